@@ -1,0 +1,76 @@
+// The boxes the tool shows: messages, questions, the colour, file and folder
+// choosers and the slot-number dialog. Windows, controllers and jobs ask
+// through this interface; the tool's window supplies boxes on screen, tests
+// supply scripted answers and read what was shown.
+#pragma once
+
+#include "protocol/Rgb565.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+namespace app {
+
+enum class BoxKind {
+    Warning,  // the application's box: exclamation icon, OK, application title
+    Plain,    // owned by the window whose handler shows it: no icon, OK
+    Error,    // "Application Error": stop icon, OK, no owner
+};
+
+enum class QuestionKind {
+    YesNoWarning,          // Yes/No with the exclamation icon
+    YesNoCancelQuestion,   // Yes/No/Cancel with the question icon
+};
+
+enum class Answer { Yes, No, Cancel };
+
+class IPrompts {
+public:
+    virtual ~IPrompts() = default;
+
+    // owner: the window a plain box belongs to (nullptr: the application).
+    virtual void Message(BoxKind kind, QObject* owner, const QString& text) = 0;
+    virtual Answer Question(QuestionKind kind, QObject* owner, const QString& text) = 0;
+    // The colour dialog, starting at the given colour; nullopt when cancelled.
+    virtual std::optional<proto::ColorRef> PickColor(QObject* owner, proto::ColorRef initial) = 0;
+    // filter: a Qt name filter such as "bmp图片文件(*.bmp)". Empty on cancel.
+    virtual QStringList OpenFiles(QObject* owner, const QString& filter) = 0;
+    virtual QString OpenFile(QObject* owner, const QString& filter) = 0;
+    virtual QString SaveFile(QObject* owner, const QString& filter) = 0;
+    virtual QString Folder(QObject* owner, const QString& title) = 0;
+    // The slot-number dialog; nullopt when closed without OK.
+    virtual std::optional<int> SlotNumber(QObject* owner) = 0;
+};
+
+// Runs fn on the thread of `context` and waits for it; runs it at once when
+// already there. Boxes raised by workers go through this so that the worker
+// waits for the answer while the window's thread shows the box.
+void RunOn(QObject* context, const std::function<void()>& fn);
+
+// Wraps prompts so that every call, from any thread, runs on the thread of
+// `guiContext` (the window's thread) and the caller waits for the answer.
+class GuiThreadPrompts : public IPrompts {
+public:
+    GuiThreadPrompts(IPrompts& inner, QObject* guiContext) : inner_(inner), gui_(guiContext) {}
+
+    void Message(BoxKind kind, QObject* owner, const QString& text) override;
+    Answer Question(QuestionKind kind, QObject* owner, const QString& text) override;
+    std::optional<proto::ColorRef> PickColor(QObject* owner, proto::ColorRef initial) override;
+    QStringList OpenFiles(QObject* owner, const QString& filter) override;
+    QString OpenFile(QObject* owner, const QString& filter) override;
+    QString SaveFile(QObject* owner, const QString& filter) override;
+    QString Folder(QObject* owner, const QString& title) override;
+    std::optional<int> SlotNumber(QObject* owner) override;
+
+private:
+    IPrompts& inner_;
+    QObject* gui_;
+};
+
+// Formats the "Application Error" text for a failed port operation.
+QString CommErrorText(const QString& operation, const QString& systemText, int portNumber);
+
+}  // namespace app

@@ -1,0 +1,54 @@
+// panelctl: the command-line companion. Each subcommand lives in a file of
+// its own and registers itself here.
+#pragma once
+
+#include "app/Prompts.h"
+#include "link/SerialLink.h"
+
+#include <QCommandLineParser>
+#include <QStringList>
+#include <QTextStream>
+
+namespace cli {
+
+using RunFn = int (*)(const QStringList& args);
+
+struct Subcommand {
+    const char* name;
+    const char* summary;
+    RunFn run;
+};
+
+// Registers a subcommand; used by a static object in its file.
+struct Register {
+    Register(const char* name, const char* summary, RunFn run);
+};
+const QList<Subcommand>& Subcommands();
+
+QTextStream& out();
+QTextStream& err();
+
+// Parses args with the parser; prints help and returns 0 for --help, prints
+// a one-line error and returns 2 for bad arguments, or returns -1 to go on.
+int Parse(QCommandLineParser& parser, const QStringList& args, const QString& usage);
+
+// The options every command that opens a port shares.
+void AddPortOptions(QCommandLineParser& parser, bool portRequired = true);
+// Reads --baud; 0 and a message on a bad value.
+int BaudOption(const QCommandLineParser& parser, QString* error);
+
+// Prompts that print to standard error and answer questions with "no".
+class ConsolePrompts : public app::IPrompts {
+public:
+    void Message(app::BoxKind kind, QObject* owner, const QString& text) override;
+    app::Answer Question(app::QuestionKind kind, QObject* owner, const QString& text) override;
+    std::optional<proto::ColorRef> PickColor(QObject*, proto::ColorRef) override { return std::nullopt; }
+    QStringList OpenFiles(QObject*, const QString&) override { return {}; }
+    QString OpenFile(QObject*, const QString&) override { return {}; }
+    QString SaveFile(QObject*, const QString&) override { return {}; }
+    QString Folder(QObject*, const QString&) override { return {}; }
+    std::optional<int> SlotNumber(QObject*) override { return std::nullopt; }
+    int errors = 0;
+};
+
+}  // namespace cli

@@ -1,0 +1,170 @@
+// panelctl bytes / send / listen: command texts and the raw line.
+#include "cli/Cli.h"
+#include "protocol/CommandText.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QTimer>
+
+namespace cli {
+namespace {
+
+// The tool sends the leading run of digit pairs and ignores the rest; a
+// script wants to know when its text has a typo instead.
+bool CheckWholeText(const QString& text, QByteArray* bytes, QString* error)
+{
+    const proto::Conversion c = proto::ConvertCommandText(text);
+    if (c.tooLong) {
+        *error = QStringLiteral("'%1...' gives more than %2 bytes").arg(text.left(16)).arg(proto::kMaxCommandBytes);
+        return false;
+    }
+    int digits = 0;
+    for (QChar ch : text)
+        if (ch != QLatin1Char(' '))
+            ++digits;
+    if (digits != c.bytes.size() * 2) {
+        *error = QStringLiteral("'%1' is not a command text: it stops after %2 byte(s)").arg(text).arg(c.bytes.size());
+        return false;
+    }
+    *bytes = c.bytes;
+    return true;
+}
+
+class LinkWatch : public comm::ILinkOwner {
+public:
+    void OnLinkByte(quint8 byte, int) override
+    {
+        received.append(char(byte));
+        if (onByte)
+            onByte();
+    }
+    void OnLinkLost(int) override { lost = true; }
+    QByteArray received;
+    bool lost = false;
+    std::function<void()> onByte;
+};
+
+int RunBytes(const QStringList& args)
+{
+    QCommandLineParser p;
+    p.addPositionalArgument(QStringLiteral("TEXT"), QStringLiteral("A command text, e.g. aa00cc33c33c."));
+    if (int r = Parse(p, args, QStringLiteral("Prints the bytes a command text gives, as upper-case hex pairs.")); r >= 0)
+        return r;
+    if (p.positionalArguments().size() != 1) {
+        err() << "panelctl bytes: expected one TEXT (quote it when it holds spaces)" << Qt::endl;
+        return 2;
+    }
+    const proto::Conversion c = proto::ConvertCommandText(p.positionalArguments().first());
+    if (c.tooLong) {
+        err() << "panelctl bytes: " << proto::TooLongMessage() << Qt::endl;
+        return 1;
+    }
+    out() << proto::BytesToSpacedHex(c.bytes) << Qt::endl;
+    return 0;
+}
+
+int RunSend(const QStringList& args)
+{
+    QCommandLineParser p;
+    AddPortOptions(p);
+    p.addPositionalArgument(QStringLiteral("TEXT..."), QStringLiteral("Command texts, written one after another."));
+    if (int r = Parse(p, args, QStringLiteral("Opens the device (8 data bits, no parity, 2 stop bits), writes each command text, waits until written and closes.")); r >= 0)
+        return r;
+    QString error;
+    const int baud = BaudOption(p, &error);
+    const QString device = p.value(QStringLiteral("port"));
+    if (!baud || device.isEmpty() || p.positionalArguments().isEmpty()) {
+        err() << "panelctl send: " << (error.isEmpty() ? QStringLiteral("needs --port DEV and at least one TEXT") : error) << Qt::endl;
+        return 2;
+    }
+    QList<QByteArray> frames;
+    for (const QString& text : p.positionalArguments()) {
+        QByteArray bytes;
+        if (!CheckWholeText(text, &bytes, &error)) {
+            err() << "panelctl send: " << error << Qt::endl;
+            return 2;
+        }
+        frames << bytes;
+    }
+    ConsolePrompts prompts;
+    LinkWatch watch;
+    comm::CSerialLink serial(&prompts);
+    if (!serial.OpenDevice(&watch, device, 0, baud, 'N', 8, 2, comm::EV_RXCHAR | comm::EV_RXFLAG, 1024)) {
+        err() << "panelctl send: cannot open " << device << " (missing or in use)" << Qt::endl;
+        return 1;
+    }
+    qint64 total = 0;
+    for (const QByteArray& f : frames) {
+        serial.WriteBytes(f);
+        total += f.size();
+    }
+    const bool written = serial.WaitUntilWritten(int(total * 11 * 1000 / baud) + 3000);
+    QCoreApplication::processEvents();
+    if (!written || watch.lost || prompts.errors) {
+        err() << "panelctl send: the bytes did not all go out" << Qt::endl;
+        return 1;
+    }
+    return 0;
+}
+
+int RunListen(const QStringList& args)
+{
+    QCommandLineParser p;
+    AddPortOptions(p);
+    p.addOption({QStringLiteral("seconds"), QStringLiteral("Stop after S seconds (default: until interrupted)."), QStringLiteral("S")});
+    if (int r = Parse(p, args, QStringLiteral("Prints the bytes the device sends, as hex with time stamps.")); r >= 0)
+        return r;
+    QString error;
+    const int baud = BaudOption(p, &error);
+    const QString device = p.value(QStringLiteral("port"));
+    bool secondsOk = true;
+    const double seconds = p.isSet(QStringLiteral("seconds")) ? p.value(QStringLiteral("seconds")).toDouble(&secondsOk) : -1;
+    if (!baud || device.isEmpty() || !secondsOk || (p.isSet(QStringLiteral("seconds")) && seconds < 0)) {
+        err() << "panelctl listen: " << (error.isEmpty() ? QStringLiteral("needs --port DEV and --seconds S >= 0") : error) << Qt::endl;
+        return 2;
+    }
+    ConsolePrompts prompts;
+    LinkWatch watch;
+    comm::CSerialLink serial(&prompts);
+    if (!serial.OpenDevice(&watch, device, 0, baud, 'N', 8, 2, comm::EV_RXCHAR | comm::EV_RXFLAG, 1024)) {
+        err() << "panelctl listen: cannot open " << device << " (missing or in use)" << Qt::endl;
+        return 1;
+    }
+    serial.StartMonitor();
+    // Bytes that arrive in one turn of the event loop share a line.
+    auto print = [&] {
+        if (watch.received.isEmpty())
+            return;
+        out() << QDateTime::currentDateTime().toString(QStringLiteral("HH:mm:ss.zzz")) << "  "
+              << proto::BytesToSpacedHex(watch.received) << Qt::endl;
+        watch.received.clear();
+    };
+    QTimer flush;
+    flush.setSingleShot(true);
+    flush.setInterval(0);
+    QObject::connect(&flush, &QTimer::timeout, print);
+    watch.onByte = [&] {
+        if (!flush.isActive())
+            flush.start();
+    };
+    QTimer check;
+    QObject::connect(&check, &QTimer::timeout, [&] {
+        if (watch.lost)
+            QCoreApplication::exit(1);
+    });
+    check.start(50);
+    if (seconds >= 0)
+        QTimer::singleShot(int(seconds * 1000), [] { QCoreApplication::exit(0); });
+    const int rc = QCoreApplication::exec();
+    print();
+    if (watch.lost)
+        err() << "panelctl listen: the device went away" << Qt::endl;
+    return rc;
+}
+
+Register bytesCommand("bytes", "print the bytes of a command text", &RunBytes);
+Register sendCommand("send", "write command texts to a device", &RunSend);
+Register listenCommand("listen", "print what a device sends", &RunListen);
+
+}  // namespace
+}  // namespace cli

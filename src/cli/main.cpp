@@ -1,0 +1,120 @@
+// panelctl: scripts talk to the display module (or panelsim) from the shell.
+#include "cli/Cli.h"
+
+#include <QCoreApplication>
+
+#include <cstdio>
+
+namespace cli {
+
+namespace {
+QList<Subcommand>& Table()
+{
+    static QList<Subcommand> table;
+    return table;
+}
+}  // namespace
+
+Register::Register(const char* name, const char* summary, RunFn run)
+{
+    Table().append({name, summary, run});
+}
+
+const QList<Subcommand>& Subcommands()
+{
+    return Table();
+}
+
+QTextStream& out()
+{
+    static QTextStream s(stdout);
+    return s;
+}
+
+QTextStream& err()
+{
+    static QTextStream s(stderr);
+    return s;
+}
+
+int Parse(QCommandLineParser& parser, const QStringList& args, const QString& usage)
+{
+    parser.setApplicationDescription(usage);
+    parser.addHelpOption();
+    if (!parser.parse(args)) {
+        err() << "panelctl: " << parser.errorText() << Qt::endl;
+        return 2;
+    }
+    if (parser.isSet(QStringLiteral("help"))) {
+        out() << parser.helpText();
+        out().flush();
+        return 0;
+    }
+    return -1;
+}
+
+void AddPortOptions(QCommandLineParser& parser, bool portRequired)
+{
+    parser.addOption({QStringLiteral("port"),
+                      portRequired ? QStringLiteral("Serial device to open (required), e.g. /dev/ttyUSB0 or panelsim's link.")
+                                   : QStringLiteral("Serial device to open."),
+                      QStringLiteral("DEV")});
+    parser.addOption({QStringLiteral("baud"), QStringLiteral("Line rate: 9600, 19200, 38400, 57600 or 115200 (default 115200)."),
+                      QStringLiteral("N"), QStringLiteral("115200")});
+}
+
+int BaudOption(const QCommandLineParser& parser, QString* error)
+{
+    bool ok = false;
+    const int baud = parser.value(QStringLiteral("baud")).toInt(&ok);
+    for (int r : {9600, 19200, 38400, 57600, 115200})
+        if (ok && baud == r)
+            return baud;
+    *error = QStringLiteral("--baud %1: expected 9600, 19200, 38400, 57600 or 115200").arg(parser.value(QStringLiteral("baud")));
+    return 0;
+}
+
+void ConsolePrompts::Message(app::BoxKind kind, QObject*, const QString& text)
+{
+    if (kind == app::BoxKind::Error)
+        ++errors;
+    err() << "panelctl: " << QString(text).replace(QLatin1Char('\n'), QLatin1Char(' ')).trimmed() << Qt::endl;
+}
+
+app::Answer ConsolePrompts::Question(app::QuestionKind, QObject*, const QString& text)
+{
+    err() << "panelctl: " << text.simplified() << " -> no" << Qt::endl;
+    return app::Answer::No;
+}
+
+}  // namespace cli
+
+static void Usage()
+{
+    cli::out() << "Usage: panelctl COMMAND [options]\n\nCommands:\n";
+    for (const cli::Subcommand& s : cli::Subcommands())
+        cli::out() << QStringLiteral("  %1%2\n").arg(QLatin1String(s.name), -18).arg(QLatin1String(s.summary));
+    cli::out() << "\n'panelctl COMMAND --help' describes a command.\n";
+    cli::out().flush();
+}
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("panelctl"));
+    QStringList args = QCoreApplication::arguments();
+    if (args.size() < 2 || args[1] == QLatin1String("--help") || args[1] == QLatin1String("-h")) {
+        Usage();
+        return args.size() < 2 ? 2 : 0;
+    }
+    const QString name = args[1];
+    for (const cli::Subcommand& s : cli::Subcommands()) {
+        if (name == QLatin1String(s.name)) {
+            args.removeAt(1);
+            args[0] = QStringLiteral("panelctl ") + name;
+            return s.run(args);
+        }
+    }
+    cli::err() << "panelctl: unknown command '" << name << "' (try panelctl --help)" << Qt::endl;
+    return 2;
+}

@@ -1,0 +1,300 @@
+#include "link/LinkController.h"
+
+#include "app/Clock.h"
+#include "app/Prompts.h"
+#include "link/PortMap.h"
+#include "protocol/CommandText.h"
+#include "protocol/Frames.h"
+
+#include <QMetaObject>
+#include <QThread>
+
+namespace comm {
+
+namespace {
+const ModelInfo kModels[] = {
+    {"VK-320A", ModelVK320A, 115200, 320, 240},
+    {"VK-480B", ModelVK480B, 115200, 480, 272},
+};
+}  // namespace
+
+const ModelInfo* ModelForIndex(int index)
+{
+    return index == 1 || index == 2 ? &kModels[index - 1] : nullptr;
+}
+
+int BaudIndex(int baud)
+{
+    for (int i = 0; i < 5; ++i)
+        if (kBaudRates[i] == baud)
+            return i;
+    return -1;
+}
+
+LinkController::LinkController(app::IPrompts& prompts, app::IClock& clock, const PortMap* ports, QObject* parent)
+    : QObject(parent), m_link(&prompts, ports), prompts_(prompts), clock_(clock), ports_(ports)
+{
+    statusText_ = ClosedStatusText();
+    portCaption_ = QStringLiteral("打开串口");
+}
+
+LinkController::~LinkController()
+{
+    StopSecondsTimer();
+}
+
+void LinkController::SetLogs(ILogSink* commandLog, ILogSink* receiveLog)
+{
+    commandLog_ = commandLog;
+    receiveLog_ = receiveLog;
+}
+
+QString LinkController::ClosedStatusText()
+{
+    return QStringLiteral("当前状态：串口关闭！");
+}
+
+QString LinkController::OpenStatusText(int port, int baud)
+{
+    return QStringLiteral("当前状态：COM%1打开,波特率：%2,无校验位，8数据位，2停止位").arg(port).arg(baud);
+}
+
+QString LinkController::StatusText() const
+{
+    QMutexLocker lock(&textMutex_);
+    return statusText_;
+}
+
+QString LinkController::PortButtonCaption() const
+{
+    QMutexLocker lock(&textMutex_);
+    return portCaption_;
+}
+
+QString LinkController::DeviceDescription() const
+{
+    const int port = m_nPort;
+    return QStringLiteral("COM%1 = %2").arg(port).arg(ports_ ? ports_->DeviceFor(port) : PortMap::DefaultDevice(port));
+}
+
+void LinkController::SetStatus(const QString& text)
+{
+    {
+        QMutexLocker lock(&textMutex_);
+        statusText_ = text;
+    }
+    emit StatusTextChanged(text);
+}
+
+void LinkController::SetCaption(const QString& caption)
+{
+    {
+        QMutexLocker lock(&textMutex_);
+        portCaption_ = caption;
+    }
+    emit PortButtonCaptionChanged(caption);
+}
+
+QString LinkController::StampNow()
+{
+    const QDateTime now = clock_.Now();
+    QMutexLocker lock(&textMutex_);
+    m_timeStamp = now;
+    return app::TimeStampText(now);
+}
+
+void LinkController::AppendToLog(Log log, const QString& text)
+{
+    ILogSink* sink = log == Log::Command ? commandLog_ : receiveLog_;
+    if (!sink || text.isEmpty())
+        return;
+    if (thread() == QThread::currentThread())
+        sink->Append(text);
+    else
+        QMetaObject::invokeMethod(this, [sink, text] { sink->Append(text); }, Qt::QueuedConnection);
+}
+
+void LinkController::SendCommandText(const QString& text)
+{
+    const proto::Conversion c = proto::ConvertCommandText(text);
+    if (c.tooLong) {
+        // Refused whole: half a command would leave the module mid-frame.
+        prompts_.Message(app::BoxKind::Warning, nullptr, proto::TooLongMessage());
+        return;
+    }
+    if (m_bShowCommands)
+        AppendToLog(Log::Command, QStringLiteral("\r\n") + StampNow() + QStringLiteral("指令：") + text);
+    m_link.WriteBytes(c.bytes);
+}
+
+bool LinkController::OpenWithCurrentSettings()
+{
+    emit DeviceChanged(DeviceDescription());
+    return m_link.OpenPort(this, m_nPort, m_nBaud, 'N', 8, 2, EV_RXCHAR | EV_RXFLAG, m_nWriteBufferSize) != 0;
+}
+
+void LinkController::ReopenPort()
+{
+    if (OpenWithCurrentSettings()) {
+        m_link.StartMonitor();
+        m_bPortOpen = 1;
+        SetStatus(OpenStatusText(m_nPort, m_nBaud));
+        return;
+    }
+    prompts_.Message(app::BoxKind::Warning, nullptr, QStringLiteral("没有发现串口或串口被占用"));
+    m_bPortOpen = 0;
+    SetStatus(ClosedStatusText());
+    SetCaption(QStringLiteral("打开串口"));
+}
+
+void LinkController::RecoverFromTimeout()
+{
+    AppendToLog(Log::Receive, QStringLiteral("          下载超时！！！请重启串口模组！！！\r\n"));
+    m_link.SignalClose();
+    ReopenPort();
+    SetProgressPosition(0);
+    SetProgressText(QString());
+}
+
+bool LinkController::CheckIdle(QObject* owner)
+{
+    if (m_bLinkIdle)
+        return true;
+    prompts_.Message(app::BoxKind::Plain, owner, QStringLiteral("串口忙！"));
+    return false;
+}
+
+bool LinkController::CheckPortOpen()
+{
+    if (m_bPortOpen)
+        return true;
+    prompts_.Message(app::BoxKind::Warning, nullptr, QStringLiteral("串口没有打开，请打开串口！"));
+    return false;
+}
+
+bool LinkController::CheckPaletteSet()
+{
+    if (m_bPaletteSet)
+        return true;
+    prompts_.Message(app::BoxKind::Warning, nullptr, QStringLiteral("请先设置调色板！"));
+    return false;
+}
+
+void LinkController::OnOpenClosePort()
+{
+    if (m_nModel == ModelNone) {
+        prompts_.Message(app::BoxKind::Plain, boxOwner_, QStringLiteral("请先选择模组型号！"));
+        return;
+    }
+    if (!CheckIdle(boxOwner_))
+        return;
+    if (m_bPortOpen) {
+        m_bPortOpen = 0;
+        m_link.SignalClose();
+        SetCaption(QStringLiteral("打开串口"));
+        SetStatus(ClosedStatusText());
+        return;
+    }
+    if (OpenWithCurrentSettings()) {
+        m_link.StartMonitor();
+        m_bPortOpen = 1;
+        SetCaption(QStringLiteral("关闭串口"));
+        SetStatus(OpenStatusText(m_nPort, m_nBaud));
+        return;
+    }
+    prompts_.Message(app::BoxKind::Warning, nullptr, QStringLiteral("没有发现串口或串口被占用"));
+    m_bPortOpen = 0;
+    SetStatus(ClosedStatusText());
+}
+
+void LinkController::OnPortChanged(int index)
+{
+    if (m_bPortOpen) {
+        emit PortSelectionChanged(m_nPort - 1);
+        prompts_.Message(app::BoxKind::Warning, nullptr, QStringLiteral("请先关闭串口！"));
+        return;
+    }
+    if (index >= 0 && index < kLastCom) {
+        m_nPort = index + 1;
+        emit DeviceChanged(DeviceDescription());
+    }
+}
+
+void LinkController::OnBaudChanged(int index)
+{
+    if (!m_bPortOpen) {
+        // The list goes back to the rate in use: the next opening uses that
+        // rate, and the list must not show another one.
+        emit BaudSelectionChanged(BaudIndex(m_nBaud));
+        prompts_.Message(app::BoxKind::Warning, nullptr, QStringLiteral("串口没有打开，请打开串口！"));
+        return;
+    }
+    if (index < 0 || index > 4)
+        return;
+    m_nBaud = kBaudRates[index];
+    // Queued while the port still runs at the old rate, so the module hears
+    // it at the old rate; the link writes it before it closes the port.
+    SendCommandText(proto::cmd::BaudRate(index + 3).text);
+    m_link.SignalClose();
+    ReopenPort();
+}
+
+void LinkController::OnModelChanged(int index)
+{
+    if (index == 0) {
+        m_nModel = ModelNone;
+        return;
+    }
+    if (const ModelInfo* m = ModelForIndex(index)) {
+        m_nModel = m->code;
+        m_nMaxBaud = m->maxBaud;
+        m_nScreenWidth = m->width;
+        m_nScreenHeight = m->height;
+    }
+}
+
+void LinkController::StartSecondsTimer()
+{
+    StopSecondsTimer();  // one timer 1 at a time, as a restarted timer replaces the old one
+    secondsTimer_ = clock_.StartTimer(nullptr, 1000, true, [this] {
+        ++m_nSeconds;
+        clock_.Wake();
+    });
+}
+
+void LinkController::StopSecondsTimer()
+{
+    const int id = secondsTimer_.exchange(0);
+    if (id)
+        clock_.StopTimer(id);
+}
+
+void LinkController::SetProgressRange(int max)
+{
+    emit ProgressRangeChanged(max);
+}
+
+void LinkController::SetProgressPosition(int pos)
+{
+    emit ProgressPositionChanged(pos);
+}
+
+void LinkController::SetProgressText(const QString& text)
+{
+    emit ProgressTextChanged(text);
+}
+
+void LinkController::OnLinkByte(quint8 byte, int)
+{
+    if (byteHandler_)
+        byteHandler_(byte);
+}
+
+void LinkController::OnLinkLost(int)
+{
+    m_bPortOpen = 0;
+    SetCaption(QStringLiteral("打开串口"));
+    SetStatus(ClosedStatusText());
+}
+
+}  // namespace comm

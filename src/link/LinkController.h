@@ -1,0 +1,158 @@
+// The link controller: the link state every window, job and script reads,
+// the send path shared by every command, reopening the port, the download
+// time-out recovery, and the handlers of the port, baud-rate and model
+// choices. It holds no widget: the window binds its controls to the signals
+// and calls the handlers; tests and panelctl drive it directly.
+#pragma once
+
+#include "link/LogSink.h"
+#include "link/SerialLink.h"
+
+#include <QDateTime>
+#include <QMutex>
+#include <QObject>
+#include <QString>
+#include <atomic>
+#include <functional>
+
+namespace app {
+class IPrompts;
+class IClock;
+}  // namespace app
+
+namespace comm {
+
+class PortMap;
+
+enum ModelCode : int { ModelNone = 0, ModelVK320A = 1, ModelVK480B = 2 };
+
+struct ModelInfo {
+    const char* name;
+    int code;
+    int maxBaud;
+    int width;
+    int height;
+};
+// Index 1 and 2 of the model list ("VK-320A", "VK-480B"); index 0 is the
+// "please choose" item.
+const ModelInfo* ModelForIndex(int index);
+
+// The items of the baud-rate list: index i is the rate, rate code i + 3.
+constexpr int kBaudRates[5] = {9600, 19200, 38400, 57600, 115200};
+int BaudIndex(int baud);  // -1 when not in the list
+
+enum class Log { Command, Receive };
+
+class LinkController : public QObject, public ILinkOwner {
+    Q_OBJECT
+public:
+    LinkController(app::IPrompts& prompts, app::IClock& clock, const PortMap* ports = nullptr,
+                   QObject* parent = nullptr);
+    ~LinkController() override;
+
+    // Link state; shared with workers, so every member is atomic.
+    std::atomic<int> m_bPortOpen{0};
+    std::atomic<int> m_bLinkIdle{1};
+    std::atomic<int> m_bPaletteSet{0};
+    std::atomic<int> m_bHandshakePending{0};
+    std::atomic<int> m_nPort{1};
+    std::atomic<int> m_nBaud{115200};
+    std::atomic<int> m_nWriteBufferSize{1024};
+    std::atomic<int> m_nSeconds{0};
+    std::atomic<int> m_nModel{ModelNone};
+    std::atomic<int> m_nMaxBaud{115200};
+    std::atomic<int> m_nScreenWidth{0};
+    std::atomic<int> m_nScreenHeight{0};
+    // Check box "显示指令": echo every command into the command log.
+    std::atomic<bool> m_bShowCommands{false};
+
+    CSerialLink m_link;
+
+    // The logs and the owner of plain boxes (the main window).
+    void SetLogs(ILogSink* commandLog, ILogSink* receiveLog);
+    void SetBoxOwner(QObject* owner) { boxOwner_ = owner; }
+    QObject* BoxOwner() const { return boxOwner_; }
+    // Who handles received bytes (the report handling).
+    void SetByteHandler(std::function<void(quint8)> handler) { byteHandler_ = std::move(handler); }
+
+    app::IPrompts& Prompts() { return prompts_; }
+    app::IClock& Clock() { return clock_; }
+
+    // Echo (when "显示指令" is ticked), convert and write. From any thread.
+    void SendCommandText(const QString& text);
+    // Opens the port again with the current port, rate and write-buffer size.
+    void ReopenPort();
+    // A download's module stopped answering: log it, close and reopen the
+    // port, reset the progress display. The caller has set the link idle.
+    void RecoverFromTimeout();
+    // Adds text to a log, from any thread (it lands on the window's thread).
+    void AppendToLog(Log log, const QString& text);
+    // Stores the current time as the latest stamp and returns "  HH:MM:SS  ".
+    QString StampNow();
+
+    // Handlers of the port button and the three lists.
+    void OnOpenClosePort();
+    void OnPortChanged(int index);
+    void OnBaudChanged(int index);
+    void OnModelChanged(int index);
+
+    // Timer 1: adds 1 to m_nSeconds every second while a download waits.
+    void StartSecondsTimer();
+    void StopSecondsTimer();
+
+    // The checks that open every command handler; each shows its message
+    // and answers false when it fails.
+    bool CheckIdle(QObject* owner);     // "串口忙！", plain box of `owner`
+    bool CheckPortOpen();               // "串口没有打开，请打开串口！", warning
+    bool CheckPaletteSet();             // "请先设置调色板！", warning
+
+    // Progress display of the window (bar 0..max and the text beside it).
+    void SetProgressRange(int max);
+    void SetProgressPosition(int pos);
+    void SetProgressText(const QString& text);
+
+    // Selects a rate in the baud list without running OnBaudChanged.
+    void ShowBaudSelection(int index) { emit BaudSelectionChanged(index); }
+
+    QString StatusText() const;
+    QString PortButtonCaption() const;
+    QString DeviceDescription() const;  // "COM1 = /dev/ttyS0" for tooltips
+
+    static QString ClosedStatusText();
+    static QString OpenStatusText(int port, int baud);
+
+    // ILinkOwner
+    void OnLinkByte(quint8 byte, int portNumber) override;
+    void OnLinkLost(int portNumber) override;
+
+signals:
+    void StatusTextChanged(const QString& text);
+    void PortButtonCaptionChanged(const QString& caption);
+    void PortSelectionChanged(int index);
+    void BaudSelectionChanged(int index);
+    void DeviceChanged(const QString& description);
+    void ProgressRangeChanged(int max);
+    void ProgressPositionChanged(int pos);
+    void ProgressTextChanged(const QString& text);
+
+private:
+    bool OpenWithCurrentSettings();
+    void SetStatus(const QString& text);
+    void SetCaption(const QString& caption);
+
+    app::IPrompts& prompts_;
+    app::IClock& clock_;
+    const PortMap* ports_;
+    ILogSink* commandLog_ = nullptr;
+    ILogSink* receiveLog_ = nullptr;
+    QObject* boxOwner_ = nullptr;
+    std::function<void(quint8)> byteHandler_;
+
+    mutable QMutex textMutex_;
+    QString statusText_;
+    QString portCaption_;
+    QDateTime m_timeStamp;
+    std::atomic<int> secondsTimer_{0};
+};
+
+}  // namespace comm

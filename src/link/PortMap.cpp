@@ -1,0 +1,45 @@
+#include "link/PortMap.h"
+
+namespace comm {
+
+QString PortMap::DefaultDevice(int comNumber)
+{
+#ifdef Q_OS_WIN
+    return QStringLiteral("COM%1").arg(comNumber);
+#else
+    return QStringLiteral("/dev/ttyS%1").arg(comNumber - 1);
+#endif
+}
+
+QString PortMap::DeviceFor(int comNumber) const
+{
+    return bound_.value(comNumber, DefaultDevice(comNumber));
+}
+
+QString PortMap::TakeArguments(QStringList& args)
+{
+    QStringList rest;
+    for (int i = 0; i < args.size(); ++i) {
+        QString value;
+        if (args[i] == QLatin1String("--com")) {
+            if (i + 1 >= args.size())
+                return QStringLiteral("--com needs N=PATH");
+            value = args[++i];
+        } else if (args[i].startsWith(QLatin1String("--com="))) {
+            value = args[i].mid(6);
+        } else {
+            rest << args[i];
+            continue;
+        }
+        const int eq = value.indexOf(QLatin1Char('='));
+        bool ok = false;
+        const int n = eq > 0 ? value.left(eq).toInt(&ok) : 0;
+        if (!ok || n < kFirstCom || n > kLastCom || eq + 1 >= value.size())
+            return QStringLiteral("--com %1: expected N=PATH with N from %2 to %3").arg(value).arg(kFirstCom).arg(kLastCom);
+        Bind(n, value.mid(eq + 1));
+    }
+    args = rest;
+    return QString();
+}
+
+}  // namespace comm

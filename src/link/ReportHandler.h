@@ -1,0 +1,53 @@
+// Handling of every byte the module sends: report pairs, the acknowledgement
+// of 0x55 reports, the end of a download step, the handshake, touch
+// coordinates and calibration, and the receive log in its two display modes
+// (hexadecimal or plain-language messages with time stamps). Also the
+// handshake time-out.
+#pragma once
+
+#include <QObject>
+#include <atomic>
+#include <cstdint>
+
+namespace comm {
+
+class LinkController;
+class ILogSink;
+
+class ReportHandler {
+public:
+    static constexpr int kMaxLogLines = 500;
+    static constexpr int kHandshakeTimeoutMs = 200;
+
+    // Plain boxes are owned by the controller's box owner (the main window).
+    ReportHandler(LinkController& controller, ILogSink& receiveLog);
+    ~ReportHandler();
+
+    // Check box "显示数据": hexadecimal display of every byte.
+    std::atomic<bool> m_bShowData{false};
+
+    // Handles one received byte (the window's thread).
+    void OnLinkByte(quint8 byte);
+
+    // Timer 2: started by the handshake, one expiry after 200 ms.
+    void StartHandshakeTimer();
+    void OnHandshakeTimeout();
+
+    // The report pair and the touch collector.
+    quint8 m_prevByte = 0;  // neither 0xAA nor 0x55: the first byte completes no pair
+    quint8 m_curByte = 0;
+    int m_nTouchCount = 0;
+    quint8 m_touchBytes[7] = {};
+
+private:
+    void HexMode(quint8 byte);
+    void PlainMode(quint8 byte);
+    void Acknowledge(bool completes);
+    void ApplyLineLimit();
+
+    LinkController& c_;
+    ILogSink& log_;
+    int handshakeTimer_ = 0;
+};
+
+}  // namespace comm

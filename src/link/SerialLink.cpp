@@ -1,0 +1,372 @@
+#include "link/SerialLink.h"
+
+#include "app/Prompts.h"
+#include "link/PortMap.h"
+
+#include <QDeadlineTimer>
+#include <QMetaObject>
+#include <QSerialPort>
+#include <QThread>
+#include <QVector>
+#include <deque>
+
+#ifdef Q_OS_UNIX
+#include <termios.h>
+#endif
+
+namespace comm {
+
+// Hands received bytes to the owner on the thread that created the link.
+// Bytes that arrive while the owner's handler is still running (a modal box
+// spins the event loop) are queued and handed over after it returns, so the
+// owner always sees one byte at a time, in arrival order.
+class LinkDeliverer : public QObject {
+public:
+    explicit LinkDeliverer(app::IPrompts* prompts) : prompts_(prompts) {}
+
+    // Called on the monitor thread.
+    void PostBytes(ILinkOwner* owner, int port, const QByteArray& bytes)
+    {
+        QMetaObject::invokeMethod(this, [this, owner, port, bytes] { Enqueue({owner, port, bytes, {}}); },
+                                  Qt::QueuedConnection);
+    }
+    void PostLost(ILinkOwner* owner, int port, const QString& errorText)
+    {
+        QMetaObject::invokeMethod(this, [this, owner, port, errorText] { Enqueue({owner, port, {}, errorText}); },
+                                  Qt::QueuedConnection);
+    }
+
+private:
+    struct Entry {
+        ILinkOwner* owner;
+        int port;
+        QByteArray bytes;
+        QString lostText;  // set for the notice that the port was lost
+    };
+
+    void Enqueue(Entry e)
+    {
+        queue_.push_back(std::move(e));
+        if (dispatching_)
+            return;
+        dispatching_ = true;
+        while (!queue_.empty()) {
+            Entry& head = queue_.front();
+            if (!head.lostText.isEmpty()) {
+                const Entry lost = head;
+                queue_.pop_front();
+                if (prompts_)
+                    prompts_->Message(app::BoxKind::Error, nullptr, lost.lostText);
+                if (lost.owner)
+                    lost.owner->OnLinkLost(lost.port);
+                continue;
+            }
+            if (pos_ >= head.bytes.size()) {
+                queue_.pop_front();
+                pos_ = 0;
+                continue;
+            }
+            const quint8 b = quint8(head.bytes.at(pos_++));
+            ILinkOwner* owner = head.owner;
+            const int port = head.port;
+            if (owner)
+                owner->OnLinkByte(b, port);  // may spin the event loop; `head` may move
+        }
+        dispatching_ = false;
+    }
+
+    app::IPrompts* prompts_;
+    std::deque<Entry> queue_;
+    qsizetype pos_ = 0;
+    bool dispatching_ = false;
+};
+
+// Owns the QSerialPort of one opening; lives on that opening's monitor thread.
+class LinkWorker : public QObject {
+public:
+    struct OpenResult {
+        bool opened = false;
+        QString failedStep;  // the configuration step that failed, if any
+        QString systemText;
+    };
+
+    LinkWorker(LinkDeliverer* deliverer, ILinkOwner* owner, int portNumber, std::atomic<bool>* running)
+        : deliverer_(deliverer), owner_(owner), portNumber_(portNumber), running_(running)
+    {
+    }
+
+    OpenResult Open(const QString& device, int baud, char parity, int dataBits, int stopBits)
+    {
+        OpenResult r;
+        port_ = new QSerialPort(this);
+        port_->setPortName(device);
+        if (!port_->open(QIODevice::ReadWrite)) {
+            delete port_;
+            port_ = nullptr;
+            return r;
+        }
+        r.opened = true;
+        baud_ = baud > 0 ? baud : 9600;
+        running_->store(true);
+        connect(port_, &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError e) { OnError(e); });
+
+        // The line settings, in the order the tool has always applied them;
+        // the first step that fails is reported and the rest are skipped.
+        // ("q" as event character only woke a notification nobody handles;
+        // it is not set.)
+        QSerialPort::Parity p = QSerialPort::NoParity;
+        bool parsed = true;
+        switch (parity) {
+        case 'N': p = QSerialPort::NoParity; break;
+        case 'E': p = QSerialPort::EvenParity; break;
+        case 'O': p = QSerialPort::OddParity; break;
+        case 'M': p = QSerialPort::MarkParity; break;
+        case 'S': p = QSerialPort::SpaceParity; break;
+        default: parsed = false;
+        }
+        parsed = parsed && dataBits >= 5 && dataBits <= 8 && (stopBits == 1 || stopBits == 2);
+        auto fail = [&](const char* step, const QString& text) {
+            r.failedStep = QLatin1String(step);
+            r.systemText = text;
+        };
+        if (!parsed) {
+            fail("BuildCommDCB()", QStringLiteral("baud=%1 parity=%2 data=%3 stop=%4")
+                                      .arg(baud).arg(QLatin1Char(parity)).arg(dataBits).arg(stopBits));
+        } else if (!port_->setBaudRate(baud) || !port_->setDataBits(QSerialPort::DataBits(dataBits))
+                   || !port_->setParity(p)
+                   || !port_->setStopBits(stopBits == 2 ? QSerialPort::TwoStop : QSerialPort::OneStop)
+                   || !port_->setFlowControl(QSerialPort::NoFlowControl)) {
+            fail("SetCommState()", port_->errorString());
+        }
+        // RTS is held on where the device has the line (a pty has none).
+        port_->setRequestToSend(true);
+        port_->clearError();
+        port_->clear(QSerialPort::AllDirections);
+        return r;
+    }
+
+    void StartMonitor()
+    {
+        if (!port_ || !port_->isOpen())
+            return;
+        port_->clear(QSerialPort::Input);
+        connect(port_, &QSerialPort::readyRead, this, [this] { OnReadyRead(); });
+    }
+
+    void Write(const QByteArray& bytes)
+    {
+        if (port_ && port_->isOpen() && !lost_)
+            port_->write(bytes);
+    }
+
+    bool Flush(int timeoutMs)
+    {
+        QDeadlineTimer deadline(timeoutMs);
+        while (port_ && port_->isOpen() && port_->bytesToWrite() > 0) {
+            if (!port_->waitForBytesWritten(int(qMax<qint64>(1, deadline.remainingTime()))) || deadline.hasExpired())
+                break;
+        }
+        return !port_ || !port_->isOpen() || port_->bytesToWrite() == 0;
+    }
+
+    // Writes what is queued (bounded by the line time it needs), closes the
+    // port and ends the monitor thread.
+    void Close()
+    {
+        if (port_ && port_->isOpen() && !lost_) {
+            const qint64 pending = port_->bytesToWrite();
+            Flush(int(pending * 11 * 1000 / baud_) + 2000);
+#ifdef Q_OS_UNIX
+            if (port_->bytesToWrite() == 0 && port_->handle() >= 0)
+                ::tcdrain(int(port_->handle()));
+#endif
+            port_->close();
+        }
+        delete port_;
+        port_ = nullptr;
+        running_->store(false);
+        QThread::currentThread()->quit();
+    }
+
+private:
+    void OnReadyRead()
+    {
+        const QByteArray bytes = port_->readAll();
+        if (!bytes.isEmpty())
+            deliverer_->PostBytes(owner_, portNumber_, bytes);
+    }
+
+    void OnError(QSerialPort::SerialPortError e)
+    {
+        if (lost_ || !port_)
+            return;
+        const char* op = nullptr;
+        QString text;
+        switch (e) {
+        case QSerialPort::ReadError:
+        case QSerialPort::ResourceError:
+            op = "ReadFile()";
+            text = QStringLiteral("串口设备已断开或无法读取（%1）").arg(port_->errorString());
+            break;
+        case QSerialPort::WriteError:
+            op = "WriteFile()";
+            text = QStringLiteral("串口设备已断开或无法写入（%1）").arg(port_->errorString());
+            break;
+        default:
+            return;  // time-outs and unsupported line controls are not failures of the link
+        }
+        // QSerialPort repeats the error in a busy loop while the port stays
+        // open: close on the first one, report it once.
+        lost_ = true;
+        port_->close();
+        running_->store(false);
+        deliverer_->PostLost(owner_, portNumber_, app::CommErrorText(QLatin1String(op), text, portNumber_));
+    }
+
+    LinkDeliverer* deliverer_;
+    ILinkOwner* owner_;
+    int portNumber_;
+    std::atomic<bool>* running_;
+    QSerialPort* port_ = nullptr;
+    int baud_ = 9600;
+    bool lost_ = false;
+};
+
+static void Join(QThread* thread, LinkWorker* worker)
+{
+    if (!thread)
+        return;
+    thread->wait();
+    delete worker;
+    delete thread;
+}
+
+CSerialLink::CSerialLink(app::IPrompts* prompts, const PortMap* ports)
+    : prompts_(prompts), ports_(ports), deliverer_(new LinkDeliverer(prompts))
+{
+}
+
+CSerialLink::~CSerialLink()
+{
+    StopMonitor();
+    delete deliverer_;
+}
+
+QString CSerialLink::Device() const
+{
+    QMutexLocker lock(&mutex_);
+    return device_;
+}
+
+void CSerialLink::StopMonitor()
+{
+    SignalClose();
+    QVector<QPair<QThread*, LinkWorker*>> closing;
+    {
+        QMutexLocker lock(&mutex_);
+        closing.swap(closing_);
+    }
+    for (const auto& c : closing)
+        Join(c.first, c.second);
+}
+
+int CSerialLink::OpenPort(ILinkOwner* owner, int portNumber, int baud, char parity, int dataBits, int stopBits,
+                          quint32 eventMask, int writeCapacity)
+{
+    const QString device = ports_ ? ports_->DeviceFor(portNumber) : PortMap::DefaultDevice(portNumber);
+    return OpenDevice(owner, device, portNumber, baud, parity, dataBits, stopBits, eventMask, writeCapacity);
+}
+
+int CSerialLink::OpenDevice(ILinkOwner* owner, const QString& device, int portNumber, int baud, char parity,
+                            int dataBits, int stopBits, quint32 eventMask, int writeCapacity)
+{
+    // A reopening always passes through the closed state: the old monitor
+    // writes what it was handed, closes its port and ends first.
+    StopMonitor();
+
+    auto* thread = new QThread;
+    thread->setObjectName(QStringLiteral("serial monitor COM%1").arg(portNumber));
+    auto* worker = new LinkWorker(deliverer_, owner, portNumber, &monitorRunning_);
+    worker->moveToThread(thread);
+    thread->start();
+
+    LinkWorker::OpenResult result;
+    QMetaObject::invokeMethod(worker, [&] { result = worker->Open(device, baud, parity, dataBits, stopBits); },
+                              Qt::BlockingQueuedConnection);
+    if (!result.opened) {
+        QMetaObject::invokeMethod(worker, [worker] { worker->Close(); }, Qt::QueuedConnection);
+        Join(thread, worker);
+        return 0;
+    }
+    {
+        QMutexLocker lock(&mutex_);
+        thread_ = thread;
+        worker_ = worker;
+        device_ = device;
+        portNumber_ = portNumber;
+        writeCapacity_ = writeCapacity;
+        eventMask_ = eventMask;
+    }
+    if (!result.failedStep.isEmpty() && prompts_)
+        prompts_->Message(app::BoxKind::Error, nullptr,
+                          app::CommErrorText(result.failedStep, result.systemText, portNumber));
+    return 1;
+}
+
+bool CSerialLink::StartMonitor()
+{
+    QMutexLocker lock(&mutex_);
+    if (!worker_)
+        return false;
+    LinkWorker* worker = worker_;
+    if (eventMask_ & EV_RXCHAR)
+        QMetaObject::invokeMethod(worker, [worker] { worker->StartMonitor(); }, Qt::QueuedConnection);
+    return true;
+}
+
+void CSerialLink::WriteBytes(const char* data, int count)
+{
+    if (count <= 0)
+        return;  // nothing to write; purging here would discard earlier writes still going out
+    QMutexLocker lock(&mutex_);
+    if (!worker_)
+        return;
+    LinkWorker* worker = worker_;
+    const QByteArray bytes(data, count);
+    QMetaObject::invokeMethod(worker, [worker, bytes] { worker->Write(bytes); }, Qt::QueuedConnection);
+}
+
+void CSerialLink::SignalClose()
+{
+    QMutexLocker lock(&mutex_);
+    // Reclaim monitors that have ended since the last call.
+    for (int i = closing_.size() - 1; i >= 0; --i) {
+        if (closing_[i].first->isFinished()) {
+            Join(closing_[i].first, closing_[i].second);
+            closing_.remove(i);
+        }
+    }
+    if (!worker_)
+        return;
+    // The monitor writes what is queued, closes the port and ends on its
+    // own; the next opening waits for it.
+    LinkWorker* worker = worker_;
+    QMetaObject::invokeMethod(worker, [worker] { worker->Close(); }, Qt::QueuedConnection);
+    closing_.append({thread_, worker_});
+    thread_ = nullptr;
+    worker_ = nullptr;
+}
+
+bool CSerialLink::WaitUntilWritten(int timeoutMs)
+{
+    QMutexLocker lock(&mutex_);
+    if (!worker_)
+        return true;
+    LinkWorker* worker = worker_;
+    bool ok = false;
+    lock.unlock();
+    QMetaObject::invokeMethod(worker, [&] { ok = worker->Flush(timeoutMs); }, Qt::BlockingQueuedConnection);
+    return ok;
+}
+
+}  // namespace comm

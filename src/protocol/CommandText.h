@@ -1,0 +1,39 @@
+// Command text: the textual form of every command, hexadecimal digit pairs,
+// one pair per byte, high digit first, either case.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringView>
+
+namespace proto {
+
+// The most bytes one command text may give; the module's receive buffer
+// and the link's normal write size are of that size.
+constexpr int kMaxCommandBytes = 1024;
+
+// 0 to 15 for a hexadecimal digit, 16 for anything else (a GBK lead byte or
+// any other non-ASCII character included).
+int HexDigitValue(QChar c);
+
+struct Conversion {
+    QByteArray bytes;   // the converted bytes; empty when tooLong
+    bool tooLong = false;  // the text would give more than kMaxCommandBytes
+};
+
+// Converts a command text: spaces are skipped only where a pair would begin;
+// the conversion stops silently at the first other character, at a space
+// between the two digits of a pair, and before a lone trailing digit. A text
+// that would give more than kMaxCommandBytes is refused whole.
+Conversion ConvertCommandText(QStringView text);
+
+// "AA 00 CC" style rendering of bytes (upper case, single spaces).
+QString BytesToSpacedHex(const QByteArray& bytes);
+
+// Two upper-case hexadecimal digits per byte, no separators.
+QString BytesToHexText(const QByteArray& bytes);
+
+// The message shown when a text is refused for its length.
+QString TooLongMessage();
+
+}  // namespace proto

@@ -1,0 +1,258 @@
+#include "protocol/Frames.h"
+
+#include <cctype>
+
+namespace proto {
+
+namespace {
+
+const QLatin1String kTailText("cc33c33c");
+
+// Accumulates a command text; the first value that does not fit its field
+// turns the whole command into a refusal.
+class TextBuilder {
+public:
+    explicit TextBuilder(QLatin1String head) : text_(head) {}
+
+    TextBuilder& raw(QStringView piece)
+    {
+        text_ += piece;
+        return *this;
+    }
+    TextBuilder& raw(QLatin1String piece)
+    {
+        text_ += piece;
+        return *this;
+    }
+    TextBuilder& u16(const char* name, qint64 v) { return field(name, v, 0xFFFF, 4, false); }
+    TextBuilder& u8(const char* name, qint64 v) { return field(name, v, 0xFF, 2, false); }
+    TextBuilder& u16Upper(const char* name, qint64 v) { return field(name, v, 0xFFFF, 4, true); }
+    TextBuilder& bytes(const uint8_t* b, int n)
+    {
+        for (int i = 0; i < n; ++i)
+            text_ += QString::asprintf("%02x", b[i]);
+        return *this;
+    }
+    TextBuilder& colour(const char* name, QStringView four)
+    {
+        bool hex = four.size() == 4;
+        for (QChar c : four)
+            hex = hex && c.unicode() < 128 && isxdigit(c.unicode());
+        if (!hex)
+            fail(QStringLiteral("%1 必须是四位十六进制数字（收到“%2”）").arg(QLatin1String(name), four.toString()));
+        text_ += four;
+        return *this;
+    }
+    TextBuilder& fail(const QString& why)
+    {
+        if (error_.isEmpty())
+            error_ = why;
+        return *this;
+    }
+    Built tail() { return done(kTailText); }
+    Built done(QLatin1String end = QLatin1String())
+    {
+        if (!error_.isEmpty())
+            return Built{QString(), error_};
+        text_ += end;
+        return Built{text_, QString()};
+    }
+
+private:
+    TextBuilder& field(const char* name, qint64 v, qint64 max, int width, bool upper)
+    {
+        if (v < 0 || v > max) {
+            fail(QStringLiteral("%1 = %2 超出范围（0 到 %3）").arg(QLatin1String(name)).arg(v).arg(max));
+            return *this;
+        }
+        text_ += QStringLiteral("%1").arg(v, width, 16, QLatin1Char('0'));
+        if (upper)
+            text_ = text_.left(text_.size() - width) + text_.right(width).toUpper();
+        return *this;
+    }
+
+    QString text_;
+    QString error_;
+};
+
+TextBuilder& AddPoints(TextBuilder& b, const QVector<Pt>& points)
+{
+    for (const Pt& p : points)
+        b.u16("x", p.x).u16("y", p.y);
+    return b;
+}
+
+}  // namespace
+
+int BaudRateCode(int baud)
+{
+    switch (baud) {
+    case 9600: return 3;
+    case 19200: return 4;
+    case 38400: return 5;
+    case 57600: return 6;
+    case 115200: return 7;
+    default: return 0;
+    }
+}
+
+int BaudForCode(int code)
+{
+    static const int rates[] = {9600, 19200, 38400, 57600, 115200};
+    return code >= 3 && code <= 7 ? rates[code - 3] : 0;
+}
+
+uint8_t RectOpForMode(int modeIndex)
+{
+    static const uint8_t ops[] = {OpRectOutlineBack, OpRectOutlineFore, OpRectFillFore, OpRectFillBack};
+    return modeIndex >= 0 && modeIndex < 4 ? ops[modeIndex] : 0;
+}
+
+QString ByteToHex(uint8_t b)
+{
+    static const char digits[] = "0123456789ABCDEF";
+    return QString::asprintf("%c%c", digits[b >> 4], digits[b & 15]);
+}
+
+QString TextToHex(const QByteArray& bytes)
+{
+    return QString::fromLatin1(bytes.toHex().toUpper());
+}
+
+namespace cmd {
+
+Built Handshake() { return TextBuilder(QLatin1String("aa00")).tail(); }
+
+Built Palette(QStringView fore4, QStringView back4)
+{
+    return TextBuilder(QLatin1String("aa40")).colour("前景色", fore4).colour("背景色", back4).tail();
+}
+
+Built Spacing(int horizontal, int vertical)
+{
+    return TextBuilder(QLatin1String("aa41")).u8("横向间距", horizontal).u8("纵向间距", vertical).tail();
+}
+
+Built ClearScreen() { return TextBuilder(QLatin1String("aa52")).tail(); }
+
+Built Point(bool foreground, int x, int y)
+{
+    return TextBuilder(QLatin1String(foreground ? "aa51" : "aa50")).u16("x", x).u16("y", y).tail();
+}
+
+Built PointSet(bool foreground, const QVector<Pt>& points)
+{
+    TextBuilder b(QLatin1String(foreground ? "aa51" : "aa50"));
+    if (points.isEmpty())
+        b.fail(QStringLiteral("至少需要一个点"));
+    return AddPoints(b, points).tail();
+}
+
+Built Line(bool foreground, int x1, int y1, int x2, int y2)
+{
+    return TextBuilder(QLatin1String(foreground ? "aa56" : "aa5d"))
+        .u16("x1", x1).u16("y1", y1).u16("x2", x2).u16("y2", y2).tail();
+}
+
+Built Polyline(bool foreground, const QVector<Pt>& points)
+{
+    TextBuilder b(QLatin1String(foreground ? "aa56" : "aa5d"));
+    if (points.size() < 2)
+        b.fail(QStringLiteral("至少需要两个点"));
+    return AddPoints(b, points).tail();
+}
+
+Built Circle(bool foreground, int x, int y, int radius)
+{
+    return TextBuilder(QLatin1String(foreground ? "aa5701" : "aa5700"))
+        .u16("x", x).u16("y", y).u8("半径", radius).tail();
+}
+
+Built Rectangles(uint8_t op, const QVector<Rect>& rects)
+{
+    TextBuilder b(QLatin1String("aa"));
+    if (op != OpRectOutlineBack && op != OpRectOutlineFore && op != OpRectFillFore && op != OpRectFillBack)
+        b.fail(QStringLiteral("未知的矩形操作 %1").arg(op, 2, 16, QLatin1Char('0')));
+    b.bytes(&op, 1);
+    if (rects.isEmpty())
+        b.fail(QStringLiteral("至少需要一个矩形"));
+    for (const Rect& r : rects)
+        b.u16("left", r.left).u16("top", r.top).u16("right", r.right).u16("bottom", r.bottom);
+    return b.tail();
+}
+
+Built BacklightOff() { return TextBuilder(QLatin1String("aa5e")).tail(); }
+Built BacklightOn() { return TextBuilder(QLatin1String("aa5f")).tail(); }
+
+Built ShowPicture(int slot) { return TextBuilder(QLatin1String("aa70")).u16("位号", slot).tail(); }
+
+Built ShowPictureShortSlot(int slot) { return TextBuilder(QLatin1String("aa70")).u8("位号", slot).tail(); }
+
+Built CropPicture(int slot, int left, int top, int right, int bottom, int placeX, int placeY)
+{
+    return TextBuilder(QLatin1String("aa71"))
+        .u16("位号", slot).u16("left", left).u16("top", top).u16("right", right).u16("bottom", bottom)
+        .u16("放置点x", placeX).u16("放置点y", placeY).tail();
+}
+
+Built Buzzer(int argument) { return TextBuilder(QLatin1String("aa79")).u8("蜂鸣器参数", argument).tail(); }
+
+Built Characters(int x, int y, int sizeCode, int flags, QStringView fore4, QStringView back4,
+                 const QByteArray& gbkText)
+{
+    TextBuilder b(QLatin1String("aa98"));
+    b.u16("x", x).u16("y", y).u8("字符大小", sizeCode).u8("文本标志", flags).raw(QLatin1String("00"));
+    b.colour("前景色", fore4).colour("背景色", back4);
+    if (gbkText.size() > kMaxTextBytes)
+        b.fail(QStringLiteral("文本超过 %1 字节").arg(kMaxTextBytes));
+    b.raw(TextToHex(gbkText));
+    return b.tail();
+}
+
+Built BaudRate(int rateCode)
+{
+    TextBuilder b(QLatin1String("aae0"));
+    if (BaudForCode(rateCode) == 0)
+        b.fail(QStringLiteral("未知的波特率代码 %1").arg(rateCode));
+    b.bytes(kGuard4, 4).raw(QLatin1String("00")).u8("波特率代码", rateCode).raw(QLatin1String("00"));
+    return b.tail();
+}
+
+Built TouchOn()
+{
+    TextBuilder b(QLatin1String("aae4"));
+    b.bytes(kGuard3, 3).bytes(&kTouchOn, 1);
+    return b.tail();
+}
+
+Built TouchOff()
+{
+    TextBuilder b(QLatin1String("aae4"));
+    b.bytes(kGuard3, 3).bytes(&kTouchOff, 1);
+    return b.tail();
+}
+
+Built TouchCalibrate()
+{
+    TextBuilder b(QLatin1String("aae4"));
+    b.bytes(kGuard4, 4);
+    return b.tail();
+}
+
+Built FontDownload(int fontCode)
+{
+    TextBuilder b(QLatin1String("5520"));
+    if (fontCode != FontAscii8 && fontCode != FontGb12 && fontCode != FontGb16 && fontCode != FontGb24
+        && fontCode != FontGb32)
+        b.fail(QStringLiteral("未知的字库代码 %1").arg(fontCode));
+    return b.u8("字库代码", fontCode).done();
+}
+
+Built PictureDownload(int slot) { return TextBuilder(QLatin1String("5523")).u16Upper("位号", slot).done(); }
+
+Built EraseFonts() { return TextBuilder(QLatin1String("552F02")).done(); }
+Built ErasePictures() { return TextBuilder(QLatin1String("552f20")).done(); }
+Built Acknowledge() { return TextBuilder(QLatin1String("cc33c33c")).done(); }
+
+}  // namespace cmd
+}  // namespace proto

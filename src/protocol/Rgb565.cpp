@@ -1,0 +1,59 @@
+#include "protocol/Rgb565.h"
+
+namespace proto {
+
+namespace {
+Rgb565Tables BuildTables()
+{
+    Rgb565Tables t{};
+    for (int v = 0; v < 256; ++v) {
+        int r5 = (v * 256 / 249) >> 3;
+        int g6 = (v * 256 / 253) >> 2;
+        if (r5 > 31)
+            r5 = 31;
+        if (g6 > 63)
+            g6 = 63;
+        t.red[v] = uint16_t(r5 << 11);
+        t.green[v] = uint16_t(g6 << 5);
+        t.blue[v] = uint16_t(r5);
+    }
+    return t;
+}
+}  // namespace
+
+const Rgb565Tables& Rgb565Table()
+{
+    static const Rgb565Tables tables = BuildTables();
+    return tables;
+}
+
+uint16_t ColorToRgb565(ColorRef c)
+{
+    return Rgb565(RedOf(c), GreenOf(c), BlueOf(c));
+}
+
+char HexDigitChar(int v)
+{
+    if (v >= 0 && v <= 9)
+        return char('0' + v);
+    if (v >= 10 && v <= 15)
+        return char('A' + v - 10);
+    return '0';
+}
+
+QString FourDigitText(uint16_t v)
+{
+    const char digits[4] = {HexDigitChar(v / 4096), HexDigitChar((v % 4096) / 256),
+                            HexDigitChar((v % 256) / 16), HexDigitChar(v % 16)};
+    return QString::fromLatin1(digits, 4);
+}
+
+void Rgb565ToRgb888(uint16_t v, uint8_t& r, uint8_t& g, uint8_t& b)
+{
+    const int r5 = (v >> 11) & 31, g6 = (v >> 5) & 63, b5 = v & 31;
+    r = uint8_t((r5 << 3) | (r5 >> 2));
+    g = uint8_t((g6 << 2) | (g6 >> 4));
+    b = uint8_t((b5 << 3) | (b5 >> 2));
+}
+
+}  // namespace proto
