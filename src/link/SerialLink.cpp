@@ -319,8 +319,10 @@ bool CSerialLink::StartMonitor()
     if (!worker_)
         return false;
     LinkWorker* worker = worker_;
+    lock.unlock();
+    // Waits until the monitor reads: bytes the module sends from now on reach the owner.
     if (eventMask_ & EV_RXCHAR)
-        QMetaObject::invokeMethod(worker, [worker] { worker->StartMonitor(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(worker, [worker] { worker->StartMonitor(); }, Qt::BlockingQueuedConnection);
     return true;
 }
 

@@ -1,0 +1,70 @@
+// The serial link over a pty: bytes per second handed to the owner, and the
+// time from WriteBytes until the far end can read the bytes.
+#include "link/PseudoTerminal.h"
+#include "link/SerialLink.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QThread>
+#include <QTimer>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+struct Counter : comm::ILinkOwner {
+    void OnLinkByte(quint8, int) override { ++bytes; }
+    qint64 bytes = 0;
+};
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    comm::PseudoTerminal pty;
+    if (!pty.Open())
+        return 1;
+    comm::CSerialLink link;
+    Counter owner;
+    if (!link.OpenDevice(&owner, pty.SlavePath(), 1, 115200, 'N', 8, 2, comm::EV_RXCHAR, 1024))
+        return 1;
+    link.StartMonitor();
+
+    // Receive: 8 MB from the far end, counted as the owner is handed them.
+    const qint64 total = 8 * 1024 * 1024;
+    QThread* feeder = QThread::create([&] {
+        const QByteArray chunk(4096, char(0x5A));
+        for (qint64 sent = 0; sent < total; sent += chunk.size())
+            pty.Write(chunk);
+    });
+    QElapsedTimer t;
+    t.start();
+    feeder->start();
+    QTimer beat;
+    beat.start(1);
+    while (owner.bytes < total && t.elapsed() < 60000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    const double secs = t.nsecsElapsed() / 1e9;
+    feeder->wait();
+    delete feeder;
+    std::printf("receive: %lld bytes in %.3f s = %.0f KB/s delivered to the owner (target >= 100 KB/s)\n",
+                owner.bytes, secs, owner.bytes / secs / 1000);
+
+    // Write latency: a 12-byte frame until the far end has it.
+    std::vector<double> us;
+    const QByteArray frame = QByteArray::fromHex("aa5000050006cc33c33c0000");
+    for (int i = 0; i < 2000; ++i) {
+        QElapsedTimer w;
+        w.start();
+        link.WriteBytes(frame);
+        const QByteArray got = pty.ReadExactly(int(frame.size()), 1000);
+        if (got.size() != frame.size())
+            return 1;
+        us.push_back(w.nsecsElapsed() / 1e3);
+    }
+    std::sort(us.begin(), us.end());
+    std::printf("write latency: median %.1f us, 99th percentile %.1f us (target median < 1000 us)\n",
+                us[us.size() / 2], us[us.size() * 99 / 100]);
+    return 0;
+}

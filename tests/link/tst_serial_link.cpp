@@ -1,0 +1,242 @@
+// The serial link over a real pseudo-terminal: what the far end receives, and
+// what the owner is handed.
+#include "link/PseudoTerminal.h"
+#include "link/SerialLink.h"
+#include "support/FakePrompts.h"
+#include "support/Wait.h"
+
+#include <QEventLoop>
+#include <QThread>
+#include <QtTest>
+
+using namespace comm;
+using testing::WaitFor;
+
+namespace {
+
+struct Recorder : ILinkOwner {
+    void OnLinkByte(quint8 b, int) override
+    {
+        ++depth;
+        maxDepth = qMax(maxDepth, depth);
+        bytes.append(char(b));
+        if (onByte)
+            onByte(b);
+        --depth;
+    }
+    void OnLinkLost(int) override { ++lost; }
+    QByteArray bytes;
+    int lost = 0;
+    int depth = 0;
+    int maxDepth = 0;
+    std::function<void(quint8)> onByte;
+};
+
+int Open(CSerialLink& link, Recorder& owner, const PseudoTerminal& pty, int baud = 115200)
+{
+    return link.OpenDevice(&owner, pty.SlavePath(), 1, baud, 'N', 8, 2, EV_RXCHAR | EV_RXFLAG, 1024);
+}
+
+// Frames of the form F0 tag seq(2) payload(n) 0F: easy to check for wholeness.
+QByteArray Frame(char tag, int seq, int payload)
+{
+    QByteArray f;
+    f.append(char(0xF0)).append(tag).append(char(seq >> 8)).append(char(seq & 0xFF));
+    f.append(QByteArray(payload, tag));
+    f.append(char(0x0F));
+    return f;
+}
+
+// A link opened on a fresh pty, monitoring.
+struct Monitored {
+    Monitored()
+    {
+        pty.Open();
+        opened = Open(link, owner, pty);
+        link.StartMonitor();
+    }
+    PseudoTerminal pty;
+    CSerialLink link;
+    Recorder owner;
+    int opened = 0;
+};
+
+}  // namespace
+
+class SerialLinkTest : public QObject {
+    Q_OBJECT
+private slots:
+    void openingUsesTheToolsLineSettings()
+    {
+        PseudoTerminal pty;
+        QVERIFY(pty.Open());
+        testing::FakePrompts prompts;
+        CSerialLink link(&prompts);
+        Recorder owner;
+        QCOMPARE(Open(link, owner, pty, 57600), 1);
+        const PseudoTerminal::LineSettings s = pty.SlaveSettings();
+        QCOMPARE(s.baud, 57600);
+        QCOMPARE(s.dataBits, 8);
+        QCOMPARE(s.parity, 'N');
+        QCOMPARE(s.stopBits, 2);
+        QVERIFY(link.IsOpen());
+        QCOMPARE(prompts.Count(), 0);
+    }
+
+    void openingAMissingDeviceFailsAndShowsNothing()
+    {
+        testing::FakePrompts prompts;
+        CSerialLink link(&prompts);
+        Recorder owner;
+        QCOMPARE(link.OpenDevice(&owner, QStringLiteral("/dev/no-such-port"), 3, 115200, 'N', 8, 2, EV_RXCHAR, 1024), 0);
+        QVERIFY(!link.IsOpen());
+        QCOMPARE(prompts.Count(), 0);
+        link.WriteBytes(QByteArray("\xAA", 1));  // nothing open: dropped, no crash
+    }
+
+    void writesFromTwoThreadsArriveWholeAndEachInItsOrder()
+    {
+        Monitored m;
+        QCOMPARE(m.opened, 1);
+        PseudoTerminal& pty = m.pty;
+        CSerialLink& link = m.link;
+
+        const int perThread = 300;
+        auto writer = [&](char tag, int payload) {
+            for (int i = 0; i < perThread; ++i)
+                link.WriteBytes(Frame(tag, i, payload));
+        };
+        // A large write first, so that later writes arrive while it is still going out.
+        link.WriteBytes(Frame('L', 0, 200000));
+        QThread* a = QThread::create(writer, 'A', 7);
+        QThread* b = QThread::create(writer, 'B', 40);
+        a->start();
+        b->start();
+        const int total = (200000 + 5) + perThread * (7 + 5) + perThread * (40 + 5);
+        const QByteArray got = pty.ReadExactly(total, 10000);
+        a->wait();
+        b->wait();
+        delete a;
+        delete b;
+        QCOMPARE(got.size(), total);
+
+        int pos = 0;
+        int next[2] = {0, 0};
+        QVERIFY(got.startsWith(Frame('L', 0, 200000)));
+        pos = 200005;
+        while (pos < got.size()) {
+            QCOMPARE(quint8(got[pos]), quint8(0xF0));
+            const char tag = got[pos + 1];
+            QVERIFY(tag == 'A' || tag == 'B');
+            const int seq = (quint8(got[pos + 2]) << 8) | quint8(got[pos + 3]);
+            const int payload = tag == 'A' ? 7 : 40;
+            QCOMPARE(got.mid(pos, payload + 5), Frame(tag, seq, payload));
+            QCOMPARE(seq, next[tag - 'A']++);
+            pos += payload + 5;
+        }
+        QCOMPARE(next[0], perThread);
+        QCOMPARE(next[1], perThread);
+    }
+
+    void aWriteHandedOverJustBeforeCloseStillGoesOut()
+    {
+        Monitored m;
+        QCOMPARE(m.opened, 1);
+        PseudoTerminal& pty = m.pty;
+        CSerialLink& link = m.link;
+        Recorder& owner = m.owner;
+        const QByteArray baud = QByteArray::fromHex("aae05aa56996000500cc33c33c");
+        const QByteArray big(20000, char(0x55));
+        link.WriteBytes(big);
+        link.WriteBytes(baud);
+        link.SignalClose();
+        QCOMPARE(pty.ReadExactly(big.size() + baud.size(), 5000), big + baud);
+        // The next opening of the same device waits for the old monitor and succeeds.
+        QCOMPARE(Open(link, owner, pty, 38400), 1);
+        QCOMPARE(pty.SlaveSettings().baud, 38400);
+    }
+
+    void waitingBytesReachTheOwnerOneByOneInArrivalOrder()
+    {
+        Monitored m;
+        QCOMPARE(m.opened, 1);
+        PseudoTerminal& pty = m.pty;
+        CSerialLink& link = m.link;
+        Recorder& owner = m.owner;
+        const QByteArray sent = QByteArray::fromHex("aa7301002c00f0cc33c3");
+        QVERIFY(WaitFor([&] { return link.IsOpen(); }));
+        QVERIFY(pty.Write(sent));
+        QVERIFY(WaitFor([&] { return owner.bytes.size() >= sent.size(); }));
+        QCOMPARE(owner.bytes, sent);
+        QCOMPARE(owner.maxDepth, 1);
+    }
+
+    void anOwnerBusyInAModalLoopLosesNoBytesAndIsNotReentered()
+    {
+        Monitored m;
+        QCOMPARE(m.opened, 1);
+        PseudoTerminal& pty = m.pty;
+        CSerialLink& link = m.link;
+        Recorder& owner = m.owner;
+        QByteArray sent;
+        for (int i = 0; i < 2000; ++i)
+            sent.append(char(i * 7));
+        bool blocked = false;
+        owner.onByte = [&](quint8) {
+            if (blocked)
+                return;
+            blocked = true;
+            // Like a message box: spin the event loop while the rest arrives.
+            pty.Write(sent.mid(1));
+            QEventLoop loop;
+            QTimer::singleShot(50, &loop, &QEventLoop::quit);
+            loop.exec();
+            link.WriteBytes(QByteArray("\xCC\x33\xC3\x3C", 4));  // an answer from inside the handler
+        };
+        QVERIFY(pty.Write(sent.left(1)));
+        QVERIFY(WaitFor([&] { return owner.bytes.size() >= sent.size(); }));
+        QCOMPARE(owner.bytes, sent);
+        QCOMPARE(owner.maxDepth, 1);
+        QCOMPARE(pty.ReadExactly(4, 2000), QByteArray("\xCC\x33\xC3\x3C", 4));
+    }
+
+    void aVanishingFarEndIsReportedOnceAndLeavesTheLinkClosed()
+    {
+        auto pty = std::make_unique<PseudoTerminal>();
+        QVERIFY(pty->Open());
+        testing::FakePrompts prompts;
+        CSerialLink link(&prompts);
+        Recorder owner;
+        QCOMPARE(Open(link, owner, *pty), 1);
+        link.StartMonitor();
+        pty.reset();  // the adapter is pulled
+        QVERIFY(WaitFor([&] { return owner.lost > 0; }));
+        QTest::qWait(100);  // errors keep coming only if the port stayed open
+        QCOMPARE(owner.lost, 1);
+        QCOMPARE(prompts.Count(), 1);
+        QCOMPARE(prompts.Boxes().first().kind, app::BoxKind::Error);
+        QVERIFY(prompts.LastText().startsWith(QStringLiteral("WARNING:  ReadFile() Failed with the following error: \n")));
+        QVERIFY(prompts.LastText().endsWith(QStringLiteral("\nPort: 1\n")));
+        QVERIFY(!link.IsOpen());
+        link.WriteBytes(QByteArray("\xAA\x00", 2));  // no crash, nothing to write to
+        link.SignalClose();
+    }
+
+    void reopeningWhileMonitoringClosesTheOldOpeningFirst()
+    {
+        PseudoTerminal pty;
+        QVERIFY(pty.Open());
+        CSerialLink link;
+        Recorder owner;
+        for (int i = 0; i < 5; ++i) {
+            QCOMPARE(Open(link, owner, pty, i % 2 ? 9600 : 115200), 1);
+            link.StartMonitor();
+            link.WriteBytes(QByteArray(1, char(i)));
+        }
+        QCOMPARE(pty.ReadExactly(5, 2000), QByteArray::fromHex("0001020304"));
+        QCOMPARE(pty.SlaveSettings().baud, 115200);
+    }
+};
+
+QTEST_GUILESS_MAIN(SerialLinkTest)
+#include "tst_serial_link.moc"
