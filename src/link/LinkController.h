@@ -70,6 +70,9 @@ public:
 
     // The logs and the owner of plain boxes (the main window).
     void SetLogs(ILogSink* commandLog, ILogSink* receiveLog);
+    // The logs themselves, for code on the window's thread only.
+    ILogSink* CommandLogSink() const { return commandLog_; }
+    ILogSink* ReceiveLogSink() const { return receiveLog_; }
     void SetBoxOwner(QObject* owner) { boxOwner_ = owner; }
     QObject* BoxOwner() const { return boxOwner_; }
     // Who handles received bytes (the report handling).

@@ -11,7 +11,13 @@ namespace comm {
 
 using namespace proto;
 
-ReportHandler::ReportHandler(LinkController& controller, ILogSink& receiveLog) : c_(controller), log_(receiveLog) {}
+ReportHandler::ReportHandler(LinkController& controller) : c_(controller) {}
+
+void ReportHandler::Log(const QString& text)
+{
+    if (ILogSink* log = c_.ReceiveLogSink())
+        log->Append(text);
+}
 
 ReportHandler::~ReportHandler()
 {
@@ -56,7 +62,7 @@ void ReportHandler::HexMode(quint8 byte)
     if (Matches(kCalibrationDone, m_prevByte, m_curByte))
         c_.Prompts().Message(app::BoxKind::Plain, c_.BoxOwner(), QStringLiteral("触摸屏校准完毕！"));
     m_prevByte = m_curByte;
-    log_.Append(QString::asprintf("%02X ", byte));
+    Log(QString::asprintf("%02X ", byte));
 }
 
 void ReportHandler::PlainMode(quint8 byte)
@@ -109,14 +115,15 @@ void ReportHandler::PlainMode(quint8 byte)
     }
     m_prevByte = m_curByte;
     if (!text.isEmpty())
-        log_.Append(text);
+        Log(text);
 }
 
 void ReportHandler::ApplyLineLimit()
 {
-    if (log_.LineCount() > kMaxLogLines) {
-        log_.Clear();
-        log_.Append(QStringLiteral("记录区数据过多，自动清空！\r\n"));
+    ILogSink* log = c_.ReceiveLogSink();
+    if (log && log->LineCount() > kMaxLogLines) {
+        log->Clear();
+        log->Append(QStringLiteral("记录区数据过多，自动清空！\r\n"));
     }
 }
 
@@ -133,7 +140,7 @@ void ReportHandler::StartHandshakeTimer()
 void ReportHandler::OnHandshakeTimeout()
 {
     if (c_.m_bHandshakePending && !m_bShowData) {
-        log_.Append(c_.StampNow()
+        Log(c_.StampNow()
                     + QStringLiteral("握手失败！\r\n\t    请检查模组是否正常供电，与PC机相连的串口连接是否正常，波特率设置是否正确。\r\n"));
     }
 }

@@ -19,8 +19,9 @@ public:
     static constexpr int kMaxLogLines = 500;
     static constexpr int kHandshakeTimeoutMs = 200;
 
-    // Plain boxes are owned by the controller's box owner (the main window).
-    ReportHandler(LinkController& controller, ILogSink& receiveLog);
+    // Writes into the controller's receive log; plain boxes belong to the
+    // controller's box owner (the main window).
+    explicit ReportHandler(LinkController& controller);
     ~ReportHandler();
 
     // Check box "显示数据": hexadecimal display of every byte.
@@ -45,8 +46,9 @@ private:
     void Acknowledge(bool completes);
     void ApplyLineLimit();
 
+    void Log(const QString& text);
+
     LinkController& c_;
-    ILogSink& log_;
     int handshakeTimer_ = 0;
 };
 

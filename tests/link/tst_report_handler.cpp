@@ -44,7 +44,7 @@ struct Fixture {
     TextLogSink receiveLog{60};
     QObject owner;
     LinkController controller{prompts, clock, &ports};
-    ReportHandler handler{controller, receiveLog};
+    ReportHandler handler{controller};
 };
 }  // namespace
 

@@ -1,0 +1,131 @@
+// The tool's window: time from process start until it is shown, resident
+// memory, and a module flooding the receive log in hexadecimal display.
+//   bench_window [seconds-of-flood=30] [bytes-per-second=100000]
+#include "app/Clock.h"
+#include "app/ToolCore.h"
+#include "link/PortMap.h"
+#include "link/PseudoTerminal.h"
+#include "ui/main/LogView.h"
+#include "ui/main/PanelToolDlg.h"
+#include "ui/main/QtPrompts.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPushButton>
+#include <QThread>
+#include <QTimer>
+#include <atomic>
+#include <cstdio>
+#include <ctime>
+#include <unistd.h>
+
+static double SecondsSinceProcessStart()
+{
+    QFile stat(QStringLiteral("/proc/self/stat"));
+    if (!stat.open(QIODevice::ReadOnly))
+        return -1;
+    const QList<QByteArray> f = stat.readAll().split(' ');
+    const double start = f.value(21).toDouble() / double(sysconf(_SC_CLK_TCK));
+    timespec up{};
+    clock_gettime(CLOCK_BOOTTIME, &up);
+    return up.tv_sec + up.tv_nsec / 1e9 - start;
+}
+
+static long RssKb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toLong();
+    return -1;
+}
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    const int seconds = argc > 1 ? atoi(argv[1]) : 30;
+    const int rate = argc > 2 ? atoi(argv[2]) : 100000;
+
+    comm::PseudoTerminal pty;
+    pty.Open();
+    comm::PortMap ports;
+    ports.Bind(1, pty.SlavePath());
+    ui::QtPrompts screen;
+    app::GuiThreadPrompts prompts(screen, &app);
+    app::RealClock clock(&app);
+    app::ToolCore core(prompts, clock, &ports);
+    comm::LinkController& link = core.link;
+    comm::ReportHandler& reports = core.reports;
+    ui::UiContext ctx = ui::MakeContext(core, prompts, clock);
+    ui::CPanelToolDlg dlg(ctx);
+    dlg.show();
+    QApplication::processEvents();
+    std::printf("start-up to window shown: %.0f ms (target < 300 ms); resident memory %ld KB (target < 80 MB)\n",
+                SecondsSinceProcessStart() * 1000, RssKb());
+
+    // Hex display, port open, then the module floods at `rate` bytes per
+    // second with bytes that form no report.
+    dlg.m_chkShowData->setChecked(true);
+    link.OnModelChanged(1);
+    link.OnOpenClosePort();
+    std::atomic<qint64> sent{0};
+    std::atomic<bool> stop{false};
+    QThread* feeder = QThread::create([&] {
+        QByteArray chunk;
+        for (int i = 0; i < rate / 100; ++i)
+            chunk.append(char(0x10 + i % 0x40));
+        QElapsedTimer t;
+        t.start();
+        for (qint64 tick = 1; !stop; ++tick) {
+            pty.Write(chunk);
+            sent += chunk.size();
+            const qint64 wait = tick * 10 - t.elapsed();
+            if (wait > 0)
+                QThread::msleep(ulong(wait));
+        }
+    });
+    qint64 handled = 0;
+    link.SetByteHandler([&](quint8 b) {
+        ++handled;
+        reports.OnLinkByte(b);
+    });
+    QElapsedTimer wall;
+    wall.start();
+    feeder->start();
+    qint64 worstLate = 0, lastTick = 0;
+    int maxLines = 0;
+    QTimer probe;
+    probe.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        const qint64 now = wall.elapsed();
+        if (lastTick)
+            worstLate = qMax(worstLate, now - lastTick - 10);
+        lastTick = now;
+        maxLines = qMax(maxLines, dlg.m_editReceiveLog->LineCount());
+        if (now >= seconds * 1000)
+            app.quit();
+    });
+    probe.start(10);
+    QTimer report;
+    QObject::connect(&report, &QTimer::timeout, [&] {
+        std::printf("  t=%2llds sent %lld handled %lld backlog %lld bytes\n", (long long)(wall.elapsed() / 1000),
+                    (long long)sent.load(), (long long)handled, (long long)(sent.load() - handled));
+        std::fflush(stdout);
+    });
+    report.start(5000);
+    app.exec();
+    stop = true;
+    feeder->wait();
+    delete feeder;
+    const double secs = wall.elapsed() / 1000.0;
+    std::printf("flood: %.0f bytes/s sent, %.0f bytes/s handled, backlog at end %lld bytes\n", sent / secs,
+                handled / secs, (long long)(sent.load() - handled));
+    std::printf("event-loop latency: worst %lld ms (target < 50 ms); receive log at most %d lines (limit 500)\n",
+                (long long)worstLate, maxLines);
+    std::printf("resident memory after the flood: %ld KB\n", RssKb());
+    return 0;
+}

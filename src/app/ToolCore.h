@@ -1,0 +1,27 @@
+// The tool's working parts, wired together: the link controller, the report
+// handling of received bytes, the palette and the device buttons. The window,
+// benchmarks and tests build one of these and put widgets on top.
+#pragma once
+
+#include "app/DeviceCommands.h"
+#include "app/Palette.h"
+#include "link/LinkController.h"
+#include "link/ReportHandler.h"
+
+namespace app {
+
+struct ToolCore {
+    ToolCore(IPrompts& prompts, IClock& clock, const comm::PortMap* ports)
+        : link(prompts, clock, ports), reports(link), palette(link), device(link, reports)
+    {
+        link.SetByteHandler([this](quint8 b) { reports.OnLinkByte(b); });
+    }
+    ~ToolCore() { link.SetByteHandler({}); }
+
+    comm::LinkController link;
+    comm::ReportHandler reports;
+    Palette palette;
+    DeviceCommands device;
+};
+
+}  // namespace app

@@ -1,0 +1,29 @@
+// A colour swatch: a black-framed box filled with the colour as picked (not
+// the reduced colour the module gets); a click asks for a new colour.
+#pragma once
+
+#include "protocol/Rgb565.h"
+
+#include <QFrame>
+
+namespace ui {
+
+class ColorSwatch : public QFrame {
+    Q_OBJECT
+public:
+    explicit ColorSwatch(QWidget* parent = nullptr);
+    void SetColor(proto::ColorRef c);
+    proto::ColorRef Color() const { return color_; }
+
+signals:
+    void clicked();
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+
+private:
+    proto::ColorRef color_ = 0;
+};
+
+}  // namespace ui

@@ -1,0 +1,92 @@
+#include "ui/main/FieldExchange.h"
+
+#include "app/Prompts.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+namespace ui {
+
+std::optional<int> FieldExchange::ParseInteger(const QString& text)
+{
+    int i = 0;
+    const int n = int(text.size());
+    auto blank = [&](int k) { return text[k] == QLatin1Char(' ') || text[k] == QLatin1Char('\t'); };
+    while (i < n && blank(i))
+        ++i;
+    bool negative = false;
+    if (i < n && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-')))
+        negative = text[i++] == QLatin1Char('-');
+    const int digitsFrom = i;
+    qint64 value = 0;
+    while (i < n && text[i] >= QLatin1Char('0') && text[i] <= QLatin1Char('9')) {
+        value = value * 10 + (text[i].unicode() - '0');
+        if (value > qint64(INT_MAX) + 1)
+            return std::nullopt;
+        ++i;
+    }
+    if (i == digitsFrom)
+        return std::nullopt;
+    while (i < n && blank(i))
+        ++i;
+    if (i != n)
+        return std::nullopt;
+    if (negative)
+        value = -value;
+    if (value > INT_MAX || value < INT_MIN)
+        return std::nullopt;
+    return int(value);
+}
+
+void FieldExchange::Int(QLineEdit* edit, int* member)
+{
+    bindings_.append({[this, edit, member] {
+                          const std::optional<int> v = ParseInteger(edit->text());
+                          if (!v) {
+                              prompts_.Message(app::BoxKind::Warning, nullptr, QStringLiteral("请键入一个整数。"));
+                              edit->setFocus();
+                              edit->selectAll();
+                              return false;
+                          }
+                          *member = *v;
+                          return true;
+                      },
+                      [edit, member] { edit->setText(QString::number(*member)); }});
+}
+
+void FieldExchange::Text(QLineEdit* edit, QString* member)
+{
+    bindings_.append({[edit, member] {
+                          *member = edit->text();
+                          return true;
+                      },
+                      [edit, member] { edit->setText(*member); }});
+}
+
+void FieldExchange::Text(QPlainTextEdit* edit, QString* member)
+{
+    bindings_.append({[edit, member] {
+                          *member = edit->toPlainText().replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+                          return true;
+                      },
+                      [edit, member] {
+                          if (edit->toPlainText() != QString(*member).remove(QLatin1Char('\r')))
+                              edit->setPlainText(QString(*member).remove(QLatin1Char('\r')));
+                      }});
+}
+
+bool FieldExchange::Read()
+{
+    for (const Binding& b : bindings_)
+        if (!b.read())
+            return false;
+    return true;
+}
+
+void FieldExchange::Write()
+{
+    for (const Binding& b : bindings_)
+        b.write();
+}
+
+}  // namespace ui

@@ -1,0 +1,55 @@
+#include "ui/main/PanelToolApp.h"
+
+#include "app/Clock.h"
+#include "app/ToolCore.h"
+#include "link/PortMap.h"
+#include "ui/main/PanelToolDlg.h"
+#include "ui/main/QtPrompts.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QTextStream>
+
+namespace ui {
+
+static const char kUsage[] =
+    "Usage: paneltool [--com N=PATH]...\n"
+    "  --com N=PATH   use the device PATH for COMN (N from 1 to 19), e.g. --com 1=/dev/ttyUSB0\n"
+    "Without --com, COMn is the machine's n-th serial port (/dev/ttyS(n-1) on Linux).\n";
+
+int CPanelToolApp::InitInstance(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QFileInfo(QString::fromLocal8Bit(argv[0])).baseName());
+    QApplication::setWindowIcon(AppIcon());
+
+    QStringList args = QApplication::arguments();
+    comm::PortMap ports;
+    const QString error = ports.TakeArguments(args);
+    QTextStream err(stderr);
+    if (args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"))) {
+        QTextStream(stdout) << kUsage;
+        return 0;
+    }
+    if (!error.isEmpty() || args.size() > 1) {
+        err << "paneltool: " << (error.isEmpty() ? QStringLiteral("unknown argument %1").arg(args.value(1)) : error)
+            << "\n" << kUsage;
+        return 2;
+    }
+    if (QFontDatabase::families(QFontDatabase::SimplifiedChinese).isEmpty())
+        err << "paneltool: no Chinese font is installed; captions will show as boxes (install fonts-wqy-zenhei)\n";
+
+    QtPrompts screen;
+    app::GuiThreadPrompts prompts(screen, &app);
+    app::RealClock clock(&app);
+    app::ToolCore core(prompts, clock, &ports);
+    UiContext ctx = MakeContext(core, prompts, clock);
+
+    CPanelToolDlg dlg(ctx);
+    screen.SetMainWindow(&dlg);
+    dlg.show();
+    return app.exec();
+}
+
+}  // namespace ui

@@ -1,0 +1,71 @@
+// The tool's window: port and module settings, the palette, the device
+// buttons, the three pages, the two logs and the progress display. It holds
+// no link state of its own: it binds its controls to the link controller,
+// the report handling, the palette and the device commands.
+#pragma once
+
+#include "ui/main/UiContext.h"
+
+#include <QDialog>
+
+class QComboBox;
+class QCheckBox;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QTabWidget;
+
+namespace ui {
+
+class CGraphicsPage;
+class CPicturePage;
+class CTextPage;
+class ColorSwatch;
+class LogView;
+
+QIcon AppIcon();
+
+class CPanelToolDlg : public QDialog {
+    Q_OBJECT
+public:
+    explicit CPanelToolDlg(UiContext& ctx, QWidget* parent = nullptr);
+    ~CPanelToolDlg() override;
+
+    CGraphicsPage* m_graphicsPage;
+    CPicturePage* m_picturePage;
+    CTextPage* m_textPage;
+
+    QProgressBar* m_progress;
+    QLineEdit* m_editProgress;
+    LogView* m_editCommandLog;
+    QCheckBox* m_chkShowCommands;
+    QComboBox* m_comboModel;
+    QCheckBox* m_chkShowData;
+    QPushButton* m_btnBacklight;
+    LogView* m_editReceiveLog;
+    QLineEdit* m_editStatus;
+    ColorSwatch* m_swatchBack;
+    ColorSwatch* m_swatchFore;
+    QPushButton* m_btnPort;
+    QComboBox* m_comboBaud;
+    QComboBox* m_comboPort;
+    QTabWidget* m_tab;
+
+    void OnSendData();
+    void OnClearSendArea();
+    void OnClearReceiveArea();
+    void OnAutoDemo();
+    void OnAbout();
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void contextMenuEvent(QContextMenuEvent* e) override;
+
+private:
+    void Build();
+    void Bind();
+
+    UiContext& ctx_;
+};
+
+}  // namespace ui

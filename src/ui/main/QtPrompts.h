@@ -1,0 +1,31 @@
+// The tool's boxes on screen. Titles are the application's name; warning
+// boxes carry the exclamation icon, plain boxes none and belong to the
+// window that raised them.
+#pragma once
+
+#include "app/Prompts.h"
+
+class QWidget;
+
+namespace ui {
+
+class QtPrompts : public app::IPrompts {
+public:
+    // `mainWindow` parents the application's own boxes (may be set later).
+    void SetMainWindow(QWidget* w) { main_ = w; }
+
+    void Message(app::BoxKind kind, QObject* owner, const QString& text) override;
+    app::Answer Question(app::QuestionKind kind, QObject* owner, const QString& text) override;
+    std::optional<proto::ColorRef> PickColor(QObject* owner, proto::ColorRef initial) override;
+    QStringList OpenFiles(QObject* owner, const QString& filter) override;
+    QString OpenFile(QObject* owner, const QString& filter) override;
+    QString SaveFile(QObject* owner, const QString& filter) override;
+    QString Folder(QObject* owner, const QString& title) override;
+    std::optional<int> SlotNumber(QObject* owner) override;
+
+private:
+    QWidget* Parent(QObject* owner) const;
+    QWidget* main_ = nullptr;
+};
+
+}  // namespace ui

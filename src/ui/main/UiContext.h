@@ -1,0 +1,36 @@
+// What every page and dialog of the tool's window works with: the link
+// controller and its report handling, the boxes, the clock, the palette and
+// the device buttons. One of each exists for the program's run.
+#pragma once
+
+namespace comm {
+class LinkController;
+class ReportHandler;
+}  // namespace comm
+
+namespace app {
+class IPrompts;
+class IClock;
+class Palette;
+class DeviceCommands;
+}  // namespace app
+
+namespace ui {
+
+struct UiContext {
+    comm::LinkController& link;
+    comm::ReportHandler& reports;
+    app::IPrompts& prompts;
+    app::IClock& clock;
+    app::Palette& palette;
+    app::DeviceCommands& device;
+};
+
+// The context of a tool core: UiContext ctx = MakeContext(core, prompts, clock).
+template <class Core>
+UiContext MakeContext(Core& core, app::IPrompts& prompts, app::IClock& clock)
+{
+    return UiContext{core.link, core.reports, prompts, clock, core.palette, core.device};
+}
+
+}  // namespace ui

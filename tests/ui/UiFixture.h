@@ -1,0 +1,71 @@
+// The tool's window on a pty: everything the window needs, with scripted
+// prompts and a clock that moves only when the test says so. COM1 is the
+// pty's slave; `wire` is the module's end of the line.
+#pragma once
+
+#include "app/ToolCore.h"
+#include "link/PortMap.h"
+#include "link/PseudoTerminal.h"
+#include "support/FakeClock.h"
+#include "support/FakePrompts.h"
+#include "support/Wait.h"
+#include "ui/main/ColorSwatch.h"
+#include "ui/main/LogView.h"
+#include "ui/main/PanelToolDlg.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QTest>
+
+namespace testing {
+
+struct UiFixture {
+    UiFixture() { dlg.show(); }
+
+    template <class T = QWidget>
+    T* Find(const char* name)
+    {
+        T* w = dlg.findChild<T*>(QLatin1String(name));
+        if (!w)
+            qFatal("no control named %s", name);
+        return w;
+    }
+    void Click(const char* name) { Find<QAbstractButton>(name)->click(); }
+    // Picks an item of a list as the user does (the list's handler runs).
+    void Choose(const char* combo, int index)
+    {
+        QComboBox* c = Find<QComboBox>(combo);
+        c->setCurrentIndex(index);
+        emit c->activated(index);
+    }
+    // Model VK-320A, port open.
+    void OpenPort(int modelIndex = 1)
+    {
+        Choose("m_comboModel", modelIndex);
+        Click("m_btnPort");
+    }
+    QByteArray Wire(int n, int timeoutMs = 2000) { return wire.ReadExactly(n, timeoutMs); }
+    // Whatever arrives within a short while (to show that nothing was sent).
+    QByteArray WireNow() { return wire.Read(65536, 50); }
+    QString ReceiveLog() { return dlg.m_editReceiveLog->Text(); }
+    QString CommandLog() { return dlg.m_editCommandLog->Text(); }
+
+    comm::PseudoTerminal wire;
+    comm::PortMap ports;
+    bool prepared = [this] {  // before the window is built: it shows COM1's device
+        wire.Open();
+        ports.Bind(1, wire.SlavePath());
+        return true;
+    }();
+    FakePrompts prompts;
+    FakeClock clock;
+    app::ToolCore core{prompts, clock, &ports};
+    comm::LinkController& link = core.link;
+    comm::ReportHandler& reports = core.reports;
+    app::Palette& palette = core.palette;
+    app::DeviceCommands& device = core.device;
+    ui::UiContext ctx = ui::MakeContext(core, prompts, clock);
+    ui::CPanelToolDlg dlg{ctx};
+};
+
+}  // namespace testing

@@ -1,0 +1,291 @@
+// The tool's window as a user meets it: its start-up state, what each device
+// button checks and sends, the palette, the logs and the keys.
+#include "../UiFixture.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QLabel>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <QtTest>
+
+using testing::UiFixture;
+
+namespace {
+const QString kPortClosed = QStringLiteral("串口没有打开，请打开串口！");
+const QString kBusy = QStringLiteral("串口忙！");
+}  // namespace
+
+class PanelToolDlgTest : public QObject {
+    Q_OBJECT
+private slots:
+    void startsClosedOnCom1At115200WithNoModel()
+    {
+        UiFixture f;
+        QCOMPARE(f.dlg.windowTitle(), QStringLiteral("QOR-Z UART  TOOLS V1.06"));
+        QCOMPARE(f.dlg.m_tab->currentIndex(), 0);
+        QCOMPARE(f.dlg.m_tab->count(), 3);
+        QCOMPARE(f.dlg.m_tab->tabText(0), QStringLiteral("图形操作"));
+        QCOMPARE(f.dlg.m_tab->tabText(1), QStringLiteral("图片操作"));
+        QCOMPARE(f.dlg.m_tab->tabText(2), QStringLiteral("文本操作"));
+        QVERIFY(f.dlg.m_tab->currentWidget()->isVisible());
+        QCOMPARE(f.dlg.m_comboPort->currentText(), QStringLiteral("COM1"));
+        QCOMPARE(f.dlg.m_comboPort->count(), 19);
+        QCOMPARE(f.dlg.m_comboBaud->currentText(), QStringLiteral("115200"));
+        QCOMPARE(f.dlg.m_comboModel->currentText(), QStringLiteral("请选择模组型号"));
+        QCOMPARE(f.dlg.m_editStatus->text(), QStringLiteral("当前状态：串口关闭！"));
+        QCOMPARE(f.dlg.m_btnPort->text(), QStringLiteral("打开串口"));
+        QCOMPARE(f.dlg.m_btnBacklight->text(), QStringLiteral("打开背光"));
+        QCOMPARE(f.CommandLog(), QString());
+        QCOMPARE(f.ReceiveLog(), QString());
+        QVERIFY(!f.dlg.m_chkShowCommands->isChecked());
+        QVERIFY(!f.dlg.m_chkShowData->isChecked());
+        QVERIFY(f.dlg.m_comboPort->toolTip().contains(f.wire.SlavePath()));
+        QCOMPARE(f.dlg.m_swatchFore->Color(), proto::MakeColorRef(0, 0, 0));
+        QCOMPARE(f.dlg.m_swatchBack->Color(), proto::MakeColorRef(0, 0, 255));
+        QCOMPARE(f.dlg.m_progress->value(), 0);
+    }
+
+    void openingThroughTheWindowShowsTheOpenState()
+    {
+        UiFixture f;
+        f.Choose("m_comboBaud", 3);  // refused while closed: the list returns to the rate in use
+        QCOMPARE(f.dlg.m_comboBaud->currentText(), QStringLiteral("115200"));
+        QCOMPARE(f.prompts.Texts(), QStringList{kPortClosed});
+        f.OpenPort();
+        QCOMPARE(f.dlg.m_btnPort->text(), QStringLiteral("关闭串口"));
+        QCOMPARE(f.dlg.m_editStatus->text(), QStringLiteral("当前状态：COM1打开,波特率：115200,无校验位，8数据位，2停止位"));
+        f.Choose("m_comboBaud", 3);
+        QCOMPARE(f.Wire(13), QByteArray::fromHex("aae05aa56996000600cc33c33c"));
+        QCOMPARE(f.dlg.m_editStatus->text(), QStringLiteral("当前状态：COM1打开,波特率：57600,无校验位，8数据位，2停止位"));
+        f.Choose("m_comboPort", 5);
+        QCOMPARE(f.dlg.m_comboPort->currentText(), QStringLiteral("COM1"));
+        QCOMPARE(f.prompts.LastText(), QStringLiteral("请先关闭串口！"));
+    }
+
+    // Each device button: which check speaks first when the port is closed
+    // and the link is busy, and what it sends when both pass.
+    void deviceButtonsCheckInTheirOrderThenSend_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("firstCheck");
+        QTest::addColumn<QByteArray>("sent");
+        QTest::newRow("handshake") << "btnHandshake" << kPortClosed << QByteArray::fromHex("aa00cc33c33c");
+        QTest::newRow("backlight") << "m_btnBacklight" << kPortClosed << QByteArray::fromHex("aa5fcc33c33c");
+        QTest::newRow("touch on") << "btnTouchOn" << kBusy << QByteArray::fromHex("aae496695affcc33c33c");
+        QTest::newRow("touch off") << "btnTouchOff" << kBusy << QByteArray::fromHex("aae496695a00cc33c33c");
+        QTest::newRow("buzzer") << "btnBuzzer" << kBusy << QByteArray::fromHex("aa790acc33c33c");
+        QTest::newRow("send data") << "btnSendData" << kBusy << QByteArray::fromHex("aa52cc33c33c");
+        QTest::newRow("palette") << "btnSetPalette" << kBusy << QByteArray::fromHex("aa400000001fcc33c33c");
+    }
+    void deviceButtonsCheckInTheirOrderThenSend()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, firstCheck);
+        QFETCH(QByteArray, sent);
+        UiFixture f;
+        f.dlg.m_editCommandLog->setPlainText(QStringLiteral("aa52cc33c33c"));
+        f.link.m_bLinkIdle = 0;
+        f.Click(button.toLatin1());
+        QCOMPARE(f.prompts.Texts(), QStringList{firstCheck});
+        const bool plain = firstCheck == kBusy;
+        QCOMPARE(f.prompts.Boxes().first().kind, plain ? app::BoxKind::Plain : app::BoxKind::Warning);
+        if (plain)
+            QCOMPARE(f.prompts.Boxes().first().owner, QStringLiteral("CPanelToolDlg"));
+
+        f.link.m_bLinkIdle = 1;
+        f.OpenPort();
+        f.link.m_bLinkIdle = 0;
+        f.prompts.Clear();
+        f.Click(button.toLatin1());
+        QCOMPARE(f.prompts.Texts(), QStringList{kBusy});
+        f.link.m_bLinkIdle = 1;
+        f.Click(button.toLatin1());
+        QCOMPARE(f.Wire(int(sent.size())), sent);
+        QCOMPARE(f.WireNow(), QByteArray());
+    }
+
+    void backlightAlternatesAndItsCaptionNamesTheNextPress()
+    {
+        UiFixture f;
+        f.OpenPort();
+        for (int i = 0; i < 3; ++i)
+            f.Click("m_btnBacklight");
+        QCOMPARE(f.Wire(18), QByteArray::fromHex("aa5fcc33c33c" "aa5ecc33c33c" "aa5fcc33c33c"));
+        QCOMPARE(f.dlg.m_btnBacklight->text(), QStringLiteral("关闭背光"));
+    }
+
+    void handshakeWithoutAnswerReportsTheFailureAfter200ms()
+    {
+        UiFixture f;
+        f.OpenPort();
+        f.Click("btnHandshake");
+        QCOMPARE(f.Wire(6), QByteArray::fromHex("aa00cc33c33c"));
+        f.clock.Advance(200);
+        QCOMPARE(f.ReceiveLog(), QStringLiteral("  09:05:03  握手失败！\r\n\t    请检查模组是否正常供电，与PC机相连的串口连接是否正常，波特率设置是否正确。\r\n"));
+    }
+
+    void handshakeAnsweredByTheModuleIsLogged()
+    {
+        UiFixture f;
+        f.OpenPort();
+        f.Click("btnHandshake");
+        QCOMPARE(f.Wire(6), QByteArray::fromHex("aa00cc33c33c"));
+        f.wire.Write(QByteArray::fromHex("aa00cc33c33c"));
+        QVERIFY(testing::WaitFor([&] { return f.link.m_bHandshakePending == 0; }));
+        f.clock.Advance(200);
+        QCOMPARE(f.ReceiveLog(), QStringLiteral("  09:05:03  握手成功！\r\n"));
+    }
+
+    void calibrationNeedsTheTouchPanelOnEvenWithThePortClosed()
+    {
+        UiFixture f;
+        f.Click("btnTouchCalibrate");
+        QCOMPARE(f.prompts.Texts(), QStringList{QStringLiteral("触摸屏没有打开！")});
+        QCOMPARE(f.prompts.Boxes().first().kind, app::BoxKind::Warning);
+        f.OpenPort();
+        f.Click("btnTouchOn");
+        f.Click("btnTouchCalibrate");
+        QCOMPARE(f.Wire(20), QByteArray::fromHex("aae496695affcc33c33c" "aae45aa56996cc33c33c"));
+        QCOMPARE(f.ReceiveLog(), QStringLiteral("    校准程序已启动，系统正在等待校准坐标，请依次点击屏上光标……\r\n"));
+        f.Click("btnTouchOff");
+        f.prompts.Clear();
+        f.Click("btnTouchCalibrate");
+        QCOMPARE(f.prompts.Texts(), QStringList{QStringLiteral("触摸屏没有打开！")});
+    }
+
+    void sendDataSendsTheLeadingPairsOfTheCommandLog()
+    {
+        UiFixture f;
+        f.OpenPort();
+        f.dlg.m_chkShowCommands->setChecked(true);
+        QTest::keyClicks(f.dlg.m_editCommandLog, QStringLiteral("aa52cc33c33c"));
+        f.Click("btnSendData");
+        QCOMPARE(f.Wire(6), QByteArray::fromHex("aa52cc33c33c"));
+        QCOMPARE(f.CommandLog(), QStringLiteral("aa52cc33c33c\r\n  09:05:03  指令：aa52cc33c33c"));
+        // The echo starts on a new line, where the conversion stops.
+        f.Click("btnSendData");
+        QCOMPARE(f.Wire(6), QByteArray::fromHex("aa52cc33c33c"));
+        QCOMPARE(f.WireNow(), QByteArray());
+    }
+
+    void clearButtonsEmptyTheirOwnLogOnly()
+    {
+        UiFixture f;
+        f.dlg.m_editCommandLog->setPlainText(QStringLiteral("aa00"));
+        f.link.AppendToLog(comm::Log::Receive, QStringLiteral("x\r\n"));
+        f.Click("btnClearSend");
+        QCOMPARE(f.CommandLog(), QString());
+        QCOMPARE(f.ReceiveLog(), QStringLiteral("x\r\n"));
+        f.dlg.m_editCommandLog->setPlainText(QStringLiteral("aa00"));
+        f.Click("btnClearReceive");
+        QCOMPARE(f.ReceiveLog(), QString());
+        QCOMPARE(f.CommandLog(), QStringLiteral("aa00"));
+    }
+
+    void enterAndEscapeDoNotEndTheWindow()
+    {
+        UiFixture f;
+        f.dlg.m_editCommandLog->setFocus();
+        QTest::keyClicks(f.dlg.m_editCommandLog, QStringLiteral("aa00"));
+        QTest::keyClick(f.dlg.m_editCommandLog, Qt::Key_Return);
+        QTest::keyClicks(f.dlg.m_editCommandLog, QStringLiteral("cc"));
+        QTest::keyClick(&f.dlg, Qt::Key_Escape);
+        QTest::keyClick(&f.dlg, Qt::Key_Return);
+        QVERIFY(f.dlg.isVisible());
+        QCOMPARE(f.dlg.result(), 0);
+        QCOMPARE(f.CommandLog(), QStringLiteral("aa00\r\ncc"));
+    }
+
+    void paletteSendsThePickedColoursAndUnlocksDrawing()
+    {
+        UiFixture f;
+        emit f.dlg.m_swatchFore->clicked();
+        QCOMPARE(f.prompts.Texts(), QStringList{kPortClosed});
+        QVERIFY(f.prompts.colorInitials.isEmpty());
+        f.OpenPort();
+        f.prompts.QueueColor(proto::MakeColorRef(255, 0, 0));
+        emit f.dlg.m_swatchFore->clicked();
+        QCOMPARE(f.prompts.colorInitials, QList<proto::ColorRef>{proto::MakeColorRef(1, 0, 0)});
+        QCOMPARE(f.Wire(10), QByteArray::fromHex("aa40f800001fcc33c33c"));
+        QCOMPARE(f.palette.m_strForeColor, QStringLiteral("F800"));
+        QCOMPARE(f.dlg.m_swatchFore->Color(), proto::MakeColorRef(255, 0, 0));
+        QCOMPARE(f.link.m_bPaletteSet.load(), 1);
+        f.prompts.QueueColor(proto::MakeColorRef(0, 255, 0));
+        emit f.dlg.m_swatchBack->clicked();
+        QCOMPARE(f.Wire(10), QByteArray::fromHex("aa40f80007e0cc33c33c"));
+        // Cancelling changes nothing and sends nothing.
+        emit f.dlg.m_swatchBack->clicked();
+        QCOMPARE(f.WireNow(), QByteArray());
+        QCOMPARE(f.palette.m_strBackColor, QStringLiteral("07E0"));
+        QCOMPARE(f.dlg.m_swatchBack->Color(), proto::MakeColorRef(0, 255, 0));
+    }
+
+    void swatchesCheckThePortFirstAndThePaletteButtonTheBusyFlag()
+    {
+        UiFixture f;
+        f.link.m_bLinkIdle = 0;
+        emit f.dlg.m_swatchBack->clicked();
+        f.Click("btnSetPalette");
+        QCOMPARE(f.prompts.Texts(), (QStringList{kPortClosed, kBusy}));
+        QCOMPARE(f.link.m_bPaletteSet.load(), 0);
+    }
+
+    void receiveLogCountsLinesAsTheEditShowsThem()
+    {
+        UiFixture f;
+        ui::LogView* log = f.dlg.m_editReceiveLog;
+        for (int i = 0; i < 700; ++i)
+            log->Append(QString::asprintf("%02X ", i & 0xFF));
+        log->Append(QStringLiteral("\r\n  09:05:03  触摸屏被按下，坐标为：(300,240)\r\n"));
+        log->Append(QStringLiteral("  09:05:03  握手失败！\r\n\t    请检查模组是否正常供电，与PC机相连的串口连接是否正常，波特率设置是否正确。\r\n"));
+        for (int i = 0; i < 90; ++i)
+            log->Append(QStringLiteral("成功"));
+        log->Flush();
+        int shown = 0;
+        for (QTextBlock b = log->document()->begin(); b.isValid(); b = b.next()) {
+            log->document()->documentLayout()->blockBoundingRect(b);  // lays the block out
+            shown += b.layout()->lineCount();
+        }
+        QVERIFY(shown > 20);
+        QCOMPARE(log->LineCount(), shown);
+    }
+
+    void theAboutBoxOpensAndClosesWithItsButton()
+    {
+        UiFixture f;
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            QWidget* box = QApplication::activeModalWidget();
+            QVERIFY(box);
+            QCOMPARE(box->windowTitle(), QStringLiteral("关于 TAVRIN_PC"));
+            seen = box->findChild<QLabel*>() != nullptr;
+            box->findChild<QPushButton*>(QStringLiteral("okButton"))->click();
+        });
+        f.dlg.OnAbout();
+        QVERIFY(seen);
+    }
+
+    void demonstrationNeedsAnIdleOpenPortAndAModel()
+    {
+        UiFixture f;
+        f.link.m_bLinkIdle = 0;
+        f.Click("btnAutoDemo");
+        f.link.m_bLinkIdle = 1;
+        f.Click("btnAutoDemo");
+        f.Choose("m_comboModel", 1);
+        f.Click("m_btnPort");
+        f.Choose("m_comboModel", 0);
+        f.Click("btnAutoDemo");
+        QCOMPARE(f.prompts.Texts(), (QStringList{kBusy, kPortClosed, QStringLiteral("请先选择模组型号！")}));
+    }
+};
+
+QTEST_MAIN(PanelToolDlgTest)
+#include "tst_panel_tool_dlg.moc"
