@@ -1,0 +1,110 @@
+// panelctl bytes / send / listen as a script sees them: output, exit status,
+// and what reaches the device.
+#include "link/PseudoTerminal.h"
+
+#include <QProcess>
+#include <QtTest>
+
+namespace {
+struct Run {
+    int status;
+    QString out;
+    QString err;
+};
+
+Run Panelctl(const QStringList& args, int timeoutMs = 10000)
+{
+    QProcess p;
+    p.start(qEnvironmentVariable("PANELCTL"), args);
+    if (!p.waitForFinished(timeoutMs))
+        p.kill();
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
+}
+}  // namespace
+
+class PanelctlLinkTest : public QObject {
+    Q_OBJECT
+private slots:
+    void bytesPrintsTheBytesOfACommandText_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("out");
+        QTest::newRow("frame") << QStringList{"bytes", "aa00cc33c33c"} << 0 << "AA 00 CC 33 C3 3C\n";
+        QTest::newRow("spaces and case") << QStringList{"bytes", "AA 52 cc33C33C"} << 0 << "AA 52 CC 33 C3 3C\n";
+        QTest::newRow("stops at a comma") << QStringList{"bytes", "aa,00"} << 0 << "AA\n";
+        QTest::newRow("too long") << QStringList{"bytes", QString(2050, 'a')} << 1 << "";
+        QTest::newRow("no text") << QStringList{"bytes"} << 2 << "";
+        QTest::newRow("unknown command") << QStringList{"frobnicate"} << 2 << "";
+    }
+    void bytesPrintsTheBytesOfACommandText()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, status);
+        QFETCH(QString, out);
+        const Run r = Panelctl(args);
+        QCOMPARE(r.status, status);
+        QCOMPARE(r.out, out);
+        if (status != 0)
+            QVERIFY(r.err.startsWith(QStringLiteral("panelctl")));
+    }
+
+    void sendWritesEveryTextAtTheLineSettings()
+    {
+        comm::PseudoTerminal pty;
+        QVERIFY(pty.Open());
+        QProcess p;
+        p.start(qEnvironmentVariable("PANELCTL"),
+                {"send", "--port", pty.SlavePath(), "--baud", "9600", "aa52cc33c33c", "aa 00 cc 33 c3 3c"});
+        QCOMPARE(pty.ReadExactly(12, 10000), QByteArray::fromHex("aa52cc33c33caa00cc33c33c"));
+        QVERIFY(p.waitForFinished(10000));
+        QCOMPARE(p.exitCode(), 0);
+    }
+
+    void sendRefusesBadArgumentsWithOneLine_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("status");
+        QTest::newRow("typo in a text") << QStringList{"send", "--port", "/dev/null", "aa5gcc"} << 2;
+        QTest::newRow("no port") << QStringList{"send", "aa52"} << 2;
+        QTest::newRow("bad rate") << QStringList{"send", "--port", "/dev/x", "--baud", "1234", "aa"} << 2;
+        QTest::newRow("missing device") << QStringList{"send", "--port", "/dev/no-such-port", "aa52cc33c33c"} << 1;
+    }
+    void sendRefusesBadArgumentsWithOneLine()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, status);
+        const Run r = Panelctl(args);
+        QCOMPARE(r.status, status);
+        QCOMPARE(r.err.count(QLatin1Char('\n')), 1);
+    }
+
+    void listenPrintsWhatTheDeviceSends()
+    {
+        comm::PseudoTerminal pty;
+        QVERIFY(pty.Open());
+        QProcess p;
+        p.start(qEnvironmentVariable("PANELCTL"), {"listen", "--port", pty.SlavePath(), "--seconds", "1"});
+        // panelctl discards what came before it listened: keep sending until it ends.
+        while (!p.waitForFinished(20))
+            pty.Write(QByteArray::fromHex("aa00cc33c33c"));
+        QCOMPARE(p.exitCode(), 0);
+        const QString out = QString::fromUtf8(p.readAllStandardOutput());
+        QVERIFY2(out.contains(QStringLiteral("AA 00 CC 33 C3 3C")), qPrintable(out));
+        QVERIFY(QRegularExpression(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d\\.\\d{3}  AA")).match(out).hasMatch());
+    }
+
+    void helpDescribesEachCommand()
+    {
+        for (const char* c : {"bytes", "send", "listen"}) {
+            const Run r = Panelctl({QLatin1String(c), "--help"});
+            QCOMPARE(r.status, 0);
+            QVERIFY(r.out.contains(QStringLiteral("Usage:")));
+        }
+        QCOMPARE(Panelctl({"--help"}).status, 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(PanelctlLinkTest)
+#include "tst_panelctl_link.moc"
