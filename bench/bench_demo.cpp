@@ -67,8 +67,9 @@ int main(int argc, char** argv)
         QElapsedTimer t;
         t.start();
         single->click();
+        // The buttons come back through an event posted by the worker.
         while (!single->isEnabled())
-            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
         const double s = t.nsecsElapsed() / 1e9;
         QDeadlineTimer drained(2000);
         while (received < expected && !drained.hasExpired())
