@@ -1,6 +1,5 @@
 #include "ui/demo/DemoDlg.h"
 
-#include "link/LinkController.h"
 #include "ui/main/Form.h"
 
 #include <QCheckBox>
@@ -16,7 +15,7 @@ const QString kStopCaption = QStringLiteral("停止演示");
 }  // namespace
 
 CDemoDlg::CDemoDlg(UiContext& ctx, QWidget* parent)
-    : QDialog(parent), ctx_(ctx), m_singleRun(ctx.link, ctx.clock), m_loopRun(ctx.link, ctx.clock)
+    : QDialog(parent), m_hSingleThread(ctx.link, ctx.clock), m_hLoopThread(ctx.link, ctx.clock)
 {
     setObjectName(QStringLiteral("CDemoDlg"));
     setWindowTitle(QStringLiteral("自动演示"));
@@ -51,8 +50,8 @@ CDemoDlg::CDemoDlg(UiContext& ctx, QWidget* parent)
 CDemoDlg::~CDemoDlg()
 {
     // However the dialog ends, no worker outlives it.
-    m_loopRun.Stop();
-    m_singleRun.Stop();
+    m_hLoopThread.Stop();
+    m_hSingleThread.Stop();
 }
 
 QCheckBox* CDemoDlg::AddBox(Form& f, const char* name, const QString& text, int y, app::DemoBox box)
@@ -74,12 +73,12 @@ void CDemoDlg::OnSingleRun()
 {
     btnSingle_->setEnabled(false);
     m_btnLoop->setEnabled(false);
-    m_singleRun.Start([this] { SingleRunWorker(); });
+    m_hSingleThread.Start([this] { SingleRunWorker(); });
 }
 
 void CDemoDlg::SingleRunWorker()
 {
-    m_singleRun.RunDemoSequence(choices_);
+    m_hSingleThread.RunDemoSequence(choices_);
     // Buttons belong to the window's thread.
     QMetaObject::invokeMethod(this, [this] { OnSingleRunEnded(); }, Qt::QueuedConnection);
 }
@@ -96,19 +95,19 @@ void CDemoDlg::OnLoopRun()
         m_btnLoop->setText(kStopCaption);
         m_bLooping = 1;
         btnSingle_->setEnabled(false);
-        m_loopRun.Start([this] { LoopRunWorker(); });
+        m_hLoopThread.Start([this] { LoopRunWorker(); });
         return;
     }
     m_btnLoop->setText(kLoopCaption);
     btnSingle_->setEnabled(true);
     m_bLooping = 0;
-    m_loopRun.Stop();
+    m_hLoopThread.Stop();
 }
 
 void CDemoDlg::LoopRunWorker()
 {
     // Pass after pass with no pause between them, until stopped.
-    while (m_loopRun.RunDemoSequence(choices_)) {
+    while (m_hLoopThread.RunDemoSequence(choices_)) {
     }
 }
 
@@ -117,9 +116,9 @@ void CDemoDlg::OnCloseDemo()
     if (m_bLooping) {
         m_btnLoop->setText(kLoopCaption);
         m_bLooping = 0;
-        m_loopRun.Stop();
+        m_hLoopThread.Stop();
     }
-    m_singleRun.Stop();
+    m_hSingleThread.Stop();
     accept();
 }
 

@@ -42,11 +42,10 @@ private:
     void OnSingleRunEnded();
     QCheckBox* AddBox(Form& f, const char* name, const QString& text, int y, app::DemoBox box);
 
-    UiContext& ctx_;
     QPushButton* btnSingle_;
     app::DemoChoices choices_;
-    app::DemoRunner m_singleRun;  // worker of the latest single run
-    app::DemoRunner m_loopRun;    // worker of the current loop run
+    app::DemoRunner m_hSingleThread;  // worker of the latest single run
+    app::DemoRunner m_hLoopThread;    // worker of the current loop run
 };
 
 }  // namespace ui
