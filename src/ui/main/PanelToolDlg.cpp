@@ -187,7 +187,10 @@ void CPanelToolDlg::Bind()
     connect(m_comboBaud, qOverload<int>(&QComboBox::activated), &link, &comm::LinkController::OnBaudChanged);
     connect(m_comboModel, qOverload<int>(&QComboBox::activated), &link, &comm::LinkController::OnModelChanged);
 
-    connect(&link, &comm::LinkController::StatusTextChanged, m_editStatus, &QLineEdit::setText);
+    connect(&link, &comm::LinkController::StatusTextChanged, m_editStatus, [this](const QString& text) {
+        m_editStatus->setText(text);
+        m_editStatus->setCursorPosition(0);  // a long status shows from its start
+    });
     connect(&link, &comm::LinkController::PortButtonCaptionChanged, m_btnPort, &QPushButton::setText);
     connect(&link, &comm::LinkController::PortSelectionChanged, m_comboPort, &QComboBox::setCurrentIndex);
     connect(&link, &comm::LinkController::BaudSelectionChanged, m_comboBaud, &QComboBox::setCurrentIndex);
