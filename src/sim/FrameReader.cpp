@@ -62,6 +62,19 @@ QByteArray FrameReader::TakeHeld()
     return rest;
 }
 
+bool FrameReader::Abandon(Command* out)
+{
+    if (state_ == State::Ack) {
+        skipped_ += ackMatched_;
+        state_ = State::Idle;
+        return false;
+    }
+    if (state_ == State::Idle)
+        return false;
+    Drop(out, QStringLiteral("stopped before its end"), true);
+    return true;
+}
+
 void FrameReader::PutBack(const QByteArray& bytes)
 {
     held_ = bytes + held_.mid(heldPos_);

@@ -46,6 +46,12 @@ public:
 
     int64_t skippedBytes() const { return skipped_; }
 
+    // Whether a command has begun and not ended.
+    bool Busy() const { return state_ != State::Idle; }
+    // Gives up the command begun (its bytes stopped coming): true with it as
+    // Dropped; the bytes after its head are read again.
+    bool Abandon(Command* out);
+
     // Argument lengths of the known operations of AA frames.
     static bool KnownOp(uint8_t op);
     static bool ValidArgs(uint8_t op, int n);

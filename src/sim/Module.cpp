@@ -78,9 +78,16 @@ void Module::Note(const QString& text)
 
 void Module::Receive(const QByteArray& bytes, int64_t now)
 {
-    Tick(now);  // a gap before these bytes may have ended a download
+    Tick(now);  // a gap before these bytes may have ended a download or a command
+    if (bytes.isEmpty())
+        return;
+    lastByte_ = now;
     const uint8_t* p = reinterpret_cast<const uint8_t*>(bytes.constData());
-    const uint8_t* end = p + bytes.size();
+    Process(p, p + bytes.size(), now);
+}
+
+void Module::Process(const uint8_t* p, const uint8_t* end, int64_t now)
+{
     for (;;) {
         if (payload_.kind != Payload::None) {
             const QByteArray held = reader_.TakeHeld();
@@ -104,8 +111,15 @@ void Module::Receive(const QByteArray& bytes, int64_t now)
 
 void Module::Tick(int64_t now)
 {
-    if (payload_.kind == Payload::None)
+    if (payload_.kind == Payload::None) {
+        Command c;
+        while (payload_.kind == Payload::None && reader_.Busy() && now - lastByte_ >= kCommandGap &&
+               reader_.Abandon(&c)) {
+            Execute(c, now);
+            Process(nullptr, nullptr, now);  // what followed its head may hold whole commands
+        }
         return;
+    }
     if (payload_.received == 0) {
         if (now - payload_.started >= kFirstByteWait)
             AbandonPayload(QStringLiteral("%1: no data came").arg(payload_.what));
@@ -126,7 +140,7 @@ void Module::Tick(int64_t now)
 int64_t Module::NextDeadline() const
 {
     if (payload_.kind == Payload::None)
-        return INT64_MAX;
+        return reader_.Busy() ? lastByte_ + kCommandGap : INT64_MAX;
     if (payload_.received == 0)
         return payload_.started + kFirstByteWait;
     return payload_.lastByte + (payload_.kind == Payload::Picture ? kPictureGap : kFontGap);
@@ -523,7 +537,9 @@ QJsonObject Module::State(int64_t now) const
         {QStringLiteral("framesExecuted"), double(framesExecuted_)},
         {QStringLiteral("framesDropped"), double(framesDropped_)},
         {QStringLiteral("bytesSkipped"), double(reader_.skippedBytes())},
-        {QStringLiteral("downloading"), payload_.kind != Payload::None},
+        {QStringLiteral("receiving"), payload_.kind != Payload::None ? QStringLiteral("download")
+                                      : reader_.Busy()              ? QStringLiteral("command")
+                                                                    : QStringLiteral("idle")},
         {QStringLiteral("faults"), QJsonObject{{QStringLiteral("mute"), mute_},
                                                {QStringLiteral("dropNextReport"), dropNext_},
                                                {QStringLiteral("garbleNext"), garbleLeft_},

@@ -47,6 +47,9 @@ public:
     static constexpr int64_t kFirstByteWait = 3000 * kMs;
     static constexpr int64_t kFontGap = 250 * kMs;
     static constexpr int64_t kPictureGap = 2000 * kMs;
+    // The tool writes each command whole: one whose bytes stop for this long
+    // is given up, so that a stray head byte cannot hold later commands.
+    static constexpr int64_t kCommandGap = 200 * kMs;
     static constexpr int kCalibrationTargets = 3;
     static constexpr int kRecentReports = 16;
 
@@ -103,6 +106,7 @@ private:
         bool acked = false;
     };
 
+    void Process(const uint8_t* p, const uint8_t* end, int64_t now);
     void Execute(const Command& c, int64_t now);
     void ExecuteFrame(uint8_t op, const QByteArray& a, int64_t now);
     void StartPayload(Payload::Kind kind, int64_t now, const QString& what);
@@ -122,6 +126,7 @@ private:
     Screen screen_;
     FrameReader reader_;
     Payload payload_;
+    int64_t lastByte_ = 0;  // when the last byte came
 
     uint16_t fore_ = 0xFFFF, back_ = 0x0000;
     int spacingH_ = 0, spacingV_ = 0;
