@@ -16,6 +16,7 @@ constexpr int64_t kMs = 1000000;
 constexpr int64_t kRealMinStep = 1 * kMs;   // real pace: at most one turn a millisecond
 constexpr int64_t kReopenCheck = 20 * kMs;  // without inotify
 constexpr int64_t kReplugRetry = 1000 * kMs;
+constexpr int64_t kSettle = 20 * kMs;  // after an opening, the tool has set its line
 constexpr int kMaxPendingWrite = 65536;
 
 sim::LineFormat FormatOf(const comm::PseudoTerminal::LineSettings& s)
@@ -126,11 +127,11 @@ void PtyLoop::ToolOpened()
 {
     everOpened_ = true;
     hungUp_ = false;
-    // The settings seen now stand for "before" the first bytes: the tool may
-    // not have set its own yet, or it has.
-    const comm::PseudoTerminal::LineSettings s = pty_.SlaveSettings();
-    seenBefore_ = FormatOf(s);
-    device_.SetTool(true, FormatOf(s));
+    // Right after the opening the tool may not have set its line yet: what
+    // is seen now says nothing about its bytes. A look a little later does.
+    seenBefore_.reset();
+    settleAt_ = sim::MonotonicNs() + kSettle;
+    device_.SetTool(true, FormatOf(pty_.SlaveSettings()));
 }
 
 void PtyLoop::HangUp()
@@ -161,6 +162,8 @@ void PtyLoop::ReadInput()
             ToolOpened();
         device_.Arrive(buf, now, seenBefore_);
         seenBefore_ = now;
+        if (hungUp_ && pty_.SlaveIsOpen())  // the port was opened again before inotify told us
+            hungUp_ = drainAfterHangUp_ = false;
         if (!hungUp_)
             device_.SetTool(true, now);
     } else if (n < 0 && errno != EAGAIN && errno != EINTR) {
@@ -213,6 +216,13 @@ void PtyLoop::Run()
         }
         if (plugged_ && hungUp_ && drainAfterHangUp_)
             ReadInput();
+        if (now >= settleAt_) {
+            settleAt_ = sim::kNever;
+            if (Present()) {
+                seenBefore_ = FormatOf(pty_.SlaveSettings());
+                device_.SetTool(true, seenBefore_);
+            }
+        }
 
         const QByteArray out = device_.Service();
         lastService_ = now;
@@ -227,6 +237,7 @@ void PtyLoop::Run()
         int64_t deadline = device_.NextDeadline();
         if (!plugged_)
             deadline = std::min(deadline, replugAt_);
+        deadline = std::min(deadline, settleAt_);
         if (plugged_ && hungUp_ && (inotifyFd_ < 0 || drainAfterHangUp_))
             deadline = std::min(deadline, now + kReopenCheck);
         if (deadline != sim::kNever && device_.pace() == sim::Pace::Real)

@@ -71,5 +71,6 @@ private:
     std::optional<sim::LineFormat> seenBefore_;
     QByteArray pendingWrite_;
     int64_t replugAt_ = sim::kNever;
+    int64_t settleAt_ = sim::kNever;
     int64_t lastService_ = 0;
 };
