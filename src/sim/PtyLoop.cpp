@@ -126,7 +126,7 @@ void PtyLoop::Stop()
 void PtyLoop::ToolOpened()
 {
     everOpened_ = true;
-    hungUp_ = false;
+    hungUp_ = drainAfterHangUp_ = false;
     // Right after the opening the tool may not have set its line yet: what
     // is seen now says nothing about its bytes. A look a little later does.
     seenBefore_.reset();
@@ -138,7 +138,6 @@ void PtyLoop::HangUp()
 {
     device_.ToolGone();
     pendingWrite_.clear();
-    seenBefore_.reset();
     if (pty_.SlaveIsOpen()) {  // closed and opened again before we looked
         ToolOpened();
         return;
@@ -153,7 +152,12 @@ void PtyLoop::ReadInput()
     const int room = device_.InputRoom();
     if (room <= 0)
         return;
-    const sim::LineFormat now = FormatOf(pty_.SlaveSettings());
+    if (hungUp_ && pty_.SlaveIsOpen())  // opened again before inotify told us
+        ToolOpened();
+    // Bytes left over from a port that has closed went out with the settings
+    // it had, not with those a close restores.
+    const sim::LineFormat now =
+        hungUp_ && seenBefore_ ? *seenBefore_ : FormatOf(pty_.SlaveSettings());
     QByteArray buf(room, Qt::Uninitialized);
     const ssize_t n = ::read(pty_.MasterFd(), buf.data(), size_t(room));
     if (n > 0) {
@@ -162,8 +166,6 @@ void PtyLoop::ReadInput()
             ToolOpened();
         device_.Arrive(buf, now, seenBefore_);
         seenBefore_ = now;
-        if (hungUp_ && pty_.SlaveIsOpen())  // the port was opened again before inotify told us
-            hungUp_ = drainAfterHangUp_ = false;
         if (!hungUp_)
             device_.SetTool(true, now);
     } else if (n < 0 && errno != EAGAIN && errno != EINTR) {
@@ -284,7 +286,9 @@ void PtyLoop::Run()
             const short re = fds[masterAt].revents;
             if (re & POLLIN)
                 ReadInput();
-            if ((re & (POLLHUP | POLLERR)) && !(re & POLLIN) && !hungUp_)
+            // A hang-up is reported at every poll: leave the master out and
+            // drain what is left as the line takes it.
+            if ((re & (POLLHUP | POLLERR)) && !hungUp_ && (!(re & POLLIN) || device_.InputRoom() == 0))
                 HangUp();
             if ((re & POLLOUT) && !hungUp_)
                 FlushWrites();
