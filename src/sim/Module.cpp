@@ -228,8 +228,12 @@ void Module::Execute(const Command& c, int64_t now)
 {
     switch (c.kind) {
     case Command::Ack:
+        if (awaitingAck_.empty()) {  // a tail with no report waiting: the rest of a broken frame, or noise
+            ++strayTails_;
+            return;
+        }
         ++acksReceived_;
-        if (!awaitingAck_.empty()) {
+        {
             const uint64_t seq = awaitingAck_.front();
             awaitingAck_.pop_front();
             for (SentReport& r : recentFlashReports_)
@@ -532,6 +536,7 @@ QJsonObject Module::State(int64_t now) const
         {QStringLiteral("fonts"), fonts},
         {QStringLiteral("reportsSent"), double(reportsSent_)},
         {QStringLiteral("acksReceived"), double(acksReceived_)},
+        {QStringLiteral("strayTails"), double(strayTails_)},
         {QStringLiteral("unacknowledged"), int(awaitingAck_.size())},
         {QStringLiteral("flashReports"), recent},
         {QStringLiteral("framesExecuted"), double(framesExecuted_)},

@@ -137,7 +137,7 @@ private:
     int64_t beeps_ = 0;
 
     std::vector<Reply> replies_;
-    int64_t reportsSent_ = 0, acksReceived_ = 0;
+    int64_t reportsSent_ = 0, acksReceived_ = 0, strayTails_ = 0;
     uint64_t reportSeq_ = 0;
     std::deque<uint64_t> awaitingAck_;
     std::deque<SentReport> recentFlashReports_;

@@ -102,10 +102,12 @@ private slots:
     void eachFlashReportWaitsForItsAcknowledgement()
     {
         ModuleRig rig;
+        rig.Send(cmd::Acknowledge());  // nothing to acknowledge yet
         rig.Send(cmd::ErasePictures());
         rig.Send(cmd::EraseFonts());
         rig.Send(cmd::Acknowledge());
         const QJsonObject s = rig.State();
+        QCOMPARE(s[QStringLiteral("strayTails")].toInt(), 1);
         QCOMPARE(s[QStringLiteral("reportsSent")].toInt(), 2);
         QCOMPARE(s[QStringLiteral("acksReceived")].toInt(), 1);
         QCOMPARE(s[QStringLiteral("unacknowledged")].toInt(), 1);
