@@ -265,7 +265,7 @@ private slots:
     {
         QFETCH(QString, line);
         QFETCH(QString, answerStart);
-        static SimProcess sim;  // one panelsim for the whole table
+        SimProcess sim;
         QVERIFY2(sim.IsReady(), qPrintable(sim.Error()));
         QVERIFY(sim.Command(line).startsWith(answerStart));
     }
