@@ -125,8 +125,7 @@ void Module::Tick(int64_t now)
             AbandonPayload(QStringLiteral("%1: no data came").arg(payload_.what));
         return;
     }
-    const int64_t gap = payload_.kind == Payload::Picture ? kPictureGap : kFontGap;
-    if (now - payload_.lastByte < gap)
+    if (now - payload_.lastByte < payload_.gap)
         return;
     if (payload_.kind == Payload::Font)
         FinishPayload(now);  // a library shorter than its size: what came is stored
@@ -143,7 +142,7 @@ int64_t Module::NextDeadline() const
         return reader_.Busy() ? lastByte_ + kCommandGap : INT64_MAX;
     if (payload_.received == 0)
         return payload_.started + kFirstByteWait;
-    return payload_.lastByte + (payload_.kind == Payload::Picture ? kPictureGap : kFontGap);
+    return payload_.lastByte + payload_.gap;
 }
 
 std::vector<Reply> Module::TakeReplies()
@@ -157,6 +156,7 @@ void Module::StartPayload(Payload::Kind kind, int64_t now, const QString& what)
 {
     payload_ = Payload();
     payload_.kind = kind;
+    payload_.gap = kind == Payload::Picture ? kPictureGap : kFontGap;  // a refused picture keeps its gap
     payload_.started = now;
     payload_.what = what;
 }

@@ -98,6 +98,7 @@ private:
         qint64 expected = -1;  // bytes in all; -1 while unknown
         qint64 received = 0;
         int64_t started = 0, lastByte = 0;
+        int64_t gap = 0;  // a gap this long ends (font) or gives up (picture) the download
         QString what;  // for the log
     };
     struct SentReport {
