@@ -112,7 +112,7 @@ int main(int argc, char** argv)
     if (int i = int(args.indexOf(QStringLiteral("--panelsim"))); i > 0)
         program = args.value(i + 1);
     if (program.isEmpty())
-        program = QCoreApplication::applicationDirPath() + QStringLiteral("/../src/sim/panelsim");
+        program = QCoreApplication::applicationDirPath() + QStringLiteral("/../panelsim");
     if (!QFileInfo(program).isExecutable()) {
         std::fprintf(stderr, "bench_sim_line: no panelsim at %s (use --panelsim PATH)\n", qPrintable(program));
         return 2;
