@@ -1,8 +1,220 @@
 // panelsim: a virtual display module on a pseudo-terminal.
+//
+//   panelsim [--model VK-320A|VK-480B] [--link PATH] [--flash DIR] [--baud N]
+//            [--pace real|fast] [--headless]
+//
+// Prints "ready PATH" when the link is there, then answers control lines on
+// stdin, one line each ("ok ..." or "error ..."); end of stdin quits. See
+// docs/panelsim.md.
+#include "protocol/Frames.h"
+#include "sim/Device.h"
+#include "sim/PtyLoop.h"
+#include "sim/SimWindow.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QSocketNotifier>
+#include <QStandardPaths>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <fcntl.h>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+int g_signalPipe[2] = {-1, -1};
+
+void OnSignal(int)
+{
+    const char c = 1;
+    [[maybe_unused]] ssize_t n = ::write(g_signalPipe[1], &c, 1);
+}
+
+void Log(const QString& text)
+{
+    std::fprintf(stderr, "panelsim: %s\n", text.toLocal8Bit().constData());
+}
+
+// One line on stdout, at once: scripts wait for it.
+bool Say(const QString& line)
+{
+    const QByteArray b = line.toUtf8() + '\n';
+    return std::fwrite(b.constData(), 1, size_t(b.size()), stdout) == size_t(b.size()) && std::fflush(stdout) == 0;
+}
+
+// $XDG_RUNTIME_DIR/panelsim.link, or a private directory of ours in /tmp
+// (created 0700, refused when it is not ours or others may write into it).
+QString DefaultLink(QString* error)
+{
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty())
+        return QFile::decodeName(runtime) + QStringLiteral("/panelsim.link");
+    const QByteArray dir = "/tmp/panelsim-" + QByteArray::number(uint(::getuid()));
+    if (::mkdir(dir.constData(), 0700) != 0 && errno != EEXIST) {
+        *error = QStringLiteral("cannot create %1").arg(QFile::decodeName(dir));
+        return {};
+    }
+    struct stat st {};
+    if (::lstat(dir.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid() ||
+        (st.st_mode & 077) != 0) {
+        *error = QStringLiteral("%1 is not a private directory of this user").arg(QFile::decodeName(dir));
+        return {};
+    }
+    return QFile::decodeName(dir) + QStringLiteral("/panelsim.link");
+}
+
+// Control lines on stdin, read as they come; a line longer than 4 KiB is refused.
+class ControlInput : public QObject {
+public:
+    explicit ControlInput(std::function<void(const QString&)> onLine, std::function<void()> onEnd)
+        : onLine_(std::move(onLine)), onEnd_(std::move(onEnd)), notifier_(STDIN_FILENO, QSocketNotifier::Read)
+    {
+        connect(&notifier_, &QSocketNotifier::activated, this, [this] { Read(); });
+    }
+
+private:
+    void Read()
+    {
+        char buf[4096];
+        const ssize_t n = ::read(STDIN_FILENO, buf, sizeof buf);
+        if (n < 0 && (errno == EINTR || errno == EAGAIN))
+            return;
+        if (n <= 0) {
+            notifier_.setEnabled(false);
+            onEnd_();
+            return;
+        }
+        pending_.append(buf, int(n));
+        int nl;
+        while ((nl = pending_.indexOf('\n')) >= 0) {
+            const QByteArray line = pending_.left(nl);
+            pending_.remove(0, nl + 1);
+            if (discarding_)
+                discarding_ = false;
+            else
+                onLine_(QString::fromUtf8(line).trimmed());
+        }
+        if (pending_.size() > kMaxLine) {
+            pending_.clear();
+            discarding_ = true;
+            Say(QStringLiteral("error line too long"));
+        }
+    }
+    static constexpr int kMaxLine = 4096;
+    std::function<void(const QString&)> onLine_;
+    std::function<void()> onEnd_;
+    QSocketNotifier notifier_;
+    QByteArray pending_;
+    bool discarding_ = false;
+};
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    return 0;
+    bool headless = false;
+    for (int i = 1; i < argc; ++i)
+        headless = headless || QByteArray(argv[i]) == "--headless";
+    // Headless needs no display at all.
+    std::unique_ptr<QCoreApplication> app(headless ? new QCoreApplication(argc, argv) : new QApplication(argc, argv));
+    QCoreApplication::setApplicationName(QStringLiteral("panelsim"));
+
+    QCommandLineParser p;
+    p.setApplicationDescription(QStringLiteral("A virtual display module on a pseudo-terminal."));
+    p.addHelpOption();
+    p.addOption({QStringLiteral("model"), QStringLiteral("VK-320A (320×240, default) or VK-480B (480×272)."),
+                 QStringLiteral("NAME"), QStringLiteral("VK-320A")});
+    p.addOption({QStringLiteral("link"), QStringLiteral("Symbolic link to the pty to make (default $XDG_RUNTIME_DIR/panelsim.link)."),
+                 QStringLiteral("PATH")});
+    p.addOption({QStringLiteral("flash"), QStringLiteral("Directory of the module's Flash (default: per user and model)."),
+                 QStringLiteral("DIR")});
+    p.addOption({QStringLiteral("baud"), QStringLiteral("The module's line rate at power-on (default 115200)."),
+                 QStringLiteral("N"), QStringLiteral("115200")});
+    p.addOption({QStringLiteral("pace"), QStringLiteral("real: bytes take their line time (default); fast: no delays."),
+                 QStringLiteral("real|fast"), QStringLiteral("real")});
+    p.addOption({QStringLiteral("headless"), QStringLiteral("No window.")});
+    p.process(*app);
+
+    auto fail = [](const QString& text) {
+        Log(text);
+        return 2;
+    };
+    const sim::Model* model = sim::ModelByName(p.value(QStringLiteral("model")));
+    if (!model)
+        return fail(QStringLiteral("--model: expected %1").arg(sim::ModelNames().join(QStringLiteral(" or "))));
+    bool ok = false;
+    const int baud = p.value(QStringLiteral("baud")).toInt(&ok);
+    if (!ok || !proto::BaudRateCode(baud) || baud > model->maxBaud)
+        return fail(QStringLiteral("--baud: expected 9600, 19200, 38400, 57600 or 115200"));
+    const QString paceText = p.value(QStringLiteral("pace"));
+    if (paceText != QLatin1String("real") && paceText != QLatin1String("fast"))
+        return fail(QStringLiteral("--pace: expected real or fast"));
+    const sim::Pace pace = paceText == QLatin1String("real") ? sim::Pace::Real : sim::Pace::Fast;
+
+    QString error;
+    QString link = p.value(QStringLiteral("link"));
+    if (link.isEmpty() && (link = DefaultLink(&error)).isEmpty())
+        return fail(error);
+    QString flash = p.value(QStringLiteral("flash"));
+    if (flash.isEmpty())
+        flash = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/panelsim/flash-") +
+                QLatin1String(model->name);
+
+    sim::Device device(*model, baud, pace, Log);
+    if (!device.OpenFlash(flash, &error))
+        return fail(QStringLiteral("Flash: %1").arg(error));
+
+    ::signal(SIGPIPE, SIG_IGN);
+    if (::pipe2(g_signalPipe, O_CLOEXEC | O_NONBLOCK) == 0) {
+        ::signal(SIGINT, OnSignal);
+        ::signal(SIGTERM, OnSignal);
+    }
+    QSocketNotifier signalNotifier(g_signalPipe[0], QSocketNotifier::Read);
+    QObject::connect(&signalNotifier, &QSocketNotifier::activated, app.get(), [] { QCoreApplication::quit(); });
+
+    PtyLoop loop(
+        device, link,
+        [](const QString& path) {
+            QMetaObject::invokeMethod(QCoreApplication::instance(), [path] { Say(QStringLiteral("ready ") + path); },
+                                      Qt::QueuedConnection);
+        },
+        Log);
+    if (!loop.Open(&error))
+        return fail(error);
+    device.SetWake([&loop] { loop.Wake(); });
+    loop.Start();
+
+    std::unique_ptr<SimWindow> window;
+    if (!headless) {
+        window = std::make_unique<SimWindow>(device, link);
+        window->show();
+    }
+    ControlInput control(
+        [&](const QString& line) {
+            if (line.isEmpty())
+                return;
+            const sim::Device::Answer a = device.Command(line);
+            if (!Say(a.text))
+                QCoreApplication::quit();
+            if (a.action == sim::Device::Answer::Unplug)
+                loop.Unplug(a.unplugMs);
+            else if (a.action == sim::Device::Answer::Quit)
+                QCoreApplication::quit();
+        },
+        [] { QCoreApplication::quit(); });
+    if (!Say(QStringLiteral("ready ") + link))
+        return 1;
+
+    const int rc = app->exec();
+    window.reset();
+    loop.Stop();
+    loop.RemoveLink();
+    return rc;
 }

@@ -1,0 +1,64 @@
+// The module's Flash, kept in a directory so that it survives restarts:
+//
+//   DIR/pictures/NNNNN.pic   picture of slot NNNNN (five decimal digits): the
+//                            picture data as received (width, height, RGB565
+//                            pixels high byte first, top row first)
+//   DIR/fonts/88.txt ...     font libraries as received, under their file names
+//
+// Files are written whole (a temporary file renamed over the old one), so a
+// panelsim killed in the middle leaves the previous content. Files that do
+// not fit the layout are ignored. The picture area holds kPictureAreaBytes.
+#pragma once
+
+#include "imaging/FontLibrary.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <map>
+#include <optional>
+
+namespace sim {
+
+struct Picture {
+    int width = 0;
+    int height = 0;
+    QByteArray data;  // header and pixels, as received
+    const uint8_t* pixels() const { return reinterpret_cast<const uint8_t*>(data.constData()) + 4; }
+};
+
+class FlashStore {
+public:
+    static constexpr qint64 kPictureAreaBytes = 64LL * 1024 * 1024;
+
+    // Opens (creating) the directory and reads what is stored.
+    bool Open(const QString& dir, QString* error);
+    QString dir() const { return dir_; }
+
+    QList<int> PictureSlots() const;
+    qint64 PictureBytes() const;
+    // Whether a picture of `bytes` fits into the picture area in `slot`.
+    bool PictureFits(int slot, qint64 bytes) const;
+    bool StorePicture(int slot, const QByteArray& data, QString* error);
+    std::optional<Picture> LoadPicture(int slot) const;
+    bool ErasePictures(QString* error);
+
+    QList<uint8_t> FontCodes() const;
+    // The library's bytes, or null when it is not stored.
+    const QByteArray* Font(uint8_t fontCode) const;
+    bool StoreFont(const imaging::FontSpec& spec, const QByteArray& bytes, QString* error);
+    bool EraseFonts(QString* error);
+
+    static bool ParsePictureHeader(const QByteArray& data, int* w, int* h);
+
+private:
+    QString PicturePath(int slot) const;
+    QString FontPath(const imaging::FontSpec& spec) const;
+
+    QString dir_;
+    std::map<int, qint64> pictures_;          // slot -> bytes
+    std::map<uint8_t, QByteArray> fonts_;     // code -> library
+    mutable std::optional<std::pair<int, Picture>> lastPicture_;  // the one shown last
+};
+
+}  // namespace sim

@@ -1,0 +1,155 @@
+// The display module: executes the commands it receives on its screen, keeps
+// pictures and font libraries in Flash, answers with its reports and applies
+// the faults a test asks for. No pty and no window: bytes in, replies out,
+// time given by the caller (monotonic nanoseconds).
+#pragma once
+
+#include "sim/FlashStore.h"
+#include "sim/FrameReader.h"
+#include "sim/Screen.h"
+#include "sim/Uart.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QJsonObject>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <vector>
+
+namespace sim {
+
+struct Model {
+    const char* name;
+    int width;
+    int height;
+    int maxBaud;
+};
+const Model* ModelByName(const QString& name);  // "VK-320A", "VK-480B"
+QStringList ModelNames();
+
+struct Reply {
+    QByteArray bytes;
+    int64_t notBefore;  // monotonic ns
+};
+
+class Module {
+public:
+    using Log = std::function<void(const QString&)>;
+
+    // Download timing: the payload's first byte must come within
+    // kFirstByteWait of its command; a font library ends at its length or
+    // after a gap of kFontGap; a picture is given up after a gap of
+    // kPictureGap.
+    static constexpr int64_t kMs = 1000000;
+    static constexpr int64_t kFirstByteWait = 3000 * kMs;
+    static constexpr int64_t kFontGap = 250 * kMs;
+    static constexpr int64_t kPictureGap = 2000 * kMs;
+    // The tool writes each command whole: one whose bytes stop for this long
+    // is given up, so that a stray head byte cannot hold later commands.
+    static constexpr int64_t kCommandGap = 200 * kMs;
+    static constexpr int kCalibrationTargets = 3;
+    static constexpr int kRecentReports = 16;
+
+    Module(const Model& model, int baud, FlashStore& flash, Log log);
+
+    const Model& model() const { return model_; }
+    int baud() const { return baud_; }
+    LineFormat line() const { return ModuleFormat(baud_); }
+
+    void Receive(const QByteArray& bytes, int64_t now);
+    // Lets time pass: ends or gives up a download after its gap.
+    void Tick(int64_t now);
+    int64_t NextDeadline() const;  // kNever-like INT64_MAX when nothing waits
+    std::vector<Reply> TakeReplies();
+
+    // A press on the touch panel (a tap in the window or the `touch` line).
+    // Returns what happened; false for a point outside the screen.
+    bool Touch(int x, int y, int64_t now, QString* note);
+    // "drop-next-report", "mute [on|off]", "garble-next N", "delay-reports MS",
+    // "clear". False with a message for anything else.
+    bool Fault(const QStringList& args, QString* note);
+
+    // The screen as a person sees it: darkened to a quarter with the
+    // backlight off, calibration targets drawn over it.
+    QImage Shown() const;
+    QJsonObject State(int64_t now) const;
+
+    struct Status {
+        bool backlight;
+        bool buzzing;
+        bool touch;
+        bool calibrating;
+        int target;  // 1-based while calibrating
+    };
+    Status status(int64_t now) const;
+    // Changes whenever what the window shows changes.
+    uint64_t generation() const { return generation_; }
+    const Screen& screen() const { return screen_; }
+
+private:
+    struct Payload {
+        enum Kind { None, Picture, Font, Discard } kind = None;
+        int slot = 0;
+        const imaging::FontSpec* font = nullptr;
+        QByteArray data;
+        qint64 expected = -1;  // bytes in all; -1 while unknown
+        qint64 received = 0;
+        int64_t started = 0, lastByte = 0;
+        int64_t gap = 0;  // a gap this long ends (font) or gives up (picture) the download
+        QString what;  // for the log
+    };
+    struct SentReport {
+        uint64_t seq;
+        QString bytes;
+        bool acked = false;
+    };
+
+    void Process(const uint8_t* p, const uint8_t* end, int64_t now);
+    void Execute(const Command& c, int64_t now);
+    void ExecuteFrame(uint8_t op, const QByteArray& a, int64_t now);
+    void StartPayload(Payload::Kind kind, int64_t now, const QString& what);
+    qint64 FeedPayload(const uint8_t* p, qint64 n, int64_t now);
+    void FinishPayload(int64_t now);
+    void AbandonPayload(const QString& why);
+    void Report(const QByteArray& bytes, int64_t now);
+    void Problem(const QString& text);  // logged and kept as the last error
+    void Note(const QString& text);     // logged only
+    void Changed() { ++generation_; }
+    uint16_t Colour(bool fore) const { return fore ? fore_ : back_; }
+
+    Model model_;
+    int baud_;
+    FlashStore& flash_;
+    Log log_;
+    Screen screen_;
+    FrameReader reader_;
+    Payload payload_;
+    int64_t lastByte_ = 0;  // when the last byte came
+
+    uint16_t fore_ = 0xFFFF, back_ = 0x0000;
+    int spacingH_ = 0, spacingV_ = 0;
+    bool backlight_ = true;
+    bool touchOn_ = false;
+    int calibrationTarget_ = 0;  // 0: not calibrating, else the target shown (1-based)
+    int64_t buzzUntil_ = 0;
+    int64_t beeps_ = 0;
+
+    std::vector<Reply> replies_;
+    int64_t reportsSent_ = 0, acksReceived_ = 0, strayTails_ = 0;
+    uint64_t reportSeq_ = 0;
+    std::deque<uint64_t> awaitingAck_;
+    std::deque<SentReport> recentFlashReports_;
+
+    bool mute_ = false, dropNext_ = false;
+    int garbleLeft_ = 0;
+    int delayMs_ = 0;
+
+    int64_t framesExecuted_ = 0, framesDropped_ = 0;
+    QString lastError_;
+    uint64_t generation_ = 1;
+};
+
+}  // namespace sim

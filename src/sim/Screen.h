@@ -1,0 +1,48 @@
+// The module's frame buffer: one RGB565 value per pixel, and the drawing
+// primitives of its commands. Everything is clipped at the screen's edge:
+// pixels outside are not drawn, the rest of a shape is.
+#pragma once
+
+#include <QImage>
+#include <cstdint>
+#include <vector>
+
+namespace sim {
+
+class Screen {
+public:
+    Screen(int width, int height);
+
+    int width() const { return w_; }
+    int height() const { return h_; }
+    uint16_t Pixel(int x, int y) const { return px_[size_t(y) * size_t(w_) + size_t(x)]; }
+
+    void Plot(int x, int y, uint16_t c)
+    {
+        if (unsigned(x) < unsigned(w_) && unsigned(y) < unsigned(h_))
+            px_[size_t(y) * size_t(w_) + size_t(x)] = c;
+    }
+    void Fill(uint16_t c);
+    // Rectangles include both corners; corners given in either order.
+    void FillRect(int x0, int y0, int x1, int y1, uint16_t c);
+    void OutlineRect(int x0, int y0, int x1, int y1, uint16_t c);
+    // Both end points are drawn (Bresenham).
+    void Line(int x0, int y0, int x1, int y1, uint16_t c);
+    // The outline of radius r (midpoint circle): (cx ± r, cy) and (cx, cy ± r)
+    // are on it; radius 0 is the centre pixel.
+    void Circle(int cx, int cy, int r, uint16_t c);
+    // Copies the area (left..right, top..bottom, inclusive, clipped to the
+    // picture) of a picture whose pixels are RGB565 values high byte first,
+    // row after row, so that its top-left corner lands on (dx, dy).
+    void Blit(const uint8_t* pixels, int picW, int picH, int left, int top, int right, int bottom, int dx, int dy);
+
+    // The screen as RGB888: each 5-bit value v becomes (v << 3) | (v >> 2),
+    // each 6-bit value (v << 2) | (v >> 4).
+    QImage ToImage() const;
+
+private:
+    int w_, h_;
+    std::vector<uint16_t> px_;
+};
+
+}  // namespace sim

@@ -1,0 +1,65 @@
+// A module in the test's own process: Flash in a temporary directory, time
+// that moves only when the test says, bytes fed as the line delivers them.
+#pragma once
+
+#include "protocol/CommandText.h"
+#include "protocol/Frames.h"
+#include "sim/Module.h"
+
+#include <QByteArray>
+#include <QTemporaryDir>
+#include <memory>
+
+namespace testing {
+
+class ModuleRig {
+public:
+    explicit ModuleRig(const char* model = "VK-320A", const QString& flashDir = {})
+    {
+        flash.Open(flashDir.isEmpty() ? dir.path() : flashDir, nullptr);
+        module = std::make_unique<sim::Module>(*sim::ModelByName(QLatin1String(model)), 115200, flash, nullptr);
+    }
+
+    // Feeds the bytes of command texts (several may be given), in one go.
+    void Send(const QString& text) { Feed(Bytes(text)); }
+    void Send(const proto::Built& built) { Feed(Bytes(built.text)); }
+    void Feed(const QByteArray& bytes) { module->Receive(bytes, now); }
+    void Advance(int64_t ms)
+    {
+        now += ms * sim::Module::kMs;
+        module->Tick(now);
+    }
+    // Everything the module sent since the last call.
+    QByteArray Replies()
+    {
+        QByteArray all;
+        for (const sim::Reply& r : module->TakeReplies())
+            all += r.bytes;
+        return all;
+    }
+    uint16_t Px(int x, int y) const { return module->screen().Pixel(x, y); }
+    QJsonObject State() const { return module->State(now); }
+
+    static QByteArray Bytes(const QString& text) { return proto::ConvertCommandText(text).bytes; }
+
+    QTemporaryDir dir;
+    sim::FlashStore flash;
+    std::unique_ptr<sim::Module> module;
+    int64_t now = 1000 * sim::Module::kMs;
+};
+
+// Picture data: width, height, then pixel (x, y) = colour(x, y), high byte first.
+template <class F>
+QByteArray PictureData(int w, int h, F colour)
+{
+    QByteArray d;
+    d.append(char(w >> 8)).append(char(w)).append(char(h >> 8)).append(char(h));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const uint16_t c = colour(x, y);
+            d.append(char(c >> 8)).append(char(c));
+        }
+    return d;
+}
+
+}  // namespace testing

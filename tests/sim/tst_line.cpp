@@ -1,0 +1,158 @@
+// The module's side of the line: bytes taken and sent at the line rate in
+// real pace, at once in fast pace; bytes in the wrong format garbled as a
+// UART garbles them.
+#include "protocol/CommandText.h"
+#include "protocol/Frames.h"
+#include "sim/Line.h"
+
+#include <QtTest>
+
+using sim::LineFormat;
+using sim::Pace;
+
+namespace {
+constexpr int64_t kT0 = 5'000'000'000;
+const LineFormat k115200 = sim::ModuleFormat(115200);
+
+QByteArray Handshake()
+{
+    return proto::ConvertCommandText(proto::cmd::Handshake().text).bytes;
+}
+
+// Everything the line hands the module by `now`.
+QByteArray ReceiveAll(sim::Line& line, int64_t now, const LineFormat& module = k115200)
+{
+    QByteArray all, part;
+    while (!(part = line.Receive(now, module)).isEmpty())
+        all += part;
+    return all;
+}
+}  // namespace
+Q_DECLARE_METATYPE(sim::LineFormat)
+
+class LineTest : public QObject {
+    Q_OBJECT
+private slots:
+    void realPaceTakesOneFrameTimePerByte_data()
+    {
+        QTest::addColumn<LineFormat>("tool");
+        QTest::newRow("115200 8N2") << k115200;
+        QTest::newRow("9600 8N2") << sim::ModuleFormat(9600);
+    }
+    void realPaceTakesOneFrameTimePerByte()
+    {
+        QFETCH(LineFormat, tool);
+        sim::Line line(Pace::Real);
+        const int64_t byteNs = int64_t(11) * 1000000000 / tool.baud;
+        line.Arrive(QByteArray(100, 'x'), kT0, tool, tool);
+        QCOMPARE(line.NextDeadline(tool.baud), kT0 + byteNs);
+        QCOMPARE(ReceiveAll(line, kT0 + byteNs - 1, tool).size(), 0);
+        QCOMPARE(ReceiveAll(line, kT0 + byteNs, tool).size(), 1);
+        QCOMPARE(ReceiveAll(line, kT0 + 40 * byteNs, tool).size(), 39);
+        QCOMPARE(ReceiveAll(line, kT0 + 1000 * byteNs, tool).size(), 60);  // late: the backlog at once, no more
+        QCOMPARE(line.NextDeadline(tool.baud), sim::kNever);
+    }
+
+    void realPaceSendsRepliesAtTheModulesRate()
+    {
+        sim::Line line(Pace::Real);
+        const int64_t byteNs = int64_t(11) * 1000000000 / 115200;
+        QVERIFY(line.Send(Handshake(), kT0));
+        QCOMPARE(line.TakeDueOutput(kT0, 115200), QByteArray());
+        QCOMPARE(line.NextDeadline(115200), kT0 + byteNs);
+        QCOMPARE(line.TakeDueOutput(kT0 + 2 * byteNs, 115200), Handshake().left(2));
+        QCOMPARE(line.TakeDueOutput(kT0 + 6 * byteNs, 115200), Handshake().mid(2));
+    }
+
+    void delayedOutputWaitsForItsTime()
+    {
+        sim::Line line(Pace::Fast);
+        line.Send(Handshake(), kT0 + 300);
+        QCOMPARE(line.TakeDueOutput(kT0 + 299, 115200), QByteArray());
+        QCOMPARE(line.NextDeadline(115200), kT0 + 300);
+        QCOMPARE(line.TakeDueOutput(kT0 + 300, 115200), Handshake());
+    }
+
+    void fastPaceHasNoDelays()
+    {
+        sim::Line line(Pace::Fast);
+        line.Arrive(QByteArray(5000, 'x'), kT0, k115200, std::nullopt);
+        QCOMPARE(line.NextDeadline(115200), int64_t(0));
+        QCOMPARE(ReceiveAll(line, kT0).size(), 5000);
+        line.Send(Handshake(), kT0);
+        QCOMPARE(line.TakeDueOutput(kT0, 115200), Handshake());
+    }
+
+    void realPaceReadsLittleAhead()
+    {
+        sim::Line line(Pace::Real);
+        QCOMPARE(line.InputRoom(), sim::Line::kRealInputRoom);
+        line.Arrive(QByteArray(sim::Line::kRealInputRoom, 'x'), kT0, k115200, k115200);
+        QCOMPARE(line.InputRoom(), 0);
+    }
+
+    void aMatchingLinePassesEveryByteValue()
+    {
+        QByteArray all;
+        for (int i = 0; i < 256; ++i)
+            all.append(char(i));
+        QCOMPARE(sim::ReceiveAs(all, k115200, k115200).bytes, all);
+        sim::Line line(Pace::Fast);
+        line.Arrive(all, kT0, k115200, std::nullopt);
+        QCOMPARE(ReceiveAll(line, kT0), all);
+        QCOMPARE(line.garbledSegments(), int64_t(0));
+    }
+
+    void theWrongFormatGarbles_data()
+    {
+        QTest::addColumn<LineFormat>("tool");
+        QTest::newRow("9600 into 115200") << sim::ModuleFormat(9600);
+        QTest::newRow("57600 into 115200") << sim::ModuleFormat(57600);
+        QTest::newRow("one stop bit") << LineFormat{115200, 8, 'N', 1};
+        QTest::newRow("even parity") << LineFormat{115200, 8, 'E', 2};
+        QTest::newRow("seven data bits") << LineFormat{115200, 7, 'N', 2};
+    }
+    void theWrongFormatGarbles()
+    {
+        QFETCH(LineFormat, tool);
+        const QByteArray sent = Handshake() + Handshake();
+        sim::Line line(Pace::Fast);
+        line.Arrive(sent, kT0, tool, std::nullopt);
+        const QByteArray got = ReceiveAll(line, kT0);
+        QVERIFY2(!got.contains(Handshake()), got.toHex(' ').constData());
+        QCOMPARE(line.garbledSegments(), int64_t(1));
+    }
+
+    void aFastReceiverSeesASlowStartBitAsAByteOfZeros()
+    {
+        // At a twelfth of the rate the tool's start bit fills a whole frame of
+        // the module, whose stop bits then read low: every frame fails.
+        const sim::Received r = sim::ReceiveAs(QByteArray(1, '\xFF'), sim::ModuleFormat(9600), k115200);
+        QCOMPARE(r.bytes, QByteArray());
+        QCOMPARE(r.framingErrors, 1);
+    }
+
+    void bytesReadRightAfterAChangeOfSettingsGetTheBenefitOfTheDoubt()
+    {
+        // The tool sent at 115200, then reopened its port at 9600 before
+        // panelsim read: the settings seen before the bytes match.
+        sim::Line line(Pace::Fast);
+        line.Arrive(Handshake(), kT0, sim::ModuleFormat(9600), k115200);
+        QCOMPARE(ReceiveAll(line, kT0), Handshake());
+    }
+
+    void theModulesRateAtTheFirstByteJudgesASegment()
+    {
+        // The baud-rate command is taken at 9600; the handshake after it, sent
+        // at 115200, is judged once the module has switched.
+        sim::Line line(Pace::Fast);
+        line.Arrive(proto::ConvertCommandText(proto::cmd::BaudRate(7).text).bytes, kT0, sim::ModuleFormat(9600),
+                    sim::ModuleFormat(9600));
+        line.Arrive(Handshake(), kT0, k115200, sim::ModuleFormat(9600));
+        QVERIFY(!line.Receive(kT0, sim::ModuleFormat(9600)).isEmpty());
+        QCOMPARE(line.Receive(kT0, k115200), Handshake());
+    }
+};
+
+QTEST_GUILESS_MAIN(LineTest)
+#include "tst_line.moc"

@@ -1,0 +1,275 @@
+// panelsim as the tool meets it: a process, a link to a pty, bytes on the
+// wire both ways, control lines on stdin.
+#include "protocol/CommandText.h"
+#include "protocol/Frames.h"
+#include "support/SimProcess.h"
+#include "support/Wait.h"
+
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonArray>
+#include <QSerialPort>
+#include <QtTest>
+
+using namespace proto;
+using testing::SimProcess;
+
+namespace {
+
+QByteArray Bytes(const QString& text)
+{
+    return ConvertCommandText(text).bytes;
+}
+
+// The tool's end of the line.
+class ToolPort {
+public:
+    bool Open(const QString& path, int baud = 115200, QSerialPort::StopBits stop = QSerialPort::TwoStop)
+    {
+        port_.setPortName(path);
+        port_.setBaudRate(baud);
+        port_.setDataBits(QSerialPort::Data8);
+        port_.setParity(QSerialPort::NoParity);
+        port_.setStopBits(stop);
+        port_.setFlowControl(QSerialPort::NoFlowControl);
+        return port_.open(QIODevice::ReadWrite);
+    }
+    void Close() { port_.close(); }
+    void Send(const QString& text)
+    {
+        port_.write(Bytes(text));
+        port_.waitForBytesWritten(2000);
+    }
+    // The next n bytes; fewer when they do not come in time.
+    QByteArray Read(int n, int timeoutMs = 5000)
+    {
+        QDeadlineTimer deadline(timeoutMs);
+        while (buffer_.size() < n && !deadline.hasExpired()) {
+            if (port_.bytesAvailable() == 0)
+                port_.waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime())));
+            buffer_ += port_.readAll();
+        }
+        const QByteArray got = buffer_.left(n);
+        buffer_.remove(0, got.size());
+        return got;
+    }
+
+private:
+    QSerialPort port_;
+    QByteArray buffer_;
+};
+
+const QString kAnswer = QStringLiteral("aa00cc33c33c");
+
+// Waits until a value of panelsim's state is what the test needs.
+bool StateBecomes(SimProcess& sim, const QString& key, const QJsonValue& value)
+{
+    return testing::WaitFor([&] { return sim.State().value(key) == value; }, 5000);
+}
+
+}  // namespace
+
+class PanelsimTest : public QObject {
+    Q_OBJECT
+private slots:
+    void theHandshakeIsAnswered()
+    {
+        SimProcess sim;
+        QVERIFY2(sim.IsReady(), qPrintable(sim.Error()));
+        QVERIFY(QFileInfo(sim.LinkPath()).isSymLink());
+        ToolPort tool;
+        QVERIFY(tool.Open(sim.LinkPath()));
+        tool.Send(cmd::Handshake().text);
+        QCOMPARE(tool.Read(6), Bytes(kAnswer));
+        const QJsonObject s = sim.State();
+        QCOMPARE(s[QStringLiteral("toolConnected")].toBool(), true);
+        QCOMPARE(s[QStringLiteral("toolLine")].toString(), QStringLiteral("115200 8N2"));
+        QCOMPARE(s[QStringLiteral("model")].toString(), QStringLiteral("VK-320A"));
+    }
+
+    void framesDrawAndFlashReportsAreAcknowledged()
+    {
+        SimProcess sim(QStringLiteral("VK-480B"));
+        QVERIFY2(sim.IsReady(), qPrintable(sim.Error()));
+        ToolPort tool;
+        QVERIFY(tool.Open(sim.LinkPath()));
+        tool.Send(cmd::Palette(u"F800", u"001F").text + cmd::ClearScreen().text +
+                  cmd::Rectangles(OpRectFillFore, {{10, 20, 30, 40}}).text + cmd::ErasePictures().text);
+        QCOMPARE(tool.Read(2), Bytes(QStringLiteral("5572")));
+        tool.Send(cmd::Acknowledge().text);
+        QVERIFY(StateBecomes(sim, QStringLiteral("acksReceived"), 1));
+        const QJsonObject s = sim.State();
+        QCOMPARE(s[QStringLiteral("unacknowledged")].toInt(), 0);
+        QCOMPARE(s[QStringLiteral("flashReports")].toArray().first()[QStringLiteral("acked")].toBool(), true);
+        const QImage shot = sim.Snapshot();
+        QCOMPARE(shot.size(), QSize(480, 272));
+        QCOMPARE(shot.pixel(10, 20), qRgb(255, 0, 0));
+        QCOMPARE(shot.pixel(30, 40), qRgb(255, 0, 0));
+        QCOMPARE(shot.pixel(31, 40), qRgb(0, 0, 255));
+    }
+
+    void aLineInTheWrongFormatGarbles_data()
+    {
+        QTest::addColumn<int>("baud");
+        QTest::addColumn<int>("stopBits");
+        QTest::newRow("9600 against 115200") << 9600 << int(QSerialPort::TwoStop);
+        QTest::newRow("one stop bit") << 115200 << int(QSerialPort::OneStop);
+    }
+    void aLineInTheWrongFormatGarbles()
+    {
+        QFETCH(int, baud);
+        QFETCH(int, stopBits);
+        SimProcess sim;
+        QVERIFY2(sim.IsReady(), qPrintable(sim.Error()));
+        ToolPort tool;
+        QVERIFY(tool.Open(sim.LinkPath(), baud, QSerialPort::StopBits(stopBits)));
+        QVERIFY(StateBecomes(sim, QStringLiteral("toolLine"),
+                             QStringLiteral("%1 8N%2").arg(baud).arg(stopBits)));
+        tool.Send(cmd::Handshake().text + cmd::Handshake().text);
+        QVERIFY(StateBecomes(sim, QStringLiteral("garbledReads"), 1));
+        QVERIFY(StateBecomes(sim, QStringLiteral("receiving"), QStringLiteral("idle")));
+        QCOMPARE(sim.State()[QStringLiteral("reportsSent")].toInt(), 0);
+
+        // In the right format again, the module answers: nothing else came before.
+        tool.Close();
+        QVERIFY(StateBecomes(sim, QStringLiteral("toolConnected"), false));
+        QVERIFY(tool.Open(sim.LinkPath()));
+        tool.Send(cmd::Handshake().text);
+        QCOMPARE(tool.Read(6), Bytes(kAnswer));
+    }
+
+    void theBaudRateCommandMovesTheModuleToTheNewRate()
+    {
+        SimProcess sim;
+        QVERIFY2(sim.IsReady(), qPrintable(sim.Error()));
+        ToolPort tool;
+        QVERIFY(tool.Open(sim.LinkPath()));
+        tool.Send(cmd::Handshake().text);
+        QCOMPARE(tool.Read(6), Bytes(kAnswer));
+        // As the tool does it: the command at the old rate, then at once the
+        // port closed and opened at the new rate.
+        tool.Send(cmd::BaudRate(BaudRateCode(38400)).text);
+        tool.Close();
+        QVERIFY(tool.Open(sim.LinkPath(), 38400));
+        tool.Send(cmd::Handshake().text);
+        QCOMPARE(tool.Read(6), Bytes(kAnswer));
+        QCOMPARE(sim.State()[QStringLiteral("baud")].toInt(), 38400);
+    }
+
+    void closingAndReopeningThePortKeepsTheModulesState()
+    {
+        SimProcess sim;
+        QVERIFY2(sim.IsReady(), qPrintable(sim.Error()));
+        ToolPort tool;
+        QVERIFY(tool.Open(sim.LinkPath()));
+        tool.Send(cmd::Palette(u"1234", u"5678").text + cmd::Spacing(2, 4).text);
+        QVERIFY(StateBecomes(sim, QStringLiteral("framesExecuted"), 2));
+        tool.Close();
+        QVERIFY(StateBecomes(sim, QStringLiteral("toolConnected"), false));
+        QVERIFY(tool.Open(sim.LinkPath()));
+        tool.Send(cmd::Handshake().text);
+        QCOMPARE(tool.Read(6), Bytes(kAnswer));
+        const QJsonObject s = sim.State();
+        QCOMPARE(s[QStringLiteral("palette")].toObject()[QStringLiteral("fore")].toString(), QStringLiteral("1234"));
+        QCOMPARE(s[QStringLiteral("spacing")].toObject()[QStringLiteral("v")].toInt(), 4);
+    }
+
+    void faultsChangeWhatTheToolHears_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<int>("handshakes");
+        QTest::addColumn<QString>("heard");  // before the answer to one more handshake after "fault clear"
+        QTest::addColumn<int>("atLeastMs");
+        QTest::newRow("none") << "clear" << 1 << kAnswer << 0;
+        QTest::newRow("drop-next-report") << "drop-next-report" << 2 << kAnswer << 0;
+        QTest::newRow("mute") << "mute" << 2 << "" << 0;
+        QTest::newRow("garble-next 2") << "garble-next 2" << 1 << "2a80cc33c33c" << 0;
+        QTest::newRow("delay-reports 300") << "delay-reports 300" << 1 << kAnswer << 300;
+    }
+    void faultsChangeWhatTheToolHears()
+    {
+        QFETCH(QString, fault);
+        QFETCH(int, handshakes);
+        QFETCH(QString, heard);
+        QFETCH(int, atLeastMs);
+        SimProcess sim;
+        QVERIFY2(sim.IsReady(), qPrintable(sim.Error()));
+        ToolPort tool;
+        QVERIFY(tool.Open(sim.LinkPath()));
+        QCOMPARE(sim.Fault(fault), QStringLiteral("ok ") + fault);
+        QElapsedTimer clock;
+        clock.start();
+        for (int i = 0; i < handshakes; ++i)
+            tool.Send(cmd::Handshake().text);
+        QVERIFY(StateBecomes(sim, QStringLiteral("framesExecuted"), handshakes));
+        QCOMPARE(sim.Fault(QStringLiteral("clear")), QStringLiteral("ok clear"));
+        tool.Send(cmd::Handshake().text);
+        const QByteArray expected = Bytes(heard) + Bytes(kAnswer);
+        const QByteArray first = tool.Read(1);
+        QVERIFY(clock.elapsed() >= atLeastMs);
+        QCOMPARE(first + tool.Read(int(expected.size()) - 1), expected);
+    }
+
+    void unplugBringsTheModuleBackOnANewPty()
+    {
+        SimProcess sim;
+        QVERIFY2(sim.IsReady(), qPrintable(sim.Error()));
+        const QString before = QFile::symLinkTarget(sim.LinkPath());
+        ToolPort tool;
+        QVERIFY(tool.Open(sim.LinkPath()));
+        tool.Send(cmd::Palette(u"1234", u"5678").text);
+        QVERIFY(StateBecomes(sim, QStringLiteral("framesExecuted"), 1));
+        QCOMPARE(sim.Fault(QStringLiteral("unplug 0")), QStringLiteral("ok unplug 0"));
+        QVERIFY(sim.WaitForReady(2));
+        tool.Close();
+        QVERIFY(QFile::symLinkTarget(sim.LinkPath()) != before);
+        QVERIFY(tool.Open(sim.LinkPath()));
+        tool.Send(cmd::Handshake().text);
+        QCOMPARE(tool.Read(6), Bytes(kAnswer));
+        QCOMPARE(sim.State()[QStringLiteral("palette")].toObject()[QStringLiteral("fore")].toString(),
+                 QStringLiteral("1234"));
+    }
+
+    void touchAndCalibrationAnswerOverTheLine()
+    {
+        SimProcess sim;
+        QVERIFY2(sim.IsReady(), qPrintable(sim.Error()));
+        ToolPort tool;
+        QVERIFY(tool.Open(sim.LinkPath()));
+        QVERIFY(StateBecomes(sim, QStringLiteral("toolConnected"), true));
+        QCOMPARE(sim.Touch(1, 2), QStringLiteral("ok touch panel off: nothing sent"));
+        tool.Send(cmd::TouchOn().text);
+        QVERIFY(StateBecomes(sim, QStringLiteral("touch"), true));
+        QVERIFY(sim.Touch(100, 200).startsWith(QLatin1String("ok")));
+        QCOMPARE(tool.Read(10), Bytes(QStringLiteral("aa73 0064 00c8 cc33c33c")));
+        tool.Send(cmd::TouchCalibrate().text);
+        QVERIFY(StateBecomes(sim, QStringLiteral("calibrating"), true));
+        for (int i = 0; i < 3; ++i)
+            QVERIFY(sim.Touch(10, 10).startsWith(QLatin1String("ok")));
+        QCOMPARE(tool.Read(6), Bytes(QStringLiteral("aaf0cc33c33c")));
+    }
+
+    void controlLinesAnswerOkOrError_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("answerStart");
+        QTest::newRow("state") << "state" << "ok {";
+        QTest::newRow("touch outside the screen") << "touch 320 0" << "error";
+        QTest::newRow("touch without y") << "touch 1" << "error";
+        QTest::newRow("unknown fault") << "fault melt" << "error";
+        QTest::newRow("snapshot without a file") << "snapshot" << "error";
+        QTest::newRow("unknown command") << "dance" << "error";
+    }
+    void controlLinesAnswerOkOrError()
+    {
+        QFETCH(QString, line);
+        QFETCH(QString, answerStart);
+        SimProcess sim;
+        QVERIFY2(sim.IsReady(), qPrintable(sim.Error()));
+        QVERIFY(sim.Command(line).startsWith(answerStart));
+    }
+};
+
+QTEST_GUILESS_MAIN(PanelsimTest)
+#include "tst_panelsim.moc"
