@@ -1,0 +1,65 @@
+// The colour demonstration played into panelsim, the virtual module: when
+// the run is over its screen shows the eight colour bars.
+#include "app/DemoRunner.h"
+#include "app/ToolCore.h"
+#include "link/PortMap.h"
+#include "protocol/Rgb565.h"
+#include "support/FakeClock.h"
+#include "support/FakePrompts.h"
+#include "support/SimProcess.h"
+#include "support/Wait.h"
+
+#include <QtTest>
+
+class DemoPanelsimTest : public QObject {
+    Q_OBJECT
+private slots:
+    void theColourDemonstrationEndsWithEightBarsOnTheModule_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<int>("modelIndex");
+        QTest::newRow("VK-320A") << "VK-320A" << 1;
+        QTest::newRow("VK-480B") << "VK-480B" << 2;
+    }
+    void theColourDemonstrationEndsWithEightBarsOnTheModule()
+    {
+        QFETCH(QString, model);
+        QFETCH(int, modelIndex);
+        testing::SimProcess sim(model, {QStringLiteral("--pace"), QStringLiteral("fast")});
+        QVERIFY2(sim.IsReady(), qPrintable(sim.Error()));
+        comm::PortMap ports;
+        ports.Bind(1, sim.LinkPath());
+        testing::FakePrompts prompts;
+        testing::FakeClock clock;
+        app::ToolCore core(prompts, clock, &ports);
+        core.link.OnModelChanged(modelIndex);
+        core.link.OnOpenClosePort();
+        QCOMPARE(core.link.m_bPortOpen.load(), 1);
+
+        app::DemoChoices boxes;
+        boxes.Set(app::DemoBox::Color, true);
+        app::DemoRunner runner(core.link, clock);
+        runner.Start([&] { runner.RunDemoSequence(boxes); });
+        QVERIFY(testing::WaitFor([&] { return !runner.Running(); }));
+
+        const int w = core.link.m_nScreenWidth, h = core.link.m_nScreenHeight, bw = w / 8;
+        const quint16 bars[8] = {0x0000, 0xF800, 0x001F, 0xF81F, 0xFFE0, 0x07E0, 0x07FF, 0xFFFF};
+        QStringList wrong;
+        const bool shown = testing::WaitFor([&] {
+            const QImage shot = sim.Snapshot();
+            wrong.clear();
+            for (int i = 0; i < 8; ++i) {
+                quint8 r, g, b;
+                proto::Rgb565ToRgb888(bars[i], r, g, b);
+                for (QPoint p : {QPoint(i * bw, 0), QPoint(i * bw + bw - 1, h - 1), QPoint(i * bw + bw / 2, h / 2)})
+                    if (shot.isNull() || shot.pixel(p) != qRgb(r, g, b))
+                        wrong << QStringLiteral("bar %1 at (%2,%3)").arg(i).arg(p.x()).arg(p.y());
+            }
+            return wrong.isEmpty();
+        }, 10000);
+        QVERIFY2(shown, qPrintable(wrong.join(QStringLiteral(", "))));
+    }
+};
+
+QTEST_GUILESS_MAIN(DemoPanelsimTest)
+#include "tst_demo_panelsim.moc"
