@@ -2,7 +2,7 @@
 // the rectangle and point lists, the screen-size bounds, the order of the
 // checks, the shape fields, and values the module could not take.
 #include "../../UiFixture.h"
-#include "ui/pages/graphics/GraphicsPage.h"
+#include "GraphicsSteps.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -11,6 +11,8 @@
 #include <QRadioButton>
 #include <QtTest>
 
+using testing::Control;
+using testing::Do;
 using testing::UiFixture;
 
 namespace {
@@ -24,34 +26,6 @@ const QString kBadRect = QStringLiteral("坐标有误！");
 const QString kBadPoint = QStringLiteral("坐标值超出显示区域！");
 const QString kOffScreen = QStringLiteral("超出显示区域！");
 const QString kBadCentre = QStringLiteral("圆心坐标有误！");
-
-template <class T = QWidget>
-T* Control(ui::CGraphicsPage* page, const QString& name)
-{
-    T* w = page->findChild<T*>(name);
-    if (!w)
-        qFatal("no control named %s on the graphics page", qPrintable(name));
-    return w;
-}
-
-// Acts on the page as a user does, one step at a time:
-//   "m_nX1=160"           types 160 into that edit
-//   "m_comboRectMode:2"   picks item 2 of that list
-//   "btnAddRect"          clicks that button or radio button
-void Do(ui::CGraphicsPage* page, const QStringList& steps)
-{
-    for (const QString& step : steps) {
-        if (step.contains(QLatin1Char('='))) {
-            const QStringList kv = step.split(QLatin1Char('='));
-            Control<QLineEdit>(page, kv[0])->setText(kv[1]);
-        } else if (step.contains(QLatin1Char(':'))) {
-            const QStringList kv = step.split(QLatin1Char(':'));
-            Control<QComboBox>(page, kv[0])->setCurrentIndex(kv[1].toInt());
-        } else {
-            Control<QAbstractButton>(page, step)->click();
-        }
-    }
-}
 
 QStringList AddRect(int l, int t, int r, int b)
 {
