@@ -2,12 +2,11 @@
 // none, and downloading them the way the tool's "下载字库" does.
 #include "app/Clock.h"
 #include "app/FontDownload.h"
+#include "app/ToolCore.h"
 #include "cli/Cli.h"
 #include "cli/FontMaker.h"
-#include "link/LinkController.h"
 #include "link/LogSink.h"
 #include "link/PortMap.h"
-#include "link/ReportHandler.h"
 
 #include <QDir>
 #include <QEventLoop>
@@ -127,11 +126,10 @@ int RunDownloadFonts(const QStringList& args)
     app::RealClock clock(&host);
     comm::PortMap ports;
     ports.Bind(1, device);
-    comm::LinkController link(prompts, clock, &ports);
     PrintedLog log;
-    comm::ReportHandler reports(link, log);
+    app::ToolCore core(prompts, clock, &ports);
+    comm::LinkController& link = core.link;
     link.SetLogs(nullptr, &log);
-    link.SetByteHandler([&reports](quint8 b) { reports.OnLinkByte(b); });
     link.m_nBaud = baud;
     link.m_nMaxBaud = baud;  // the rate asked for is the rate used
     link.ReopenPort();

@@ -120,7 +120,7 @@ struct Fixture {
     QObject main;
     QObject page;
     comm::LinkController controller{prompts, clock, &ports};
-    comm::ReportHandler reports{controller, receiveLog};
+    comm::ReportHandler reports{controller};
     FontDownload download{controller, &page};
     std::optional<FontDownload::Outcome> outcome;
 };
