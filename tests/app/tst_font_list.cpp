@@ -52,51 +52,50 @@ struct Fixture {
 class FontListTest : public QObject {
     Q_OBJECT
 private slots:
-    void fiveLibrariesOfAFolderAreRowedByThePlacementRule()
+    void aFolderGivesRowsByThePlacementRule_data()
     {
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<QStringList>("labels");
+        // Name order 1212, 1616, 2424, 3232, 88: each goes first, 3232.txt second.
+        QTest::newRow("five libraries among other files")
+            << QStringList{"88.txt", "1212.txt", "1616.txt", "2424.txt", "3232.txt", "88.TXT", "font.txt", "1616.bin"}
+            << QStringList{"88.txt", "2424.txt", "3232.txt", "1616.txt", "1212.txt"}
+            << QStringList{"8*8 Asc II码", "24*24国标汉字", "32*32国标汉字", "16*16国标汉字", "12*12国标汉字"};
+        QTest::newRow("the large library alone takes the first row")
+            << QStringList{"3232.txt"} << QStringList{"3232.txt"} << QStringList{"32*32国标汉字"};
+        QTest::newRow("no library, no message") << QStringList{"readme.md", "font.txt"} << QStringList() << QStringList();
+    }
+    void aFolderGivesRowsByThePlacementRule()
+    {
+        QFETCH(QStringList, files);
+        QFETCH(QStringList, rows);
+        QFETCH(QStringList, labels);
         QTemporaryDir dir;
-        MakeFiles(dir, {"88.txt", "1212.txt", "1616.txt", "2424.txt", "3232.txt", "88.TXT", "font.txt", "1616.bin"});
+        MakeFiles(dir, files);
         Fixture f;
         f.prompts.QueueFolder(dir.path());
         f.fonts.OnAddFonts();
         QCOMPARE(f.prompts.Count(), 0);
-        // Name order 1212, 1616, 2424, 3232, 88: each goes first, 3232.txt second.
-        QCOMPARE(Names(f.fonts.Fonts()),
-                 (QStringList{"88.txt", "2424.txt", "3232.txt", "1616.txt", "1212.txt"}));
-        QCOMPARE(Labels(f.fonts.Fonts()), (QStringList{"8*8 Asc II码", "24*24国标汉字", "32*32国标汉字",
-                                                       "16*16国标汉字", "12*12国标汉字"}));
-        QCOMPARE(f.fonts.Fonts().PathAt(0), QDir::toNativeSeparators(dir.filePath("88.txt")));
-
-        // The same folder again: every file is listed twice.
-        f.prompts.QueueFolder(dir.path());
-        f.fonts.OnAddFonts();
-        QCOMPARE(Names(f.fonts.Fonts()),
-                 (QStringList{"88.txt", "2424.txt", "3232.txt", "1616.txt", "1212.txt", "88.txt", "2424.txt",
-                              "3232.txt", "1616.txt", "1212.txt"}));
-
-        f.fonts.OnClearFontList();
-        QCOMPARE(f.fonts.Fonts().Count(), 0);
+        QCOMPARE(Names(f.fonts.Fonts()), rows);
+        QCOMPARE(Labels(f.fonts.Fonts()), labels);
+        if (!rows.isEmpty())
+            QCOMPARE(f.fonts.Fonts().PathAt(0), QDir::toNativeSeparators(dir.filePath(rows.first())));
     }
 
-    void theLargeLibraryAloneTakesTheFirstRow()
+    void theSameFolderTwiceListsEveryFileTwiceUntilTheListIsCleared()
     {
         QTemporaryDir dir;
-        MakeFiles(dir, {"3232.txt"});
+        MakeFiles(dir, {"88.txt", "3232.txt"});
         Fixture f;
+        f.prompts.QueueFolder(dir.path());
         f.prompts.QueueFolder(dir.path());
         f.fonts.OnAddFonts();
-        QCOMPARE(Names(f.fonts.Fonts()), QStringList{"3232.txt"});
-        QCOMPARE(f.fonts.Fonts().PathAt(0), QDir::toNativeSeparators(dir.filePath("3232.txt")));
-    }
-
-    void aFolderWithoutLibrariesOrACancelledChooserAddsNothingAndSaysNothing()
-    {
-        QTemporaryDir dir;
-        MakeFiles(dir, {"readme.md"});
-        Fixture f;
-        f.prompts.QueueFolder(dir.path());
         f.fonts.OnAddFonts();
         f.fonts.OnAddFonts();  // chooser cancelled
+        // The second 3232.txt goes second, and the second 88.txt first.
+        QCOMPARE(Names(f.fonts.Fonts()), (QStringList{"88.txt", "88.txt", "3232.txt", "3232.txt"}));
+        f.fonts.OnClearFontList();
         QCOMPARE(f.fonts.Fonts().Count(), 0);
         QCOMPARE(f.prompts.Count(), 0);
     }
