@@ -17,11 +17,12 @@ struct Subcommand {
     const char* name;
     const char* summary;
     RunFn run;
+    bool gui;  // runs under a GUI application (fonts need one)
 };
 
 // Registers a subcommand; used by a static object in its file.
 struct Register {
-    Register(const char* name, const char* summary, RunFn run);
+    Register(const char* name, const char* summary, RunFn run, bool gui = false);
 };
 const QList<Subcommand>& Subcommands();
 

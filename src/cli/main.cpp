@@ -2,6 +2,9 @@
 #include "cli/Cli.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
+
+#include <memory>
 
 #include <cstdio>
 
@@ -15,9 +18,9 @@ QList<Subcommand>& Table()
 }
 }  // namespace
 
-Register::Register(const char* name, const char* summary, RunFn run)
+Register::Register(const char* name, const char* summary, RunFn run, bool gui)
 {
-    Table().append({name, summary, run});
+    Table().append({name, summary, run, gui});
 }
 
 const QList<Subcommand>& Subcommands()
@@ -100,7 +103,14 @@ static void Usage()
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    bool gui = false;
+    for (const cli::Subcommand& s : cli::Subcommands())
+        gui = gui || (argc > 1 && QLatin1String(argv[1]) == QLatin1String(s.name) && s.gui);
+    // Such a command never shows a window: it needs no display unless the
+    // user names a platform.
+    if (gui && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    std::unique_ptr<QCoreApplication> app(gui ? new QGuiApplication(argc, argv) : new QCoreApplication(argc, argv));
     QCoreApplication::setApplicationName(QStringLiteral("panelctl"));
     QStringList args = QCoreApplication::arguments();
     if (args.size() < 2 || args[1] == QLatin1String("--help") || args[1] == QLatin1String("-h")) {

@@ -118,6 +118,8 @@ public:
     void ShowBaudSelection(int index) { emit BaudSelectionChanged(index); }
 
     QString StatusText() const;
+    // The status line; downloads show the closed state while they change the rate.
+    void SetStatus(const QString& text);
     QString PortButtonCaption() const;
     QString DeviceDescription() const;  // "COM1 = /dev/ttyS0" for tooltips
 
@@ -140,7 +142,6 @@ signals:
 
 private:
     bool OpenWithCurrentSettings();
-    void SetStatus(const QString& text);
     void SetCaption(const QString& caption);
 
     app::IPrompts& prompts_;

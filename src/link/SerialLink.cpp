@@ -141,7 +141,10 @@ public:
         // RTS is held on where the device has the line (a pty has none).
         port_->setRequestToSend(true);
         port_->clearError();
-        port_->clear(QSerialPort::AllDirections);
+        // Stale input goes. Output is left alone: a fresh opening has none of
+        // its own, and on a pty "clearing output" discards what the previous
+        // opening wrote and the far end has not read yet.
+        port_->clear(QSerialPort::Input);
         return r;
     }
 

@@ -8,6 +8,8 @@
 #include <QEventLoop>
 #include <QThread>
 #include <QtTest>
+#include <thread>
+#include <unistd.h>
 
 using namespace comm;
 using testing::WaitFor;
@@ -154,6 +156,27 @@ private slots:
         // The next opening of the same device waits for the old monitor and succeeds.
         QCOMPARE(Open(link, owner, pty, 38400), 1);
         QCOMPARE(pty.SlaveSettings().baud, 38400);
+    }
+
+    void reopeningKeepsWhatTheFarEndHasNotReadYet()
+    {
+        // A far end that takes its time (panelsim at line pace, a slow
+        // module peer): the download ends and the port is reopened while
+        // the last bytes still wait in the line for it.
+        Monitored m;
+        const QByteArray library(20000, char(0x5A));
+        QByteArray got;
+        std::thread farEnd([&] {
+            QDeadlineTimer deadline(10000);
+            while (got.size() < library.size() && !deadline.hasExpired()) {
+                got += m.pty.Read(256, 100);
+                ::usleep(5000);
+            }
+        });
+        m.link.WriteBytes(library);
+        QCOMPARE(Open(m.link, m.owner, m.pty), 1);
+        farEnd.join();
+        QCOMPARE(got.size(), library.size());
     }
 
     void waitingBytesReachTheOwnerOneByOneInArrivalOrder()

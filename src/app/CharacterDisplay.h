@@ -1,0 +1,81 @@
+// The lower group of the text page, "字符显示", without its widgets: "发送>>"
+// sends the character spacing, then at least 100 ms later the text with its
+// position, size, flags and the palette's colours.
+//
+// The pause runs through the clock, so the window stays responsive. A click
+// that comes during the pause is held and handled once the first click's
+// text command has gone out: the commands of two clicks never interleave
+// (spacing, text, spacing, text).
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+namespace comm {
+class LinkController;
+}
+
+namespace app {
+
+// The edits of the group, read when "发送>>" is handled.
+struct TextFields {
+    QString text;  // edit 1053
+    int x = 0, y = 0;                   // "位置："
+    int spacingH = 0, spacingV = 0;     // "横向：", "纵向："
+};
+
+// What the text command takes when it is built, after the pause: the size
+// list, the two check boxes and the palette's colour texts.
+struct TextStyle {
+    int sizeIndex = 0;        // 0: the empty item
+    bool foreground = false;  // "文本前景色显示"
+    bool background = false;  // "文本背景色显示"
+    QString foreColor;        // four hexadecimal digits, RGB565
+    QString backColor;
+};
+
+// The GBK bytes of a text; line breaks become CR LF, as the module expects.
+// Answers the first character GBK cannot encode (then `bytes` is not
+// touched), or an empty string.
+QString EncodeGbk(const QString& text, QByteArray* bytes);
+
+class CharacterDisplay : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int kSpacingPauseMs = 100;
+
+    // Reads the edits; nullopt when an edit holds no integer (the page has
+    // shown "请键入一个整数。" then, and nothing is sent).
+    using FieldReader = std::function<std::optional<TextFields>()>;
+    using StyleReader = std::function<TextStyle()>;
+
+    // `page` owns the plain boxes.
+    CharacterDisplay(comm::LinkController& link, QObject* page, FieldReader fields, StyleReader style);
+    ~CharacterDisplay() override;
+
+    void OnSendText();  // "发送>>"
+
+    // The items of the size list, in order: the empty item, "12*12国标字符" ...
+    static QStringList SizeItems();
+    // Size code of a list index; 0 for the empty item or no selection.
+    static int SizeCode(int index);
+    static int TextFlags(bool foreground, bool background);
+
+private:
+    void SendText(const TextFields& fields, const QByteArray& gbk);
+    void Done();
+
+    comm::LinkController& link_;
+    QObject* page_;
+    FieldReader readFields_;
+    StyleReader readStyle_;
+    bool sending_ = false;  // between the spacing and the text command
+    int heldClicks_ = 0;
+    int timer_ = 0;
+};
+
+}  // namespace app

@@ -1,0 +1,220 @@
+#include "app/FontDownload.h"
+
+#include "app/Clock.h"
+#include "app/Prompts.h"
+#include "imaging/FontLibrary.h"
+#include "link/LinkController.h"
+#include "protocol/Frames.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QThread>
+
+namespace app {
+
+using comm::Log;
+
+FontDownload::FontDownload(comm::LinkController& link, QObject* page) : link_(link), page_(page) {}
+
+FontDownload::~FontDownload()
+{
+    stop_ = true;
+    link_.Clock().Wake();
+    if (m_hFontThread) {
+        m_hFontThread->wait();
+        delete m_hFontThread;
+    }
+}
+
+QString FontDownload::DownloadCommandFor(const QString& fileName)
+{
+    const imaging::FontSpec* spec = imaging::FontForFileName(fileName);
+    return spec ? proto::cmd::FontDownload(spec->fontCode).text : QString();
+}
+
+int FontDownload::EstimateSeconds(qint64 bytes, int baud)
+{
+    return baud > 0 ? int(quint64(bytes) * 11u / unsigned(baud)) : 0;
+}
+
+QString FontDownload::BaudQuestion(int maxBaud)
+{
+    return QStringLiteral("是否要将波特率设置为最大 ?\r\n点击“是”波特率设置为%1开始下载；"
+                          "点击“否”保持现波特率开始下载；点击“取消” 取消下载")
+        .arg(maxBaud);
+}
+
+void FontDownload::OnAddFonts()
+{
+    const QString folder = link_.Prompts().Folder(page_, FontList::FolderTitle());
+    if (!folder.isEmpty())
+        m_fonts.AddFolder(folder, link_.Prompts(), page_);
+}
+
+void FontDownload::OnClearFontList()
+{
+    m_fonts.Clear();
+}
+
+void FontDownload::OnEraseFonts()
+{
+    if (!link_.CheckIdle(page_))
+        return;
+    const Answer a = link_.Prompts().Question(
+        QuestionKind::YesNoWarning, page_,
+        QStringLiteral("此操作将擦除Flash中存储的所有字库数据\r\n\r\n       确定要擦除字库区吗?"));
+    if (a != Answer::Yes)
+        return;
+    if (!link_.CheckPortOpen())
+        return;
+    link_.SendCommandText(proto::cmd::EraseFonts().text);
+}
+
+void FontDownload::OnDownloadFonts()
+{
+    if (running_) {
+        // A stray completion report may have set the link idle meanwhile.
+        link_.Prompts().Message(BoxKind::Plain, page_, QStringLiteral("串口忙！"));
+        return;
+    }
+    if (!link_.CheckIdle(page_) || !link_.CheckPortOpen())
+        return;
+    if (link_.m_nBaud != link_.m_nMaxBaud) {
+        const Answer a = link_.Prompts().Question(QuestionKind::YesNoCancelQuestion, page_,
+                                                  BaudQuestion(link_.m_nMaxBaud));
+        if (a == Answer::Cancel)
+            return;
+        if (a == Answer::Yes) {
+            const bool top = link_.m_nMaxBaud == 115200;
+            // Queued at the old rate; the link writes it before the port closes.
+            link_.SendCommandText(proto::cmd::BaudRate(top ? 7 : 6).text);
+            link_.ShowBaudSelection(top ? 4 : 3);
+            link_.m_nBaud = top ? 115200 : 57600;
+            if (link_.m_bPortOpen) {
+                link_.m_bPortOpen = 0;
+                link_.m_link.SignalClose();
+                link_.SetStatus(comm::LinkController::ClosedStatusText());
+            }
+        }
+    }
+    link_.m_bLinkIdle = 0;
+    running_ = true;
+    stop_ = false;
+    if (m_hFontThread) {
+        m_hFontThread->wait();  // the previous worker has already finished its work
+        delete m_hFontThread;
+    }
+    m_hFontThread = QThread::create([this] {
+        const Outcome outcome = FontDownloadWorker();
+        emit Finished(outcome);
+    });
+    m_hFontThread->setObjectName(QStringLiteral("font download"));
+    m_hFontThread->start();
+}
+
+FontDownload::Outcome FontDownload::Finish(Outcome outcome)
+{
+    link_.m_nWriteBufferSize = kDefaultWriteBuffer;
+    running_ = false;
+    link_.m_bLinkIdle = 1;
+    return outcome;
+}
+
+FontDownload::Outcome FontDownload::FontDownloadWorker()
+{
+    // The port passes through the closed state before the first library,
+    // also when the rate has not changed.
+    link_.m_bPortOpen = 0;
+    link_.m_link.SignalClose();
+    link_.Clock().Pause(kReopenPauseMs);
+    if (stop_)
+        return Finish(Outcome::Stopped);
+    link_.m_bPortOpen = 1;
+    link_.ReopenPort();
+    if (!link_.m_bPortOpen)
+        return Finish(Outcome::PortFailed);
+
+    const int rows = m_fonts.Count();
+    if (rows == 0) {
+        link_.Prompts().Message(BoxKind::Plain, link_.BoxOwner(), QStringLiteral("请添加字库文件！"));
+        return Finish(Outcome::NoFiles);
+    }
+    for (int row = 0; row < rows; ++row) {
+        const Outcome outcome = SendLibrary(row, rows);
+        if (outcome != Outcome::Completed)
+            return outcome;
+    }
+    link_.Prompts().Message(BoxKind::Plain, link_.BoxOwner(), QStringLiteral("字库下载完成！"));
+    link_.m_nWriteBufferSize = kDefaultWriteBuffer;
+    link_.ReopenPort();
+    return Finish(Outcome::Completed);
+}
+
+FontDownload::Outcome FontDownload::SendLibrary(int row, int rows)
+{
+    // The row is read now: rows removed meanwhile give no path.
+    QFile file(m_fonts.PathAt(row));
+    const QString command = DownloadCommandFor(QFileInfo(file.fileName()).fileName());
+    if (command.isEmpty() || !file.open(QIODevice::ReadOnly)) {
+        link_.Prompts().Message(BoxKind::Warning, nullptr, QStringLiteral("打开文件失败！"));
+        return Finish(Outcome::OpenFailed);
+    }
+    const QByteArray library = file.readAll();
+    file.close();
+    if (library.isEmpty())
+        return Finish(Outcome::EmptyFile);
+
+    // The library goes out in one write; the buffer never drops below what
+    // the download command after the reopening needs.
+    link_.m_nWriteBufferSize = qMax(int(library.size()), kDefaultWriteBuffer);
+    link_.ReopenPort();
+    if (!link_.m_bPortOpen)
+        return Finish(Outcome::PortFailed);
+    link_.SendCommandText(command);
+    link_.Clock().Pause(kCommandPauseMs);
+    if (stop_)
+        return Finish(Outcome::Stopped);
+
+    const int baud = link_.m_nBaud;
+    const int estimate = EstimateSeconds(library.size(), baud);
+    link_.AppendToLog(Log::Receive,
+                      link_.StampNow()
+                          + QStringLiteral("准备下载第 %1 个字库文件,共%2个。\r\n            当前波特率为%3,约需要 %4 s完成。\r\n  ")
+                                .arg(row + 1)
+                                .arg(rows)
+                                .arg(baud)
+                                .arg(estimate));
+    link_.SetProgressRange(estimate);
+    link_.SetProgressPosition(0);
+
+    // Busy before the bytes go out: a module that answers at once must find
+    // its report awaited, not overwritten.
+    link_.m_bLinkIdle = 0;
+    link_.m_nSeconds = 0;
+    link_.m_link.WriteBytes(library);
+    link_.StartSecondsTimer();
+    for (;;) {
+        const int seconds = link_.m_nSeconds;
+        if (seconds - estimate >= kGraceSeconds) {
+            link_.StopSecondsTimer();
+            link_.m_nWriteBufferSize = kDefaultWriteBuffer;
+            link_.RecoverFromTimeout();
+            return Finish(Outcome::TimedOut);
+        }
+        if (link_.m_bLinkIdle)
+            break;
+        if (stop_) {
+            link_.StopSecondsTimer();
+            return Finish(Outcome::Stopped);
+        }
+        link_.SetProgressText(QStringLiteral("%1/%2s").arg(seconds).arg(estimate));
+        link_.SetProgressPosition(seconds);
+        link_.Clock().Pause(kPollMs, [this] { return link_.m_bLinkIdle || stop_; });
+    }
+    link_.StopSecondsTimer();
+    link_.SetProgressPosition(0);
+    link_.m_bLinkIdle = 0;  // busy on until the last library is stored
+    return Outcome::Completed;
+}
+
+}  // namespace app

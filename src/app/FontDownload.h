@@ -1,0 +1,88 @@
+// The upper group of the text page, "字库下载", without its widgets: the font
+// list, "添加字库", "清除列表", "擦除字库区" and "下载字库" with its worker.
+//
+// The handlers run on the window's thread. A download runs on a worker
+// thread of its own (FontDownloadWorker) so that the window stays
+// responsive: every pause of a download is the worker's. The link is busy
+// from the click until the download ends, however it ends, so that no other
+// command slips in between two libraries; and the write buffer is set back
+// to 1024 bytes at every end, so the next command always fits.
+#pragma once
+
+#include "app/FontList.h"
+
+#include <QObject>
+#include <QString>
+#include <atomic>
+
+class QThread;
+
+namespace comm {
+class LinkController;
+}
+
+namespace app {
+
+class FontDownload : public QObject {
+    Q_OBJECT
+public:
+    // How a download ended.
+    enum class Outcome {
+        Completed,   // every row stored: "字库下载完成！"
+        NoFiles,     // empty list: "请添加字库文件！"
+        OpenFailed,  // a row's file could not be opened: "打开文件失败！"
+        EmptyFile,   // a row's file holds no bytes (no message)
+        PortFailed,  // the port could not be opened again ("没有发现串口或串口被占用")
+        TimedOut,    // no font-stored report within E + 10 s: RecoverFromTimeout
+        Stopped,     // the page went away during the download
+    };
+    Q_ENUM(Outcome)
+
+    static constexpr int kDefaultWriteBuffer = 1024;
+    static constexpr int kCommandPauseMs = 100;  // download command to library bytes
+    static constexpr int kReopenPauseMs = 100;   // port closed to port reopened
+    static constexpr int kPollMs = 300;          // wait loop
+    static constexpr int kGraceSeconds = 10;     // beyond the estimate
+
+    // `page` owns the plain boxes of the handlers; the worker's plain boxes
+    // belong to the link's box owner (the main window).
+    FontDownload(comm::LinkController& link, QObject* page = nullptr);
+    // Stops a running download at its next pause and waits for it.
+    ~FontDownload() override;
+
+    FontList& Fonts() { return m_fonts; }
+
+    // Button handlers (window's thread).
+    void OnAddFonts();       // "添加字库"
+    void OnClearFontList();  // "清除列表"
+    void OnEraseFonts();     // "擦除字库区"
+    void OnDownloadFonts();  // "下载字库"
+
+    bool IsRunning() const { return running_; }
+
+    // Download command text of a library file name ("552055" ...); empty
+    // for a name that is not a library's.
+    static QString DownloadCommandFor(const QString& fileName);
+    // Whole seconds a library of `bytes` takes at `baud` (11 bits a byte).
+    static int EstimateSeconds(qint64 bytes, int baud);
+    static QString BaudQuestion(int maxBaud);
+
+signals:
+    // The worker has ended (emitted on the worker's thread).
+    void Finished(app::FontDownload::Outcome outcome);
+
+private:
+    // The worker's body: reopen, then each row in turn.
+    Outcome FontDownloadWorker();
+    Outcome SendLibrary(int row, int rows);
+    Outcome Finish(Outcome outcome);
+
+    comm::LinkController& link_;
+    QObject* page_;
+    FontList m_fonts;
+    QThread* m_hFontThread = nullptr;
+    std::atomic<bool> running_{false};
+    std::atomic<bool> stop_{false};
+};
+
+}  // namespace app

@@ -1,0 +1,133 @@
+#include "app/FontList.h"
+
+#include "app/Prompts.h"
+#include "imaging/FontLibrary.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace app {
+
+namespace {
+struct Label {
+    const char* fileName;
+    const char16_t* label;
+};
+const Label kLabels[] = {
+    {"88.txt", u"8*8 Asc II码"},
+    {"1212.txt", u"12*12国标汉字"},
+    {"1616.txt", u"16*16国标汉字"},
+    {"2424.txt", u"24*24国标汉字"},
+    {"3232.txt", u"32*32国标汉字"},
+};
+}  // namespace
+
+QString FontList::FolderTitle()
+{
+    return QStringLiteral("字库文件 (*.txt)");
+}
+
+QStringList FontList::ColumnTitles()
+{
+    return {QStringLiteral("字体大小"), QStringLiteral("字库路径")};
+}
+
+QList<int> FontList::ColumnWidths()
+{
+    return {100, 350};
+}
+
+QString FontList::LabelFor(const QString& fileName)
+{
+    if (!imaging::FontForFileName(fileName))
+        return QString();
+    for (const Label& l : kLabels)
+        if (fileName == QLatin1String(l.fileName))
+            return QString::fromUtf16(l.label);
+    return QString();
+}
+
+QStringList FontList::TextFilesIn(const QString& folder)
+{
+    const QDir dir(folder);
+    QStringList paths;
+    for (const QString& name : dir.entryList({QStringLiteral("*.txt")}, QDir::Files, QDir::Name))
+        paths << QDir::toNativeSeparators(dir.absoluteFilePath(name));
+    return paths;
+}
+
+void FontList::AddFiles(const QStringList& paths, IPrompts& prompts, QObject* owner)
+{
+    for (const QString& path : paths) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            prompts.Message(BoxKind::Plain, owner, QStringLiteral("没有找到文件！"));
+            return;
+        }
+        file.close();
+        Insert(path);
+    }
+}
+
+void FontList::AddFolder(const QString& folder, IPrompts& prompts, QObject* owner)
+{
+    AddFiles(TextFilesIn(folder), prompts, owner);
+}
+
+bool FontList::Insert(const QString& path)
+{
+    const QString fileName = QFileInfo(path).fileName();
+    const QString label = LabelFor(fileName);
+    if (label.isEmpty())
+        return false;
+    {
+        QMutexLocker lock(&mutex_);
+        const int at = fileName == QLatin1String("3232.txt") && !rows_.isEmpty() ? 1 : 0;
+        rows_.insert(at, Row{label, path});
+    }
+    emit RowsChanged();
+    return true;
+}
+
+bool FontList::Append(const QString& path)
+{
+    const QString label = LabelFor(QFileInfo(path).fileName());
+    if (label.isEmpty())
+        return false;
+    {
+        QMutexLocker lock(&mutex_);
+        rows_.append(Row{label, path});
+    }
+    emit RowsChanged();
+    return true;
+}
+
+void FontList::Clear()
+{
+    {
+        QMutexLocker lock(&mutex_);
+        rows_.clear();
+    }
+    emit RowsChanged();
+}
+
+int FontList::Count() const
+{
+    QMutexLocker lock(&mutex_);
+    return int(rows_.size());
+}
+
+QString FontList::PathAt(int row) const
+{
+    QMutexLocker lock(&mutex_);
+    return row >= 0 && row < rows_.size() ? rows_[row].path : QString();
+}
+
+QList<FontList::Row> FontList::Rows() const
+{
+    QMutexLocker lock(&mutex_);
+    return rows_;
+}
+
+}  // namespace app

@@ -1,0 +1,170 @@
+// panelctl make-font / download-fonts: font libraries for users who have
+// none, and downloading them the way the tool's "下载字库" does.
+#include "app/Clock.h"
+#include "app/FontDownload.h"
+#include "app/ToolCore.h"
+#include "cli/Cli.h"
+#include "cli/FontMaker.h"
+#include "link/LogSink.h"
+#include "link/PortMap.h"
+
+#include <QDir>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <cstdio>
+#include <unistd.h>
+
+namespace cli {
+namespace {
+
+QString LibraryNames()
+{
+    QStringList names;
+    for (int i = 0; i < imaging::kFontCount; ++i)
+        names << QLatin1String(imaging::FontSpecs()[i].fileName);
+    return names.join(QStringLiteral(", "));
+}
+
+int RunMakeFont(const QStringList& args)
+{
+    QCommandLineParser p;
+    p.addOption({QStringLiteral("size"), QStringLiteral("Library to make: 8 (8x8 ASCII), 12, 16, 24 or 32 (GB2312)."),
+                 QStringLiteral("N")});
+    p.addOption({QStringLiteral("font"), QStringLiteral("Outline font to draw from (.ttf, .otf, .ttc)."),
+                 QStringLiteral("FILE")});
+    p.addPositionalArgument(QStringLiteral("OUT"),
+                            QStringLiteral("File or folder to write (default: the library's own name, such as "
+                                           "1616.txt, in the current folder)."),
+                            QStringLiteral("[OUT]"));
+    if (int r = Parse(p, args, QStringLiteral("Draws a font library the module can store: the GB2312 set for 12, 16, 24 "
+                                              "and 32 dots, ASCII for 8x8; characters the font lacks stay blank.")); r >= 0)
+        return r;
+    const imaging::FontSpec* spec = nullptr;
+    for (int i = 0; i < imaging::kFontCount; ++i)
+        if (QString::number(imaging::FontSpecs()[i].width) == p.value(QStringLiteral("size")))
+            spec = &imaging::FontSpecs()[i];
+    const QString font = p.value(QStringLiteral("font"));
+    if (!spec || font.isEmpty() || p.positionalArguments().size() > 1) {
+        err() << "panelctl make-font: needs --size 8|12|16|24|32, --font FILE and at most one OUT" << Qt::endl;
+        return 2;
+    }
+    QString target = p.positionalArguments().value(0, QString::fromLatin1(spec->fileName));
+    if (QFileInfo(target).isDir())
+        target = QDir(target).filePath(QString::fromLatin1(spec->fileName));
+
+    QString error;
+    const std::optional<FontRendering> r = RenderFontLibrary(*spec, font, &error);
+    if (!r) {
+        err() << "panelctl make-font: " << error << Qt::endl;
+        return 1;
+    }
+    QSaveFile file(target);
+    if (!file.open(QIODevice::WriteOnly) || file.write(r->library) != r->library.size() || !file.commit()) {
+        err() << "panelctl make-font: cannot write " << target << ": " << file.errorString() << Qt::endl;
+        return 1;
+    }
+    out() << QStringLiteral("%1: %2 bytes, %3 glyphs drawn from %4 at %5 px, %6 blank")
+                 .arg(target)
+                 .arg(r->library.size())
+                 .arg(r->drawn)
+                 .arg(r->family)
+                 .arg(r->pixelSize)
+                 .arg(r->blank)
+          << Qt::endl;
+    return 0;
+}
+
+// The receive log of the tool, printed as it grows.
+class PrintedLog : public comm::ILogSink {
+public:
+    void Append(const QString& text) override
+    {
+        QString t = text;
+        out() << t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        out().flush();
+    }
+    int LineCount() override { return 0; }
+    void Clear() override {}
+    QString Text() override { return QString(); }
+};
+
+int RunDownloadFonts(const QStringList& args)
+{
+    QCommandLineParser p;
+    AddPortOptions(p);
+    p.addPositionalArgument(QStringLiteral("FILE..."),
+                            QStringLiteral("Font libraries, downloaded in this order; each file's name (%1) "
+                                           "says which library it is.")
+                                .arg(LibraryNames()));
+    if (int r = Parse(p, args, QStringLiteral("Downloads font libraries into the module's Flash, one after another, "
+                                              "each awaiting the module's font-stored report.")); r >= 0)
+        return r;
+    QString error;
+    const int baud = BaudOption(p, &error);
+    const QString device = p.value(QStringLiteral("port"));
+    if (!baud || device.isEmpty() || p.positionalArguments().isEmpty()) {
+        err() << "panelctl download-fonts: " << (error.isEmpty() ? QStringLiteral("needs --port DEV and at least one FILE") : error)
+              << Qt::endl;
+        return 2;
+    }
+    app::FontList files;
+    for (const QString& path : p.positionalArguments()) {
+        if (!QFileInfo(path).isFile() || !files.Append(path)) {
+            err() << "panelctl download-fonts: " << path << " is not a font library file (" << LibraryNames() << ")"
+                  << Qt::endl;
+            return 2;
+        }
+    }
+
+    // The tool's own link, reports and download worker, with boxes printed
+    // on this thread.
+    QObject host;
+    ConsolePrompts console;
+    app::GuiThreadPrompts prompts(console, &host);
+    app::RealClock clock(&host);
+    comm::PortMap ports;
+    ports.Bind(1, device);
+    PrintedLog log;
+    app::ToolCore core(prompts, clock, &ports);
+    comm::LinkController& link = core.link;
+    link.SetLogs(nullptr, &log);
+    link.m_nBaud = baud;
+    link.m_nMaxBaud = baud;  // the rate asked for is the rate used
+    link.ReopenPort();
+    if (!link.m_bPortOpen)
+        return 1;
+
+    app::FontDownload download(link);
+    for (const app::FontList::Row& row : files.Rows())
+        download.Fonts().Append(row.path);
+    // The seconds of the wait, "3/6s": in place on a terminal, a line each otherwise.
+    const bool tty = ::isatty(fileno(stderr));
+    QString shown;
+    QObject::connect(&link, &comm::LinkController::ProgressTextChanged, &host, [tty, &shown](const QString& text) {
+        if (text.isEmpty() || text == shown)
+            return;
+        shown = text;
+        if (tty)
+            err() << "\r  " << text << "   " << Qt::flush;
+        else
+            err() << "  " << text << Qt::endl;
+    });
+    QEventLoop loop;
+    QObject::connect(&download, &app::FontDownload::Finished, &host, [&loop](app::FontDownload::Outcome o) {
+        loop.exit(o == app::FontDownload::Outcome::Completed ? 0 : 1);
+    });
+    download.OnDownloadFonts();
+    const int rc = loop.exec();
+    if (tty)
+        err() << "\r" << Qt::flush;
+    link.m_link.WaitUntilWritten(2000);  // the last acknowledgement
+    return rc;
+}
+
+Register makeFontCommand("make-font", "draw a font library from a .ttf/.otf/.ttc font", &RunMakeFont, true);
+Register downloadFontsCommand("download-fonts", "download font libraries into the module", &RunDownloadFonts);
+
+}  // namespace
+}  // namespace cli

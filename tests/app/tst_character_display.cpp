@@ -1,0 +1,245 @@
+// "发送>>" of the text page: the spacing command, the pause, the text command,
+// and every refusal, seen on the wire, in the command log and in the boxes.
+#include "app/CharacterDisplay.h"
+#include "link/LinkController.h"
+#include "link/PortMap.h"
+#include "link/PseudoTerminal.h"
+#include "protocol/CommandText.h"
+#include "support/FakeClock.h"
+#include "support/FakePrompts.h"
+
+#include <QtTest>
+
+using namespace app;
+
+Q_DECLARE_METATYPE(app::BoxKind)
+
+namespace {
+
+struct Fixture {
+    Fixture()
+    {
+        pty.Open();
+        ports.Bind(1, pty.SlavePath());
+        controller.SetLogs(&commandLog, &receiveLog);
+        controller.m_bShowCommands = true;
+        page.setObjectName(QStringLiteral("textPage"));
+        controller.OnModelChanged(1);  // VK-320A: 320 x 240
+        controller.OnOpenClosePort();
+        controller.m_bPaletteSet = 1;
+        fields = TextFields{QStringLiteral("A中"), 10, 20, 2, 4};
+        style = TextStyle{3, true, true, QStringLiteral("F800"), QStringLiteral("07E0")};
+    }
+    // The command texts sent so far, from the command log's echoes.
+    QStringList Sent()
+    {
+        QStringList texts;
+        for (const QString& line : commandLog.Text().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
+            texts << line.section(QStringLiteral("指令："), 1);
+        return texts;
+    }
+    QByteArray Wire(const QStringList& texts)
+    {
+        QByteArray bytes;
+        for (const QString& t : texts)
+            bytes += proto::ConvertCommandText(t).bytes;
+        return bytes;
+    }
+
+    comm::PseudoTerminal pty;
+    comm::PortMap ports;
+    testing::FakePrompts prompts;
+    testing::FakeClock clock;
+    comm::TextLogSink commandLog;
+    comm::TextLogSink receiveLog;
+    QObject page;
+    comm::LinkController controller{prompts, clock, &ports};
+    std::optional<TextFields> fields;
+    TextStyle style;
+    CharacterDisplay display{controller, &page, [this] { return fields; }, [this] { return style; }};
+};
+
+const QString kSpacing24 = QStringLiteral("aa410204cc33c33c");
+
+}  // namespace
+
+class CharacterDisplayTest : public QObject {
+    Q_OBJECT
+private slots:
+    void textCommandFollowsTheSpacingAfterThePause_data()
+    {
+        QTest::addColumn<int>("sizeIndex");
+        QTest::addColumn<bool>("foreground");
+        QTest::addColumn<bool>("background");
+        QTest::addColumn<QByteArray>("frame");
+        QTest::newRow("A中 at 10,20, 24 dots, both colours")
+            << 3 << true << true << QByteArray::fromHex("aa98000a001422c100f80007e041d6d0cc33c33c");
+        QTest::newRow("12 dots, neither colour")
+            << 1 << false << false << QByteArray::fromHex("aa98000a0014200100f80007e041d6d0cc33c33c");
+        QTest::newRow("16 dots, foreground only")
+            << 2 << true << false << QByteArray::fromHex("aa98000a0014218100f80007e041d6d0cc33c33c");
+        QTest::newRow("32 dots, background only")
+            << 4 << false << true << QByteArray::fromHex("aa98000a0014234100f80007e041d6d0cc33c33c");
+    }
+    void textCommandFollowsTheSpacingAfterThePause()
+    {
+        QFETCH(int, sizeIndex);
+        QFETCH(bool, foreground);
+        QFETCH(bool, background);
+        QFETCH(QByteArray, frame);
+        Fixture f;
+        f.display.OnSendText();
+        QCOMPARE(f.Sent(), QStringList{kSpacing24});
+        // The size and the boxes are taken when the text command is built.
+        f.style = TextStyle{sizeIndex, foreground, background, QStringLiteral("F800"), QStringLiteral("07E0")};
+        f.clock.Advance(99);
+        QCOMPARE(f.Sent().size(), 1);
+        f.clock.Advance(1);
+        QCOMPARE(f.Sent().size(), 2);
+        QCOMPARE(f.pty.ReadExactly(8 + frame.size(), 2000), QByteArray::fromHex("aa410204cc33c33c") + frame);
+        QCOMPARE(f.prompts.Count(), 0);
+    }
+
+    void valuesAreCheckedInOrderBeforeAnythingIsSent_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("x");
+        QTest::addColumn<int>("y");
+        QTest::addColumn<int>("spacingH");
+        QTest::addColumn<int>("spacingV");
+        QTest::addColumn<QString>("message");  // empty: both commands go out
+        QTest::addColumn<int>("textBytes");
+
+        const QString tooMany = QStringLiteral("输入的字符过多！");
+        const QString spacing = QStringLiteral("字符间距超过有效值。");
+        const QString outside = QStringLiteral("输入坐标超出显示区域！");
+        const QString a200(200, QLatin1Char('a'));
+        const QString zh100 = QStringLiteral("中").repeated(100);
+        QTest::newRow("200 ASCII bytes") << a200 << 0 << 0 << 0 << 0 << QString() << 200;
+        QTest::newRow("201 ASCII bytes") << a200 + QLatin1Char('a') << 0 << 0 << 0 << 0 << tooMany << 0;
+        QTest::newRow("100 Chinese characters") << zh100 << 0 << 0 << 0 << 0 << QString() << 200;
+        QTest::newRow("100 Chinese characters and a letter") << zh100 + QLatin1Char('a') << 0 << 0 << 0 << 0 << tooMany << 0;
+        QTest::newRow("a line break counts two bytes")
+            << QStringLiteral("中").repeated(99) + QLatin1Char('\n') << 0 << 0 << 0 << 0 << QString() << 200;
+        QTest::newRow("two line breaks overflow")
+            << QStringLiteral("中").repeated(99) + QStringLiteral("\n\n") << 0 << 0 << 0 << 0 << tooMany << 0;
+        QTest::newRow("empty text") << QString() << 0 << 0 << 0 << 0 << QString() << 0;
+        QTest::newRow("spacing 255 and 255") << QStringLiteral("a") << 0 << 0 << 255 << 255 << QString() << 1;
+        QTest::newRow("horizontal spacing 256") << QStringLiteral("a") << 0 << 0 << 256 << 0 << spacing << 0;
+        QTest::newRow("vertical spacing 256") << QStringLiteral("a") << 0 << 0 << 0 << 256 << spacing << 0;
+        QTest::newRow("negative spacing") << QStringLiteral("a") << 0 << 0 << -1 << 0 << spacing << 0;
+        QTest::newRow("position at the screen size") << QStringLiteral("a") << 320 << 240 << 0 << 0 << QString() << 1;
+        QTest::newRow("x beyond the screen") << QStringLiteral("a") << 321 << 0 << 0 << 0 << outside << 0;
+        QTest::newRow("y beyond the screen") << QStringLiteral("a") << 0 << 241 << 0 << 0 << outside << 0;
+        QTest::newRow("negative position") << QStringLiteral("a") << 0 << -1 << 0 << 0 << outside << 0;
+        QTest::newRow("position is checked before the text")
+            << a200 + QLatin1Char('a') << 400 << 0 << 300 << 0 << outside << 0;
+        QTest::newRow("text is checked before the spacing") << a200 + QLatin1Char('a') << 0 << 0 << 300 << 0 << tooMany << 0;
+        QTest::newRow("a character GBK lacks")
+            << QStringLiteral("A😀") << 0 << 0 << 0 << 0
+            << QStringLiteral("字符“😀”不能用GBK编码表示，模组无法显示，请删去后再发送。") << 0;
+    }
+    void valuesAreCheckedInOrderBeforeAnythingIsSent()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, x);
+        QFETCH(int, y);
+        QFETCH(int, spacingH);
+        QFETCH(int, spacingV);
+        QFETCH(QString, message);
+        QFETCH(int, textBytes);
+        Fixture f;
+        f.fields = TextFields{text, x, y, spacingH, spacingV};
+        f.display.OnSendText();
+        f.clock.Advance(100);
+        if (!message.isEmpty()) {
+            QCOMPARE(f.prompts.Texts(), QStringList{message});
+            QCOMPARE(f.prompts.Boxes().first().kind, BoxKind::Plain);
+            QCOMPARE(f.prompts.Boxes().first().owner, QStringLiteral("textPage"));
+            QCOMPARE(f.Sent(), QStringList());
+            return;
+        }
+        QCOMPARE(f.prompts.Count(), 0);
+        const QStringList sent = f.Sent();
+        QCOMPARE(sent.size(), 2);
+        const QByteArray frame = proto::ConvertCommandText(sent[1]).bytes;
+        QCOMPARE(frame.size(), 17 + textBytes);
+        QCOMPARE(f.pty.ReadExactly(8 + frame.size(), 2000), f.Wire(sent));
+        if (text.contains(QLatin1Char('\n')))
+            QCOMPARE(frame.mid(13 + 198, 2), QByteArray("\r\n"));
+    }
+
+    void linkStateIsCheckedFirst_data()
+    {
+        QTest::addColumn<int>("idle");
+        QTest::addColumn<int>("portOpen");
+        QTest::addColumn<int>("palette");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<BoxKind>("kind");
+        QTest::newRow("busy") << 0 << 0 << 0 << QStringLiteral("串口忙！") << BoxKind::Plain;
+        QTest::newRow("port closed") << 1 << 0 << 0 << QStringLiteral("串口没有打开，请打开串口！") << BoxKind::Warning;
+        QTest::newRow("no palette yet") << 1 << 1 << 0 << QStringLiteral("请先设置调色板！") << BoxKind::Warning;
+    }
+    void linkStateIsCheckedFirst()
+    {
+        QFETCH(int, idle);
+        QFETCH(int, portOpen);
+        QFETCH(int, palette);
+        QFETCH(QString, message);
+        QFETCH(BoxKind, kind);
+        Fixture f;
+        f.fields = TextFields{QString(500, QLatin1Char('a')), 999, 999, 999, 999};  // also wrong
+        f.controller.m_bLinkIdle = idle;
+        f.controller.m_bPortOpen = portOpen;
+        f.controller.m_bPaletteSet = palette;
+        f.display.OnSendText();
+        f.clock.Advance(100);
+        QCOMPARE(f.prompts.Texts(), QStringList{message});
+        QCOMPARE(f.prompts.Boxes().first().kind, kind);
+        QCOMPARE(f.Sent(), QStringList());
+    }
+
+    void anEditWithoutAnIntegerSendsNothing()
+    {
+        Fixture f;
+        f.fields.reset();  // the page has said "请键入一个整数。"
+        f.display.OnSendText();
+        f.clock.Advance(100);
+        QCOMPARE(f.Sent(), QStringList());
+        QCOMPARE(f.prompts.Count(), 0);
+    }
+
+    void theEmptySizeItemSendsTheSpacingOnly()
+    {
+        Fixture f;
+        f.style.sizeIndex = 0;
+        f.display.OnSendText();
+        QCOMPARE(f.prompts.Count(), 0);
+        f.clock.Advance(100);
+        QCOMPARE(f.Sent(), QStringList{kSpacing24});
+        QCOMPARE(f.prompts.Texts(), QStringList{QStringLiteral("请选择字符大小！")});
+        QCOMPARE(f.prompts.Boxes().first().kind, BoxKind::Plain);
+        f.clock.Advance(1000);
+        QCOMPARE(f.Sent(), QStringList{kSpacing24});
+    }
+
+    void aClickDuringThePauseWaitsForTheFirstTextCommand()
+    {
+        Fixture f;
+        f.display.OnSendText();
+        f.clock.Advance(50);
+        f.display.OnSendText();
+        f.fields->spacingH = 7;  // the second click reads the edits when it is handled
+        QCOMPARE(f.Sent(), QStringList{kSpacing24});
+        f.clock.Advance(50);
+        const QString text = QStringLiteral("aa98000a001422c100F80007E041D6D0cc33c33c");
+        const QString spacing74 = QStringLiteral("aa410704cc33c33c");
+        QCOMPARE(f.Sent(), (QStringList{kSpacing24, text, spacing74}));
+        f.clock.Advance(100);
+        QCOMPARE(f.Sent(), (QStringList{kSpacing24, text, spacing74, text}));
+        QCOMPARE(f.pty.ReadExactly(2 * (8 + 20), 2000), f.Wire(f.Sent()));
+    }
+};
+
+QTEST_GUILESS_MAIN(CharacterDisplayTest)
+#include "tst_character_display.moc"

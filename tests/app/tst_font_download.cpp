@@ -1,0 +1,381 @@
+// "擦除字库区" and "下载字库" against a pty peer acting as the module: the
+// bytes it receives, its reports, the boxes, the log and the link state.
+#include "app/FontDownload.h"
+#include "link/LinkController.h"
+#include "link/PortMap.h"
+#include "link/PseudoTerminal.h"
+#include "link/ReportHandler.h"
+#include "support/FakeClock.h"
+#include "support/FakePrompts.h"
+#include "support/Wait.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <thread>
+
+using namespace app;
+using testing::WaitFor;
+
+Q_DECLARE_METATYPE(app::Answer)
+
+namespace {
+
+const QByteArray kFontStored = QByteArray::fromHex("5573");
+const QByteArray kAck = QByteArray::fromHex("cc33c33c");
+
+// The module's side of a download: per library it reads the download
+// command and the library's bytes, answers "font stored" (or not) and reads
+// the acknowledgement. It notes whether the tool's link was busy whenever a
+// command or a library's first byte arrived.
+class ModulePeer {
+public:
+    enum Answer { AfterLibrary, OnFirstByte, Never };
+    struct Seen {
+        QByteArray command;
+        QByteArray library;
+        QByteArray ack;
+        bool busyAtCommand = false;
+        bool busyAtLibrary = false;
+    };
+
+    void Start(comm::PseudoTerminal& pty, const std::atomic<int>& linkIdle, QList<int> lengths, Answer answer)
+    {
+        thread_ = std::thread([this, &pty, &linkIdle, lengths, answer] {
+            for (int length : lengths) {
+                Seen s;
+                s.command = pty.ReadExactly(3, 10000);
+                s.busyAtCommand = linkIdle == 0;
+                s.library = pty.ReadExactly(1, 10000);
+                s.busyAtLibrary = linkIdle == 0;
+                if (answer == OnFirstByte)
+                    pty.Write(kFontStored);  // before the tool has finished writing
+                s.library += pty.ReadExactly(length - 1, 10000);
+                if (answer == AfterLibrary)
+                    pty.Write(kFontStored);
+                if (answer != Never)
+                    s.ack = pty.ReadExactly(4, 10000);
+                seen.append(s);
+            }
+        });
+    }
+    void Join()
+    {
+        if (thread_.joinable())
+            thread_.join();
+    }
+    ~ModulePeer() { Join(); }
+
+    QList<Seen> seen;
+
+private:
+    std::thread thread_;
+};
+
+QByteArray Pattern(int n, int seed)
+{
+    QByteArray b(n, Qt::Uninitialized);
+    for (int i = 0; i < n; ++i)
+        b[i] = char((i * 7 + seed + i / 251) & 0xFF);
+    return b;
+}
+
+struct Fixture {
+    Fixture()
+    {
+        pty.Open();
+        ports.Bind(1, pty.SlavePath());
+        controller.SetLogs(&commandLog, &receiveLog);
+        controller.SetByteHandler([this](quint8 b) { reports.OnLinkByte(b); });
+        main.setObjectName(QStringLiteral("main"));
+        page.setObjectName(QStringLiteral("textPage"));
+        controller.SetBoxOwner(&main);
+        controller.OnModelChanged(1);
+        controller.OnOpenClosePort();
+        QObject::connect(&download, &FontDownload::Finished, &main,
+                         [this](FontDownload::Outcome o) { outcome = o; });
+    }
+    QString Library(const QString& name, const QByteArray& bytes)
+    {
+        QFile f(dir.filePath(name));
+        f.open(QIODevice::WriteOnly);
+        f.write(bytes);
+        return dir.filePath(name);
+    }
+    bool Finished() { return WaitFor([this] { return outcome.has_value(); }, 20000); }
+    // What reached the module besides what the peer took.
+    QByteArray Rest()
+    {
+        controller.m_link.WaitUntilWritten(2000);
+        return pty.Read(4096, 0);
+    }
+
+    QTemporaryDir dir;
+    comm::PseudoTerminal pty;
+    comm::PortMap ports;
+    testing::FakePrompts prompts;
+    testing::FakeClock clock;
+    comm::TextLogSink commandLog;
+    comm::TextLogSink receiveLog;
+    QObject main;
+    QObject page;
+    comm::LinkController controller{prompts, clock, &ports};
+    comm::ReportHandler reports{controller};
+    FontDownload download{controller, &page};
+    std::optional<FontDownload::Outcome> outcome;
+};
+
+}  // namespace
+
+class FontDownloadTest : public QObject {
+    Q_OBJECT
+private slots:
+    void librariesGoOutOneAfterAnotherEachAwaitingItsReport_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::newRow("module answers after the library") << int(ModulePeer::AfterLibrary);
+        QTest::newRow("module answers at the library's first byte") << int(ModulePeer::OnFirstByte);
+    }
+    void librariesGoOutOneAfterAnotherEachAwaitingItsReport()
+    {
+        QFETCH(int, answer);
+        Fixture f;
+        f.clock.SetPeerGraceMs(10000);  // the module answers in real time
+        const QByteArray ascii = Pattern(1024, 1), gb16 = Pattern(20000, 2);
+        f.Library(QStringLiteral("1616.txt"), gb16);
+        f.Library(QStringLiteral("88.txt"), ascii);
+        f.prompts.QueueFolder(f.dir.path());
+        f.download.OnAddFonts();  // rows: 88.txt, 1616.txt
+
+        ModulePeer peer;
+        peer.Start(f.pty, f.controller.m_bLinkIdle, {int(ascii.size()), int(gb16.size())}, ModulePeer::Answer(answer));
+        f.download.OnDownloadFonts();
+        QCOMPARE(f.controller.m_bLinkIdle.load(), 0);  // busy from the click on
+        QVERIFY(f.Finished());
+        peer.Join();
+
+        QCOMPARE(*f.outcome, FontDownload::Outcome::Completed);
+        QCOMPARE(peer.seen.size(), 2);
+        QCOMPARE(peer.seen[0].command, QByteArray::fromHex("552055"));
+        QCOMPARE(peer.seen[0].library, ascii);
+        QCOMPARE(peer.seen[1].command, QByteArray::fromHex("552022"));
+        QCOMPARE(peer.seen[1].library, gb16);
+        for (const ModulePeer::Seen& s : peer.seen) {
+            QCOMPARE(s.ack, kAck);
+            QVERIFY(s.busyAtCommand);
+            QVERIFY(s.busyAtLibrary);
+        }
+        QCOMPARE(f.Rest(), QByteArray());
+
+        QCOMPARE(f.prompts.Texts(), QStringList{QStringLiteral("字库下载完成！")});
+        QCOMPARE(f.prompts.Boxes().first().owner, QStringLiteral("main"));
+        const QString log = f.receiveLog.Text();
+        QVERIFY2(log.contains(QStringLiteral("  09:05:03  准备下载第 1 个字库文件,共2个。\r\n"
+                                             "            当前波特率为115200,约需要 0 s完成。\r\n  ")),
+                 qPrintable(log));
+        QVERIFY(log.contains(QStringLiteral("准备下载第 2 个字库文件,共2个。\r\n            当前波特率为115200,约需要 1 s完成。")));
+        QCOMPARE(log.count(QStringLiteral("当前字库下载完成！")), 2);
+        QCOMPARE(f.controller.m_bLinkIdle.load(), 1);
+        QCOMPARE(f.controller.m_nWriteBufferSize.load(), 1024);
+        QCOMPARE(f.controller.m_link.WriteCapacity(), 1024);
+        QCOMPARE(f.controller.m_bPortOpen.load(), 1);
+    }
+
+    void aDroppedReportTimesOutReopensThePortAndSendsNoMore()
+    {
+        Fixture f;
+        const QByteArray gb16 = Pattern(20000, 3);  // E = 220,000 / 115,200 = 1 s
+        f.download.Fonts().Append(f.Library(QStringLiteral("1616.txt"), gb16));
+        f.download.Fonts().Append(f.Library(QStringLiteral("88.txt"), Pattern(1024, 4)));
+        QSignalSpy progress(&f.controller, &comm::LinkController::ProgressTextChanged);
+
+        ModulePeer peer;
+        peer.Start(f.pty, f.controller.m_bLinkIdle, {int(gb16.size())}, ModulePeer::Never);
+        f.download.OnDownloadFonts();
+        QVERIFY(f.Finished());
+        peer.Join();
+
+        QCOMPARE(*f.outcome, FontDownload::Outcome::TimedOut);
+        QCOMPARE(peer.seen.size(), 1);
+        QCOMPARE(peer.seen[0].library, gb16);
+        QCOMPARE(f.Rest(), QByteArray());  // the second library was never sent
+        QVERIFY(f.receiveLog.Text().endsWith(QStringLiteral("          下载超时！！！请重启串口模组！！！\r\n")));
+        QCOMPARE(f.prompts.Count(), 0);
+        // Counted up to E + 10 seconds, then the progress display was reset.
+        QCOMPARE(progress.first().first().toString(), QStringLiteral("0/1s"));
+        QCOMPARE(progress.at(progress.size() - 2).first().toString(), QStringLiteral("10/1s"));
+        QCOMPARE(progress.last().first().toString(), QString());
+        QCOMPARE(f.controller.m_bPortOpen.load(), 1);
+        QVERIFY(f.controller.m_link.IsOpen());
+        QCOMPARE(f.controller.m_bLinkIdle.load(), 1);
+        QCOMPARE(f.controller.m_nWriteBufferSize.load(), 1024);
+    }
+
+    void aMissingOrEmptyLibraryEndsTheDownload_data()
+    {
+        QTest::addColumn<bool>("missing");
+        QTest::addColumn<QStringList>("boxes");
+        QTest::addColumn<int>("outcome");
+        QTest::newRow("file gone since it was listed")
+            << true << QStringList{QStringLiteral("打开文件失败！")} << int(FontDownload::Outcome::OpenFailed);
+        QTest::newRow("empty file") << false << QStringList() << int(FontDownload::Outcome::EmptyFile);
+    }
+    void aMissingOrEmptyLibraryEndsTheDownload()
+    {
+        QFETCH(bool, missing);
+        QFETCH(QStringList, boxes);
+        QFETCH(int, outcome);
+        Fixture f;
+        const QString first = f.Library(QStringLiteral("1212.txt"), QByteArray());
+        if (missing)
+            QFile::remove(first);
+        f.download.Fonts().Append(first);
+        f.download.Fonts().Append(f.Library(QStringLiteral("88.txt"), Pattern(1024, 5)));
+        f.download.OnDownloadFonts();
+        QVERIFY(f.Finished());
+        QCOMPARE(int(*f.outcome), outcome);
+        QCOMPARE(f.prompts.Texts(), boxes);
+        if (missing)
+            QCOMPARE(f.prompts.Boxes().first().kind, BoxKind::Warning);
+        QCOMPARE(f.Rest(), QByteArray());
+        QCOMPARE(f.controller.m_bLinkIdle.load(), 1);
+        QCOMPARE(f.controller.m_nWriteBufferSize.load(), 1024);
+    }
+
+    void theRateQuestionComesBeforeTheListIsLookedAt_data()
+    {
+        QTest::addColumn<int>("baud");
+        QTest::addColumn<int>("maxBaud");
+        QTest::addColumn<Answer>("answer");
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<QByteArray>("rateCommand");
+        QTest::addColumn<int>("finalBaud");
+        QTest::addColumn<int>("listIndex");  // selection shown in the baud list, -1 none
+        const QByteArray to115200 = QByteArray::fromHex("aae05aa56996000700cc33c33c");
+        const QByteArray to57600 = QByteArray::fromHex("aae05aa56996000600cc33c33c");
+        QTest::newRow("at the maximum nothing is asked")
+            << 115200 << 115200 << Answer::Yes << false << QByteArray() << 115200 << -1;
+        QTest::newRow("yes raises the rate to 115200")
+            << 38400 << 115200 << Answer::Yes << true << to115200 << 115200 << 4;
+        QTest::newRow("yes with another maximum sets 57600")
+            << 9600 << 57600 << Answer::Yes << true << to57600 << 57600 << 3;
+        QTest::newRow("no keeps the rate") << 38400 << 115200 << Answer::No << true << QByteArray() << 38400 << -1;
+    }
+    void theRateQuestionComesBeforeTheListIsLookedAt()
+    {
+        QFETCH(int, baud);
+        QFETCH(int, maxBaud);
+        QFETCH(Answer, answer);
+        QFETCH(bool, asked);
+        QFETCH(QByteArray, rateCommand);
+        QFETCH(int, finalBaud);
+        QFETCH(int, listIndex);
+        Fixture f;
+        f.controller.m_nBaud = baud;
+        f.controller.ReopenPort();
+        f.controller.m_nMaxBaud = maxBaud;
+        QSignalSpy list(&f.controller, &comm::LinkController::BaudSelectionChanged);
+        QSignalSpy status(&f.controller, &comm::LinkController::StatusTextChanged);
+        f.prompts.QueueAnswer(answer);
+
+        f.download.OnDownloadFonts();
+        QVERIFY(f.Finished());
+        QCOMPARE(*f.outcome, FontDownload::Outcome::NoFiles);
+        if (asked) {
+            QCOMPARE(f.prompts.Questions().size(), 1);
+            QCOMPARE(f.prompts.Questions().first().kind, QuestionKind::YesNoCancelQuestion);
+            QCOMPARE(f.prompts.Questions().first().owner, QStringLiteral("textPage"));
+            QCOMPARE(f.prompts.Questions().first().text,
+                     QStringLiteral("是否要将波特率设置为最大 ?\r\n点击“是”波特率设置为%1开始下载；"
+                                    "点击“否”保持现波特率开始下载；点击“取消” 取消下载")
+                         .arg(maxBaud));
+        } else {
+            QCOMPARE(f.prompts.Questions().size(), 0);
+        }
+        // The port was closed and opened again at the rate, then the empty list was found.
+        QCOMPARE(f.prompts.Texts(), QStringList{QStringLiteral("请添加字库文件！")});
+        QCOMPARE(f.prompts.Boxes().first().kind, BoxKind::Plain);
+        QCOMPARE(f.prompts.Boxes().first().owner, QStringLiteral("main"));
+        QCOMPARE(f.Rest(), rateCommand);
+        QCOMPARE(f.controller.m_nBaud.load(), finalBaud);
+        QCOMPARE(f.pty.SlaveSettings().baud, finalBaud);
+        QCOMPARE(list.isEmpty() ? -1 : list.last().first().toInt(), listIndex);
+        // A change of rate shows the closed port until the reopening.
+        QCOMPARE(status.first().first().toString() == QStringLiteral("当前状态：串口关闭！"), !rateCommand.isEmpty());
+        QCOMPARE(status.last().first().toString(),
+                 QStringLiteral("当前状态：COM1打开,波特率：%1,无校验位，8数据位，2停止位").arg(finalBaud));
+        QCOMPARE(f.controller.m_bLinkIdle.load(), 1);
+    }
+
+    void refusalsAndCancelSendNothing_data()
+    {
+        QTest::addColumn<int>("idle");
+        QTest::addColumn<int>("portOpen");
+        QTest::addColumn<QStringList>("boxes");
+        QTest::addColumn<int>("questions");
+        QTest::newRow("busy") << 0 << 1 << QStringList{QStringLiteral("串口忙！")} << 0;
+        QTest::newRow("port closed") << 1 << 0 << QStringList{QStringLiteral("串口没有打开，请打开串口！")} << 0;
+        QTest::newRow("cancel in the rate question") << 1 << 1 << QStringList() << 1;
+    }
+    void refusalsAndCancelSendNothing()
+    {
+        QFETCH(int, idle);
+        QFETCH(int, portOpen);
+        QFETCH(QStringList, boxes);
+        QFETCH(int, questions);
+        Fixture f;
+        f.controller.m_nMaxBaud = 115200;
+        f.controller.m_nBaud = 38400;
+        f.controller.ReopenPort();
+        f.controller.m_bLinkIdle = idle;
+        f.controller.m_bPortOpen = portOpen;
+        f.prompts.QueueAnswer(Answer::Cancel);
+        f.download.OnDownloadFonts();
+        QCOMPARE(f.prompts.Texts(), boxes);
+        QCOMPARE(f.prompts.Questions().size(), questions);
+        QVERIFY(!f.download.IsRunning());
+        QCOMPARE(f.controller.m_bLinkIdle.load(), idle);
+        QCOMPARE(f.controller.m_nBaud.load(), 38400);
+        QCOMPARE(f.Rest(), QByteArray());
+    }
+
+    void erasingAsksAndSendsTheEraseCommand_data()
+    {
+        QTest::addColumn<int>("idle");
+        QTest::addColumn<int>("portOpen");
+        QTest::addColumn<Answer>("answer");
+        QTest::addColumn<int>("questions");
+        QTest::addColumn<QStringList>("boxes");
+        QTest::addColumn<QByteArray>("wire");
+        QTest::newRow("yes") << 1 << 1 << Answer::Yes << 1 << QStringList() << QByteArray::fromHex("552f02");
+        QTest::newRow("no") << 1 << 1 << Answer::No << 1 << QStringList() << QByteArray();
+        QTest::newRow("busy") << 0 << 1 << Answer::Yes << 0 << QStringList{QStringLiteral("串口忙！")} << QByteArray();
+        QTest::newRow("yes with the port closed")
+            << 1 << 0 << Answer::Yes << 1 << QStringList{QStringLiteral("串口没有打开，请打开串口！")} << QByteArray();
+    }
+    void erasingAsksAndSendsTheEraseCommand()
+    {
+        QFETCH(int, idle);
+        QFETCH(int, portOpen);
+        QFETCH(Answer, answer);
+        QFETCH(int, questions);
+        QFETCH(QStringList, boxes);
+        QFETCH(QByteArray, wire);
+        Fixture f;
+        f.controller.m_bLinkIdle = idle;
+        f.controller.m_bPortOpen = portOpen;
+        f.prompts.QueueAnswer(answer);
+        f.download.OnEraseFonts();
+        QCOMPARE(f.prompts.Questions().size(), questions);
+        if (questions) {
+            QCOMPARE(f.prompts.Questions().first().kind, QuestionKind::YesNoWarning);
+            QCOMPARE(f.prompts.Questions().first().text,
+                     QStringLiteral("此操作将擦除Flash中存储的所有字库数据\r\n\r\n       确定要擦除字库区吗?"));
+        }
+        QCOMPARE(f.prompts.Texts(), boxes);
+        QCOMPARE(f.Rest(), wire);
+    }
+};
+
+QTEST_GUILESS_MAIN(FontDownloadTest)
+#include "tst_font_download.moc"

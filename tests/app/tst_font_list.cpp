@@ -1,0 +1,121 @@
+// "添加字库" and "清除列表": which files of a folder become rows, where, and
+// what is said when a found file cannot be opened.
+#include "app/FontDownload.h"
+#include "link/LinkController.h"
+#include "support/FakeClock.h"
+#include "support/FakePrompts.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace app;
+
+namespace {
+
+QString MakeFiles(const QTemporaryDir& dir, const QStringList& names)
+{
+    for (const QString& name : names) {
+        QFile f(dir.filePath(name));
+        f.open(QIODevice::WriteOnly);
+        f.write("x");
+    }
+    return dir.path();
+}
+
+QStringList Labels(const FontList& list)
+{
+    QStringList labels;
+    for (const FontList::Row& r : list.Rows())
+        labels << r.label;
+    return labels;
+}
+
+QStringList Names(const FontList& list)
+{
+    QStringList names;
+    for (const FontList::Row& r : list.Rows())
+        names << QFileInfo(r.path).fileName();
+    return names;
+}
+
+struct Fixture {
+    Fixture() { page.setObjectName(QStringLiteral("textPage")); }
+    testing::FakePrompts prompts;
+    testing::FakeClock clock;
+    comm::LinkController controller{prompts, clock};
+    QObject page;
+    FontDownload fonts{controller, &page};
+};
+
+}  // namespace
+
+class FontListTest : public QObject {
+    Q_OBJECT
+private slots:
+    void aFolderGivesRowsByThePlacementRule_data()
+    {
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<QStringList>("labels");
+        // Name order 1212, 1616, 2424, 3232, 88: each goes first, 3232.txt second.
+        QTest::newRow("five libraries among other files")
+            << QStringList{"88.txt", "1212.txt", "1616.txt", "2424.txt", "3232.txt", "88.TXT", "font.txt", "1616.bin"}
+            << QStringList{"88.txt", "2424.txt", "3232.txt", "1616.txt", "1212.txt"}
+            << QStringList{"8*8 Asc II码", "24*24国标汉字", "32*32国标汉字", "16*16国标汉字", "12*12国标汉字"};
+        QTest::newRow("the large library alone takes the first row")
+            << QStringList{"3232.txt"} << QStringList{"3232.txt"} << QStringList{"32*32国标汉字"};
+        QTest::newRow("no library, no message") << QStringList{"readme.md", "font.txt"} << QStringList() << QStringList();
+    }
+    void aFolderGivesRowsByThePlacementRule()
+    {
+        QFETCH(QStringList, files);
+        QFETCH(QStringList, rows);
+        QFETCH(QStringList, labels);
+        QTemporaryDir dir;
+        MakeFiles(dir, files);
+        Fixture f;
+        f.prompts.QueueFolder(dir.path());
+        f.fonts.OnAddFonts();
+        QCOMPARE(f.prompts.Count(), 0);
+        QCOMPARE(Names(f.fonts.Fonts()), rows);
+        QCOMPARE(Labels(f.fonts.Fonts()), labels);
+        if (!rows.isEmpty())
+            QCOMPARE(f.fonts.Fonts().PathAt(0), QDir::toNativeSeparators(dir.filePath(rows.first())));
+    }
+
+    void theSameFolderTwiceListsEveryFileTwiceUntilTheListIsCleared()
+    {
+        QTemporaryDir dir;
+        MakeFiles(dir, {"88.txt", "3232.txt"});
+        Fixture f;
+        f.prompts.QueueFolder(dir.path());
+        f.prompts.QueueFolder(dir.path());
+        f.fonts.OnAddFonts();
+        f.fonts.OnAddFonts();
+        f.fonts.OnAddFonts();  // chooser cancelled
+        // The second 3232.txt goes second, and the second 88.txt first.
+        QCOMPARE(Names(f.fonts.Fonts()), (QStringList{"88.txt", "88.txt", "3232.txt", "3232.txt"}));
+        f.fonts.OnClearFontList();
+        QCOMPARE(f.fonts.Fonts().Count(), 0);
+        QCOMPARE(f.prompts.Count(), 0);
+    }
+
+    void aFoundFileThatCannotBeOpenedEndsTheAddingAndKeepsTheRowsBefore()
+    {
+        QTemporaryDir dir;
+        MakeFiles(dir, {"1212.txt", "88.txt"});
+        Fixture f;
+        QObject page;
+        page.setObjectName(QStringLiteral("textPage"));
+        // As when a file vanishes between the listing and the opening.
+        f.fonts.Fonts().AddFiles({dir.filePath("1212.txt"), dir.filePath("2424.txt"), dir.filePath("88.txt")},
+                                 f.prompts, &page);
+        QCOMPARE(f.prompts.Texts(), QStringList{QStringLiteral("没有找到文件！")});
+        QCOMPARE(f.prompts.Boxes().first().kind, BoxKind::Plain);
+        QCOMPARE(f.prompts.Boxes().first().owner, QStringLiteral("textPage"));
+        QCOMPARE(Names(f.fonts.Fonts()), QStringList{"1212.txt"});
+    }
+};
+
+QTEST_GUILESS_MAIN(FontListTest)
+#include "tst_font_list.moc"

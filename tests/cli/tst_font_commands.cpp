@@ -1,0 +1,228 @@
+// panelctl make-font and download-fonts, run as a user runs them: the
+// libraries they write and the bytes they send.
+#include "imaging/FontLibrary.h"
+#include "link/PseudoTerminal.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <thread>
+
+using namespace imaging;
+
+namespace {
+
+const QString kFont = QStringLiteral("/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc");
+
+struct Run {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+Run Panelctl(const QStringList& args, const QString& folder = QString())
+{
+    QProcess p;
+    if (!folder.isEmpty())
+        p.setWorkingDirectory(folder);
+    p.start(qEnvironmentVariable("PANELCTL"), args);
+    p.waitForFinished(60000);
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
+}
+
+// The pixels of one glyph as rows of '#' and '.'.
+QStringList Glyph(const QByteArray& library, const FontSpec& f, int index)
+{
+    const auto* g = reinterpret_cast<const uint8_t*>(library.constData()) + qint64(index) * f.glyphBytes;
+    QStringList rows;
+    for (int y = 0; y < f.height; ++y) {
+        QString row;
+        for (int x = 0; x < f.width; ++x)
+            row += GlyphPixel(g, f, x, y) ? QLatin1Char('#') : QLatin1Char('.');
+        rows << row;
+    }
+    return rows;
+}
+
+bool Blank(const QStringList& glyph)
+{
+    return !glyph.join(QString()).contains(QLatin1Char('#'));
+}
+
+int GbIndex(const char* gbk)
+{
+    return Gb2312GlyphIndex(uint8_t(gbk[0]), uint8_t(gbk[1]));
+}
+
+}  // namespace
+
+class FontCommandsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(!qEnvironmentVariableIsEmpty("PANELCTL"), "run through ctest");
+        if (!QFile::exists(kFont))
+            QSKIP("fonts-wqy-zenhei is not installed (scripts/deps installs it)");
+        QVERIFY(dir.isValid());
+        for (const char* size : {"8", "12", "16", "32"}) {
+            const Run r = Panelctl({"make-font", "--size", size, "--font", kFont}, dir.path());
+            QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        }
+    }
+
+    void librariesHaveTheLayoutsSizeAndTheirDefaultNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        for (const char* name : {"88.txt", "1212.txt", "1616.txt", "3232.txt"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+    void librariesHaveTheLayoutsSizeAndTheirDefaultNames()
+    {
+        QFETCH(QString, name);
+        const FontSpec* f = FontForFileName(name);
+        QFile file(dir.filePath(name));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray library = file.readAll();
+        QCOMPARE(library.size(), f->fileBytes);
+        int drawn = 0;
+        for (int g = 0; g < f->glyphCount; ++g) {
+            const QStringList glyph = Glyph(library, *f, g);
+            drawn += Blank(glyph) ? 0 : 1;
+            // The unused low bits of a row's last byte stay 0.
+            const auto* bytes = reinterpret_cast<const uint8_t*>(library.constData()) + qint64(g) * f->glyphBytes;
+            for (int y = 0; y < f->height && f->width % 8; ++y)
+                QCOMPARE(bytes[y * f->bytesPerRow + f->bytesPerRow - 1] & (0xFF >> (f->width % 8)), 0);
+        }
+        // The 94 printable ASCII characters; the 6,763 hanzi of GB2312 and its symbols.
+        QVERIFY2(drawn >= (f->glyphCount == 128 ? 94 : 7000), qPrintable(QString::number(drawn)));
+    }
+
+    void knownGlyphsHaveTheirStrokes()
+    {
+        auto load = [this](const char* name) {
+            QFile file(dir.filePath(QLatin1String(name)));
+            file.open(QIODevice::ReadOnly);
+            return file.readAll();
+        };
+        // "一" (D2 BB) at 16 dots: one horizontal bar across the cell, near the middle.
+        const FontSpec& f16 = *FontForFileName(QStringLiteral("1616.txt"));
+        const QStringList one = Glyph(load("1616.txt"), f16, GbIndex("\xD2\xBB"));
+        QStringList inked;
+        for (int y = 0; y < 16; ++y)
+            if (one[y].contains(QLatin1Char('#')))
+                inked << QString::number(y);
+        QVERIFY2(!inked.isEmpty() && inked.size() <= 2, qPrintable(one.join(QLatin1Char('\n'))));
+        const int bar = inked.first().toInt();
+        QVERIFY(bar >= 4 && bar <= 11);
+        QVERIFY(one[bar].count(QLatin1Char('#')) >= 12);
+
+        // "中" (D6 D0) at 32 dots: a vertical stroke through nearly the whole cell.
+        const FontSpec& f32 = *FontForFileName(QStringLiteral("3232.txt"));
+        const QStringList middle = Glyph(load("3232.txt"), f32, GbIndex("\xD6\xD0"));
+        int longest = 0;
+        for (int x = 0; x < 32; ++x) {
+            int n = 0;
+            for (int y = 0; y < 32; ++y)
+                n += middle[y][x] == QLatin1Char('#');
+            longest = qMax(longest, n);
+        }
+        QVERIFY2(longest >= 26, qPrintable(middle.join(QLatin1Char('\n'))));
+
+        // "|" at 8x8: a single column of at least five dots.
+        const QStringList bar8 = Glyph(load("88.txt"), AsciiFont(), '|');
+        int columns = 0, dots = 0;
+        for (int x = 0; x < 8; ++x) {
+            int n = 0;
+            for (int y = 0; y < 8; ++y)
+                n += bar8[y][x] == QLatin1Char('#');
+            columns += n > 0;
+            dots = qMax(dots, n);
+        }
+        QVERIFY2(columns == 1 && dots >= 5, qPrintable(bar8.join(QLatin1Char('\n'))));
+    }
+
+    void positionsWithoutACharacterStayBlank_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("index");
+        QTest::newRow("ASCII NUL") << "88.txt" << 0x00;
+        QTest::newRow("ASCII space") << "88.txt" << 0x20;
+        QTest::newRow("ASCII DEL") << "88.txt" << 0x7F;
+        QTest::newRow("unassigned GB2312 row AA") << "1616.txt" << GbIndex("\xAA\xA1");
+        QTest::newRow("after the last hanzi of row D7") << "1616.txt" << GbIndex("\xD7\xFA");
+        QTest::newRow("ideographic space") << "1212.txt" << GbIndex("\xA1\xA1");
+    }
+    void positionsWithoutACharacterStayBlank()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, index);
+        QFile file(dir.filePath(name));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(Blank(Glyph(file.readAll(), *FontForFileName(name), index)));
+    }
+
+    void makeFontWritesIntoAFolderAndRefusesWhatItCannotUse()
+    {
+        QTemporaryDir out;
+        Run r = Panelctl({"make-font", "--size", "8", "--font", kFont, out.path()});
+        QCOMPARE(r.exitCode, 0);
+        QVERIFY(QFile::exists(out.filePath("88.txt")));
+        QVERIFY(r.out.contains(QStringLiteral("88.txt: 1024 bytes")));
+
+        r = Panelctl({"make-font", "--size", "20", "--font", kFont, out.path()});
+        QCOMPARE(r.exitCode, 2);
+        r = Panelctl({"make-font", "--size", "16", "--font", out.filePath("88.txt"), out.path()});
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY(r.err.contains(QStringLiteral("cannot load")));
+        QVERIFY(!QFile::exists(out.filePath("1616.txt")));
+    }
+
+    void downloadFontsSendsEachLibraryByItsNameAndAwaitsTheReport()
+    {
+        comm::PseudoTerminal pty;
+        QVERIFY(pty.Open());
+        const QString ascii = dir.filePath("88.txt");
+        const QString gb12 = dir.filePath("1212.txt");
+        QFile a(ascii), b(gb12);
+        QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+        const QList<QByteArray> libraries{a.readAll(), b.readAll()};
+
+        QList<QByteArray> commands, received, acks;
+        std::thread module([&] {
+            for (const QByteArray& lib : libraries) {
+                commands << pty.ReadExactly(3, 20000);
+                received << pty.ReadExactly(int(lib.size()), 20000);
+                pty.Write(QByteArray::fromHex("5573"));
+                acks << pty.ReadExactly(4, 20000);
+            }
+        });
+        const Run r = Panelctl({"download-fonts", "--port", pty.SlavePath(), ascii, gb12});
+        module.join();
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        QCOMPARE(commands, (QList<QByteArray>{QByteArray::fromHex("552055"), QByteArray::fromHex("552011")}));
+        QCOMPARE(received, libraries);
+        QCOMPARE(acks, (QList<QByteArray>{QByteArray::fromHex("cc33c33c"), QByteArray::fromHex("cc33c33c")}));
+        QVERIFY(r.out.contains(QStringLiteral("准备下载第 2 个字库文件,共2个。")));
+        QCOMPARE(r.out.count(QStringLiteral("当前字库下载完成！")), 2);
+        QVERIFY(r.err.contains(QStringLiteral("字库下载完成！")));
+    }
+
+    void downloadFontsRefusesFilesWithoutALibraryName()
+    {
+        QTemporaryDir other;
+        QFile f(other.filePath("font.txt"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.close();
+        const Run r = Panelctl({"download-fonts", "--port", "/dev/null", f.fileName()});
+        QCOMPARE(r.exitCode, 2);
+        QVERIFY(r.err.contains(QStringLiteral("88.txt, 1212.txt, 1616.txt, 2424.txt, 3232.txt")));
+    }
+
+private:
+    QTemporaryDir dir;
+};
+
+QTEST_GUILESS_MAIN(FontCommandsTest)
+#include "tst_font_commands.moc"
