@@ -1,6 +1,7 @@
 // The tool's window on a pty: everything the window needs, with scripted
 // prompts and a clock that moves only when the test says so. COM1 is the
-// pty's slave; `wire` is the module's end of the line.
+// pty's slave; `wire` is the module's end of the line. Given a device (such
+// as panelsim's link), COM1 is that device instead and `wire` stays closed.
 #pragma once
 
 #include "app/ToolCore.h"
@@ -20,7 +21,7 @@
 namespace testing {
 
 struct UiFixture {
-    UiFixture() { dlg.show(); }
+    explicit UiFixture(const QString& com1Device = QString()) : com1(com1Device) { dlg.show(); }
 
     template <class T = QWidget>
     T* Find(const char* name)
@@ -50,11 +51,15 @@ struct UiFixture {
     QString ReceiveLog() { return dlg.m_editReceiveLog->Text(); }
     QString CommandLog() { return dlg.m_editCommandLog->Text(); }
 
+    QString com1;
     comm::PseudoTerminal wire;
     comm::PortMap ports;
     bool prepared = [this] {  // before the window is built: it shows COM1's device
-        wire.Open();
-        ports.Bind(1, wire.SlavePath());
+        if (com1.isEmpty()) {
+            wire.Open();
+            com1 = wire.SlavePath();
+        }
+        ports.Bind(1, com1);
         return true;
     }();
     FakePrompts prompts;

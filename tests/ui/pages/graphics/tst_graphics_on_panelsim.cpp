@@ -1,33 +1,13 @@
 // The graphics page drawing on panelsim, the virtual module: what the user
 // draws appears on the module's screen in the palette's colours.
+#include "../../UiFixture.h"
 #include "GraphicsSteps.h"
-#include "app/ToolCore.h"
-#include "link/PortMap.h"
-#include "support/FakeClock.h"
-#include "support/FakePrompts.h"
 #include "support/SimProcess.h"
-#include "support/Wait.h"
-#include "ui/main/ColorSwatch.h"
-#include "ui/main/PanelToolDlg.h"
 
 #include <QPushButton>
 #include <QtTest>
 
 namespace {
-
-// The tool's window with COM1 bound to panelsim's link (before the window
-// is built: it shows COM1's device).
-struct OnPanelsim {
-    explicit OnPanelsim(testing::SimProcess& sim) : bound((ports.Bind(1, sim.LinkPath()), true)) {}
-
-    comm::PortMap ports;
-    bool bound;
-    testing::FakePrompts prompts;
-    testing::FakeClock clock;
-    app::ToolCore core{prompts, clock, &ports};
-    ui::UiContext ctx = ui::MakeContext(core, prompts, clock);
-    ui::CPanelToolDlg dlg{ctx};
-};
 
 constexpr QRgb kRed = qRgb(255, 0, 0), kGreen = qRgb(0, 255, 0), kBlack = qRgb(0, 0, 0);
 
@@ -40,8 +20,7 @@ private slots:
     {
         testing::SimProcess sim;
         QVERIFY2(sim.IsReady(), qPrintable(sim.Error()));
-        OnPanelsim tool(sim);
-        tool.dlg.show();
+        testing::UiFixture tool(sim.LinkPath());
         tool.dlg.m_comboModel->setCurrentIndex(1);
         emit tool.dlg.m_comboModel->activated(1);
         tool.dlg.m_btnPort->click();
