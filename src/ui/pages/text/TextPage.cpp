@@ -60,6 +60,9 @@ void CTextPage::Build()
     f.Group(QStringLiteral("字符显示"), 0, 105, 370, 85);
     f.Label(QStringLiteral("字符大小："), 10, 120);
     m_comboSize = f.Combo("m_comboSize", app::CharacterDisplay::SizeItems(), 55, 114, 70);
+    // Wide enough for "24*24国标字符" in whatever CJK font the machine has; it
+    // still ends before the check boxes.
+    m_comboSize->resize(qMax(m_comboSize->width(), m_comboSize->sizeHint().width()), m_comboSize->height());
     m_chkFore = f.Check("chkFore", QStringLiteral("文本前景色显示"), 133, 114, 72, 10);
     m_chkBack = f.Check("chkBack", QStringLiteral("文本背景色显示"), 133, 124, 72, 10);
     f.Label(QStringLiteral("字符\n间距"), 214, 116, 18, 18);

@@ -69,6 +69,9 @@ private slots:
             items << size->itemText(i);
         QCOMPARE(items, (QStringList{"", "12*12国标字符", "16*16国标字符", "24*24国标字符", "32*32国标字符"}));
         QCOMPARE(size->currentIndex(), 0);
+        // Its longest item shows whole, and it stays clear of the check boxes.
+        QVERIFY(size->width() >= size->sizeHint().width());
+        QVERIFY(size->geometry().right() < Control<QCheckBox>(f, "chkFore")->geometry().left());
         QCOMPARE(Control<QCheckBox>(f, "chkFore")->text(), QStringLiteral("文本前景色显示"));
         QCOMPARE(Control<QCheckBox>(f, "chkBack")->text(), QStringLiteral("文本背景色显示"));
         QVERIFY(!Control<QCheckBox>(f, "chkFore")->isChecked());
