@@ -49,8 +49,6 @@ public:
     bool ReadFields();
     void WriteFields();
 
-    app::FontDownload& Download() { return m_download; }
-
 private:
     void Build();
     void OnInitDialog();
