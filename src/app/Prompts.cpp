@@ -3,6 +3,9 @@
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QThread>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
 
 namespace app {
 
@@ -15,58 +18,105 @@ void RunOn(QObject* context, const std::function<void()>& fn)
     QMetaObject::invokeMethod(context, fn, Qt::BlockingQueuedConnection);
 }
 
+// What a waiting worker and the window's thread share: the shut-down flag
+// and the wake-up of waiting workers.
+struct GuiThreadPrompts::Shared {
+    std::mutex mutex;
+    std::condition_variable cv;
+    bool shutDown = false;
+};
+
+GuiThreadPrompts::GuiThreadPrompts(IPrompts& inner, QObject* guiContext)
+    : inner_(inner), gui_(guiContext), shared_(new Shared)
+{
+}
+
+GuiThreadPrompts::~GuiThreadPrompts()
+{
+    ShutDown();
+    delete shared_;
+}
+
+void GuiThreadPrompts::ShutDown()
+{
+    {
+        std::lock_guard<std::mutex> lock(shared_->mutex);
+        shared_->shutDown = true;
+    }
+    shared_->cv.notify_all();
+}
+
+template <class R>
+R GuiThreadPrompts::Ask(R fallback, std::function<R()> fn)
+{
+    if (!gui_ || gui_->thread() == QThread::currentThread())
+        return fn();
+    // The answer lives apart from the worker's stack: a worker that gives up
+    // at shut-down must not leave the window's thread writing into it.
+    struct Call {
+        R answer;
+        bool done = false;
+    };
+    auto call = std::make_shared<Call>(Call{fallback});
+    Shared* shared = shared_;
+    QMetaObject::invokeMethod(
+        gui_,
+        [call, fn, shared] {
+            R answer = fn();
+            {
+                std::lock_guard<std::mutex> lock(shared->mutex);
+                call->answer = answer;
+                call->done = true;
+            }
+            shared->cv.notify_all();
+        },
+        Qt::QueuedConnection);
+    std::unique_lock<std::mutex> lock(shared_->mutex);
+    shared_->cv.wait(lock, [&] { return call->done || shared_->shutDown; });
+    return call->done ? call->answer : fallback;
+}
+
 void GuiThreadPrompts::Message(BoxKind kind, QObject* owner, const QString& text)
 {
-    RunOn(gui_, [&] { inner_.Message(kind, owner, text); });
+    Ask<bool>(false, [this, kind, owner, text] {
+        inner_.Message(kind, owner, text);
+        return true;
+    });
 }
 
 Answer GuiThreadPrompts::Question(QuestionKind kind, QObject* owner, const QString& text)
 {
-    Answer a = Answer::Cancel;
-    RunOn(gui_, [&] { a = inner_.Question(kind, owner, text); });
-    return a;
+    return Ask<Answer>(Answer::Cancel, [this, kind, owner, text] { return inner_.Question(kind, owner, text); });
 }
 
 std::optional<proto::ColorRef> GuiThreadPrompts::PickColor(QObject* owner, proto::ColorRef initial)
 {
-    std::optional<proto::ColorRef> c;
-    RunOn(gui_, [&] { c = inner_.PickColor(owner, initial); });
-    return c;
+    return Ask<std::optional<proto::ColorRef>>(std::nullopt, [this, owner, initial] { return inner_.PickColor(owner, initial); });
 }
 
 QStringList GuiThreadPrompts::OpenFiles(QObject* owner, const QString& filter)
 {
-    QStringList r;
-    RunOn(gui_, [&] { r = inner_.OpenFiles(owner, filter); });
-    return r;
+    return Ask<QStringList>({}, [this, owner, filter] { return inner_.OpenFiles(owner, filter); });
 }
 
 QString GuiThreadPrompts::OpenFile(QObject* owner, const QString& filter)
 {
-    QString r;
-    RunOn(gui_, [&] { r = inner_.OpenFile(owner, filter); });
-    return r;
+    return Ask<QString>({}, [this, owner, filter] { return inner_.OpenFile(owner, filter); });
 }
 
 QString GuiThreadPrompts::SaveFile(QObject* owner, const QString& filter)
 {
-    QString r;
-    RunOn(gui_, [&] { r = inner_.SaveFile(owner, filter); });
-    return r;
+    return Ask<QString>({}, [this, owner, filter] { return inner_.SaveFile(owner, filter); });
 }
 
 QString GuiThreadPrompts::Folder(QObject* owner, const QString& title)
 {
-    QString r;
-    RunOn(gui_, [&] { r = inner_.Folder(owner, title); });
-    return r;
+    return Ask<QString>({}, [this, owner, title] { return inner_.Folder(owner, title); });
 }
 
 std::optional<int> GuiThreadPrompts::SlotNumber(QObject* owner)
 {
-    std::optional<int> r;
-    RunOn(gui_, [&] { r = inner_.SlotNumber(owner); });
-    return r;
+    return Ask<std::optional<int>>(std::nullopt, [this, owner] { return inner_.SlotNumber(owner); });
 }
 
 QString CommErrorText(const QString& operation, const QString& systemText, int portNumber)

@@ -52,9 +52,15 @@ void RunOn(QObject* context, const std::function<void()>& fn);
 
 // Wraps prompts so that every call, from any thread, runs on the thread of
 // `guiContext` (the window's thread) and the caller waits for the answer.
+// Once the window's thread has stopped serving boxes (ShutDown), a worker
+// that asks gets "cancel" at once instead of waiting for ever.
 class GuiThreadPrompts : public IPrompts {
 public:
-    GuiThreadPrompts(IPrompts& inner, QObject* guiContext) : inner_(inner), gui_(guiContext) {}
+    GuiThreadPrompts(IPrompts& inner, QObject* guiContext);
+    ~GuiThreadPrompts() override;
+
+    // The window's event loop has ended: no box will be shown any more.
+    void ShutDown();
 
     void Message(BoxKind kind, QObject* owner, const QString& text) override;
     Answer Question(QuestionKind kind, QObject* owner, const QString& text) override;
@@ -66,8 +72,13 @@ public:
     std::optional<int> SlotNumber(QObject* owner) override;
 
 private:
+    template <class R>
+    R Ask(R fallback, std::function<R()> fn);
+
+    struct Shared;
     IPrompts& inner_;
     QObject* gui_;
+    Shared* shared_;
 };
 
 // Formats the "Application Error" text for a failed port operation.

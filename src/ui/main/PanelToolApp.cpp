@@ -49,7 +49,10 @@ int CPanelToolApp::InitInstance(int argc, char** argv)
     CPanelToolDlg dlg(ctx);
     screen.SetMainWindow(&dlg);
     dlg.show();
-    return app.exec();
+    const int rc = app.exec();
+    // Workers still running end while the window goes; none may wait for a box.
+    prompts.ShutDown();
+    return rc;
 }
 
 }  // namespace ui

@@ -1,0 +1,79 @@
+// Boxes raised by workers: shown on the window's thread while the worker
+// waits, and never a wait without end once the window has gone.
+#include "support/FakePrompts.h"
+#include "support/Wait.h"
+
+#include <QCoreApplication>
+#include <QThread>
+#include <QtTest>
+#include <atomic>
+
+class RecordingPrompts : public testing::FakePrompts {
+public:
+    app::Answer Question(app::QuestionKind kind, QObject* owner, const QString& text) override
+    {
+        askedOn = QThread::currentThread();
+        return testing::FakePrompts::Question(kind, owner, text);
+    }
+    QThread* askedOn = nullptr;
+};
+
+class GuiThreadPromptsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void aWorkersQuestionIsAnsweredOnTheWindowsThread()
+    {
+        RecordingPrompts inner;
+        inner.QueueAnswer(app::Answer::No);
+        app::GuiThreadPrompts prompts(inner, qApp);
+        std::atomic<int> answer{-1};
+        QThread* worker = QThread::create([&] {
+            answer = int(prompts.Question(app::QuestionKind::YesNoWarning, nullptr, QStringLiteral("?")));
+        });
+        worker->start();
+        QVERIFY(testing::WaitFor([&] { return answer != -1; }));
+        worker->wait();
+        delete worker;
+        QCOMPARE(answer.load(), int(app::Answer::No));
+        QCOMPARE(inner.askedOn, QThread::currentThread());
+    }
+
+    void afterShutDownAWorkerGetsCancelInsteadOfWaiting()
+    {
+        testing::FakePrompts inner;
+        app::GuiThreadPrompts prompts(inner, qApp);
+        prompts.ShutDown();
+        app::Answer answer = app::Answer::Yes;
+        // The window's thread serves no events here: only the shut-down can end the wait.
+        QThread* worker = QThread::create([&] {
+            answer = prompts.Question(app::QuestionKind::YesNoCancelQuestion, nullptr, QStringLiteral("?"));
+            prompts.Message(app::BoxKind::Plain, nullptr, QStringLiteral("x"));
+        });
+        worker->start();
+        QVERIFY(worker->wait(5000));
+        delete worker;
+        QCOMPARE(answer, app::Answer::Cancel);
+        QCOMPARE(inner.Count(), 0);
+    }
+
+    void aWorkerWaitingWhenTheWindowGoesIsReleased()
+    {
+        testing::FakePrompts inner;
+        app::GuiThreadPrompts prompts(inner, qApp);
+        std::atomic<bool> returned{false};
+        QThread* worker = QThread::create([&] {
+            prompts.Message(app::BoxKind::Plain, nullptr, QStringLiteral("下载完成！"));
+            returned = true;
+        });
+        worker->start();
+        QThread::msleep(50);  // the worker now waits for a window that serves no events
+        QVERIFY(!returned);
+        prompts.ShutDown();
+        QVERIFY(worker->wait(5000));
+        delete worker;
+        QVERIFY(returned);
+    }
+};
+
+QTEST_GUILESS_MAIN(GuiThreadPromptsTest)
+#include "tst_gui_thread_prompts.moc"
