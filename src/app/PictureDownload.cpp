@@ -55,6 +55,12 @@ bool PictureDownloadJob::WaitForEnd(unsigned long ms)
     return !m_hDownloadThread || m_hDownloadThread->wait(ms);
 }
 
+PictureRow PictureDownloadJob::StoppedAt() const
+{
+    QMutexLocker l(&stoppedMutex_);
+    return stoppedAt_;
+}
+
 bool PictureDownloadJob::Start(bool all)
 {
     if (!c_.CheckIdle(page_) || !c_.CheckPortOpen())
@@ -133,6 +139,10 @@ void PictureDownloadJob::DownloadAllWorker()
 
 PictureDownloadJob::Sent PictureDownloadJob::SendPicture(const PictureRow& row, int index, int count, bool all)
 {
+    {
+        QMutexLocker l(&stoppedMutex_);
+        stoppedAt_ = row;  // kept when this picture ends the run
+    }
     const qint64 slot = SlotNumberOf(row.slotText);
     if (slot < 0 || slot > kMaxSlot) {
         // "5523%04X" has room for 16 bits; a wider slot would shift the data.

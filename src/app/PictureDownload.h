@@ -18,6 +18,9 @@
 // stops and the link is idle again.
 #pragma once
 
+#include "app/PictureList.h"
+
+#include <QMutex>
 #include <QObject>
 #include <atomic>
 
@@ -28,9 +31,6 @@ class LinkController;
 }
 
 namespace app {
-
-class IPictureRows;
-struct PictureRow;
 
 enum class DownloadEnd {
     Completed,      // the pictures went out and were reported stored
@@ -58,6 +58,8 @@ public:
     // Waits for the worker to end (panelctl, tests; the window uses Finished).
     bool WaitForEnd(unsigned long ms);
     DownloadEnd LastEnd() const { return lastEnd_; }
+    // The row whose picture gave no data and ended the last run (Stopped).
+    PictureRow StoppedAt() const;
 
     // Size of the picture last converted, as the log lines give it.
     std::atomic<int> m_nPicWidth{0};
@@ -89,6 +91,8 @@ private:
     std::atomic<bool> running_{false};
     std::atomic<bool> stopping_{false};
     std::atomic<DownloadEnd> lastEnd_{DownloadEnd::Refused};
+    mutable QMutex stoppedMutex_;
+    PictureRow stoppedAt_;
 };
 
 }  // namespace app
