@@ -133,8 +133,8 @@ int RunDownload(const QStringList& args, bool list)
     ports.Bind(1, device);
     comm::LinkController link(prompts, clock, &ports);
     PrintedLog log;
-    comm::ReportHandler reports(link, log);
     link.SetLogs(nullptr, &log);
+    comm::ReportHandler reports(link);
     link.SetByteHandler([&](quint8 b) { reports.OnLinkByte(b); });
     QObject::connect(&link, &comm::LinkController::ProgressRangeChanged, &host, [&](int max) { log.estimate = max; });
     QObject::connect(&link, &comm::LinkController::ProgressPositionChanged, &host, [&](int s) {

@@ -5,11 +5,10 @@
 #pragma once
 
 #include "app/PictureList.h"
-#include "link/LinkController.h"
+#include "app/ToolCore.h"
 #include "link/LogSink.h"
 #include "link/PortMap.h"
 #include "link/PseudoTerminal.h"
-#include "link/ReportHandler.h"
 #include "support/FakeClock.h"
 #include "support/FakePrompts.h"
 #include "support/Wait.h"
@@ -155,14 +154,13 @@ private:
 // report handling, logs, prompts and a clock that moves only when told.
 struct ToolOnLink {
     explicit ToolOnLink(const QString& device, int modelIndex = 2)
-        : link(prompts, clock, &ports), reports(link, receiveLog)
+        : core(prompts, clock, &ports), link(core.link)
     {
         mainWindow.setObjectName(QStringLiteral("main"));
         page.setObjectName(QStringLiteral("page"));
         ports.Bind(1, device);
         link.SetLogs(&commandLog, &receiveLog);
         link.SetBoxOwner(&mainWindow);
-        link.SetByteHandler([this](quint8 b) { reports.OnLinkByte(b); });
         link.OnModelChanged(modelIndex);
         QObject::connect(&link, &comm::LinkController::ProgressRangeChanged, &link,
                          [this](int max) { Record(progressRanges, max); }, Qt::DirectConnection);
@@ -194,8 +192,8 @@ struct ToolOnLink {
     QObject page;
     comm::TextLogSink commandLog;
     comm::TextLogSink receiveLog;
-    comm::LinkController link;
-    comm::ReportHandler reports;
+    app::ToolCore core;
+    comm::LinkController& link;
     mutable QMutex mutex;
     QList<int> progressRanges, progressPositions, baudSelections;
 
