@@ -48,11 +48,45 @@ const LineOrderTables& Tables()
     return tables;
 }
 
-template <int BytesPerPixel>
-void ConvertPixels(const uint8_t* src, int count, uint8_t* out, const LineOrderTables& t)
+uint32_t Load32(const uint8_t* p)
 {
-    for (int x = 0; x < count; ++x, src += BytesPerPixel, out += 2) {
-        const uint16_t v = uint16_t(t.red[src[2]] | t.green[src[1]] | t.blue[src[0]]);
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+
+uint16_t Pixel(const LineOrderTables& t, uint32_t b, uint32_t g, uint32_t r)
+{
+    return uint16_t(t.red[r & 0xFF] | t.green[g & 0xFF] | t.blue[b & 0xFF]);
+}
+
+// Four pixels at a time from three 32-bit words (24-bit rows) or four
+// (32-bit rows), one 64-bit store: fewer loads and stores than pixel by
+// pixel, the same tables.
+void ConvertPixels24(const uint8_t* src, int count, uint8_t* out, const LineOrderTables& t)
+{
+    int x = 0;
+    for (; x + 4 <= count; x += 4, src += 12, out += 8) {
+        const uint32_t w0 = Load32(src), w1 = Load32(src + 4), w2 = Load32(src + 8);
+        const uint16_t p[4] = {Pixel(t, w0, w0 >> 8, w0 >> 16), Pixel(t, w0 >> 24, w1, w1 >> 8),
+                               Pixel(t, w1 >> 16, w1 >> 24, w2), Pixel(t, w2 >> 8, w2 >> 16, w2 >> 24)};
+        std::memcpy(out, p, 8);
+    }
+    for (; x < count; ++x, src += 3, out += 2) {
+        const uint16_t v = Pixel(t, src[0], src[1], src[2]);
+        std::memcpy(out, &v, 2);
+    }
+}
+
+void ConvertPixels32(const uint8_t* src, int count, uint8_t* out, const LineOrderTables& t)
+{
+    int x = 0;
+    for (; x + 4 <= count; x += 4, src += 16, out += 8) {
+        const uint32_t w0 = Load32(src), w1 = Load32(src + 4), w2 = Load32(src + 8), w3 = Load32(src + 12);
+        const uint16_t p[4] = {Pixel(t, w0, w0 >> 8, w0 >> 16), Pixel(t, w1, w1 >> 8, w1 >> 16),
+                               Pixel(t, w2, w2 >> 8, w2 >> 16), Pixel(t, w3, w3 >> 8, w3 >> 16)};
+        std::memcpy(out, p, 8);
+    }
+    for (; x < count; ++x, src += 4, out += 2) {
+        const uint16_t v = Pixel(t, src[0], src[1], src[2]);  // the fourth byte is not looked at
         std::memcpy(out, &v, 2);
     }
 }
@@ -134,9 +168,9 @@ void ConvertRows(const BmpLayout& layout, int top, int count, const uint8_t* sto
         const int whole = int(available / bpp);
         if (whole > 0) {
             if (bpp == 3)
-                ConvertPixels<3>(stored + at, whole, out, t);
+                ConvertPixels24(stored + at, whole, out, t);
             else
-                ConvertPixels<4>(stored + at, whole, out, t);
+                ConvertPixels32(stored + at, whole, out, t);
         }
         if (whole < layout.width)
             std::memset(out + 2 * size_t(whole), 0, 2 * size_t(layout.width - whole));
