@@ -2,6 +2,7 @@
 
 #include "app/Prompts.h"
 #include "imaging/BmpFile.h"
+#include "link/LinkController.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -119,6 +120,28 @@ ChosenPictures SortChosenPictures(const QStringList& files, int screenWidth, int
 QString NotAddedText(int notAdded, int screenWidth, int screenHeight)
 {
     return QStringLiteral("  有%1个文件未添加成功！  请添加分辨率为%2*%3的图片").arg(notAdded).arg(screenWidth).arg(screenHeight);
+}
+
+QStringList ChoosePicturesToAdd(comm::LinkController& link, QObject* page)
+{
+    if (!link.CheckPortOpen())
+        return {};
+    IPrompts& prompts = link.Prompts();
+    prompts.Message(BoxKind::Plain, page, QStringLiteral("可以一次框选多个文件"));
+    const QStringList files = prompts.OpenFiles(page, QStringLiteral("bmp图片文件(*.bmp)"));
+    const int w = link.m_nScreenWidth, h = link.m_nScreenHeight;
+    const ChosenPictures chosen = SortChosenPictures(files, w, h);
+    if (chosen.notAdded > 0)
+        prompts.Message(BoxKind::Plain, page, NotAddedText(chosen.notAdded, w, h));
+    return chosen.accepted;
+}
+
+bool CheckRowSelected(IPrompts& prompts, QObject* page, int selectedRow)
+{
+    if (selectedRow >= 0)
+        return true;
+    prompts.Message(BoxKind::Plain, page, QStringLiteral("没有文件被选中！"));
+    return false;
 }
 
 ListFilePaths ListFilePathsFor(const QString& chosen)

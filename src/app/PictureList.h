@@ -20,6 +20,10 @@
 
 class QObject;
 
+namespace comm {
+class LinkController;
+}
+
 namespace app {
 
 class IPrompts;
@@ -84,6 +88,15 @@ struct ChosenPictures {
 ChosenPictures SortChosenPictures(const QStringList& files, int screenWidth, int screenHeight);
 // "  有%d个文件未添加成功！  请添加分辨率为%d*%d的图片"
 QString NotAddedText(int notAdded, int screenWidth, int screenHeight);
+
+// "添加图片" up to the rows: the port check (the screen size is known once
+// the port is open), the hint box, the file chooser, the header test and the
+// not-added box. Answers the files to add, in order (empty when none).
+QStringList ChoosePicturesToAdd(comm::LinkController& link, QObject* page);
+
+// "修改位号" and "删除选中": "没有文件被选中！" (owned by the page) when no row
+// is selected; false then.
+bool CheckRowSelected(IPrompts& prompts, QObject* page, int selectedRow);
 
 // The two files "保存列表" writes for the chosen name P: P + ".kin" unless P
 // ends in ".kin" (case-sensitive), P + ".txt" unless it ends in ".txt".

@@ -2,7 +2,7 @@
 // names "保存列表" gives them, loading, the slot-number rule and which chosen
 // files "添加图片" takes.
 #include "app/PictureList.h"
-#include "support/FakePrompts.h"
+#include "tst_picture_fixture.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -221,24 +221,57 @@ private slots:
         QCOMPARE(SlotNumberOf(text), slot);
     }
 
+    void addingTakesScreenSizedPicturesAndCountsTheOthers_data()
+    {
+        QTest::addColumn<bool>("open");
+        QTest::addColumn<QStringList>("chosen");
+        QTest::addColumn<QStringList>("added");
+        QTest::addColumn<QStringList>("boxes");
+        const QString hint = QStringLiteral("可以一次框选多个文件");
+        QTest::newRow("port closed") << false << QStringList{"a.bmp"} << QStringList()
+                                     << QStringList{QStringLiteral("串口没有打开，请打开串口！")};
+        QTest::newRow("chooser cancelled") << true << QStringList() << QStringList() << QStringList{hint};
+        QTest::newRow("all of the screen's size") << true << QStringList{"c.bmp", "a.bmp"} << QStringList{"c.bmp", "a.bmp"}
+                                                  << QStringList{hint};
+        QTest::newRow("others counted, other depths passed over")
+            << true << QStringList{"a.bmp", "small.bmp", "b.bmp", "eight.bmp", "topdown.bmp", "c.bmp", "missing.bmp"}
+            << QStringList{"a.bmp", "b.bmp", "c.bmp"}
+            << QStringList{hint, QStringLiteral("  有3个文件未添加成功！  请添加分辨率为480*272的图片")};
+    }
     void addingTakesScreenSizedPicturesAndCountsTheOthers()
     {
+        QFETCH(bool, open);
+        QFETCH(QStringList, chosen);
+        QFETCH(QStringList, added);
+        QFETCH(QStringList, boxes);
         QTemporaryDir dir;
-        const QList<QPair<QString, QByteArray>> files{
-            {"a.bmp", BmpHeader(480, 272, 24)}, {"small.bmp", BmpHeader(320, 240, 24)},
-            {"b.bmp", BmpHeader(480, 272, 32)}, {"eight.bmp", BmpHeader(480, 272, 8)},
-            {"topdown.bmp", BmpHeader(480, -272, 24)}, {"c.bmp", BmpHeader(480, 272, 24)},
+        for (const auto& [name, bytes] : {std::pair{"a.bmp", BmpHeader(480, 272, 24)}, {"small.bmp", BmpHeader(320, 240, 24)},
+                                         {"b.bmp", BmpHeader(480, 272, 32)}, {"eight.bmp", BmpHeader(480, 272, 8)},
+                                         {"topdown.bmp", BmpHeader(480, -272, 24)}, {"c.bmp", BmpHeader(480, 272, 24)}})
+            WriteAll(dir.filePath(name), bytes);
+        auto inDir = [&](const QStringList& names) {
+            QStringList paths;
+            for (const QString& n : names)
+                paths << dir.filePath(n);
+            return paths;
         };
-        QStringList paths;
-        for (const auto& f : files) {
-            WriteAll(dir.filePath(f.first), f.second);
-            paths << dir.filePath(f.first);
-        }
-        paths << dir.filePath("missing.bmp");
-        const ChosenPictures chosen = SortChosenPictures(paths, 480, 272);
-        QCOMPARE(chosen.accepted, QStringList({dir.filePath("a.bmp"), dir.filePath("b.bmp"), dir.filePath("c.bmp")}));
-        QCOMPARE(chosen.notAdded, 3);
-        QCOMPARE(NotAddedText(2, 480, 272), QStringLiteral("  有2个文件未添加成功！  请添加分辨率为480*272的图片"));
+        testing::OfflineTool tool(false, open);  // VK-480B
+        tool.prompts.QueueFiles(inDir(chosen));
+        QCOMPARE(ChoosePicturesToAdd(tool.link, &tool.page), inDir(added));
+        QCOMPARE(tool.prompts.Texts(), boxes);
+        QCOMPARE(tool.prompts.Boxes().last().kind, open ? BoxKind::Plain : BoxKind::Warning);
+        QCOMPARE(tool.prompts.filters, open ? QStringList{QStringLiteral("bmp图片文件(*.bmp)")} : QStringList());
+    }
+
+    void changingOrDeletingNeedsASelectedRow()
+    {
+        testing::FakePrompts prompts;
+        QObject page;
+        page.setObjectName("page");
+        QVERIFY(CheckRowSelected(prompts, &page, 0));
+        QVERIFY(!CheckRowSelected(prompts, &page, -1));
+        QCOMPARE(prompts.Texts(), QStringList{QStringLiteral("没有文件被选中！")});
+        QCOMPARE(prompts.Boxes().first().owner, QStringLiteral("page"));
     }
 };
 
