@@ -48,46 +48,31 @@ const LineOrderTables& Tables()
     return tables;
 }
 
-uint32_t Load32(const uint8_t* p)
+// Converts `count` pixels of one row. `next` is the row converted after this
+// one (the one before it in a bottom-up file), or null: it is fetched into
+// the cache meanwhile, as the processor's own prefetching does not follow
+// rows that go backwards through memory.
+inline void Prefetch(const uint8_t* p)
 {
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+#if defined(__GNUC__) || defined(__clang__)
+    __builtin_prefetch(p);
+#else
+    (void)p;
+#endif
 }
 
-uint16_t Pixel(const LineOrderTables& t, uint32_t b, uint32_t g, uint32_t r)
+template <int BytesPerPixel>
+void ConvertPixels(const uint8_t* src, int count, uint8_t* out, const uint8_t* next, const LineOrderTables& t)
 {
-    return uint16_t(t.red[r & 0xFF] | t.green[g & 0xFF] | t.blue[b & 0xFF]);
-}
-
-// Four pixels at a time from three 32-bit words (24-bit rows) or four
-// (32-bit rows), one 64-bit store: fewer loads and stores than pixel by
-// pixel, the same tables.
-void ConvertPixels24(const uint8_t* src, int count, uint8_t* out, const LineOrderTables& t)
-{
+    constexpr int kStep = 64 / BytesPerPixel;  // about one cache line of the row
     int x = 0;
-    for (; x + 4 <= count; x += 4, src += 12, out += 8) {
-        const uint32_t w0 = Load32(src), w1 = Load32(src + 4), w2 = Load32(src + 8);
-        const uint16_t p[4] = {Pixel(t, w0, w0 >> 8, w0 >> 16), Pixel(t, w0 >> 24, w1, w1 >> 8),
-                               Pixel(t, w1 >> 16, w1 >> 24, w2), Pixel(t, w2 >> 8, w2 >> 16, w2 >> 24)};
-        std::memcpy(out, p, 8);
-    }
-    for (; x < count; ++x, src += 3, out += 2) {
-        const uint16_t v = Pixel(t, src[0], src[1], src[2]);
-        std::memcpy(out, &v, 2);
-    }
-}
-
-void ConvertPixels32(const uint8_t* src, int count, uint8_t* out, const LineOrderTables& t)
-{
-    int x = 0;
-    for (; x + 4 <= count; x += 4, src += 16, out += 8) {
-        const uint32_t w0 = Load32(src), w1 = Load32(src + 4), w2 = Load32(src + 8), w3 = Load32(src + 12);
-        const uint16_t p[4] = {Pixel(t, w0, w0 >> 8, w0 >> 16), Pixel(t, w1, w1 >> 8, w1 >> 16),
-                               Pixel(t, w2, w2 >> 8, w2 >> 16), Pixel(t, w3, w3 >> 8, w3 >> 16)};
-        std::memcpy(out, p, 8);
-    }
-    for (; x < count; ++x, src += 4, out += 2) {
-        const uint16_t v = Pixel(t, src[0], src[1], src[2]);  // the fourth byte is not looked at
-        std::memcpy(out, &v, 2);
+    while (x < count) {
+        if (next)
+            Prefetch(next + x * BytesPerPixel);
+        for (const int end = std::min(count, x + kStep); x < end; ++x, src += BytesPerPixel, out += 2) {
+            const uint16_t v = uint16_t(t.red[src[2]] | t.green[src[1]] | t.blue[src[0]]);
+            std::memcpy(out, &v, 2);
+        }
     }
 }
 
@@ -166,11 +151,13 @@ void ConvertRows(const BmpLayout& layout, int top, int count, const uint8_t* sto
         const int64_t at = layout.RowOffset(top + r) - storedOffset;
         const int64_t available = at < 0 ? 0 : std::clamp<int64_t>(storedLength - at, 0, rowBytes);
         const int whole = int(available / bpp);
+        const int64_t nextAt = r + 1 < count ? layout.RowOffset(top + r + 1) - storedOffset : -1;
+        const uint8_t* next = nextAt >= 0 && nextAt + rowBytes <= storedLength ? stored + nextAt : nullptr;
         if (whole > 0) {
             if (bpp == 3)
-                ConvertPixels24(stored + at, whole, out, t);
+                ConvertPixels<3>(stored + at, whole, out, next, t);
             else
-                ConvertPixels32(stored + at, whole, out, t);
+                ConvertPixels<4>(stored + at, whole, out, next, t);
         }
         if (whole < layout.width)
             std::memset(out + 2 * size_t(whole), 0, 2 * size_t(layout.width - whole));
