@@ -20,11 +20,9 @@ uint16_t Le16(const uint8_t* p)
 }
 
 // The module's colour rule with the result already in line order (high byte
-// first), so that a pixel is three look-ups, two ORs and one 16-bit store.
-struct LineOrderTables {
-    uint16_t red[256], green[256], blue[256];
-};
-
+// first). Green and red, which follow each other in a pixel, share one table
+// of 65,536 entries (128 KiB, it stays in the cache): a pixel is then two
+// look-ups, one OR and one 16-bit store.
 uint16_t InLineOrder(uint16_t v)
 {
     const uint8_t bytes[2] = {uint8_t(v >> 8), uint8_t(v)};
@@ -33,25 +31,26 @@ uint16_t InLineOrder(uint16_t v)
     return stored;
 }
 
+struct LineOrderTables {
+    uint16_t blue[256];
+    uint16_t greenRed[65536];  // index: green | red << 8
+
+    LineOrderTables()
+    {
+        const proto::Rgb565Tables& rule = proto::Rgb565Table();
+        for (int v = 0; v < 256; ++v)
+            blue[v] = InLineOrder(rule.blue[v]);
+        for (int i = 0; i < 65536; ++i)
+            greenRed[i] = InLineOrder(uint16_t(rule.green[i & 0xFF] | rule.red[i >> 8]));
+    }
+};
+
 const LineOrderTables& Tables()
 {
-    static const LineOrderTables tables = [] {
-        const proto::Rgb565Tables& rule = proto::Rgb565Table();
-        LineOrderTables t{};
-        for (int v = 0; v < 256; ++v) {
-            t.red[v] = InLineOrder(rule.red[v]);
-            t.green[v] = InLineOrder(rule.green[v]);
-            t.blue[v] = InLineOrder(rule.blue[v]);
-        }
-        return t;
-    }();
+    static const LineOrderTables tables;
     return tables;
 }
 
-// Converts `count` pixels of one row. `next` is the row converted after this
-// one (the one before it in a bottom-up file), or null: it is fetched into
-// the cache meanwhile, as the processor's own prefetching does not follow
-// rows that go backwards through memory.
 inline void Prefetch(const uint8_t* p)
 {
 #if defined(__GNUC__) || defined(__clang__)
@@ -61,6 +60,10 @@ inline void Prefetch(const uint8_t* p)
 #endif
 }
 
+// Converts `count` pixels of one row. `next` is the row converted after this
+// one (the one before it in a bottom-up file), or null: it is fetched into
+// the cache meanwhile, as the processor's own prefetching does not follow
+// rows that go backwards through memory.
 template <int BytesPerPixel>
 void ConvertPixels(const uint8_t* src, int count, uint8_t* out, const uint8_t* next, const LineOrderTables& t)
 {
@@ -70,7 +73,7 @@ void ConvertPixels(const uint8_t* src, int count, uint8_t* out, const uint8_t* n
         if (next)
             Prefetch(next + x * BytesPerPixel);
         for (const int end = std::min(count, x + kStep); x < end; ++x, src += BytesPerPixel, out += 2) {
-            const uint16_t v = uint16_t(t.red[src[2]] | t.green[src[1]] | t.blue[src[0]]);
+            const uint16_t v = uint16_t(t.greenRed[src[1] | src[2] << 8] | t.blue[src[0]]);
             std::memcpy(out, &v, 2);
         }
     }
