@@ -39,7 +39,7 @@ public:
         for (QChar c : four)
             hex = hex && c.unicode() < 128 && isxdigit(c.unicode());
         if (!hex)
-            fail(QStringLiteral("%1 必须是四位十六进制数字（收到“%2”）").arg(QLatin1String(name), four.toString()));
+            fail(QStringLiteral("%1 必须是四位十六进制数字（收到“%2”）").arg(QString::fromUtf8(name), four.toString()));
         text_ += four;
         return *this;
     }
@@ -62,7 +62,7 @@ private:
     TextBuilder& field(const char* name, qint64 v, qint64 max, int width, bool upper)
     {
         if (v < 0 || v > max) {
-            fail(QStringLiteral("%1 = %2 超出范围（0 到 %3）").arg(QLatin1String(name)).arg(v).arg(max));
+            fail(QStringLiteral("%1 = %2 超出范围（0 到 %3）").arg(QString::fromUtf8(name)).arg(v).arg(max));
             return *this;
         }
         text_ += QStringLiteral("%1").arg(v, width, 16, QLatin1Char('0'));

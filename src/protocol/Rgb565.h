@@ -4,25 +4,12 @@
 // of the low bits, and the module's pictures and palette rely on it.
 #pragma once
 
+#include "protocol/Rgb565Table.h"
+
 #include <QString>
-#include <array>
 #include <cstdint>
 
 namespace proto {
-
-// Reduction tables, one entry per 8-bit component value.
-struct Rgb565Tables {
-    std::array<uint16_t, 256> red;    // already shifted to bits 15-11
-    std::array<uint16_t, 256> green;  // bits 10-5
-    std::array<uint16_t, 256> blue;   // bits 4-0
-};
-const Rgb565Tables& Rgb565Table();
-
-inline uint16_t Rgb565(uint8_t r, uint8_t g, uint8_t b)
-{
-    const Rgb565Tables& t = Rgb565Table();
-    return uint16_t(t.red[r] | t.green[g] | t.blue[b]);
-}
 
 // A colour as the Windows COLORREF holds it: red in the lowest byte.
 using ColorRef = uint32_t;

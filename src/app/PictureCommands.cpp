@@ -1,0 +1,84 @@
+#include "app/PictureCommands.h"
+
+#include "app/Prompts.h"
+#include "link/LinkController.h"
+#include "protocol/Frames.h"
+
+namespace app {
+
+bool CropFitsScreen(const CropFields& f, int w, int h)
+{
+    return f.placeX <= w && f.placeY <= h && f.left <= w && f.top <= h && f.right <= w && f.bottom <= h
+           && f.left <= f.right && f.top <= f.bottom;
+}
+
+PictureCommands::PictureCommands(comm::LinkController& link, QObject* page) : c_(link), page_(page) {}
+
+QString PictureCommands::HelpText()
+{
+    return QStringLiteral("1. 该软件仅支持24位或32位BMP位图，其它格式图片无法添加到列表中。\r\n\r\n")
+           + QStringLiteral("2. A区存储空间较大，通常存储满屏图片。\r\n\r\n")
+           + QStringLiteral("3. B区通常存储小图片，存储空间根据不同图片大小分为三个区，分区存储量大小如下：\r\n")
+           + QStringLiteral("     0-63号：满屏图片 ≧ 数据量 ≧ 384Kbyte；\r\n")
+           + QStringLiteral("     64-127号：384Kbyte > 数据量 ≧ 64Kbyte；\r\n")
+           + QStringLiteral("     128-191号：数据量 < 64Kbyte。\r\n\r\n")
+           + QStringLiteral("4. 图片数据量计算方法：\r\n  数据量 = 图片宽度(像素)*图片高度(像素)*2+1024。\r\n\r\n")
+           + QStringLiteral("5. 不同模组数据存储空间略有区别（尤其是3.5寸串口模组A区和B区的分区方式与其他模组存在较大异），请参考相关模组的使用说明书。");
+}
+
+QString PictureCommands::EraseQuestionText()
+{
+    return QStringLiteral("此操作将擦除Flash中存储的所有图片数据\r\n\r\n       确定要擦除图片区吗?");
+}
+
+bool PictureCommands::Send(const QString& text, const QString& error)
+{
+    if (!error.isEmpty()) {
+        // A value beyond its 16-bit field would shift every later byte of the frame.
+        c_.Prompts().Message(BoxKind::Warning, nullptr, error);
+        return false;
+    }
+    c_.SendCommandText(text);
+    return true;
+}
+
+bool PictureCommands::OnShowPicture(const std::function<int()>& readShowSlot)
+{
+    if (!c_.CheckIdle(page_) || !c_.CheckPortOpen())
+        return false;
+    const proto::Built b = proto::cmd::ShowPicture(readShowSlot());
+    return Send(b.text, b.error);
+}
+
+bool PictureCommands::OnCropShow(const std::function<CropFields()>& readCropFields)
+{
+    if (!c_.CheckIdle(page_) || !c_.CheckPortOpen())
+        return false;
+    const CropFields f = readCropFields();
+    if (!CropFitsScreen(f, c_.m_nScreenWidth, c_.m_nScreenHeight)) {
+        c_.Prompts().Message(BoxKind::Warning, nullptr, QStringLiteral("输入的坐标有误！"));
+        return false;
+    }
+    const proto::Built b = proto::cmd::CropPicture(f.slot, f.left, f.top, f.right, f.bottom, f.placeX, f.placeY);
+    return Send(b.text, b.error);
+}
+
+bool PictureCommands::OnErasePictures()
+{
+    if (!c_.CheckIdle(page_))
+        return false;
+    if (c_.Prompts().Question(QuestionKind::YesNoWarning, page_, EraseQuestionText()) != Answer::Yes)
+        return false;
+    if (!c_.CheckPortOpen())
+        return false;
+    // The erase does not make the link busy; the module's 55 72 is only logged.
+    c_.SendCommandText(proto::cmd::ErasePictures().text);
+    return true;
+}
+
+void PictureCommands::OnHelp()
+{
+    c_.Prompts().Message(BoxKind::Plain, page_, QStringLiteral("此版本无帮助信息，请参考相关说明文档。"));
+}
+
+}  // namespace app

@@ -1,0 +1,57 @@
+// The picture page's commands on pictures already in the module's Flash:
+// "显示图片" (whole screen), "裁切显示" (a rectangle of a stored picture at a
+// point of the screen), "擦除图片区" (every stored picture), and "打开帮助".
+// None waits for an answer; the module's 55 72 after an erase is logged by
+// the report handling.
+#pragma once
+
+#include <QString>
+#include <functional>
+
+class QObject;
+
+namespace comm {
+class LinkController;
+}
+
+namespace app {
+
+// The crop fields of the page, in the command's order.
+struct CropFields {
+    int slot = 0;
+    int left = 0, top = 0, right = 0, bottom = 0;
+    int placeX = 0, placeY = 0;
+};
+
+// The crop test: every corner and the placement within the screen (a value
+// equal to the width or height passes), left ≤ right, top ≤ bottom; signed.
+bool CropFitsScreen(const CropFields& f, int screenWidth, int screenHeight);
+
+class PictureCommands {
+public:
+    // `page` owns the plain boxes.
+    PictureCommands(comm::LinkController& link, QObject* page);
+
+    // The page reads its fields in the handler, between the checks and the
+    // command: `readShowSlot` answers m_nShowSlot, `readCropFields` the crop
+    // members, each after the page's reading of the fields (which may stop
+    // at an edit that holds no whole number; the members then keep their
+    // values and the command is still sent). True when a command was sent.
+    bool OnShowPicture(const std::function<int()>& readShowSlot);
+    bool OnCropShow(const std::function<CropFields()>& readCropFields);
+    bool OnErasePictures();
+    // Shows the box; the page then writes its fields (the hidden help edit
+    // receives HelpText()).
+    void OnHelp();
+
+    static QString HelpText();
+    static QString EraseQuestionText();
+
+private:
+    bool Send(const QString& text, const QString& error);
+
+    comm::LinkController& c_;
+    QObject* page_;
+};
+
+}  // namespace app

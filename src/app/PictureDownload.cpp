@@ -1,0 +1,249 @@
+#include "app/PictureDownload.h"
+
+#include "app/Clock.h"
+#include "app/PictureList.h"
+#include "app/Prompts.h"
+#include "imaging/BmpFile.h"
+#include "link/LinkController.h"
+#include "protocol/Frames.h"
+
+#include <QThread>
+
+namespace app {
+
+namespace {
+constexpr int kNormalWriteBuffer = 1024;
+constexpr int kReopenPauseMs = 100;
+constexpr int kCommandToDataMs = 500;
+constexpr int kWaitStepMs = 500;
+constexpr int kGraceSeconds = 10;  // after the estimate has run out
+}  // namespace
+
+PictureDownloadJob::PictureDownloadJob(comm::LinkController& link, IPictureRows& rows, QObject* page)
+    : c_(link), rows_(rows), page_(page)
+{
+}
+
+PictureDownloadJob::~PictureDownloadJob()
+{
+    if (!m_hDownloadThread)
+        return;
+    stopping_ = true;
+    c_.Clock().Wake();
+    m_hDownloadThread->wait();
+    delete m_hDownloadThread;
+}
+
+QString PictureDownloadJob::BaudQuestionText(int maxBaud)
+{
+    return QStringLiteral("是否要将波特率设置为最大 ?\r\n点击“是”波特率设置为%1开始下载；点击“否”保持现波特率开始下载；点击“取消” 取消下载")
+        .arg(maxBaud);
+}
+
+bool PictureDownloadJob::OnDownloadSelected()
+{
+    return Start(false);
+}
+
+bool PictureDownloadJob::OnDownloadAll()
+{
+    return Start(true);
+}
+
+bool PictureDownloadJob::WaitForEnd(unsigned long ms)
+{
+    return !m_hDownloadThread || m_hDownloadThread->wait(ms);
+}
+
+PictureRow PictureDownloadJob::StoppedAt() const
+{
+    QMutexLocker l(&stoppedMutex_);
+    return stoppedAt_;
+}
+
+bool PictureDownloadJob::Start(bool all)
+{
+    if (!c_.CheckIdle(page_) || !c_.CheckPortOpen())
+        return false;
+    if (c_.m_nBaud != c_.m_nMaxBaud) {
+        const Answer a = c_.Prompts().Question(QuestionKind::YesNoCancelQuestion, page_, BaudQuestionText(c_.m_nMaxBaud));
+        if (a == Answer::Cancel)
+            return false;
+        if (a == Answer::Yes) {
+            // Sent at the old rate: the link writes it before the port closes.
+            const bool top = c_.m_nMaxBaud == 115200;
+            c_.SendCommandText(proto::cmd::BaudRate(top ? 7 : 6).text);
+            c_.ShowBaudSelection(top ? 4 : 3);
+            c_.m_nBaud = top ? 115200 : 57600;
+        }
+    }
+    c_.m_bLinkIdle = 0;
+    c_.m_bPortOpen = 0;
+    c_.m_link.SignalClose();
+
+    // A worker that has just ended may still be on its way out.
+    if (m_hDownloadThread) {
+        m_hDownloadThread->wait();
+        delete m_hDownloadThread;
+    }
+    stopping_ = false;
+    running_ = true;
+    m_hDownloadThread = QThread::create([this, all] {
+        // The pause runs here, not on the window's thread.
+        c_.Clock().Pause(kReopenPauseMs);
+        if (!Reopen())
+            return End(DownloadEnd::PortLost);
+        Log(all ? QStringLiteral("正在分析列表中文件……\r\n") : QStringLiteral("正在分析图片文件……\r\n"));
+        if (all)
+            DownloadAllWorker();
+        else
+            DownloadSelectedWorker();
+    });
+    m_hDownloadThread->setObjectName(all ? QStringLiteral("DownloadAllWorker") : QStringLiteral("DownloadSelectedWorker"));
+    m_hDownloadThread->start();
+    return true;
+}
+
+void PictureDownloadJob::DownloadSelectedWorker()
+{
+    const int selected = rows_.SelectedRow();
+    if (selected < 0) {
+        Box(QStringLiteral("没有选中文件！"));
+        return End(DownloadEnd::NothingToSend);
+    }
+    const Sent sent = SendPicture(rows_.Row(selected), 0, 1, false);
+    if (sent != Sent::Stored)
+        return End(Ended(sent));
+    Box(QStringLiteral("下载完成！"));
+    c_.m_nWriteBufferSize = kNormalWriteBuffer;
+    End(Reopen() ? DownloadEnd::Completed : DownloadEnd::PortLost);
+}
+
+void PictureDownloadJob::DownloadAllWorker()
+{
+    const int n = rows_.RowCount();  // counted once; rows are read as they are reached
+    if (n == 0) {
+        Box(QStringLiteral("列表中没有文件！"));
+        return End(DownloadEnd::NothingToSend);
+    }
+    for (int i = 0; i < n; ++i) {
+        const Sent sent = SendPicture(rows_.Row(i), i, n, true);
+        if (sent != Sent::Stored)
+            return End(Ended(sent));
+        c_.m_bLinkIdle = 0;  // the report freed the link; the run still holds it
+    }
+    Box(QStringLiteral("全部%1张图片下载完成！").arg(n));
+    c_.m_nWriteBufferSize = kNormalWriteBuffer;
+    End(Reopen() ? DownloadEnd::Completed : DownloadEnd::PortLost);
+}
+
+PictureDownloadJob::Sent PictureDownloadJob::SendPicture(const PictureRow& row, int index, int count, bool all)
+{
+    {
+        QMutexLocker l(&stoppedMutex_);
+        stoppedAt_ = row;  // kept when this picture ends the run
+    }
+    const qint64 slot = SlotNumberOf(row.slotText);
+    if (slot < 0 || slot > kMaxSlot) {
+        // "5523%04X" has room for 16 bits; a wider slot would shift the data.
+        Box(QStringLiteral("位号“%1”超出范围（0 到 %2），图片未下载：\r\n%3")
+                .arg(row.slotText, QString::number(kMaxSlot), row.path));
+        return Sent::NoData;
+    }
+    c_.m_bLinkIdle = 0;
+
+    const imaging::PictureData picture = imaging::ConvertBmpFile(row.path);
+    if (picture.status == imaging::PictureStatus::CannotOpen) {
+        Box(QStringLiteral("请选择文件！"));
+        return Sent::NoData;
+    }
+    m_nPicWidth = picture.width;
+    m_nPicHeight = picture.height;
+    if (picture.status == imaging::PictureStatus::TooLarge)
+        Box(imaging::TooLargeText(picture, row.path));
+    if (!picture.ok())
+        return Sent::NoData;
+
+    const qint64 length = picture.bytes.size();
+    c_.m_nWriteBufferSize = int(length);
+    if (!Reopen())
+        return Sent::PortLost;
+    c_.SendCommandText(proto::cmd::PictureDownload(int(slot)).text);
+    c_.Clock().Pause(kCommandToDataMs);
+
+    const int baud = c_.m_nBaud;
+    const int estimate = int(quint64(length) * 11 / quint64(baud));
+    const QString size = QStringLiteral("%1 * %2像素").arg(m_nPicWidth.load()).arg(m_nPicHeight.load());
+    const QString rate = QStringLiteral("当前波特率为%1,约需要 %2 s完成。\r\n").arg(baud).arg(estimate);
+    if (all)
+        Log(QStringLiteral("正在下载第%1个文件，共%2个。\r\n            图片大小%3。%4").arg(index + 1).arg(count).arg(size, rate));
+    else
+        Log(QStringLiteral("准备下载，图片大小%1\r\n            %2").arg(size, rate));
+    c_.SetProgressRange(estimate);
+    c_.SetProgressPosition(0);
+    c_.m_link.WriteBytes(picture.bytes);
+    c_.m_nSeconds = 0;
+    c_.StartSecondsTimer();
+
+    for (;;) {
+        if (c_.m_nSeconds - estimate >= kGraceSeconds || stopping_)
+            return Sent::TimedOut;
+        if (c_.m_bLinkIdle)
+            break;
+        if (all)
+            c_.SetProgressText(QStringLiteral("第%1个").arg(index + 1));
+        c_.SetProgressPosition(c_.m_nSeconds);
+        c_.Clock().Pause(kWaitStepMs, [this] { return c_.m_bLinkIdle == 1 || stopping_; });
+    }
+    c_.SetProgressPosition(0);
+    c_.StopSecondsTimer();
+    return Sent::Stored;
+}
+
+bool PictureDownloadJob::Reopen()
+{
+    c_.ReopenPort();
+    return c_.m_bPortOpen;
+}
+
+void PictureDownloadJob::Box(const QString& text)
+{
+    if (!stopping_)
+        c_.Prompts().Message(BoxKind::Plain, c_.BoxOwner(), text);
+}
+
+void PictureDownloadJob::Log(const QString& text)
+{
+    c_.AppendToLog(comm::Log::Receive, c_.StampNow() + text);
+}
+
+DownloadEnd PictureDownloadJob::Ended(Sent sent)
+{
+    switch (sent) {
+    case Sent::TimedOut:
+        c_.StopSecondsTimer();
+        if (stopping_)
+            return DownloadEnd::TimedOut;
+        // The port reopens with the normal write buffer, not the picture's.
+        c_.m_nWriteBufferSize = kNormalWriteBuffer;
+        c_.RecoverFromTimeout();
+        return DownloadEnd::TimedOut;
+    case Sent::PortLost: return DownloadEnd::PortLost;
+    case Sent::NoData:
+    case Sent::Stored: break;
+    }
+    return DownloadEnd::Stopped;
+}
+
+void PictureDownloadJob::End(DownloadEnd end)
+{
+    c_.m_nWriteBufferSize = kNormalWriteBuffer;
+    c_.StopSecondsTimer();
+    lastEnd_ = end;
+    running_ = false;
+    c_.m_bLinkIdle = 1;
+    c_.Clock().Wake();
+    emit Finished(end);
+}
+
+}  // namespace app

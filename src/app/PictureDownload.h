@@ -1,0 +1,98 @@
+// "下载选中" and "下载全部": pictures of the picture list into the module's
+// Flash, each under its row's slot number.
+//
+// The handlers run on the window's thread and return at once: checks (busy,
+// port), the question whether to raise the rate to the model's maximum, the
+// baud-rate command at the old rate, the port closed; the worker thread then
+// waits 100 ms, reopens the port and does the rest. Per picture: convert the
+// BMP (in memory: the data is wanted whole for one write anyway, so no
+// temporary file is made), reopen the port with a write buffer of the data's
+// length, "5523%04X" with the slot, 500 ms, the log line, the progress bar
+// 0..E (E = L × 11 / baud seconds), the data in one write, then the module's
+// 55 74 or 55 75 awaited with timer 1 counting seconds; E + 10 s without a
+// report is a time-out (RecoverFromTimeout).
+//
+// The link is busy (m_bLinkIdle = 0) from the click to the end of the run,
+// so no other command or download slips in between pictures; at every end,
+// early ones included, the write-buffer size goes back to 1024, timer 1
+// stops and the link is idle again.
+#pragma once
+
+#include "app/PictureList.h"
+
+#include <QMutex>
+#include <QObject>
+#include <atomic>
+
+class QThread;
+
+namespace comm {
+class LinkController;
+}
+
+namespace app {
+
+enum class DownloadEnd {
+    Completed,      // the pictures went out and were reported stored
+    Refused,        // busy, port closed or the rate question cancelled: nothing started
+    NothingToSend,  // no selected row, or an empty list
+    Stopped,        // a picture gave no data (not opened, not 24/32-bit, too large, slot out of range)
+    TimedOut,       // no report within E + 10 s
+    PortLost,       // the port could not be opened again
+};
+
+class PictureDownloadJob : public QObject {
+    Q_OBJECT
+public:
+    // `page` owns the plain box "串口忙！"; the worker's boxes belong to the
+    // controller's box owner (the main window).
+    PictureDownloadJob(comm::LinkController& link, IPictureRows& rows, QObject* page = nullptr);
+    // Stops a running worker at its next wait and waits for it.
+    ~PictureDownloadJob() override;
+
+    // Handlers of "下载选中" and "下载全部" (window's thread). True when a worker started.
+    bool OnDownloadSelected();
+    bool OnDownloadAll();
+
+    bool IsRunning() const { return running_; }
+    // Waits for the worker to end (panelctl, tests; the window uses Finished).
+    bool WaitForEnd(unsigned long ms);
+    DownloadEnd LastEnd() const { return lastEnd_; }
+    // The row whose picture gave no data and ended the last run (Stopped).
+    PictureRow StoppedAt() const;
+
+    // Size of the picture last converted, as the log lines give it.
+    std::atomic<int> m_nPicWidth{0};
+    std::atomic<int> m_nPicHeight{0};
+
+    static QString BaudQuestionText(int maxBaud);
+
+signals:
+    // The worker's last act, from its thread.
+    void Finished(app::DownloadEnd end);
+
+private:
+    enum class Sent { Stored, NoData, TimedOut, PortLost };
+
+    bool Start(bool all);
+    void DownloadSelectedWorker();
+    void DownloadAllWorker();
+    Sent SendPicture(const PictureRow& row, int index, int count, bool all);
+    bool Reopen();
+    void Box(const QString& text);
+    void Log(const QString& text);
+    DownloadEnd Ended(Sent sent);
+    void End(DownloadEnd end);
+
+    comm::LinkController& c_;
+    IPictureRows& rows_;
+    QObject* page_;
+    QThread* m_hDownloadThread = nullptr;
+    std::atomic<bool> running_{false};
+    std::atomic<bool> stopping_{false};
+    std::atomic<DownloadEnd> lastEnd_{DownloadEnd::Refused};
+    mutable QMutex stoppedMutex_;
+    PictureRow stoppedAt_;
+};
+
+}  // namespace app

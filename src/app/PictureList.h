@@ -1,0 +1,141 @@
+// The picture list: rows of slot text and BMP path, the slot-number rule, the
+// header test of "添加图片", and the list file (*.kin) with the list table
+// (*.txt) written beside it.
+//
+// List file: two lines per row, in list order, each ended by CR LF: the slot
+// text, then the path. List table: the line "图片位号        路径" CR LF, then
+// per row a slot field of exactly 16 bytes (the slot text, spaces after it,
+// cut after the 16th byte), the path, CR LF; the paths start at byte 16.
+//
+// Both are GBK: the table's columns are counted in bytes, and the lists the
+// module's users make elsewhere are GBK. A text GBK cannot hold is refused,
+// never written as '?'.
+#pragma once
+
+#include <QMutex>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <optional>
+
+class QObject;
+
+namespace comm {
+class LinkController;
+}
+
+namespace app {
+
+class IPrompts;
+
+struct PictureRow {
+    QString slotText;
+    QString path;
+    bool operator==(const PictureRow& o) const { return slotText == o.slotText && path == o.path; }
+};
+
+// The rows as the picture page holds them. The download workers read them
+// from their own thread at the moment they reach them ("下载全部" reads row i
+// when it comes to it, so rows deleted meanwhile change what is sent); an
+// implementation must allow that (a lock, or app::RunOn to the page's thread).
+class IPictureRows {
+public:
+    virtual ~IPictureRows() = default;
+    virtual int RowCount() const = 0;
+    // The selection mark: the row last selected, or -1.
+    virtual int SelectedRow() const = 0;
+    // An empty row when `index` is past the end.
+    virtual PictureRow Row(int index) const = 0;
+};
+
+// Rows kept in memory behind a lock (panelctl's lists, tests).
+class PictureRows : public IPictureRows {
+public:
+    PictureRows() = default;
+    explicit PictureRows(const QVector<PictureRow>& rows) : rows_(rows) {}
+
+    int RowCount() const override;
+    int SelectedRow() const override;
+    PictureRow Row(int index) const override;
+
+    void SetRows(const QVector<PictureRow>& rows);
+    void Append(const PictureRow& row);
+    void RemoveAt(int index);
+    void Select(int index);
+    QVector<PictureRow> Rows() const;
+
+private:
+    mutable QMutex mutex_;
+    QVector<PictureRow> rows_;
+    int selected_ = -1;
+};
+
+// The slot number of a slot text: its leading decimal integer (leading white
+// space and a sign allowed, reading stops at the first other character; no
+// digits give 0). Far too large values saturate; callers refuse what does
+// not fit the module's 16-bit field.
+qint64 SlotNumberOf(const QString& slotText);
+constexpr qint64 kMaxSlot = 65535;
+
+// "添加图片": which of the chosen files join the list (24-bit or 32-bit BMPs
+// of the screen's size, in the order given) and how many were not added
+// (other sizes, unreadable files); files of another depth are passed over
+// without counting.
+struct ChosenPictures {
+    QStringList accepted;
+    int notAdded = 0;
+};
+ChosenPictures SortChosenPictures(const QStringList& files, int screenWidth, int screenHeight);
+// "  有%d个文件未添加成功！  请添加分辨率为%d*%d的图片"
+QString NotAddedText(int notAdded, int screenWidth, int screenHeight);
+
+// "添加图片" up to the rows: the port check (the screen size is known once
+// the port is open), the hint box, the file chooser, the header test and the
+// not-added box. Answers the files to add, in order (empty when none).
+QStringList ChoosePicturesToAdd(comm::LinkController& link, QObject* page);
+
+// "修改位号" and "删除选中": "没有文件被选中！" (owned by the page) when no row
+// is selected; false then.
+bool CheckRowSelected(IPrompts& prompts, QObject* page, int selectedRow);
+
+// The two files "保存列表" writes for the chosen name P: P + ".kin" unless P
+// ends in ".kin" (case-sensitive), P + ".txt" unless it ends in ".txt".
+struct ListFilePaths {
+    QString list;
+    QString table;
+};
+ListFilePaths ListFilePathsFor(const QString& chosen);
+
+// The bytes of the list file and of the list table; an error when a text
+// cannot be written (not in GBK, or a line break that would split a row).
+struct EncodedList {
+    QByteArray list;
+    QByteArray table;
+    QString error;
+};
+EncodedList EncodePictureList(const QVector<PictureRow>& rows);
+
+// Writes both files, each through a temporary file renamed over the old one,
+// so that no half-written list is ever left. Nothing is written when a text
+// is refused. False with the reason on failure.
+bool SavePictureList(const QString& chosen, const QVector<PictureRow>& rows, QString* error);
+
+// A list file read back: odd lines are slot texts, even lines paths, taken
+// unchanged (CR LF or LF end a line). A file with an odd number of lines
+// leaves a last row with an empty path that `itemCount` does not count.
+struct LoadedList {
+    QVector<PictureRow> rows;
+    int itemCount = 0;
+    QString error;  // set when the file was refused; rows are then empty
+};
+LoadedList DecodePictureList(const QByteArray& bytes);
+LoadedList LoadPictureList(const QString& path);
+
+// "保存列表" and "加载列表" with their choosers and boxes. Saving asks for the
+// name (owned by the main window); a failure is a warning box. Loading
+// answers the rows, or nothing after the warning box "加载文件失败！" (chooser
+// cancelled, file unreadable or not GBK).
+bool SavePictureListAs(IPrompts& prompts, QObject* mainWindow, const QVector<PictureRow>& rows);
+std::optional<LoadedList> LoadPictureListFrom(IPrompts& prompts, QObject* page);
+
+}  // namespace app

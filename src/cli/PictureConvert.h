@@ -1,0 +1,13 @@
+// "panelctl convert IN.bmp OUT.bin": a BMP file to the picture data the
+// module stores. Plain C++ without Qt, so that panelctl's front door can run
+// it without loading Qt (see front/main.cpp).
+#pragma once
+
+namespace cli {
+
+// argv[0] is the command's name ("convert"). Returns the exit code: 0 done,
+// 1 unreadable, unsupported or malformed input or unwritable output, 2 bad
+// arguments.
+int RunPictureConvert(int argc, char** argv);
+
+}  // namespace cli

@@ -1,0 +1,175 @@
+// "显示图片", "裁切显示", "擦除图片区" and "打开帮助": the bytes the module
+// receives, the checks in their order, and the boxes.
+#include "app/PictureCommands.h"
+#include "tst_picture_fixture.h"
+
+#include <QtTest>
+
+using namespace app;
+using namespace testing;
+
+Q_DECLARE_METATYPE(app::CropFields)
+
+class PictureCommandsTest : public QObject {
+    Q_OBJECT
+
+    static bool Written(ModuleOnPty& module, const QByteArray& hex)
+    {
+        return WaitFor([&] { return module.Line() == QByteArray::fromHex(hex); }, 5000);
+    }
+
+private slots:
+    void showSendsTheSlot_data()
+    {
+        QTest::addColumn<int>("slot");
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<QString>("box");
+        QTest::newRow("5") << 5 << QByteArray("aa700005cc33c33c") << QString();
+        QTest::newRow("300") << 300 << QByteArray("aa70012ccc33c33c") << QString();
+        QTest::newRow("70000 refused") << 70000 << QByteArray() << QStringLiteral("位号 = 70000 超出范围（0 到 65535）");
+    }
+    void showSendsTheSlot()
+    {
+        QFETCH(int, slot);
+        QFETCH(QByteArray, line);
+        QFETCH(QString, box);
+        ModuleOnPty module;
+        ToolOnLink tool(module.Device());
+        tool.Open(115200);
+        PictureCommands commands(tool.link, &tool.page);
+
+        QCOMPARE(commands.OnShowPicture([&] { return slot; }), box.isEmpty());
+        QCOMPARE(tool.prompts.Texts(), box.isEmpty() ? QStringList() : QStringList{box});
+        tool.link.SendCommandText(QStringLiteral("cc"));  // a marker: everything before it has gone out
+        QVERIFY(Written(module, line + "cc"));
+    }
+
+    void cropSendsTheRectangleWhenItFitsTheScreen_data()
+    {
+        QTest::addColumn<CropFields>("fields");
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<QString>("box");
+        const QString wrong = QStringLiteral("输入的坐标有误！");
+        QTest::newRow("slot 0, 100..200 at 15,15")
+            << CropFields{0, 100, 100, 200, 200, 15, 15} << QByteArray("aa7100000064006400c800c8000f000fcc33c33c") << QString();
+        QTest::newRow("corner on the screen's edge") << CropFields{1, 0, 0, 320, 240, 0, 0}
+                                                     << QByteArray("aa71000100000000014000f000000000cc33c33c") << QString();
+        QTest::newRow("one pixel") << CropFields{2, 5, 5, 5, 5, 320, 240}
+                                   << QByteArray("aa71000200050005000500050140" "00f0cc33c33c") << QString();
+        QTest::newRow("running off the screen is sent unchanged")
+            << CropFields{0, 0, 0, 100, 10, 300, 200} << QByteArray("aa7100000000000000640" "00a012c00c8cc33c33c")
+            << QString();
+        QTest::newRow("right beyond the screen") << CropFields{0, 0, 0, 321, 240, 0, 0} << QByteArray() << wrong;
+        QTest::newRow("left after right") << CropFields{0, 200, 0, 100, 10, 0, 0} << QByteArray() << wrong;
+        QTest::newRow("top after bottom") << CropFields{0, 0, 20, 10, 10, 0, 0} << QByteArray() << wrong;
+        QTest::newRow("placement beyond the screen") << CropFields{0, 0, 0, 1, 1, 0, 241} << QByteArray() << wrong;
+        QTest::newRow("negative left passes the test, not the field")
+            << CropFields{0, -5, 0, 10, 10, 0, 0} << QByteArray() << QStringLiteral("left = -5 超出范围（0 到 65535）");
+        QTest::newRow("slot beyond 16 bits") << CropFields{65536, 0, 0, 1, 1, 0, 0} << QByteArray()
+                                             << QStringLiteral("位号 = 65536 超出范围（0 到 65535）");
+    }
+    void cropSendsTheRectangleWhenItFitsTheScreen()
+    {
+        QFETCH(CropFields, fields);
+        QFETCH(QByteArray, line);
+        QFETCH(QString, box);
+        ModuleOnPty module;
+        ToolOnLink tool(module.Device(), 1);  // VK-320A, 320 × 240
+        tool.Open(115200);
+        PictureCommands commands(tool.link, &tool.page);
+
+        QCOMPARE(commands.OnCropShow([&] { return fields; }), box.isEmpty());
+        QCOMPARE(tool.prompts.Texts(), box.isEmpty() ? QStringList() : QStringList{box});
+        if (!box.isEmpty())
+            QCOMPARE(tool.prompts.Boxes().first().kind, BoxKind::Warning);
+        tool.link.SendCommandText(QStringLiteral("cc"));
+        QVERIFY(Written(module, line + "cc"));
+    }
+
+    void theChecksComeInTheButtonsOrder_data()
+    {
+        QTest::addColumn<int>("button");  // 0 show, 1 crop, 2 erase
+        QTest::addColumn<bool>("busy");
+        QTest::addColumn<bool>("open");
+        QTest::addColumn<QStringList>("asked");
+        QTest::addColumn<QStringList>("boxes");
+        const QString busy = QStringLiteral("串口忙！"), closed = QStringLiteral("串口没有打开，请打开串口！");
+        const QStringList erase{PictureCommands::EraseQuestionText()};
+        QTest::newRow("show, busy and closed") << 0 << true << false << QStringList() << QStringList{busy};
+        QTest::newRow("show, closed") << 0 << false << false << QStringList() << QStringList{closed};
+        QTest::newRow("crop, busy") << 1 << true << true << QStringList() << QStringList{busy};
+        QTest::newRow("crop, closed") << 1 << false << false << QStringList() << QStringList{closed};
+        QTest::newRow("erase, busy: no question") << 2 << true << true << QStringList() << QStringList{busy};
+        QTest::newRow("erase, closed: the question first") << 2 << false << false << erase << QStringList{closed};
+    }
+    void theChecksComeInTheButtonsOrder()
+    {
+        QFETCH(int, button);
+        QFETCH(bool, busy);
+        QFETCH(bool, open);
+        QFETCH(QStringList, asked);
+        QFETCH(QStringList, boxes);
+        OfflineTool tool(busy, open);
+        PictureCommands commands(tool.link, &tool.page);
+        bool read = false;
+        const bool sent = button == 0   ? commands.OnShowPicture([&] { read = true; return 1; })
+                          : button == 1 ? commands.OnCropShow([&] { read = true; return CropFields{}; })
+                                        : commands.OnErasePictures();
+        QVERIFY(!sent);
+        QVERIFY(!read);  // the page's fields are read only once the checks have passed
+        QStringList questions;
+        for (const FakePrompts::Asked& a : tool.prompts.Questions())
+            questions << a.text;
+        QCOMPARE(questions, asked);
+        QCOMPARE(tool.prompts.Texts(), boxes);
+        QCOMPARE(tool.prompts.Boxes().first().kind, busy ? BoxKind::Plain : BoxKind::Warning);
+        QCOMPARE(tool.prompts.Boxes().first().owner, busy ? QStringLiteral("page") : QString());
+    }
+
+    void eraseAsksThenSendsAndLeavesTheLinkIdle()
+    {
+        ModuleOnPty module;
+        ToolOnLink tool(module.Device());
+        tool.Open(115200);
+        PictureCommands commands(tool.link, &tool.page);
+
+        tool.prompts.QueueAnswer(Answer::No);
+        QVERIFY(!commands.OnErasePictures());
+        tool.prompts.QueueAnswer(Answer::Yes);
+        QVERIFY(commands.OnErasePictures());
+        QCOMPARE(tool.prompts.Questions().size(), 2);
+        QCOMPARE(tool.prompts.Questions().first().kind, QuestionKind::YesNoWarning);
+        QCOMPARE(tool.prompts.Questions().first().text,
+                 QStringLiteral("此操作将擦除Flash中存储的所有图片数据\r\n\r\n       确定要擦除图片区吗?"));
+        QVERIFY(Written(module, "552f20"));
+        QCOMPARE(tool.link.m_bLinkIdle.load(), 1);
+
+        // The module's answer is acknowledged and logged; the link stays idle.
+        module.Pty().Write(QByteArray::fromHex("5572"));
+        QVERIFY(Written(module, "552f20cc33c33c"));
+        QVERIFY(WaitFor([&] { return tool.receiveLog.Text().endsWith(QStringLiteral("Flash图片区已擦除！\r\n")); }));
+        QCOMPARE(tool.link.m_bLinkIdle.load(), 1);
+    }
+
+    void helpShowsItsBoxAndKeepsTheTextForTheHiddenEdit()
+    {
+        OfflineTool tool(false, false);
+        PictureCommands commands(tool.link, &tool.page);
+        commands.OnHelp();
+        QCOMPARE(tool.prompts.Texts(), QStringList{QStringLiteral("此版本无帮助信息，请参考相关说明文档。")});
+        QCOMPARE(tool.prompts.Boxes().first().kind, BoxKind::Plain);
+        QCOMPARE(tool.prompts.Boxes().first().owner, QStringLiteral("page"));
+
+        // Five numbered paragraphs; the last one has no line end.
+        const QStringList paragraphs = PictureCommands::HelpText().split(QStringLiteral("\r\n\r\n"));
+        QCOMPARE(paragraphs.size(), 5);
+        for (int i = 0; i < 5; ++i)
+            QVERIFY(paragraphs[i].startsWith(QStringLiteral("%1. ").arg(i + 1)));
+        QVERIFY(paragraphs[2].contains(QStringLiteral("\r\n     64-127号：384Kbyte > 数据量 ≧ 64Kbyte；\r\n")));
+        QVERIFY(paragraphs[3].endsWith(QStringLiteral("数据量 = 图片宽度(像素)*图片高度(像素)*2+1024。")));
+        QVERIFY(paragraphs[4].endsWith(QStringLiteral("请参考相关模组的使用说明书。")));
+    }
+};
+
+QTEST_GUILESS_MAIN(PictureCommandsTest)
+#include "tst_picture_commands.moc"

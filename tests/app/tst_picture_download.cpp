@@ -1,0 +1,374 @@
+// "下载选中" and "下载全部" against a module on a pseudo-terminal: what goes
+// on the line, what the module's report (or its absence) leads to, the boxes
+// and log lines the user sees, and the link's state afterwards.
+#include "app/PictureDownload.h"
+#include "imaging/BmpFile.h"
+#include "protocol/Frames.h"
+#include "tst_picture_fixture.h"
+
+#include <QtTest>
+
+using namespace app;
+using namespace testing;
+
+Q_DECLARE_METATYPE(app::Answer)
+Q_DECLARE_METATYPE(app::BoxKind)
+
+namespace {
+
+const QByteArray kAck = QByteArray::fromHex("cc33c33c");
+const QString kTimeOutText = QStringLiteral("          下载超时！！！请重启串口模组！！！\r\n");
+
+QByteArray Command(int slot)
+{
+    return QByteArray::fromHex("5523") + char(slot >> 8) + char(slot & 0xFF);
+}
+
+QByteArray BaudRateBytes(int code)
+{
+    return QByteArray::fromHex("aae05aa5699600") + char(code) + QByteArray::fromHex("00cc33c33c");
+}
+
+// A module on a pseudo-terminal, the tool's port open to it at `baud`, the
+// picture list and the job.
+struct Session {
+    explicit Session(const QVector<PictureRow>& list, int selected = -1, int baud = 115200, int graceMs = 2000)
+        : tool(module.Device()), rows(list), job(tool.link, rows, &tool.page)
+    {
+        tool.clock.SetPeerGraceMs(graceMs);
+        tool.Open(baud);
+        rows.Select(selected);
+    }
+    bool Click(bool all) { return all ? job.OnDownloadAll() : job.OnDownloadSelected(); }
+    bool Finish() { return WaitFor([&] { return !job.IsRunning(); }, 20000) && job.WaitForEnd(5000); }
+
+    ModuleOnPty module;
+    ToolOnLink tool;
+    PictureRows rows;
+    PictureDownloadJob job;
+};
+
+}  // namespace
+
+class PictureDownloadTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir_;
+    QString small_[3];  // 2x2, 3x1, 4x3 BMPs
+    QByteArray smallData_[3];
+
+private slots:
+    void initTestCase()
+    {
+        const QByteArray files[3] = {TestBmp(2, 2, 24, 1), TestBmp(3, 1, 24, 2), TestBmp(4, 3, 32, 3)};
+        for (int i = 0; i < 3; ++i) {
+            small_[i] = WriteTestFile(dir_, QStringLiteral("p%1.bmp").arg(i), files[i]);
+            smallData_[i] = imaging::ConvertBmpData(files[i]).bytes;
+        }
+    }
+
+    void downloadSelectedSendsTheSlotThenThePictureAndAwaitsTheReport()
+    {
+        Session run({{"0", small_[0]}, {"3", small_[1]}}, 1);
+
+        QVERIFY(run.job.OnDownloadSelected());
+        QVERIFY(run.Finish());
+        QCOMPARE(run.job.LastEnd(), DownloadEnd::Completed);
+        QVERIFY(run.module.WaitForLineEnding(kAck));
+        QCOMPARE(run.module.Line().toHex(), (Command(3) + smallData_[1] + kAck).toHex());
+        QCOMPARE(run.tool.prompts.Texts(), QStringList{QStringLiteral("下载完成！")});
+        QCOMPARE(run.tool.prompts.Boxes().first().owner, QStringLiteral("main"));
+        QCOMPARE(run.tool.prompts.Boxes().first().kind, BoxKind::Plain);
+        QCOMPARE(run.tool.prompts.Questions().size(), 0);
+        // The close/reopen pause, then the pause between command and data.
+        QCOMPARE(run.tool.clock.WorkerPauses(), QVector<int>({100, 500}));
+        WaitFor([&] { return run.tool.receiveLog.Text().contains(QStringLiteral("Flash！")); });
+        QCOMPARE(run.tool.receiveLog.Text(),
+                 QStringLiteral("  09:05:03  正在分析图片文件……\r\n"
+                                "  09:05:03  准备下载，图片大小3 * 1像素\r\n"
+                                "            当前波特率为115200,约需要 0 s完成。\r\n"
+                                "  09:05:03  成功下载一幅图片至Flash！\r\n"));
+        QCOMPARE(run.tool.Recorded(run.tool.progressRanges), QList<int>{0});
+        QCOMPARE(run.tool.Recorded(run.tool.progressPositions).last(), 0);
+        QCOMPARE(run.tool.link.m_bLinkIdle.load(), 1);
+        QCOMPARE(run.tool.link.m_bPortOpen.load(), 1);
+        QCOMPARE(run.tool.link.m_nWriteBufferSize.load(), 1024);
+        QCOMPARE(run.tool.link.m_link.WriteCapacity(), 1024);
+        QCOMPARE(run.tool.clock.ActiveTimers(), 0);
+    }
+
+    void downloadAllSendsEveryRowInOrderAndEitherReportEndsTheWait()
+    {
+        Session run({{"0", small_[0]}, {"1", small_[1]}, {"7", small_[2]}});
+        run.module.Answer({"5574", "5575", "5574"});
+
+        QVERIFY(run.job.OnDownloadAll());
+        QVERIFY(run.Finish());
+        QCOMPARE(run.job.LastEnd(), DownloadEnd::Completed);
+        QVERIFY(run.module.WaitForLineEnding(kAck));
+        QCOMPARE(run.module.Line().toHex(), (Command(0) + smallData_[0] + kAck + Command(1) + smallData_[1] + kAck
+                                             + Command(7) + smallData_[2] + kAck).toHex());
+        QCOMPARE(run.tool.prompts.Texts(), QStringList{QStringLiteral("全部3张图片下载完成！")});
+        QCOMPARE(run.tool.clock.WorkerPauses(), QVector<int>({100, 500, 500, 500}));
+        WaitFor([&] { return run.tool.receiveLog.Text().count(QStringLiteral("成功下载")) == 3; });
+        const QString log = run.tool.receiveLog.Text();
+        QVERIFY(log.startsWith(QStringLiteral("  09:05:03  正在分析列表中文件……\r\n")));
+        QVERIFY(log.contains(QStringLiteral("正在下载第2个文件，共3个。\r\n            图片大小3 * 1像素。当前波特率为115200,约需要 0 s完成。\r\n")));
+        QVERIFY(log.contains(QStringLiteral("正在下载第3个文件，共3个。\r\n            图片大小4 * 3像素。")));
+        QVERIFY(log.contains(QStringLiteral("成功下载一幅图片至Flash的B区！\r\n")));
+        QCOMPARE(run.tool.link.m_bLinkIdle.load(), 1);
+        QCOMPARE(run.tool.link.m_nWriteBufferSize.load(), 1024);
+    }
+
+    void theLinkIsBusyFromTheClickSoASecondClickIsRefused()
+    {
+        Session run({{"0", small_[0]}, {"1", small_[1]}}, 0);
+
+        QVERIFY(run.job.OnDownloadAll());
+        QCOMPARE(run.tool.link.m_bLinkIdle.load(), 0);
+        QVERIFY(!run.job.OnDownloadSelected());
+        QVERIFY(run.Finish());
+        QCOMPARE(run.tool.prompts.Texts(), QStringList({QStringLiteral("串口忙！"), QStringLiteral("全部2张图片下载完成！")}));
+        QCOMPARE(run.tool.prompts.Boxes().first().owner, QStringLiteral("page"));
+        QCOMPARE(run.module.Pictures().size(), 2);
+    }
+
+    void withoutAReportTheDownloadTimesOutAndTheRunEnds_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<int>("baud");
+        QTest::addColumn<int>("estimate");
+        QTest::addColumn<bool>("all");
+        QTest::newRow("2x2, download selected") << 2 << 2 << 115200 << 0 << false;
+        QTest::newRow("320x240 at 115200, download all") << 320 << 240 << 115200 << 14 << true;
+        QTest::newRow("320x240 at 38400, the rate kept") << 320 << 240 << 38400 << 44 << false;
+    }
+    void withoutAReportTheDownloadTimesOutAndTheRunEnds()
+    {
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(int, baud);
+        QFETCH(int, estimate);
+        QFETCH(bool, all);
+        const QString path = WriteTestFile(dir_, QStringLiteral("t.bmp"), TestBmp(width, height));
+        Session run({{"5", path}, {"6", path}}, 0, baud, 2);
+        run.module.Answer({""});  // the report is lost
+        run.tool.prompts.QueueAnswer(Answer::No);
+
+        QVERIFY(run.Click(all));
+        QVERIFY(run.Finish());
+        QCOMPARE(run.job.LastEnd(), DownloadEnd::TimedOut);
+        QCOMPARE(run.module.Pictures().size(), 1);  // with "下载全部" the rest is not sent
+        QCOMPARE(run.tool.prompts.Texts(), QStringList());
+        WaitFor([&] { return run.tool.receiveLog.Text().endsWith(kTimeOutText); });
+        QVERIFY(run.tool.receiveLog.Text().contains(QStringLiteral("当前波特率为%1,约需要 %2 s完成。").arg(baud).arg(estimate)));
+        QVERIFY(run.tool.receiveLog.Text().endsWith(kTimeOutText));
+        // The bar ran 0..E; the worker gave up when the seconds reached E + 10.
+        QCOMPARE(run.tool.Recorded(run.tool.progressRanges), QList<int>{estimate});
+        const QList<int> positions = run.tool.Recorded(run.tool.progressPositions);
+        QCOMPARE(*std::max_element(positions.begin(), positions.end()), estimate + 9);
+        QCOMPARE(run.tool.link.m_nSeconds.load(), estimate + 10);
+        // The port is open again, at the same rate, with the normal write buffer.
+        QCOMPARE(run.tool.link.m_bPortOpen.load(), 1);
+        QVERIFY(run.tool.link.m_link.IsOpen());
+        QCOMPARE(run.tool.link.m_link.WriteCapacity(), 1024);
+        QCOMPARE(run.module.Pty().SlaveSettings().baud, baud);
+        QCOMPARE(run.tool.link.m_bLinkIdle.load(), 1);
+        QCOMPARE(run.tool.clock.ActiveTimers(), 0);
+    }
+
+    void aPictureWithoutDataEndsTheRunWithoutAMessage()
+    {
+        const QString eight = WriteTestFile(dir_, QStringLiteral("eight.bmp"), TestBmp(2, 2, 8));
+        Session run({{"0", small_[0]}, {"1", eight}, {"2", small_[2]}});
+
+        QVERIFY(run.job.OnDownloadAll());
+        QVERIFY(run.Finish());
+        QCOMPARE(run.job.LastEnd(), DownloadEnd::Stopped);
+        QVERIFY(run.module.WaitForLineEnding(kAck));
+        QCOMPARE(run.module.Line().toHex(), (Command(0) + smallData_[0] + kAck).toHex());
+        QCOMPARE(run.tool.prompts.Texts(), QStringList());
+        QCOMPARE(run.tool.link.m_bLinkIdle.load(), 1);
+        QCOMPARE(run.tool.link.m_nWriteBufferSize.load(), 1024);
+    }
+
+    void rowsAreReadWhenTheRunReachesThem()
+    {
+        Session run({{"0", small_[0]}, {"1", small_[1]}, {"2", small_[2]}});
+        run.module.onPicture = [&](int index) {
+            if (index == 0)
+                run.rows.RemoveAt(1);  // deleted while the first picture goes out
+        };
+
+        QVERIFY(run.job.OnDownloadAll());
+        QVERIFY(run.Finish());
+        // Row 1 is now the last BMP; row 2 is past the end: no file, the run ends.
+        QCOMPARE(run.module.Pictures().at(1).slot, 2);
+        QCOMPARE(run.module.Pictures().size(), 2);
+        QCOMPARE(run.module.Pictures().at(1).data, smallData_[2]);
+        QCOMPARE(run.tool.prompts.Texts(), QStringList{QStringLiteral("请选择文件！")});
+        QCOMPARE(run.job.LastEnd(), DownloadEnd::Stopped);
+    }
+
+    void theSlotTextGivesTheSlotOnTheLine_data()
+    {
+        QTest::addColumn<QString>("slotText");
+        QTest::addColumn<QByteArray>("command");
+        QTest::addColumn<QString>("box");
+        QTest::newRow("7") << "7" << Command(7) << QString();
+        QTest::newRow("300") << "300" << QByteArray::fromHex("5523012C") << QString();
+        QTest::newRow("65535") << "65535" << QByteArray::fromHex("5523FFFF") << QString();
+        QTest::newRow("letters give 0") << "abc" << Command(0) << QString();
+        QTest::newRow("65536 refused") << "65536" << QByteArray()
+                                       << QStringLiteral("位号“65536”超出范围（0 到 65535），图片未下载：\r\n%1");
+        QTest::newRow("-1 refused") << "-1" << QByteArray()
+                                    << QStringLiteral("位号“-1”超出范围（0 到 65535），图片未下载：\r\n%1");
+    }
+    void theSlotTextGivesTheSlotOnTheLine()
+    {
+        QFETCH(QString, slotText);
+        QFETCH(QByteArray, command);
+        QFETCH(QString, box);
+        Session run({{slotText, small_[0]}}, 0);
+
+        QVERIFY(run.job.OnDownloadSelected());
+        QVERIFY(run.Finish());
+        if (command.isEmpty()) {
+            QCOMPARE(run.tool.prompts.Texts(), QStringList{box.arg(small_[0])});
+            QCOMPARE(run.job.LastEnd(), DownloadEnd::Stopped);
+            QCOMPARE(run.module.Line(), QByteArray());
+        } else {
+            QVERIFY(run.module.WaitForLineEnding(kAck));
+            QCOMPARE(run.module.Line().left(4).toHex(), command.toHex());
+        }
+    }
+
+    void theRateQuestionDecidesTheRateOfTheDownload_data()
+    {
+        QTest::addColumn<Answer>("answer");
+        QTest::addColumn<bool>("started");
+        QTest::addColumn<QByteArray>("before");  // on the line before the picture
+        QTest::addColumn<int>("rate");           // of the download
+        QTest::addColumn<QList<int>>("selections");
+        QTest::newRow("yes") << Answer::Yes << true << BaudRateBytes(7) << 115200 << QList<int>{4};
+        QTest::newRow("no") << Answer::No << true << QByteArray() << 38400 << QList<int>();
+        QTest::newRow("cancel") << Answer::Cancel << false << QByteArray() << 38400 << QList<int>();
+    }
+    void theRateQuestionDecidesTheRateOfTheDownload()
+    {
+        QFETCH(Answer, answer);
+        QFETCH(bool, started);
+        QFETCH(QByteArray, before);
+        QFETCH(int, rate);
+        QFETCH(QList<int>, selections);
+        Session run({{"1", small_[0]}}, 0, 38400);
+        run.tool.prompts.QueueAnswer(answer);
+
+        QCOMPARE(run.job.OnDownloadSelected(), started);
+        QVERIFY(run.Finish());
+        QCOMPARE(run.tool.prompts.Questions().size(), 1);
+        QCOMPARE(run.tool.prompts.Questions().first().kind, QuestionKind::YesNoCancelQuestion);
+        QCOMPARE(run.tool.prompts.Questions().first().text,
+                 QStringLiteral("是否要将波特率设置为最大 ?\r\n点击“是”波特率设置为115200开始下载；点击“否”保持现波特率开始下载；点击“取消” 取消下载"));
+        QCOMPARE(run.tool.link.m_nBaud.load(), rate);
+        QCOMPARE(run.tool.Recorded(run.tool.baudSelections), selections);
+        QCOMPARE(run.module.Pty().SlaveSettings().baud, rate);
+        if (!started) {
+            QCOMPARE(run.tool.link.m_bLinkIdle.load(), 1);
+            QCOMPARE(run.tool.link.m_bPortOpen.load(), 1);
+            QCOMPARE(run.module.Line(), QByteArray());
+            return;
+        }
+        QVERIFY(run.module.WaitForLineEnding(kAck));
+        QCOMPARE(run.module.Line().toHex(), (before + Command(1) + smallData_[0] + kAck).toHex());
+        QVERIFY(run.tool.receiveLog.Text().contains(QStringLiteral("当前波特率为%1,").arg(rate)));
+    }
+
+    void aClickIsRefusedWhileBusyOrClosed_data()
+    {
+        QTest::addColumn<bool>("busy");
+        QTest::addColumn<bool>("open");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<BoxKind>("kind");
+        QTest::addColumn<QString>("owner");
+        QTest::newRow("busy") << true << true << QStringLiteral("串口忙！") << BoxKind::Plain << "page";
+        QTest::newRow("busy comes first") << true << false << QStringLiteral("串口忙！") << BoxKind::Plain << "page";
+        QTest::newRow("closed") << false << false << QStringLiteral("串口没有打开，请打开串口！") << BoxKind::Warning << "";
+    }
+    void aClickIsRefusedWhileBusyOrClosed()
+    {
+        QFETCH(bool, busy);
+        QFETCH(bool, open);
+        QFETCH(QString, text);
+        QFETCH(BoxKind, kind);
+        QFETCH(QString, owner);
+        OfflineTool tool(busy, open);
+        PictureRows rows({{"1", small_[0]}});
+        PictureDownloadJob job(tool.link, rows, &tool.page);
+        for (bool all : {false, true}) {
+            tool.prompts.Clear();
+            QVERIFY(!(all ? job.OnDownloadAll() : job.OnDownloadSelected()));
+            QCOMPARE(tool.prompts.Texts(), QStringList{text});
+            QCOMPARE(tool.prompts.Boxes().first().kind, kind);
+            QCOMPARE(tool.prompts.Boxes().first().owner, owner);
+            QCOMPARE(tool.link.m_bLinkIdle.load(), busy ? 0 : 1);
+        }
+    }
+
+    void nothingToSendEndsTheWorkerWithItsMessage_data()
+    {
+        QTest::addColumn<bool>("all");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("no selected row") << false << QStringLiteral("没有选中文件！");
+        QTest::newRow("empty list") << true << QStringLiteral("列表中没有文件！");
+    }
+    void nothingToSendEndsTheWorkerWithItsMessage()
+    {
+        QFETCH(bool, all);
+        QFETCH(QString, text);
+        Session run(all ? QVector<PictureRow>{} : QVector<PictureRow>{{"1", small_[0]}});
+
+        QVERIFY(run.Click(all));
+        QVERIFY(run.Finish());
+        QCOMPARE(run.job.LastEnd(), DownloadEnd::NothingToSend);
+        QCOMPARE(run.tool.prompts.Texts(), QStringList{text});
+        QCOMPARE(run.tool.prompts.Boxes().first().owner, QStringLiteral("main"));
+        QCOMPARE(run.tool.link.m_bLinkIdle.load(), 1);
+        QCOMPARE(run.tool.link.m_bPortOpen.load(), 1);
+        QCOMPARE(run.module.Line(), QByteArray());
+    }
+
+    void aPortThatCannotBeReopenedEndsTheRun()
+    {
+        Session run({{"1", small_[0]}}, 0);
+        run.tool.ports.Bind(1, dir_.filePath(QStringLiteral("gone")));  // the device vanished
+
+        QVERIFY(run.job.OnDownloadSelected());
+        QVERIFY(run.Finish());
+        QCOMPARE(run.job.LastEnd(), DownloadEnd::PortLost);
+        QCOMPARE(run.tool.prompts.Texts(), QStringList{QStringLiteral("没有发现串口或串口被占用")});
+        QCOMPARE(run.tool.link.m_bPortOpen.load(), 0);
+        QCOMPARE(run.tool.link.m_bLinkIdle.load(), 1);
+        QCOMPARE(run.tool.link.StatusText(), QStringLiteral("当前状态：串口关闭！"));
+    }
+
+    void aHeaderPromisingAHugePictureIsRefusedWithItsSize()
+    {
+        QByteArray huge = TestBmp(1, 1);
+        qToLittleEndian<quint32>(60000, huge.data() + 18);
+        qToLittleEndian<quint32>(60000, huge.data() + 22);
+        const QString path = WriteTestFile(dir_, QStringLiteral("huge.bmp"), huge);
+        Session run({{"1", path}}, 0);
+
+        QVERIFY(run.job.OnDownloadSelected());
+        QVERIFY(run.Finish());
+        QCOMPARE(run.job.LastEnd(), DownloadEnd::Stopped);
+        QCOMPARE(run.tool.prompts.Texts(),
+                 QStringList{QStringLiteral("图片太大，未下载：60000 * 60000 像素，最多可转换 4096 * 4096 像素。\r\n") + path});
+        QCOMPARE(run.module.Line(), QByteArray());
+    }
+};
+
+QTEST_GUILESS_MAIN(PictureDownloadTest)
+#include "tst_picture_download.moc"

@@ -1,0 +1,279 @@
+// The picture list: the list file and the list table as bytes on disk, the
+// names "保存列表" gives them, loading, the slot-number rule and which chosen
+// files "添加图片" takes.
+#include "app/PictureList.h"
+#include "tst_picture_fixture.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QtEndian>
+#include <QtTest>
+
+using namespace app;
+
+namespace {
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+void WriteAll(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(path));
+}
+
+// A BMP header with the fields the header test reads.
+QByteArray BmpHeader(int width, int height, int depth)
+{
+    QByteArray h(54, '\0');
+    qToLittleEndian<quint32>(quint32(width), h.data() + 18);
+    qToLittleEndian<quint32>(quint32(height), h.data() + 22);
+    qToLittleEndian<quint32>(quint32(depth), h.data() + 28);
+    return h;
+}
+
+const QByteArray kTableHeader = QByteArray::fromHex("cdbcc6accebbbac5") + "        " + QByteArray::fromHex("c2b7beb6") + "\r\n";
+
+}  // namespace
+
+Q_DECLARE_METATYPE(app::PictureRow)
+
+class PictureListTest : public QObject {
+    Q_OBJECT
+private slots:
+    void savingWritesTheListFileAndTheTableByteForByte_data()
+    {
+        QTest::addColumn<QVector<PictureRow>>("rows");
+        QTest::addColumn<QByteArray>("list");
+        QTest::addColumn<QByteArray>("table");
+        QTest::newRow("empty list") << QVector<PictureRow>{} << QByteArray() << kTableHeader;
+        QTest::newRow("two rows") << QVector<PictureRow>{{"0", "D:\\p\\a.bmp"}, {"1", "D:\\p\\b.bmp"}}
+                                  << QByteArray("0\r\nD:\\p\\a.bmp\r\n1\r\nD:\\p\\b.bmp\r\n")
+                                  << kTableHeader + "0               D:\\p\\a.bmp\r\n1               D:\\p\\b.bmp\r\n";
+        QTest::newRow("slot text of 20 characters is cut in the table")
+            << QVector<PictureRow>{{"12345678901234567890", "/a.bmp"}}
+            << QByteArray("12345678901234567890\r\n/a.bmp\r\n") << kTableHeader + "1234567890123456/a.bmp\r\n";
+        QTest::newRow("Chinese path in GBK")
+            << QVector<PictureRow>{{"7", QStringLiteral("/图片/中.bmp")}}
+            << QByteArray("7\r\n/" + QByteArray::fromHex("cdbcc6ac") + "/" + QByteArray::fromHex("d6d0") + ".bmp\r\n")
+            << kTableHeader + "7               /" + QByteArray::fromHex("cdbcc6ac") + "/" + QByteArray::fromHex("d6d0")
+                   + ".bmp\r\n";
+    }
+    void savingWritesTheListFileAndTheTableByteForByte()
+    {
+        QFETCH(QVector<PictureRow>, rows);
+        QFETCH(QByteArray, list);
+        QFETCH(QByteArray, table);
+        QTemporaryDir dir;
+        const QString chosen = dir.filePath(QStringLiteral("pics"));
+        WriteAll(chosen + ".kin", QByteArray(500, 'x'));  // replaced whole, without a question
+        QString error;
+        QVERIFY2(SavePictureList(chosen, rows, &error), qPrintable(error));
+        QCOMPARE(ReadAll(chosen + ".kin"), list);
+        QCOMPARE(ReadAll(chosen + ".txt"), table);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList({"pics.kin", "pics.txt"}));  // no temporaries left
+    }
+
+    void savingNamesTheFilesAfterTheChosenName_data()
+    {
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QStringList>("files");
+        QTest::newRow("pics") << "pics" << QStringList{"pics.kin", "pics.txt"};
+        QTest::newRow("pics.kin") << "pics.kin" << QStringList{"pics.kin", "pics.kin.txt"};
+        QTest::newRow("pics.txt") << "pics.txt" << QStringList{"pics.txt", "pics.txt.kin"};
+        QTest::newRow("PICS.KIN") << "PICS.KIN" << QStringList{"PICS.KIN.kin", "PICS.KIN.txt"};
+    }
+    void savingNamesTheFilesAfterTheChosenName()
+    {
+        QFETCH(QString, chosen);
+        QFETCH(QStringList, files);
+        QTemporaryDir dir;
+        QString error;
+        QVERIFY(SavePictureList(dir.filePath(chosen), {{"0", "/a.bmp"}}, &error));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files, QDir::Name), files);
+    }
+
+    void aTextTheListCannotHoldIsRefusedAndNothingIsWritten_data()
+    {
+        QTest::addColumn<PictureRow>("row");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("emoji in the path") << PictureRow{"0", QStringLiteral("/p/\U0001F600.bmp")}
+                                           << QStringLiteral("列表未保存：“/p/\U0001F600.bmp”含有 GBK 编码无法表示的字符。");
+        QTest::newRow("line break in the path")
+            << PictureRow{"0", "/p/a\nb.bmp"} << QStringLiteral("列表未保存：“/p/a\nb.bmp”含有换行符，无法写成列表中的一行。");
+    }
+    void aTextTheListCannotHoldIsRefusedAndNothingIsWritten()
+    {
+        QFETCH(PictureRow, row);
+        QFETCH(QString, error);
+        QTemporaryDir dir;
+        WriteAll(dir.filePath("pics.kin"), "0\r\n/old.bmp\r\n");
+        testing::FakePrompts prompts;
+        prompts.QueueFile(dir.filePath("pics"));
+        QVERIFY(!SavePictureListAs(prompts, nullptr, {{"1", "/fine.bmp"}, row}));
+        QCOMPARE(prompts.Texts(), QStringList{error});
+        QCOMPARE(prompts.Boxes().first().kind, BoxKind::Warning);
+        QCOMPARE(ReadAll(dir.filePath("pics.kin")), QByteArray("0\r\n/old.bmp\r\n"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"pics.kin"});
+    }
+
+    void cancellingTheSaveChooserWritesNothing()
+    {
+        testing::FakePrompts prompts;
+        QVERIFY(!SavePictureListAs(prompts, nullptr, {{"0", "/a.bmp"}}));
+        QCOMPARE(prompts.Count(), 0);
+        QCOMPARE(prompts.filters, QStringList{QStringLiteral("列表配置文件(*.*)")});
+    }
+
+    void loadingTakesOddLinesAsSlotsAndEvenLinesAsPaths_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QVector<PictureRow>>("rows");
+        QTest::addColumn<int>("itemCount");
+        QTest::newRow("three lines") << QByteArray("0\r\nD:\\p\\a.bmp\r\n1\r\n")
+                                     << QVector<PictureRow>{{"0", "D:\\p\\a.bmp"}, {"1", ""}} << 1;
+        QTest::newRow("LF line ends, no end on the last line") << QByteArray("5\n/a.bmp\nabc\n/b.bmp")
+                                                               << QVector<PictureRow>{{"5", "/a.bmp"}, {"abc", "/b.bmp"}} << 2;
+        QTest::newRow("lines unchanged") << QByteArray("  3 \r\n /a b.bmp \r\n")
+                                         << QVector<PictureRow>{{"  3 ", " /a b.bmp "}} << 1;
+        QTest::newRow("empty path line") << QByteArray("0\r\n\r\n") << QVector<PictureRow>{{"0", ""}} << 1;
+        QTest::newRow("GBK path") << QByteArray("2\r\n/" + QByteArray::fromHex("cdbcc6ac") + ".bmp\r\n")
+                                  << QVector<PictureRow>{{"2", QStringLiteral("/图片.bmp")}} << 1;
+        QTest::newRow("empty file") << QByteArray() << QVector<PictureRow>{} << 0;
+    }
+    void loadingTakesOddLinesAsSlotsAndEvenLinesAsPaths()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QVector<PictureRow>, rows);
+        QFETCH(int, itemCount);
+        QTemporaryDir dir;
+        WriteAll(dir.filePath("l.kin"), file);
+        testing::FakePrompts prompts;
+        prompts.QueueFile(dir.filePath("l.kin"));
+        const std::optional<LoadedList> loaded = LoadPictureListFrom(prompts, nullptr);
+        QVERIFY(loaded);
+        QCOMPARE(loaded->rows, rows);
+        QCOMPARE(loaded->itemCount, itemCount);
+        QCOMPARE(prompts.filters, QStringList{QStringLiteral("列表配置文件(*.kin)")});
+    }
+
+    void aSavedListLoadsBackUnchanged()
+    {
+        const QVector<PictureRow> rows{{"0", QStringLiteral("/图片/a.bmp")}, {"abc", "/b.bmp"}, {"65535", ""}};
+        QTemporaryDir dir;
+        QString error;
+        QVERIFY(SavePictureList(dir.filePath("l"), rows, &error));
+        QCOMPARE(LoadPictureList(dir.filePath("l.kin")).rows, rows);
+    }
+
+    void aListThatCannotBeLoadedLeavesAWarning_data()
+    {
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("chooser cancelled") << QString() << QByteArray() << QStringLiteral("加载文件失败！");
+        QTest::newRow("file gone") << "gone.kin" << QByteArray() << QStringLiteral("加载文件失败！");
+        QTest::newRow("not GBK") << "l.kin" << QByteArray("0\r\n/\x81\x30.bmp\r\n")
+                                 << QStringLiteral("加载文件失败！\r\n列表文件不是 GBK 编码的文本。");
+        QTest::newRow("lead byte cut off at the end") << "l.kin" << QByteArray("0\r\n/a\xa1")
+                                                      << QStringLiteral("加载文件失败！\r\n列表文件不是 GBK 编码的文本。");
+    }
+    void aListThatCannotBeLoadedLeavesAWarning()
+    {
+        QFETCH(QString, chosen);
+        QFETCH(QByteArray, file);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        if (!file.isEmpty())
+            WriteAll(dir.filePath(chosen), file);
+        testing::FakePrompts prompts;
+        prompts.QueueFile(chosen.isEmpty() ? QString() : dir.filePath(chosen));
+        QVERIFY(!LoadPictureListFrom(prompts, nullptr));
+        QCOMPARE(prompts.Texts(), QStringList{message});
+        QCOMPARE(prompts.Boxes().first().kind, BoxKind::Warning);
+    }
+
+    void theSlotNumberIsTheLeadingInteger_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<qint64>("slot");
+        QTest::newRow("7") << "7" << qint64(7);
+        QTest::newRow("300") << "300" << qint64(300);
+        QTest::newRow("letters only") << "abc" << qint64(0);
+        QTest::newRow("empty") << "" << qint64(0);
+        QTest::newRow("leading spaces and a tail") << "  12x" << qint64(12);
+        QTest::newRow("tab") << "\t3" << qint64(3);
+        QTest::newRow("stops at a space") << "1 2" << qint64(1);
+        QTest::newRow("plus sign") << "+8" << qint64(8);
+        QTest::newRow("minus sign") << "-5" << qint64(-5);
+        QTest::newRow("sign alone") << "-" << qint64(0);
+        QTest::newRow("beyond 16 bits") << "65536" << qint64(65536);
+        QTest::newRow("far beyond 64 bits saturates") << "99999999999999999999999" << (qint64(1) << 40);
+    }
+    void theSlotNumberIsTheLeadingInteger()
+    {
+        QFETCH(QString, text);
+        QFETCH(qint64, slot);
+        QCOMPARE(SlotNumberOf(text), slot);
+    }
+
+    void addingTakesScreenSizedPicturesAndCountsTheOthers_data()
+    {
+        QTest::addColumn<bool>("open");
+        QTest::addColumn<QStringList>("chosen");
+        QTest::addColumn<QStringList>("added");
+        QTest::addColumn<QStringList>("boxes");
+        const QString hint = QStringLiteral("可以一次框选多个文件");
+        QTest::newRow("port closed") << false << QStringList{"a.bmp"} << QStringList()
+                                     << QStringList{QStringLiteral("串口没有打开，请打开串口！")};
+        QTest::newRow("chooser cancelled") << true << QStringList() << QStringList() << QStringList{hint};
+        QTest::newRow("all of the screen's size") << true << QStringList{"c.bmp", "a.bmp"} << QStringList{"c.bmp", "a.bmp"}
+                                                  << QStringList{hint};
+        QTest::newRow("others counted, other depths passed over")
+            << true << QStringList{"a.bmp", "small.bmp", "b.bmp", "eight.bmp", "topdown.bmp", "c.bmp", "missing.bmp"}
+            << QStringList{"a.bmp", "b.bmp", "c.bmp"}
+            << QStringList{hint, QStringLiteral("  有3个文件未添加成功！  请添加分辨率为480*272的图片")};
+    }
+    void addingTakesScreenSizedPicturesAndCountsTheOthers()
+    {
+        QFETCH(bool, open);
+        QFETCH(QStringList, chosen);
+        QFETCH(QStringList, added);
+        QFETCH(QStringList, boxes);
+        QTemporaryDir dir;
+        for (const auto& [name, bytes] : {std::pair{"a.bmp", BmpHeader(480, 272, 24)}, {"small.bmp", BmpHeader(320, 240, 24)},
+                                         {"b.bmp", BmpHeader(480, 272, 32)}, {"eight.bmp", BmpHeader(480, 272, 8)},
+                                         {"topdown.bmp", BmpHeader(480, -272, 24)}, {"c.bmp", BmpHeader(480, 272, 24)}})
+            WriteAll(dir.filePath(name), bytes);
+        auto inDir = [&](const QStringList& names) {
+            QStringList paths;
+            for (const QString& n : names)
+                paths << dir.filePath(n);
+            return paths;
+        };
+        testing::OfflineTool tool(false, open);  // VK-480B
+        tool.prompts.QueueFiles(inDir(chosen));
+        QCOMPARE(ChoosePicturesToAdd(tool.link, &tool.page), inDir(added));
+        QCOMPARE(tool.prompts.Texts(), boxes);
+        QCOMPARE(tool.prompts.Boxes().last().kind, open ? BoxKind::Plain : BoxKind::Warning);
+        QCOMPARE(tool.prompts.filters, open ? QStringList{QStringLiteral("bmp图片文件(*.bmp)")} : QStringList());
+    }
+
+    void changingOrDeletingNeedsASelectedRow()
+    {
+        testing::FakePrompts prompts;
+        QObject page;
+        page.setObjectName("page");
+        QVERIFY(CheckRowSelected(prompts, &page, 0));
+        QVERIFY(!CheckRowSelected(prompts, &page, -1));
+        QCOMPARE(prompts.Texts(), QStringList{QStringLiteral("没有文件被选中！")});
+        QCOMPARE(prompts.Boxes().first().owner, QStringLiteral("page"));
+    }
+};
+
+QTEST_GUILESS_MAIN(PictureListTest)
+#include "tst_picture_list.moc"

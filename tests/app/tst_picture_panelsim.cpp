@@ -1,0 +1,159 @@
+// Pictures into panelsim, the virtual module, in fast pace: what it stores is
+// the conversion of the BMP, and what "显示图片" and "裁切显示" put on its
+// screen is that picture, pixel for pixel after the RGB565 rule.
+#include "app/PictureCommands.h"
+#include "app/PictureDownload.h"
+#include "imaging/BmpFile.h"
+#include "protocol/Frames.h"
+#include "protocol/Rgb565.h"
+#include "support/SimProcess.h"
+#include "tst_picture_fixture.h"
+
+#include <QJsonArray>
+#include <QtTest>
+
+using namespace app;
+using namespace testing;
+
+namespace {
+
+// The module, the tool's port open to it, the list and the jobs.
+struct SimSession {
+    explicit SimSession(const QVector<PictureRow>& list, int graceMs = 2000)
+        : sim(QStringLiteral("VK-320A"), {QStringLiteral("--pace"), QStringLiteral("fast")}),
+          tool(sim.LinkPath(), 1), rows(list), job(tool.link, rows, &tool.page), commands(tool.link, &tool.page)
+    {
+        tool.clock.SetPeerGraceMs(graceMs);
+        if (sim.IsReady())
+            tool.Open(115200);
+    }
+    bool Download(bool all)
+    {
+        if (!(all ? job.OnDownloadAll() : job.OnDownloadSelected()))
+            return false;
+        return WaitFor([&] { return !job.IsRunning(); }, 30000) && job.WaitForEnd(5000);
+    }
+    QByteArray Stored(int slot) const
+    {
+        QFile f(QStringLiteral("%1/pictures/%2.pic").arg(sim.FlashDir()).arg(slot, 5, 10, QLatin1Char('0')));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    SimProcess sim;
+    ToolOnLink tool;
+    PictureRows rows;
+    PictureDownloadJob job;
+    PictureCommands commands;
+};
+
+// The pixels of `data` (picture data) that the snapshot does not show at
+// `at`, for the area `from` of the picture; empty when all match.
+QStringList Mismatches(const QImage& shot, const QByteArray& data, QRect from, QPoint at)
+{
+    QStringList wrong;
+    const int w = (uchar(data[0]) << 8) | uchar(data[1]);
+    for (int y = from.top(); y <= from.bottom(); ++y)
+        for (int x = from.left(); x <= from.right(); ++x) {
+            const int i = 4 + 2 * (y * w + x);
+            quint8 r, g, b;
+            proto::Rgb565ToRgb888(quint16((uchar(data[i]) << 8) | uchar(data[i + 1])), r, g, b);
+            const QPoint p = at + QPoint(x - from.left(), y - from.top());
+            if (shot.isNull() || shot.pixel(p) != qRgb(r, g, b))
+                wrong << QStringLiteral("(%1,%2)").arg(p.x()).arg(p.y());
+            if (wrong.size() > 5)
+                return wrong;
+        }
+    return wrong;
+}
+
+}  // namespace
+
+class PicturePanelsimTest : public QObject {
+    Q_OBJECT
+    QTemporaryDir dir_;
+
+private slots:
+    void aDownloadedPictureIsStoredAsConvertedAndShownWhole()
+    {
+        const QByteArray bmp = TestBmp(320, 240, 24, 5);
+        const QByteArray data = imaging::ConvertBmpData(bmp).bytes;
+        SimSession s({{"3", WriteTestFile(dir_, "full.bmp", bmp)}});
+        QVERIFY2(s.sim.IsReady(), qPrintable(s.sim.Error()));
+        s.rows.Select(0);
+
+        QVERIFY(s.Download(false));
+        QCOMPARE(s.job.LastEnd(), DownloadEnd::Completed);
+        QCOMPARE(s.Stored(3), data);
+        QVERIFY(WaitFor([&] { return s.tool.receiveLog.Text().contains(QStringLiteral("成功下载一幅图片至Flash！\r\n")); }));
+
+        QVERIFY(s.commands.OnShowPicture([] { return 3; }));
+        QStringList wrong;
+        QVERIFY2(WaitFor([&] { return (wrong = Mismatches(s.sim.Snapshot(), data, QRect(0, 0, 320, 240), {0, 0})).isEmpty(); }),
+                 qPrintable(wrong.join(' ')));
+    }
+
+    void downloadAllStoresEveryRowAndACutOutShowsWhereItIsPlaced()
+    {
+        const QByteArray full = TestBmp(320, 240, 32, 6), small = TestBmp(40, 30, 24, 7);
+        SimSession s({{"0", WriteTestFile(dir_, "a.bmp", full)}, {"130", WriteTestFile(dir_, "b.bmp", small)}});
+        QVERIFY2(s.sim.IsReady(), qPrintable(s.sim.Error()));
+
+        QVERIFY(s.Download(true));
+        QCOMPARE(s.job.LastEnd(), DownloadEnd::Completed);
+        QCOMPARE(s.Stored(0), imaging::ConvertBmpData(full).bytes);
+        QCOMPARE(s.Stored(130), imaging::ConvertBmpData(small).bytes);
+        // The smaller picture goes to area B, and its report ends the wait as well.
+        QVERIFY(WaitFor([&] { return s.tool.receiveLog.Text().contains(QStringLiteral("成功下载一幅图片至Flash的B区！\r\n")); }));
+        QCOMPARE(s.tool.prompts.Texts(), QStringList{QStringLiteral("全部2张图片下载完成！")});
+
+        s.tool.link.SendCommandText(proto::cmd::ClearScreen().text);
+        QVERIFY(s.commands.OnCropShow([] { return CropFields{0, 100, 50, 149, 99, 200, 150}; }));
+        const QByteArray data = imaging::ConvertBmpData(full).bytes;
+        QStringList wrong;
+        QVERIFY2(WaitFor([&] {
+                     const QImage shot = s.sim.Snapshot();
+                     wrong = Mismatches(shot, data, QRect(100, 50, 50, 50), {200, 150});
+                     if (!shot.isNull() && shot.pixel(199, 149) != qRgb(0, 0, 0))
+                         wrong << QStringLiteral("outside the cut-out");
+                     return wrong.isEmpty();
+                 }),
+                 qPrintable(wrong.join(' ')));
+    }
+
+    void aDroppedReportEndsInTheTimeOutAndAReopenedPort()
+    {
+        SimSession s({{"1", WriteTestFile(dir_, "t.bmp", TestBmp(320, 240))}}, 20);
+        QVERIFY2(s.sim.IsReady(), qPrintable(s.sim.Error()));
+        QVERIFY(s.sim.Fault(QStringLiteral("drop-next-report")).startsWith(QStringLiteral("ok")));
+        s.rows.Select(0);
+
+        QVERIFY(s.Download(false));
+        QCOMPARE(s.job.LastEnd(), DownloadEnd::TimedOut);
+        QVERIFY(WaitFor([&] { return s.tool.receiveLog.Text().endsWith(QStringLiteral("          下载超时！！！请重启串口模组！！！\r\n")); }));
+        QCOMPARE(s.tool.prompts.Texts(), QStringList());
+        QCOMPARE(s.tool.link.m_bPortOpen.load(), 1);
+        QCOMPARE(s.tool.link.m_bLinkIdle.load(), 1);
+        // The port works again: the module answers a handshake on it.
+        s.tool.link.SendCommandText(proto::cmd::Handshake().text);
+        QVERIFY(WaitFor([&] { return s.tool.receiveLog.Text().endsWith(QStringLiteral("握手成功！\r\n")); }));
+    }
+
+    void anEightBitPictureInTheMiddleEndsDownloadAll()
+    {
+        const QByteArray first = TestBmp(320, 240, 24, 8);
+        SimSession s({{"0", WriteTestFile(dir_, "1.bmp", first)},
+                      {"1", WriteTestFile(dir_, "2.bmp", TestBmp(320, 240, 8))},
+                      {"2", WriteTestFile(dir_, "3.bmp", TestBmp(320, 240, 24, 9))}});
+        QVERIFY2(s.sim.IsReady(), qPrintable(s.sim.Error()));
+
+        QVERIFY(s.Download(true));
+        QCOMPARE(s.job.LastEnd(), DownloadEnd::Stopped);
+        QCOMPARE(s.tool.prompts.Texts(), QStringList());
+        QCOMPARE(s.Stored(0), imaging::ConvertBmpData(first).bytes);
+        QCOMPARE(s.sim.State()[QStringLiteral("pictures")].toArray(), QJsonArray{0});
+        QCOMPARE(s.tool.link.m_bLinkIdle.load(), 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(PicturePanelsimTest)
+#include "tst_picture_panelsim.moc"

@@ -1,0 +1,172 @@
+// panelctl convert, download-picture and download-list as a script runs them:
+// exit codes, messages, the file written and the bytes on the line.
+#include "app/tst_picture_fixture.h"
+#include "imaging/BmpFile.h"
+
+#include <QFileInfo>
+#include <QProcess>
+#include <QtTest>
+
+using namespace testing;
+
+namespace {
+
+struct Result {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+Result Run(const QString& program, const QStringList& args)
+{
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(60000))
+        qFatal("%s did not end", qPrintable(program));
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
+}
+
+QString Panelctl()
+{
+    return qEnvironmentVariable("PANELCTL");
+}
+
+// The program panelctl hands every command but "convert" to; it has "convert" too.
+QString PanelctlCommands()
+{
+    return QFileInfo(Panelctl()).dir().filePath(QStringLiteral("panelctl-commands"));
+}
+
+QByteArray WithField(QByteArray bmp, int at, quint32 value)
+{
+    qToLittleEndian(value, bmp.data() + at);
+    return bmp;
+}
+
+}  // namespace
+
+class PictureCliTest : public QObject {
+    Q_OBJECT
+    QTemporaryDir dir_;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(QFileInfo(Panelctl()).isExecutable(), "PANELCTL names no program");
+    }
+
+    void convertWritesThePictureDataOrRefusesTheFile_data()
+    {
+        QTest::addColumn<QByteArray>("bmp");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("2x2 24-bit") << TestBmp(2, 2) << 0 << QString();
+        QTest::newRow("320x240 24-bit, several blocks") << TestBmp(320, 240) << 0 << QString();
+        QTest::newRow("100x700 32-bit, several blocks") << TestBmp(100, 700, 32) << 0 << QString();
+        QTest::newRow("top-down") << WithField(TestBmp(3, 5), 22, quint32(-5)) << 0 << QString();
+        QTest::newRow("8-bit") << TestBmp(4, 4, 8) << 1
+                               << "unsupported BMP: 8 bits per pixel, compression 0; only uncompressed 24-bit and 32-bit files";
+        QTest::newRow("bit fields") << WithField(TestBmp(2, 2, 32), 28, 32 | 3 << 16) << 1
+                                    << "unsupported BMP: 32 bits per pixel, compression 3";
+        QTest::newRow("shorter than the fields") << TestBmp(2, 2).left(20) << 1
+                                                 << "not a BMP file: 20 bytes, the header fields need 32";
+        QTest::newRow("cut short") << TestBmp(2, 2).left(54 + 8) << 1
+                                   << "malformed BMP: the file is cut short, 2 of 4 pixels missing";
+        QTest::newRow("huge header") << WithField(WithField(TestBmp(1, 1), 18, 60000), 22, 60000) << 1
+                                     << "picture of 60000 x 60000 pixels is too large (at most 4096 x 4096)";
+    }
+    void convertWritesThePictureDataOrRefusesTheFile()
+    {
+        QFETCH(QByteArray, bmp);
+        QFETCH(int, exitCode);
+        QFETCH(QString, message);
+        const QString in = WriteTestFile(dir_, QStringLiteral("in.bmp"), bmp);
+        const QString out = dir_.filePath(QStringLiteral("out.bin"));
+        for (const QString& program : {Panelctl(), PanelctlCommands()}) {
+            QFile::remove(out);
+            const Result r = Run(program, {QStringLiteral("convert"), in, out});
+            QCOMPARE(r.exitCode, exitCode);
+            if (exitCode == 0) {
+                QCOMPARE(r.err, QString());
+                QFile f(out);
+                QVERIFY(f.open(QIODevice::ReadOnly));
+                QCOMPARE(f.readAll().toHex(), imaging::ConvertBmpData(bmp).bytes.toHex());
+            } else {
+                QVERIFY2(r.err.startsWith(QStringLiteral("panelctl convert: %1: %2").arg(in, message)), qPrintable(r.err));
+                QVERIFY(!QFile::exists(out));  // nothing written
+            }
+        }
+    }
+
+    void convertNamesWhatItCannotOpenOrWasNotGiven()
+    {
+        const Result missing = Run(Panelctl(), {"convert", dir_.filePath("none.bmp"), dir_.filePath("o.bin")});
+        QCOMPARE(missing.exitCode, 1);
+        QCOMPARE(missing.err, QStringLiteral("panelctl convert: %1: No such file or directory\n").arg(dir_.filePath("none.bmp")));
+        const Result unwritable = Run(Panelctl(), {"convert", WriteTestFile(dir_, "ok.bmp", TestBmp(1, 1)), dir_.filePath("no/o.bin")});
+        QCOMPARE(unwritable.exitCode, 1);
+        QVERIFY(unwritable.err.contains(dir_.filePath("no/o.bin")));
+        QCOMPARE(Run(Panelctl(), {"convert", "only-one"}).exitCode, 2);
+    }
+
+    void downloadPictureSendsTheSlotAndThePictureAndAwaitsTheReport()
+    {
+        const QByteArray bmp = TestBmp(4, 3);
+        const QString in = WriteTestFile(dir_, QStringLiteral("p.bmp"), bmp);
+        ModuleOnPty module;
+        const Result r = Run(Panelctl(), {"download-picture", "--port", module.Device(), "--slot", "300", in});
+        QCOMPARE(r.exitCode, 0);
+        QVERIFY(module.WaitForLineEnding(QByteArray::fromHex("cc33c33c")));
+        QCOMPARE(module.Line().toHex(),
+                 (QByteArray::fromHex("5523012C") + imaging::ConvertBmpData(bmp).bytes + QByteArray::fromHex("cc33c33c")).toHex());
+        QVERIFY(r.out.contains(QStringLiteral("准备下载，图片大小4 * 3像素\n            当前波特率为115200,约需要 0 s完成。\n")));
+        QVERIFY(r.out.contains(QStringLiteral("成功下载一幅图片至Flash！\n")));
+    }
+
+    void downloadListSendsTheRowsAndStopsAtAPictureWithoutData_data()
+    {
+        QTest::addColumn<bool>("eightBitInTheMiddle");
+        QTest::newRow("every row sent") << false;
+        QTest::newRow("an 8-bit BMP ends the run") << true;
+    }
+    void downloadListSendsTheRowsAndStopsAtAPictureWithoutData()
+    {
+        QFETCH(bool, eightBitInTheMiddle);
+        const QByteArray a = TestBmp(2, 2, 24, 1), b = TestBmp(3, 2, 32, 2), c = TestBmp(1, 1, 24, 3);
+        const QString middle = WriteTestFile(dir_, "b.bmp", eightBitInTheMiddle ? TestBmp(2, 2, 8) : b);
+        const QString list = WriteTestFile(
+            dir_, "l.kin",
+            QStringLiteral("1\r\n%1\r\n2\r\n%2\r\n3\r\n%3\r\n").arg(WriteTestFile(dir_, "a.bmp", a), middle, WriteTestFile(dir_, "c.bmp", c)).toUtf8());
+        ModuleOnPty module;
+        module.Answer({"5574", "5575", "5574"});
+        const Result r = Run(Panelctl(), {"download-list", "--port", module.Device(), list});
+        const QByteArray ack = QByteArray::fromHex("cc33c33c");
+        QVERIFY(module.WaitForLineEnding(ack));
+        QCOMPARE(module.Pictures().size(), eightBitInTheMiddle ? 1 : 3);
+        if (eightBitInTheMiddle) {
+            QCOMPARE(r.exitCode, 1);
+            QVERIFY2(r.err.contains(QStringLiteral("panelctl download-list: stopped at slot '2' (%1): no picture data").arg(middle)),
+                     qPrintable(r.err));
+            return;
+        }
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(module.Pictures().at(2).slot, 3);
+        QCOMPARE(module.Pictures().at(1).data, imaging::ConvertBmpData(b).bytes);
+        QVERIFY(r.out.contains(QStringLiteral("成功下载一幅图片至Flash的B区！\n")));
+        QVERIFY(r.err.contains(QStringLiteral("全部3张图片下载完成！")));
+    }
+
+    void aSlotBeyondSixteenBitsIsRefusedBeforeAnythingIsSent()
+    {
+        ModuleOnPty module;
+        const Result r = Run(Panelctl(), {"download-picture", "--port", module.Device(), "--slot", "70000",
+                                          WriteTestFile(dir_, "s.bmp", TestBmp(1, 1))});
+        QCOMPARE(r.exitCode, 2);
+        QCOMPARE(r.err, QStringLiteral("panelctl download-picture: --slot N: expected a number from 0 to 65535\n"));
+        QCOMPARE(module.Line(), QByteArray());
+    }
+};
+
+QTEST_GUILESS_MAIN(PictureCliTest)
+#include "tst_picture_cli.moc"
