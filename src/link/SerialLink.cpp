@@ -11,6 +11,7 @@
 #include <deque>
 
 #ifdef Q_OS_UNIX
+#include <poll.h>
 #include <termios.h>
 #endif
 
@@ -203,6 +204,18 @@ private:
     {
         if (lost_ || !port_)
             return;
+#ifdef Q_OS_UNIX
+        // A wake-up with nothing to read (input discarded just after the
+        // wake-up was queued) also reads as a failure; only a device that has
+        // hung up or gone is one.
+        if ((e == QSerialPort::ReadError || e == QSerialPort::ResourceError) && port_->handle() >= 0) {
+            pollfd p{int(port_->handle()), POLLIN, 0};
+            if (::poll(&p, 1, 0) >= 0 && !(p.revents & (POLLHUP | POLLERR | POLLNVAL))) {
+                port_->clearError();
+                return;
+            }
+        }
+#endif
         const char* op = nullptr;
         QString text;
         switch (e) {
