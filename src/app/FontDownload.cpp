@@ -1,6 +1,7 @@
 #include "app/FontDownload.h"
 
 #include "app/Clock.h"
+#include "app/DownloadStart.h"
 #include "app/Prompts.h"
 #include "imaging/FontLibrary.h"
 #include "link/LinkController.h"
@@ -37,13 +38,6 @@ int FontDownload::EstimateSeconds(qint64 bytes, int baud)
     return baud > 0 ? int(quint64(bytes) * 11u / unsigned(baud)) : 0;
 }
 
-QString FontDownload::BaudQuestion(int maxBaud)
-{
-    return QStringLiteral("是否要将波特率设置为最大 ?\r\n点击“是”波特率设置为%1开始下载；"
-                          "点击“否”保持现波特率开始下载；点击“取消” 取消下载")
-        .arg(maxBaud);
-}
-
 void FontDownload::OnAddFonts()
 {
     const QString folder = link_.Prompts().Folder(page_, FontList::FolderTitle());
@@ -77,26 +71,8 @@ void FontDownload::OnDownloadFonts()
         link_.Prompts().Message(BoxKind::Plain, page_, QStringLiteral("串口忙！"));
         return;
     }
-    if (!link_.CheckIdle(page_) || !link_.CheckPortOpen())
+    if (!BeginDownload(link_, page_))
         return;
-    if (link_.m_nBaud != link_.m_nMaxBaud) {
-        const Answer a = link_.Prompts().Question(QuestionKind::YesNoCancelQuestion, page_,
-                                                  BaudQuestion(link_.m_nMaxBaud));
-        if (a == Answer::Cancel)
-            return;
-        if (a == Answer::Yes) {
-            const bool top = link_.m_nMaxBaud == 115200;
-            // Queued at the old rate; the link writes it before the port closes.
-            link_.SendCommandText(proto::cmd::BaudRate(top ? 7 : 6).text);
-            link_.ShowBaudSelection(top ? 4 : 3);
-            link_.m_nBaud = top ? 115200 : 57600;
-            if (link_.m_bPortOpen) {
-                link_.m_bPortOpen = 0;
-                link_.m_link.SignalClose();
-                link_.SetStatus(comm::LinkController::ClosedStatusText());
-            }
-        }
-    }
     link_.m_bLinkIdle = 0;
     running_ = true;
     stop_ = false;

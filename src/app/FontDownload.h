@@ -65,7 +65,6 @@ public:
     static QString DownloadCommandFor(const QString& fileName);
     // Whole seconds a library of `bytes` takes at `baud` (11 bits a byte).
     static int EstimateSeconds(qint64 bytes, int baud);
-    static QString BaudQuestion(int maxBaud);
 
 signals:
     // The worker has ended (emitted on the worker's thread).

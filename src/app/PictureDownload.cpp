@@ -1,6 +1,7 @@
 #include "app/PictureDownload.h"
 
 #include "app/Clock.h"
+#include "app/DownloadStart.h"
 #include "app/PictureList.h"
 #include "app/Prompts.h"
 #include "imaging/BmpFile.h"
@@ -34,12 +35,6 @@ PictureDownloadJob::~PictureDownloadJob()
     delete m_hDownloadThread;
 }
 
-QString PictureDownloadJob::BaudQuestionText(int maxBaud)
-{
-    return QStringLiteral("是否要将波特率设置为最大 ?\r\n点击“是”波特率设置为%1开始下载；点击“否”保持现波特率开始下载；点击“取消” 取消下载")
-        .arg(maxBaud);
-}
-
 bool PictureDownloadJob::OnDownloadSelected()
 {
     return Start(false);
@@ -63,20 +58,8 @@ PictureRow PictureDownloadJob::StoppedAt() const
 
 bool PictureDownloadJob::Start(bool all)
 {
-    if (!c_.CheckIdle(page_) || !c_.CheckPortOpen())
+    if (!BeginDownload(c_, page_))
         return false;
-    if (c_.m_nBaud != c_.m_nMaxBaud) {
-        const Answer a = c_.Prompts().Question(QuestionKind::YesNoCancelQuestion, page_, BaudQuestionText(c_.m_nMaxBaud));
-        if (a == Answer::Cancel)
-            return false;
-        if (a == Answer::Yes) {
-            // Sent at the old rate: the link writes it before the port closes.
-            const bool top = c_.m_nMaxBaud == 115200;
-            c_.SendCommandText(proto::cmd::BaudRate(top ? 7 : 6).text);
-            c_.ShowBaudSelection(top ? 4 : 3);
-            c_.m_nBaud = top ? 115200 : 57600;
-        }
-    }
     c_.m_bLinkIdle = 0;
     c_.m_bPortOpen = 0;
     c_.m_link.SignalClose();

@@ -65,7 +65,6 @@ public:
     std::atomic<int> m_nPicWidth{0};
     std::atomic<int> m_nPicHeight{0};
 
-    static QString BaudQuestionText(int maxBaud);
 
 signals:
     // The worker's last act, from its thread.

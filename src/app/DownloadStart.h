@@ -1,0 +1,24 @@
+// How every download begins, pictures and font libraries alike: the link
+// must be idle and open; below the model's highest rate the user is offered
+// to raise it (the rate command goes out at the old rate, and the port is
+// closed for the change).
+#pragma once
+
+#include <QString>
+
+class QObject;
+
+namespace comm {
+class LinkController;
+}
+
+namespace app {
+
+// The question offering the model's highest rate.
+QString MaximumRateQuestion(int maxBaud);
+
+// Runs the checks and the offer; false when the download must not start (a
+// check failed, or the user cancelled). `page` owns the plain boxes.
+bool BeginDownload(comm::LinkController& link, QObject* page);
+
+}  // namespace app
