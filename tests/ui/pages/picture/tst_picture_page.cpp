@@ -2,71 +2,33 @@
 // list with its slot numbers, the slot dialog, saving and loading the list,
 // the show and crop frames on the wire, the help button, and "下载全部"
 // reading the rows as it reaches them.
-#include "../../UiFixture.h"
+#include "PictureSteps.h"
 #include "app/PictureCommands.h"
 #include "ui/pages/picture/PicturePage.h"
 
 #include <QGroupBox>
 #include <QHeaderView>
-#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
-#include <QTreeWidget>
 #include <QtTest>
 
+using testing::Add;
+using testing::Bmp;
+using testing::ClickRow;
+using testing::ListRows;
 using testing::UiFixture;
 using testing::WaitFor;
 
 namespace {
 
-using Rows = QList<QStringList>;
+using Rows = testing::ListedRows;
 
 const QString kHint = QStringLiteral("可以一次框选多个文件");
 const QString kNoneSelected = QStringLiteral("没有文件被选中！");
 const QStringList kNumberEdits{"m_nShowSlot", "m_nCropLeft", "m_nCropTop", "m_nCropSlot",
                                "m_nPlaceX",   "m_nPlaceY",   "m_nCropRight", "m_nCropBottom"};
-
-QTreeWidget* List(UiFixture& f)
-{
-    return f.Find<QTreeWidget>("m_listPictures");
-}
-
-Rows ListRows(UiFixture& f)
-{
-    Rows rows;
-    for (int i = 0; i < List(f)->topLevelItemCount(); ++i)
-        rows << QStringList{List(f)->topLevelItem(i)->text(0), List(f)->topLevelItem(i)->text(1)};
-    return rows;
-}
-
-// Clicks a row as the user does.
-void ClickRow(UiFixture& f, int row)
-{
-    QTreeWidget* list = List(f);
-    const QRect rect = list->visualItemRect(list->topLevelItem(row));  // wider than the view: the path is long
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(rect.left() + 10, rect.center().y()));
-}
-
-// A 24-bit BMP of w × h pixels, as any painting program writes it.
-QString Bmp(const QTemporaryDir& dir, const QString& name, int w, int h)
-{
-    QImage image(w, h, QImage::Format_RGB32);
-    image.fill(qRgb(10, 200, 30));
-    const QString path = dir.filePath(name);
-    if (!image.save(path, "BMP"))
-        qFatal("cannot write %s", qPrintable(path));
-    return path;
-}
-
-// Adds the files through "添加图片" and its chooser.
-void Add(UiFixture& f, const QStringList& files)
-{
-    f.prompts.QueueFiles(files);
-    f.Click("btnAddPictures");
-}
 
 QByteArray ReadAll(const QString& path)
 {
@@ -99,7 +61,7 @@ private slots:
         QCOMPARE(f.dlg.m_tab->widget(1), page);
         f.dlg.m_tab->setCurrentIndex(1);
 
-        QTreeWidget* list = List(f);
+        QTreeWidget* list = testing::PictureList(f);
         QCOMPARE(list->columnCount(), 2);
         QCOMPARE(list->headerItem()->text(0), QStringLiteral("位号"));
         QCOMPARE(list->headerItem()->text(1), QStringLiteral("         文件路径"));
@@ -390,7 +352,7 @@ private slots:
         QCOMPARE(f.prompts.Texts(), QStringList{QStringLiteral("此版本无帮助信息，请参考相关说明文档。")});
         QCOMPARE(f.prompts.Boxes().first().owner, QStringLiteral("CPicturePage"));
         QCOMPARE(slot->text(), QStringLiteral("5"));
-        QVERIFY(List(f)->isVisible());
+        QVERIFY(testing::PictureList(f)->isVisible());
         auto* help = f.Find<QPlainTextEdit>("m_strHelp");
         QVERIFY(!help->isVisible());
         QCOMPARE(help->toPlainText(), app::PictureCommands::HelpText().remove(QLatin1Char('\r')));
