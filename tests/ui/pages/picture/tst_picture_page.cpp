@@ -179,6 +179,31 @@ private slots:
         QCOMPARE(f.prompts.Boxes().last().owner, QStringLiteral("CPicturePage"));
     }
 
+    void theSelectedRowIsHighlightedWithItsTextReadable()
+    {
+        QTemporaryDir dir;
+        const QString file = Bmp(dir, "a.bmp", 320, 240);
+        UiFixture f;
+        f.OpenPort();
+        f.dlg.m_tab->setCurrentIndex(1);
+        Add(f, {file, file});
+        ClickRow(f, 1);
+
+        QTreeWidget* list = testing::PictureList(f);
+        const QImage shot = list->viewport()->grab().toImage();
+        const QRect row = list->visualItemRect(list->topLevelItem(1)) & shot.rect();
+        const QRgb highlight = list->palette().color(QPalette::Highlight).rgb();
+        int background = 0, text = 0;
+        for (int y = row.top(); y <= row.bottom(); ++y)
+            for (int x = row.left(); x <= row.right(); ++x) {
+                const QColor c = shot.pixelColor(x, y);
+                background += c.rgb() == highlight;
+                text += c.lightness() > 230;  // white-ish: lighter than the grid lines
+            }
+        QVERIFY2(background > row.width() * row.height() / 2, "the row is not highlighted");
+        QVERIFY2(text > 20, "the row's text does not show");
+    }
+
     void changingTheSlotRetitlesTheSelectedRowAndShowsTheFieldsAgain_data()
     {
         QTest::addColumn<std::optional<int>>("answer");
