@@ -4,6 +4,8 @@
 #include "ui/main/Form.h"
 
 #include <QDir>
+#include <QGroupBox>
+#include <QLabel>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -113,8 +115,8 @@ void CPicturePage::Build()
     QPushButton* downloadSelected = f.Button("btnDownloadSelected", QStringLiteral("下载选中"), 70, 165, 50, 20);
     QPushButton* downloadAll = f.Button("btnDownloadAll", QStringLiteral("下载全部"), 135, 165, 50, 20);
 
-    f.Group(QStringLiteral("满图显示"), 275, 7, 89, 54);
-    f.Label(QStringLiteral("位号："), 283, 25, 25, 8);
+    f.Group(QStringLiteral("满图显示"), 275, 7, 89, 54)->setObjectName(QStringLiteral("groupShow"));
+    f.Label(QStringLiteral("位号："), 283, 25, 25, 8)->setObjectName(QStringLiteral("labelShowSlot"));
     editShowSlot_ = f.Edit("m_nShowSlot", 319, 22, 37, 14, centred);
     QPushButton* showPicture = f.Button("btnShowPicture", QStringLiteral("显示图片"), 285, 41, 69, 16);
     QPushButton* changeSlot = f.Button("btnChangeSlot", QStringLiteral("修改位号"), 221, 40, 50, 20);
@@ -122,13 +124,13 @@ void CPicturePage::Build()
     QPushButton* saveList = f.Button("btnSaveList", QStringLiteral("保存列表"), 221, 115, 50, 20);
     m_btnHelp = f.Button("btnHelp", QString(), 195, 165, 75, 20);  // captioned at initialisation
 
-    f.Group(QStringLiteral("图片裁切"), 276, 65, 88, 118);
-    f.Label(QStringLiteral("裁切区域"), 295, 101, 33, 8);
+    f.Group(QStringLiteral("图片裁切"), 276, 65, 88, 118)->setObjectName(QStringLiteral("groupCrop"));
+    f.Label(QStringLiteral("裁切区域"), 295, 101, 33, 8)->setObjectName(QStringLiteral("labelCropArea"));
     editCropSlot_ = f.Edit("m_nCropSlot", 319, 80, 37, 14, centred);
-    f.Label(QStringLiteral("位号："), 288, 83, 25, 8);
-    f.Label(QStringLiteral("左上角："), 281, 116, 33, 8);
-    f.Label(QStringLiteral("右下角："), 281, 131, 33, 8);
-    f.Label(QStringLiteral("放置点："), 281, 145, 33, 8);
+    f.Label(QStringLiteral("位号："), 288, 83, 25, 8)->setObjectName(QStringLiteral("labelCropSlot"));
+    f.Label(QStringLiteral("左上角："), 281, 116, 33, 8)->setObjectName(QStringLiteral("labelTopLeft"));
+    f.Label(QStringLiteral("右下角："), 281, 131, 33, 8)->setObjectName(QStringLiteral("labelBottomRight"));
+    f.Label(QStringLiteral("放置点："), 281, 145, 33, 8)->setObjectName(QStringLiteral("labelPlace"));
     editCropLeft_ = f.Edit("m_nCropLeft", 315, 113, 20, 14);
     editCropTop_ = f.Edit("m_nCropTop", 335, 113, 20, 14);
     editCropRight_ = f.Edit("m_nCropRight", 315, 129, 20, 14);

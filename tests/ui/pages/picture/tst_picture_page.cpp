@@ -90,6 +90,8 @@ private slots:
             texts << l->text();
         texts.sort();
         QCOMPARE(texts, (QStringList{"位号：", "位号：", "右下角：", "图片裁切", "左上角：", "放置点：", "满图显示", "裁切区域"}));
+        for (const QWidget* w : page->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            QVERIFY2(!w->objectName().isEmpty(), qPrintable(w->metaObject()->className()));
         // The show group sits above the crop group, both right of the list's buttons.
         QVERIFY(f.Find("m_nShowSlot")->geometry().bottom() < f.Find("m_nCropSlot")->geometry().top());
         QVERIFY(f.Find("btnAddPictures")->geometry().right() < f.Find("m_nShowSlot")->geometry().left());
