@@ -30,7 +30,8 @@ namespace ui {
 // The rows as the list view shows them, for the download workers' threads.
 // The list view is their home: every change to it (rows added, removed or
 // retitled, the selection moved) is copied here at once on the window's
-// thread, under a lock that the workers' reads take too.
+// thread, under a lock that the workers' reads take too. The selected row is
+// the row selected in the list, -1 when none is.
 class ListViewRows : public QObject, public app::IPictureRows {
 public:
     explicit ListViewRows(QTreeWidget* list);
@@ -82,10 +83,6 @@ public:
     void OnErasePictures();  // "擦除图片区"
     void OnHelp();           // "打开帮助"
 
-    // The rows as the workers read them; the selection mark is the selected
-    // row, -1 when none is selected.
-    const app::IPictureRows& Rows() const { return *m_rows; }
-
     // Moves the values between the edits and the members, in the page's
     // fixed order. Reading stops at an edit that holds no whole number.
     bool ReadFields();
@@ -112,6 +109,9 @@ private:
 
     // Declared in this order: the job reads the rows until it has stopped.
     std::unique_ptr<ListViewRows> m_rows;
+    // Holds the download worker's thread and the size of the picture last
+    // converted (m_nPicWidth, m_nPicHeight); it converts in memory, so no
+    // temporary picture file is named here.
     std::unique_ptr<app::PictureDownloadJob> m_download;
     app::PictureCommands m_commands;
 };
