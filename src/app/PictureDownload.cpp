@@ -97,6 +97,7 @@ void PictureDownloadJob::DownloadSelectedWorker()
     const Sent sent = SendPicture(rows_.Row(selected), 0, 1, false);
     if (sent != Sent::Stored)
         return End(Ended(sent));
+    c_.m_bLinkIdle = 0;  // the report freed the link; the run holds it until the port is back
     Box(QStringLiteral("下载完成！"));
     c_.m_nWriteBufferSize = kNormalWriteBuffer;
     End(Reopen() ? DownloadEnd::Completed : DownloadEnd::PortLost);

@@ -111,7 +111,10 @@ QTreeWidget* Form::List(const char* name, const QList<QPair<QString, int>>& colu
     t->setAllColumnsShowFocus(true);
     t->setSelectionBehavior(QAbstractItemView::SelectRows);
     t->setSelectionMode(QAbstractItemView::SingleSelection);
-    t->setStyleSheet(QStringLiteral("QTreeView::item { border-right: 1px solid #d0d0d0; border-bottom: 1px solid #d0d0d0; }"));
+    // Styling the items takes their selected look away: give it back, or the
+    // selected row's text is drawn in the highlight text colour on white.
+    t->setStyleSheet(QStringLiteral("QTreeView::item { border-right: 1px solid #d0d0d0; border-bottom: 1px solid #d0d0d0; }"
+                                    "QTreeView::item:selected { background: palette(highlight); color: palette(highlighted-text); }"));
     t->header()->setSectionsMovable(true);
     t->header()->setStretchLastSection(false);
     QStringList titles;

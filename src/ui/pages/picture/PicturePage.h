@@ -1,19 +1,119 @@
-// The picture page of the tool's window.
+// The picture page of the tool's window, second tab "图片操作".
+//   left   the picture list (slot number and BMP path per row) with its
+//          buttons beside it: add, change slot, delete, clear, save, load;
+//          below it erase, download selected, download all, help.
+//   right  "满图显示": a stored picture on the whole screen;
+//          "图片裁切": a rectangle of a stored picture at a point of the screen.
+// The page only renders and forwards: the list file and the header test live
+// in app/PictureList, the downloads and their workers in
+// app::PictureDownloadJob, the show, crop, erase and help commands in
+// app::PictureCommands.
 #pragma once
 
+#include "app/PictureCommands.h"
+#include "app/PictureDownload.h"
+#include "app/PictureList.h"
+#include "ui/main/FieldExchange.h"
 #include "ui/main/UiContext.h"
 
+#include <QMutex>
 #include <QWidget>
+#include <memory>
+
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTreeWidget;
 
 namespace ui {
+
+// The rows as the list view shows them, for the download workers' threads.
+// The list view is their home: every change to it (rows added, removed or
+// retitled, the selection moved) is copied here at once on the window's
+// thread, under a lock that the workers' reads take too. The selected row is
+// the row selected in the list, -1 when none is.
+class ListViewRows : public QObject, public app::IPictureRows {
+public:
+    explicit ListViewRows(QTreeWidget* list);
+
+    int RowCount() const override;
+    int SelectedRow() const override;
+    app::PictureRow Row(int index) const override;
+
+    QVector<app::PictureRow> Rows() const;
+
+private:
+    void Sync();
+
+    QTreeWidget* list_;
+    mutable QMutex mutex_;
+    QVector<app::PictureRow> rows_;
+    int selected_ = -1;
+};
 
 class CPicturePage : public QWidget {
     Q_OBJECT
 public:
     CPicturePage(UiContext& ctx, QWidget* parent = nullptr);
 
+    int m_nNextSlot = 0;   // slot that "添加图片" gives the next picture
+    int m_nItemCount = 0;  // rows counted; "添加图片" and "加载列表" insert here
+    QPushButton* m_btnHelp;        // button 1015, "打开帮助"
+    QTreeWidget* m_listPictures;   // list view 1029: "位号" | "文件路径"
+    int m_nShowSlot = 0;
+    QString m_strHelp;
+    int m_nCropLeft = 0, m_nCropTop = 0;
+    int m_nCropSlot = 0;
+    int m_nPlaceX = 0, m_nPlaceY = 0;
+    int m_nCropRight = 0, m_nCropBottom = 0;
+
+    // The picture list.
+    void OnAddPictures();     // "添加图片"
+    void OnChangeSlot();      // "修改位号"
+    void OnDeleteSelected();  // "删除选中"
+    void OnClearList();       // "清空列表"
+    void OnSaveList();        // "保存列表"
+    void OnLoadList();        // "加载列表"
+    // Downloads into the module's Flash.
+    void OnDownloadSelected();  // "下载选中"
+    void OnDownloadAll();       // "下载全部"
+    // Pictures already in the Flash.
+    void OnShowPicture();    // "显示图片"
+    void OnCropShow();       // "裁切显示"
+    void OnErasePictures();  // "擦除图片区"
+    void OnHelp();           // "打开帮助"
+
+    // Moves the values between the edits and the members, in the page's
+    // fixed order. Reading stops at an edit that holds no whole number.
+    bool ReadFields();
+    void WriteFields();
+
 private:
+    void Build();
+    void OnInitDialog();
+    // Inserts rows at m_nItemCount, clamped to the list.
+    void InsertRows(const QVector<app::PictureRow>& rows);
+
     UiContext& ctx_;
+    FieldExchange dx_;
+
+    QPlainTextEdit* editHelp_;
+    QLineEdit* editShowSlot_;
+    QLineEdit* editCropSlot_;
+    QLineEdit* editCropLeft_;
+    QLineEdit* editCropTop_;
+    QLineEdit* editCropRight_;
+    QLineEdit* editCropBottom_;
+    QLineEdit* editPlaceX_;
+    QLineEdit* editPlaceY_;
+
+    // Declared in this order: the job reads the rows until it has stopped.
+    std::unique_ptr<ListViewRows> m_rows;
+    // Holds the download worker's thread and the size of the picture last
+    // converted (m_nPicWidth, m_nPicHeight); it converts in memory, so no
+    // temporary picture file is named here.
+    std::unique_ptr<app::PictureDownloadJob> m_download;
+    app::PictureCommands m_commands;
 };
 
 }  // namespace ui

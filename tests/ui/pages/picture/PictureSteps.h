@@ -1,0 +1,62 @@
+// Acting on the picture page as a user does: BMP files made in the test,
+// "添加图片" through its chooser, clicking a row, reading the list back.
+#pragma once
+
+#include "../../UiFixture.h"
+
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <QtTest>
+#include <functional>
+
+namespace testing {
+
+using ListedRows = QList<QStringList>;
+
+inline QTreeWidget* PictureList(UiFixture& f)
+{
+    return f.Find<QTreeWidget>("m_listPictures");
+}
+
+// Slot text and path of every row, top down.
+inline ListedRows ListRows(UiFixture& f)
+{
+    ListedRows rows;
+    for (int i = 0; i < PictureList(f)->topLevelItemCount(); ++i)
+        rows << QStringList{PictureList(f)->topLevelItem(i)->text(0), PictureList(f)->topLevelItem(i)->text(1)};
+    return rows;
+}
+
+inline void ClickRow(UiFixture& f, int row)
+{
+    QTreeWidget* list = PictureList(f);
+    const QRect rect = list->visualItemRect(list->topLevelItem(row));  // wider than the view: the path is long
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(rect.left() + 10, rect.center().y()));
+}
+
+// A BMP of w × h pixels as a painting program writes it (24-bit, bottom-up),
+// each pixel coloured by `colour` (one colour when none is given).
+inline QString Bmp(const QTemporaryDir& dir, const QString& name, int w, int h,
+                   const std::function<QRgb(int x, int y)>& colour = {})
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(qRgb(10, 200, 30));
+    if (colour)
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                image.setPixel(x, y, colour(x, y));
+    const QString path = dir.filePath(name);
+    if (!image.save(path, "BMP"))
+        qFatal("cannot write %s", qPrintable(path));
+    return path;
+}
+
+// "添加图片" with these files chosen.
+inline void Add(UiFixture& f, const QStringList& files)
+{
+    f.prompts.QueueFiles(files);
+    f.Click("btnAddPictures");
+}
+
+}  // namespace testing
