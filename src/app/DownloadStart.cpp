@@ -16,8 +16,21 @@ bool BeginDownload(comm::LinkController& link, QObject* page)
 {
     if (!link.CheckIdle(page) || !link.CheckPortOpen())
         return false;
-    if (link.m_nBaud == link.m_nMaxBaud)
-        return true;
+    if (link.m_nBaud != link.m_nMaxBaud && !OfferMaximumRate(link, page))
+        return false;
+    link.m_bDownloadRunning = true;
+    return true;
+}
+
+void EndDownload(comm::LinkController& link)
+{
+    link.m_nWriteBufferSize = 1024;
+    link.m_bDownloadRunning = false;
+    link.m_bLinkIdle = 1;
+}
+
+bool OfferMaximumRate(comm::LinkController& link, QObject* page)
+{
     const Answer a = link.Prompts().Question(QuestionKind::YesNoCancelQuestion, page, MaximumRateQuestion(link.m_nMaxBaud));
     if (a == Answer::Cancel)
         return false;

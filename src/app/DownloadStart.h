@@ -18,7 +18,15 @@ namespace app {
 QString MaximumRateQuestion(int maxBaud);
 
 // Runs the checks and the offer; false when the download must not start (a
-// check failed, or the user cancelled). `page` owns the plain boxes.
+// check failed, or the user cancelled). `page` owns the plain boxes. From a
+// true answer on, the link counts as busy until EndDownload.
 bool BeginDownload(comm::LinkController& link, QObject* page);
+
+// Every end of a download, early ones included: the normal write size for
+// the next command, and the link free again.
+void EndDownload(comm::LinkController& link);
+
+// The offer of the model's highest rate; false when the user cancelled.
+bool OfferMaximumRate(comm::LinkController& link, QObject* page);
 
 }  // namespace app

@@ -90,9 +90,8 @@ void FontDownload::OnDownloadFonts()
 
 FontDownload::Outcome FontDownload::Finish(Outcome outcome)
 {
-    link_.m_nWriteBufferSize = kDefaultWriteBuffer;
     running_ = false;
-    link_.m_bLinkIdle = 1;
+    EndDownload(link_);
     return outcome;
 }
 

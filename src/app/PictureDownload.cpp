@@ -221,11 +221,10 @@ DownloadEnd PictureDownloadJob::Ended(Sent sent)
 
 void PictureDownloadJob::End(DownloadEnd end)
 {
-    c_.m_nWriteBufferSize = kNormalWriteBuffer;
     c_.StopSecondsTimer();
     lastEnd_ = end;
     running_ = false;
-    c_.m_bLinkIdle = 1;
+    EndDownload(c_);
     c_.Clock().Wake();
     emit Finished(end);
 }

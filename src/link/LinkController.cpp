@@ -158,7 +158,7 @@ void LinkController::RecoverFromTimeout()
 
 bool LinkController::CheckIdle(QObject* owner)
 {
-    if (m_bLinkIdle)
+    if (m_bLinkIdle && !m_bDownloadRunning)
         return true;
     prompts_.Message(app::BoxKind::Plain, owner, QStringLiteral("串口忙！"));
     return false;

@@ -63,6 +63,10 @@ public:
     std::atomic<int> m_nMaxBaud{115200};
     std::atomic<int> m_nScreenWidth{0};
     std::atomic<int> m_nScreenHeight{0};
+    // A download runs (from its start to its end, however it ends). The
+    // module's report frees m_bLinkIdle between two pictures or libraries;
+    // this keeps every other command out until the whole download is over.
+    std::atomic<bool> m_bDownloadRunning{false};
     // Check box "显示指令": echo every command into the command log.
     std::atomic<bool> m_bShowCommands{false};
 

@@ -106,6 +106,18 @@ private slots:
         QCOMPARE(f.controller.m_bPortOpen.load(), 0);
     }
 
+    void aRunningDownloadKeepsTheLinkBusyBetweenItsSteps()
+    {
+        Fixture f;
+        f.controller.OnModelChanged(1);
+        f.controller.m_bDownloadRunning = true;  // the module's report has just freed m_bLinkIdle
+        f.controller.OnOpenClosePort();
+        QCOMPARE(f.prompts.Texts(), QStringList{QStringLiteral("串口忙！")});
+        f.controller.m_bDownloadRunning = false;
+        f.controller.OnOpenClosePort();
+        QCOMPARE(f.controller.m_bPortOpen.load(), 1);
+    }
+
     void changingTheRateWhileOpenTellsTheModuleFirstThenReopens()
     {
         Fixture f;
