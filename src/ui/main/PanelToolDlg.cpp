@@ -190,13 +190,14 @@ void CPanelToolDlg::Bind()
     connect(&link, &comm::LinkController::StatusTextChanged, m_editStatus, [this](const QString& text) {
         m_editStatus->setText(text);
         m_editStatus->setCursorPosition(0);  // a long status shows from its start
+        UpdateStatusToolTip();
     });
     connect(&link, &comm::LinkController::PortButtonCaptionChanged, m_btnPort, &QPushButton::setText);
     connect(&link, &comm::LinkController::PortSelectionChanged, m_comboPort, &QComboBox::setCurrentIndex);
     connect(&link, &comm::LinkController::BaudSelectionChanged, m_comboBaud, &QComboBox::setCurrentIndex);
     connect(&link, &comm::LinkController::DeviceChanged, this, [this](const QString& device) {
         m_comboPort->setToolTip(device);
-        m_editStatus->setToolTip(device);
+        UpdateStatusToolTip();
     });
     connect(&link, &comm::LinkController::ProgressRangeChanged, m_progress, [this](int max) {
         m_progress->setRange(0, qBound(0, max, 65535));
@@ -204,7 +205,7 @@ void CPanelToolDlg::Bind()
     connect(&link, &comm::LinkController::ProgressPositionChanged, m_progress, &QProgressBar::setValue);
     connect(&link, &comm::LinkController::ProgressTextChanged, m_editProgress, &QLineEdit::setText);
     m_comboPort->setToolTip(link.DeviceDescription());
-    m_editStatus->setToolTip(link.DeviceDescription());
+    UpdateStatusToolTip();
 
     connect(m_chkShowCommands, &QCheckBox::toggled, this, [this](bool on) { ctx_.link.m_bShowCommands = on; });
     connect(m_chkShowData, &QCheckBox::toggled, this, [this](bool on) { ctx_.reports.m_bShowData = on; });
@@ -243,6 +244,11 @@ void CPanelToolDlg::OnAutoDemo()
         return;
     CDemoDlg dlg(ctx_, this);
     dlg.exec();
+}
+
+void CPanelToolDlg::UpdateStatusToolTip()
+{
+    m_editStatus->setToolTip(m_editStatus->text() + QLatin1Char('\n') + ctx_.link.DeviceDescription());
 }
 
 void CPanelToolDlg::OnAbout()

@@ -64,6 +64,8 @@ protected:
 private:
     void Build();
     void Bind();
+    // The status line is narrower than its longest text: the tooltip shows it whole, with the device.
+    void UpdateStatusToolTip();
 
     UiContext& ctx_;
 };

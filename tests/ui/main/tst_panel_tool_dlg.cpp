@@ -64,6 +64,9 @@ private slots:
         f.Choose("m_comboBaud", 3);
         QCOMPARE(f.Wire(13), QByteArray::fromHex("aae05aa56996000600cc33c33c"));
         QCOMPARE(f.dlg.m_editStatus->text(), QStringLiteral("当前状态：COM1打开,波特率：57600,无校验位，8数据位，2停止位"));
+        // wider than its line: the tooltip holds it whole, with the device
+        QVERIFY(f.dlg.m_editStatus->toolTip().startsWith(f.dlg.m_editStatus->text() + QLatin1Char('\n')));
+        QVERIFY(f.dlg.m_editStatus->toolTip().contains(f.wire.SlavePath()));
         f.Choose("m_comboPort", 5);
         QCOMPARE(f.dlg.m_comboPort->currentText(), QStringLiteral("COM1"));
         QCOMPARE(f.prompts.LastText(), QStringLiteral("请先关闭串口！"));
