@@ -2,7 +2,7 @@
 // in scripts/screenshot): choose the model, open COM1, shake hands, set the
 // palette, draw on the graphics page, then wait so that a screenshot can be
 // taken. Everything goes through the window's own controls.
-//   panelshot LINK [seconds-to-stay=4]
+//   panelshot LINK [seconds-to-stay=4] [tab-to-show=0]
 #include "app/Clock.h"
 #include "app/ToolCore.h"
 #include "link/PortMap.h"
@@ -56,6 +56,7 @@ int main(int argc, char** argv)
     if (argc < 2)
         return 2;
     const int stay = argc > 2 ? atoi(argv[2]) : 4;
+    const int tab = argc > 3 ? atoi(argv[3]) : 0;
 
     comm::PortMap ports;
     ports.Bind(1, QString::fromLocal8Bit(argv[1]));
@@ -103,6 +104,7 @@ int main(int argc, char** argv)
         }
         d.Pick(page->findChild<QComboBox*>(QStringLiteral("m_comboMultiMode")), 1);
         d.Click(page, "btnDrawPoints");
+        dlg.m_tab->setCurrentIndex(tab);
     });
     QTimer::singleShot(300 + stay * 1000, &app, &QApplication::quit);
     return app.exec();
