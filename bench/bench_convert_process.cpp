@@ -85,7 +85,7 @@ int main(int argc, char** argv)
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 30;
     QString panelctl = argc > 2 ? QString::fromLocal8Bit(argv[2]) : qEnvironmentVariable("PANELCTL");
     if (panelctl.isEmpty())
-        panelctl = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../src/cli/panelctl"));
+        panelctl = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../panelctl"));
     const QString ffmpeg = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
     if (!QFileInfo(panelctl).isExecutable()) {
         std::fprintf(stderr, "bench_convert_process: no panelctl at %s\n", qPrintable(panelctl));

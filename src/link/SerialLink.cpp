@@ -4,6 +4,7 @@
 #include "link/PortMap.h"
 
 #include <QDeadlineTimer>
+#include <QFileInfo>
 #include <QMetaObject>
 #include <QSerialPort>
 #include <QThread>
@@ -16,6 +17,21 @@
 #endif
 
 namespace comm {
+
+namespace {
+
+// QSerialPort takes a name without a slash as a device under /dev, so a
+// path relative to the working directory ("sim.link", "dev/x") is made
+// absolute first; a bare device name ("ttyUSB0") stays as it is.
+QString PortNameFor(const QString& device)
+{
+    const QFileInfo info(device);
+    if (info.isRelative() && (device.contains(QLatin1Char('/')) || info.exists()))
+        return info.absoluteFilePath();
+    return device;
+}
+
+}  // namespace
 
 // Hands received bytes to the owner on the thread that created the link.
 // Bytes that arrive while the owner's handler is still running (a modal box
@@ -100,7 +116,7 @@ public:
     {
         OpenResult r;
         port_ = new QSerialPort(this);
-        port_->setPortName(device);
+        port_->setPortName(PortNameFor(device));
         if (!port_->open(QIODevice::ReadWrite)) {
             delete port_;
             port_ = nullptr;

@@ -78,7 +78,7 @@ private:
 TextBuilder& AddPoints(TextBuilder& b, const QVector<Pt>& points)
 {
     for (const Pt& p : points)
-        b.u16("x", p.x).u16("y", p.y);
+        b.u16("x坐标", p.x).u16("y坐标", p.y);
     return b;
 }
 
@@ -137,7 +137,7 @@ Built ClearScreen() { return TextBuilder(QLatin1String("aa52")).tail(); }
 
 Built Point(bool foreground, int x, int y)
 {
-    return TextBuilder(QLatin1String(foreground ? "aa51" : "aa50")).u16("x", x).u16("y", y).tail();
+    return TextBuilder(QLatin1String(foreground ? "aa51" : "aa50")).u16("x坐标", x).u16("y坐标", y).tail();
 }
 
 Built PointSet(bool foreground, const QVector<Pt>& points)
@@ -151,7 +151,7 @@ Built PointSet(bool foreground, const QVector<Pt>& points)
 Built Line(bool foreground, int x1, int y1, int x2, int y2)
 {
     return TextBuilder(QLatin1String(foreground ? "aa56" : "aa5d"))
-        .u16("x1", x1).u16("y1", y1).u16("x2", x2).u16("y2", y2).tail();
+        .u16("起点x", x1).u16("起点y", y1).u16("终点x", x2).u16("终点y", y2).tail();
 }
 
 Built Polyline(bool foreground, const QVector<Pt>& points)
@@ -165,7 +165,7 @@ Built Polyline(bool foreground, const QVector<Pt>& points)
 Built Circle(bool foreground, int x, int y, int radius)
 {
     return TextBuilder(QLatin1String(foreground ? "aa5701" : "aa5700"))
-        .u16("x", x).u16("y", y).u8("半径", radius).tail();
+        .u16("圆心x", x).u16("圆心y", y).u8("半径", radius).tail();
 }
 
 Built Rectangles(uint8_t op, const QVector<Rect>& rects)
@@ -177,7 +177,7 @@ Built Rectangles(uint8_t op, const QVector<Rect>& rects)
     if (rects.isEmpty())
         b.fail(QStringLiteral("至少需要一个矩形"));
     for (const Rect& r : rects)
-        b.u16("left", r.left).u16("top", r.top).u16("right", r.right).u16("bottom", r.bottom);
+        b.u16("左上角x", r.left).u16("左上角y", r.top).u16("右下角x", r.right).u16("右下角y", r.bottom);
     return b.tail();
 }
 
@@ -191,7 +191,7 @@ Built ShowPictureShortSlot(int slot) { return TextBuilder(QLatin1String("aa70"))
 Built CropPicture(int slot, int left, int top, int right, int bottom, int placeX, int placeY)
 {
     return TextBuilder(QLatin1String("aa71"))
-        .u16("位号", slot).u16("left", left).u16("top", top).u16("right", right).u16("bottom", bottom)
+        .u16("位号", slot).u16("左上角x", left).u16("左上角y", top).u16("右下角x", right).u16("右下角y", bottom)
         .u16("放置点x", placeX).u16("放置点y", placeY).tail();
 }
 
@@ -201,7 +201,7 @@ Built Characters(int x, int y, int sizeCode, int flags, QStringView fore4, QStri
                  const QByteArray& gbkText)
 {
     TextBuilder b(QLatin1String("aa98"));
-    b.u16("x", x).u16("y", y).u8("字符大小", sizeCode).u8("文本标志", flags).raw(QLatin1String("00"));
+    b.u16("位置x", x).u16("位置y", y).u8("字符大小", sizeCode).u8("文本标志", flags).raw(QLatin1String("00"));
     b.colour("前景色", fore4).colour("背景色", back4);
     if (gbkText.size() > kMaxTextBytes)
         b.fail(QStringLiteral("文本超过 %1 字节").arg(kMaxTextBytes));

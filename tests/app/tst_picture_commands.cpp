@@ -64,7 +64,7 @@ private slots:
         QTest::newRow("top after bottom") << CropFields{0, 0, 20, 10, 10, 0, 0} << QByteArray() << wrong;
         QTest::newRow("placement beyond the screen") << CropFields{0, 0, 0, 1, 1, 0, 241} << QByteArray() << wrong;
         QTest::newRow("negative left passes the test, not the field")
-            << CropFields{0, -5, 0, 10, 10, 0, 0} << QByteArray() << QStringLiteral("left = -5 超出范围（0 到 65535）");
+            << CropFields{0, -5, 0, 10, 10, 0, 0} << QByteArray() << QStringLiteral("左上角x = -5 超出范围（0 到 65535）");
         QTest::newRow("slot beyond 16 bits") << CropFields{65536, 0, 0, 1, 1, 0, 0} << QByteArray()
                                              << QStringLiteral("位号 = 65536 超出范围（0 到 65535）");
     }

@@ -62,6 +62,21 @@ private slots:
         QCOMPARE(p.exitCode(), 0);
     }
 
+    // A link in the working directory, as panelsim's --link may be.
+    void sendTakesAPortPathRelativeToTheWorkingDirectory()
+    {
+        comm::PseudoTerminal pty;
+        QVERIFY(pty.Open());
+        QTemporaryDir dir;
+        QVERIFY(QFile::link(pty.SlavePath(), dir.filePath(QStringLiteral("sim.link"))));
+        QProcess p;
+        p.setWorkingDirectory(dir.path());
+        p.start(qEnvironmentVariable("PANELCTL"), {"send", "--port", "sim.link", "aa52cc33c33c"});
+        QCOMPARE(pty.ReadExactly(6, 10000), QByteArray::fromHex("aa52cc33c33c"));
+        QVERIFY(p.waitForFinished(10000));
+        QCOMPARE(p.exitCode(), 0);
+    }
+
     void sendRefusesBadArgumentsWithOneLine_data()
     {
         QTest::addColumn<QStringList>("args");

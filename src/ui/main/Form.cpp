@@ -13,9 +13,18 @@
 
 namespace ui {
 
-Form::Form(QWidget* parent) : parent_(parent), units_(DialogFont())
+namespace {
+QFont DialogFontAt(int pointSize)
 {
-    parent->setFont(DialogFont());
+    QFont f = DialogFont();
+    f.setPointSize(pointSize);
+    return f;
+}
+}  // namespace
+
+Form::Form(QWidget* parent, int pointSize) : parent_(parent), units_(DialogFontAt(pointSize))
+{
+    parent->setFont(DialogFontAt(pointSize));
 }
 
 void Form::Resize(int w, int h)

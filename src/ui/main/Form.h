@@ -24,7 +24,9 @@ namespace ui {
 
 class Form {
 public:
-    explicit Form(QWidget* parent);
+    // The parent takes the dialog font at `pointSize` (a few dialogs use a
+    // larger one than the window's 9 points); units follow that font.
+    explicit Form(QWidget* parent, int pointSize = 9);
 
     const DialogUnits& Units() const { return units_; }
     QWidget* Parent() const { return parent_; }

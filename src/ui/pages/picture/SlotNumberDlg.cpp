@@ -13,7 +13,7 @@ CSlotNumberDlg::CSlotNumberDlg(app::IPrompts& prompts, QWidget* parent)
 {
     setWindowTitle(QStringLiteral("修改选中文件的存放位号"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    Form form(this);
+    Form form(this, 10);  // this dialog's template asks for a 10-point font
     form.Resize(144, 76);
     form.Label(QStringLiteral("请输入新位号："), 14, 15, 57, 8);
     edit_ = form.Edit("m_nSlot", 77, 12, 40, 14, Qt::AlignHCenter);
