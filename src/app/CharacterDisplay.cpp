@@ -100,6 +100,10 @@ void CharacterDisplay::OnSendText()
 
 void CharacterDisplay::SendText(const TextFields& f, const QByteArray& gbk)
 {
+    // The window stays usable during the pause: a port closed or a download
+    // started meanwhile gets no text command after its own.
+    if (!link_.m_bPortOpen || link_.m_bDownloadRunning)
+        return Done();
     const TextStyle style = readStyle_();
     const int size = SizeCode(style.sizeIndex);
     if (!size) {

@@ -68,6 +68,7 @@ int RealClock::StartTimer(QObject* /*context*/, int ms, bool repeat, std::functi
     auto start = [impl, id, ms, repeat, fn = std::move(fn)]() {
         auto* t = new QTimer;
         t->setInterval(ms);
+        t->setTimerType(Qt::PreciseTimer);  // a coarse timer may fire 5 % early; pauses are minimums
         t->setSingleShot(!repeat);
         QObject::connect(t, &QTimer::timeout, t, [impl, id, repeat, fn, t]() {
             if (!repeat) {

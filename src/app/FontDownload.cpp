@@ -188,6 +188,9 @@ FontDownload::Outcome FontDownload::SendLibrary(int row, int rows)
     }
     link_.StopSecondsTimer();
     link_.SetProgressPosition(0);
+    // The module's report empties the progress text, but a text this loop
+    // posted just before the report can land after it.
+    link_.SetProgressText(QString());
     link_.m_bLinkIdle = 0;  // busy on until the last library is stored
     return Outcome::Completed;
 }

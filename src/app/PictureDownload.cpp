@@ -180,6 +180,9 @@ PictureDownloadJob::Sent PictureDownloadJob::SendPicture(const PictureRow& row, 
         c_.Clock().Pause(kWaitStepMs, [this] { return c_.m_bLinkIdle == 1 || stopping_; });
     }
     c_.SetProgressPosition(0);
+    // The module's report empties the progress text, but a text this loop
+    // posted just before the report can land after it.
+    c_.SetProgressText(QString());
     c_.StopSecondsTimer();
     return Sent::Stored;
 }

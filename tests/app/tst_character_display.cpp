@@ -239,6 +239,35 @@ private slots:
         QCOMPARE(f.Sent(), (QStringList{kSpacing24, text, spacing74, text}));
         QCOMPARE(f.pty.ReadExactly(2 * (8 + 20), 2000), f.Wire(f.Sent()));
     }
+
+    // The window stays usable during the pause; what happened there decides
+    // whether the text command still goes.
+    void thePortClosedOrADownloadStartedDuringThePauseGetsNoTextCommand_data()
+    {
+        QTest::addColumn<bool>("closePort");
+        QTest::newRow("port closed") << true;
+        QTest::newRow("download started") << false;
+    }
+    void thePortClosedOrADownloadStartedDuringThePauseGetsNoTextCommand()
+    {
+        QFETCH(bool, closePort);
+        Fixture f;
+        f.display.OnSendText();
+        f.clock.Advance(50);
+        if (closePort)
+            f.controller.OnOpenClosePort();
+        else
+            f.controller.m_bDownloadRunning = true;
+        f.clock.Advance(100);
+        QCOMPARE(f.Sent(), QStringList{kSpacing24});
+        QCOMPARE(f.prompts.Count(), 0);
+        f.controller.m_bDownloadRunning = false;
+        if (closePort)
+            f.controller.OnOpenClosePort();
+        f.display.OnSendText();  // the page is free again
+        f.clock.Advance(100);
+        QCOMPARE(f.Sent().size(), 3);
+    }
 };
 
 QTEST_GUILESS_MAIN(CharacterDisplayTest)
