@@ -312,6 +312,10 @@ int CSerialLink::OpenPort(ILinkOwner* owner, int portNumber, int baud, char pari
 int CSerialLink::OpenDevice(ILinkOwner* owner, const QString& device, int portNumber, int baud, char parity,
                             int dataBits, int stopBits, quint32 eventMask, int writeCapacity)
 {
+    // Two openings at once (the window and a download's worker) run one
+    // after the other: otherwise the second finds the device locked and
+    // reports a failure while the first holds the port open.
+    QMutexLocker opening(&openMutex_);
     // A reopening always passes through the closed state: the old monitor
     // writes what it was handed, closes its port and ends first.
     StopMonitor();
@@ -339,6 +343,7 @@ int CSerialLink::OpenDevice(ILinkOwner* owner, const QString& device, int portNu
         writeCapacity_ = writeCapacity;
         eventMask_ = eventMask;
     }
+    opening.unlock();  // the box may wait for the window's thread, which may be opening too
     if (!result.failedStep.isEmpty() && prompts_)
         prompts_->Message(app::BoxKind::Error, nullptr,
                           app::CommErrorText(result.failedStep, result.systemText, portNumber));

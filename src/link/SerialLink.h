@@ -96,6 +96,7 @@ private:
     LinkDeliverer* deliverer_;  // lives on the creating thread
 
     mutable QMutex mutex_;  // guards the current opening
+    QMutex openMutex_;      // one opening or reopening at a time
     QThread* thread_ = nullptr;
     LinkWorker* worker_ = nullptr;
     QVector<QPair<QThread*, LinkWorker*>> closing_;  // signalled to close, not yet joined

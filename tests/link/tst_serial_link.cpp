@@ -259,6 +259,25 @@ private slots:
         QCOMPARE(pty.ReadExactly(5, 2000), QByteArray::fromHex("0001020304"));
         QCOMPARE(pty.SlaveSettings().baud, 115200);
     }
+
+    // The window's rate change and a download's reopening can meet.
+    void twoReopeningsAtOnceBothSucceed()
+    {
+        PseudoTerminal pty;
+        QVERIFY(pty.Open());
+        CSerialLink link;
+        Recorder owner;
+        for (int round = 0; round < 20; ++round) {
+            QCOMPARE(Open(link, owner, pty), 1);
+            int a = -1;
+            int b = -1;
+            std::thread other([&] { a = Open(link, owner, pty); });
+            b = Open(link, owner, pty);
+            other.join();
+            QCOMPARE(a, 1);
+            QCOMPARE(b, 1);
+        }
+    }
 };
 
 QTEST_GUILESS_MAIN(SerialLinkTest)
