@@ -10,7 +10,8 @@ QFont DialogFont()
 {
     static const QFont font = [] {
         QStringList families{QStringLiteral("SimSun"), QStringLiteral("宋体"), QStringLiteral("NSimSun"),
-                             QStringLiteral("WenQuanYi Zen Hei"), QStringLiteral("Noto Sans CJK SC"),
+                             QStringLiteral("WenQuanYi Zen Hei Mono"), QStringLiteral("WenQuanYi Zen Hei"),
+                             QStringLiteral("Noto Sans CJK SC"),
                              QStringLiteral("Source Han Sans SC")};
         const QStringList installed = QFontDatabase::families(QFontDatabase::SimplifiedChinese);
         for (const QString& f : installed)

@@ -200,7 +200,9 @@ void CPanelToolDlg::Bind()
         UpdateStatusToolTip();
     });
     connect(&link, &comm::LinkController::ProgressRangeChanged, m_progress, [this](int max) {
-        m_progress->setRange(0, qBound(0, max, 65535));
+        // A download shorter than a second has an estimate of 0; a 0..0 bar
+        // would be a busy bar, drawn full, that no position empties.
+        m_progress->setRange(0, qBound(1, max, 65535));
     });
     connect(&link, &comm::LinkController::ProgressPositionChanged, m_progress, &QProgressBar::setValue);
     connect(&link, &comm::LinkController::ProgressTextChanged, m_editProgress, &QLineEdit::setText);

@@ -52,6 +52,28 @@ private slots:
         QCOMPARE(f.dlg.m_progress->value(), 0);
     }
 
+    // The bar's range is a download's estimate in seconds; one under a
+    // second must not turn it into a full busy bar.
+    void theProgressBarSpansTheEstimate_data()
+    {
+        QTest::addColumn<int>("estimate");
+        QTest::addColumn<int>("maximum");
+        QTest::newRow("under a second") << 0 << 1;
+        QTest::newRow("a picture") << 25 << 25;
+        QTest::newRow("beyond the bar") << 70000 << 65535;
+    }
+    void theProgressBarSpansTheEstimate()
+    {
+        QFETCH(int, estimate);
+        QFETCH(int, maximum);
+        UiFixture f;
+        f.link.SetProgressRange(estimate);
+        f.link.SetProgressPosition(0);
+        QCoreApplication::processEvents();
+        QCOMPARE(f.dlg.m_progress->maximum(), maximum);
+        QCOMPARE(f.dlg.m_progress->value(), 0);
+    }
+
     void openingThroughTheWindowShowsTheOpenState()
     {
         UiFixture f;
