@@ -60,6 +60,11 @@ int RunBytes(const QStringList& args)
         return 1;
     }
     out() << proto::BytesToSpacedHex(c.bytes) << Qt::endl;
+    // What the tool sends is printed; a text that stops early is worth a word.
+    QByteArray whole;
+    QString stopped;
+    if (!CheckWholeText(p.positionalArguments().first(), &whole, &stopped))
+        err() << "panelctl bytes: note: " << stopped << Qt::endl;
     return 0;
 }
 

@@ -48,6 +48,8 @@ private slots:
         QCOMPARE(r.out, out);
         if (status != 0)
             QVERIFY(r.err.startsWith(QStringLiteral("panelctl")));
+        // a text that stops early says so beside the bytes the tool would send
+        QCOMPARE(r.err.contains(QStringLiteral("note:")), QTest::currentDataTag() == QByteArray("stops at a comma"));
     }
 
     void sendWritesEveryTextAtTheLineSettings()
