@@ -27,14 +27,13 @@ struct GuiThreadPrompts::Shared {
 };
 
 GuiThreadPrompts::GuiThreadPrompts(IPrompts& inner, QObject* guiContext)
-    : inner_(inner), gui_(guiContext), shared_(new Shared)
+    : inner_(inner), gui_(guiContext), shared_(std::make_shared<Shared>())
 {
 }
 
 GuiThreadPrompts::~GuiThreadPrompts()
 {
     ShutDown();
-    delete shared_;
 }
 
 void GuiThreadPrompts::ShutDown()
@@ -58,10 +57,16 @@ R GuiThreadPrompts::Ask(R fallback, std::function<R()> fn)
         bool done = false;
     };
     auto call = std::make_shared<Call>(Call{fallback});
-    Shared* shared = shared_;
     QMetaObject::invokeMethod(
         gui_,
-        [call, fn, shared] {
+        [call, fn, shared = shared_] {
+            // A call that comes after the shut-down has nobody waiting for it
+            // and may find these prompts gone: it shows nothing.
+            {
+                std::lock_guard<std::mutex> lock(shared->mutex);
+                if (shared->shutDown)
+                    return;
+            }
             R answer = fn();
             {
                 std::lock_guard<std::mutex> lock(shared->mutex);

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace app {
@@ -78,7 +79,9 @@ private:
     struct Shared;
     IPrompts& inner_;
     QObject* gui_;
-    Shared* shared_;
+    // Shared with the calls still queued for the window's thread, which
+    // may outlive these prompts.
+    std::shared_ptr<Shared> shared_;
 };
 
 // Formats the "Application Error" text for a failed port operation.

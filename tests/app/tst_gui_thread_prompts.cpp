@@ -18,6 +18,20 @@ public:
     QThread* askedOn = nullptr;
 };
 
+// A window that takes the boxes handed to it and never shows them.
+class DeafWindow : public QObject {
+public:
+    DeafWindow() { installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() != QEvent::MetaCall)
+            return false;
+        ++swallowed;
+        return true;
+    }
+    std::atomic<int> swallowed{0};
+};
+
 class GuiThreadPromptsTest : public QObject {
     Q_OBJECT
 private slots:
@@ -53,20 +67,24 @@ private slots:
         QVERIFY(worker->wait(5000));
         delete worker;
         QCOMPARE(answer, app::Answer::Cancel);
+        // The calls queued for the window come to nothing when it serves them late.
+        QCoreApplication::processEvents();
         QCOMPARE(inner.Count(), 0);
     }
 
     void aWorkerWaitingWhenTheWindowGoesIsReleased()
     {
         testing::FakePrompts inner;
-        app::GuiThreadPrompts prompts(inner, qApp);
+        DeafWindow window;
+        app::GuiThreadPrompts prompts(inner, &window);
         std::atomic<bool> returned{false};
         QThread* worker = QThread::create([&] {
             prompts.Message(app::BoxKind::Plain, nullptr, QStringLiteral("下载完成！"));
             returned = true;
         });
         worker->start();
-        QThread::msleep(50);  // the worker now waits for a window that serves no events
+        // The box has reached the window, which will never show it: the worker waits.
+        QVERIFY(testing::WaitFor([&] { return window.swallowed > 0; }));
         QVERIFY(!returned);
         prompts.ShutDown();
         QVERIFY(worker->wait(5000));
