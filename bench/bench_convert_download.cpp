@@ -21,21 +21,6 @@
 #include <QTemporaryDir>
 #include <cstdio>
 
-namespace {
-
-class SilentPrompts : public app::IPrompts {
-public:
-    void Message(app::BoxKind, QObject*, const QString&) override {}
-    app::Answer Question(app::QuestionKind, QObject*, const QString&) override { return app::Answer::No; }
-    std::optional<proto::ColorRef> PickColor(QObject*, proto::ColorRef) override { return std::nullopt; }
-    QStringList OpenFiles(QObject*, const QString&) override { return {}; }
-    QString OpenFile(QObject*, const QString&) override { return {}; }
-    QString SaveFile(QObject*, const QString&) override { return {}; }
-    QString Folder(QObject*, const QString&) override { return {}; }
-    std::optional<int> SlotNumber(QObject*) override { return std::nullopt; }
-};
-
-}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -59,7 +44,7 @@ int main(int argc, char** argv)
         return 1;
     f.close();
 
-    SilentPrompts prompts;
+    app::NoDialogPrompts prompts;
     QObject host;
     app::RealClock clock(&host);
     comm::PortMap ports;

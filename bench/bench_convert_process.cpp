@@ -33,7 +33,7 @@ namespace {
 // A smooth picture, as a photograph would be.
 QByteArray MakeBmp(int w, int h)
 {
-    const int stride = ((w * 24 + 31) / 32) * 4;
+    const int stride = testing::BmpStride(w, 24);
     return MakeBenchBmp(w, h, 24, [&](qsizetype i) {
         const int y = int(i / stride), x = int(i % stride) / 3, c = int(i % stride) % 3;
         return uint8_t(c == 0 ? x * 255 / w : c == 1 ? y * 255 / h : (x + y) * 7);

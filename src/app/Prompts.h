@@ -46,6 +46,20 @@ public:
     virtual std::optional<int> SlotNumber(QObject* owner) = 0;
 };
 
+// Prompts with nobody to ask (command line, benchmarks): boxes go nowhere,
+// questions get "no", and no file, folder, colour or slot is chosen.
+class NoDialogPrompts : public IPrompts {
+public:
+    void Message(BoxKind, QObject*, const QString&) override {}
+    Answer Question(QuestionKind, QObject*, const QString&) override { return Answer::No; }
+    std::optional<proto::ColorRef> PickColor(QObject*, proto::ColorRef) override { return std::nullopt; }
+    QStringList OpenFiles(QObject*, const QString&) override { return {}; }
+    QString OpenFile(QObject*, const QString&) override { return {}; }
+    QString SaveFile(QObject*, const QString&) override { return {}; }
+    QString Folder(QObject*, const QString&) override { return {}; }
+    std::optional<int> SlotNumber(QObject*) override { return std::nullopt; }
+};
+
 // Runs fn on the thread of `context` and waits for it; runs it at once when
 // already there. Boxes raised by workers go through this so that the worker
 // waits for the answer while the window's thread shows the box.

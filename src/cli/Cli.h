@@ -39,16 +39,10 @@ void AddPortOptions(QCommandLineParser& parser, bool portRequired = true);
 int BaudOption(const QCommandLineParser& parser, QString* error);
 
 // Prompts that print to standard error and answer questions with "no".
-class ConsolePrompts : public app::IPrompts {
+class ConsolePrompts : public app::NoDialogPrompts {
 public:
     void Message(app::BoxKind kind, QObject* owner, const QString& text) override;
     app::Answer Question(app::QuestionKind kind, QObject* owner, const QString& text) override;
-    std::optional<proto::ColorRef> PickColor(QObject*, proto::ColorRef) override { return std::nullopt; }
-    QStringList OpenFiles(QObject*, const QString&) override { return {}; }
-    QString OpenFile(QObject*, const QString&) override { return {}; }
-    QString SaveFile(QObject*, const QString&) override { return {}; }
-    QString Folder(QObject*, const QString&) override { return {}; }
-    std::optional<int> SlotNumber(QObject*) override { return std::nullopt; }
     int errors = 0;
 };
 

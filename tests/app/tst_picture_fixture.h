@@ -9,6 +9,7 @@
 #include "link/LogSink.h"
 #include "link/PortMap.h"
 #include "link/PseudoTerminal.h"
+#include "support/BmpFixture.h"
 #include "support/FakeClock.h"
 #include "support/FakePrompts.h"
 #include "support/Wait.h"
@@ -218,22 +219,12 @@ struct OfflineTool : ToolOnLink {
 inline QByteArray TestBmp(int w, int h, int depth = 24, int seed = 0)
 {
     const int bpp = depth / 8;
-    const int stride = ((w * depth + 31) / 32) * 4;
-    QByteArray file(54 + stride * h, '\0');
-    auto put32 = [&](int at, quint32 v) { qToLittleEndian(v, file.data() + at); };
-    file[0] = 'B';
-    file[1] = 'M';
-    put32(2, quint32(file.size()));
-    put32(10, 54);
-    put32(14, 40);
-    put32(18, quint32(w));
-    put32(22, quint32(h));
-    file[26] = 1;
-    put32(28, quint32(depth));
+    const int stride = BmpStride(w, depth);
+    QByteArray pixels(stride * h, '\0');
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w * (bpp > 2 ? bpp : 1); ++x)
-            file[54 + y * stride + x] = char((x * 7 + y * 13 + seed * 29) & 0xFF);
-    return file;
+            pixels[y * stride + x] = char((x * 7 + y * 13 + seed * 29) & 0xFF);
+    return BmpFile(w, h, quint32(depth), pixels);
 }
 
 inline QString WriteTestFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes)

@@ -1,6 +1,7 @@
 // BMP files to the picture data the module stores, and the header test of
 // "添加图片". Every fixture is made here, a few bytes each.
 #include "imaging/BmpFile.h"
+#include "support/BmpFixture.h"
 
 #include <QTemporaryDir>
 #include <QtEndian>
@@ -10,23 +11,7 @@ using namespace imaging;
 
 namespace {
 
-// A BMP with a 54-byte header; `depthTest` is the value at offset 28 (bit
-// count, then the low half of the compression field).
-QByteArray Bmp(qint32 widthField, qint32 heightField, quint32 depthTest, const QByteArray& pixels)
-{
-    QByteArray h(54, '\0');
-    auto put32 = [&](int at, quint32 v) { qToLittleEndian(v, h.data() + at); };
-    h[0] = 'B';
-    h[1] = 'M';
-    put32(2, quint32(54 + pixels.size()));
-    put32(10, 54);
-    put32(14, 40);
-    put32(18, quint32(widthField));
-    put32(22, quint32(heightField));
-    h[26] = 1;
-    put32(28, depthTest);
-    return h + pixels;
-}
+using testing::BmpFile;
 
 QByteArray Hex(const char* hex)
 {
@@ -67,63 +52,63 @@ private slots:
         QTest::addColumn<int>("missing");
         const auto ok = PictureStatus::Ok;
 
-        QTest::newRow("1x1 red") << Bmp(1, 1, 24, Hex("0000FF00")) << ok << Hex("00010001F800") << 0;
-        QTest::newRow("1x1 green") << Bmp(1, 1, 24, Hex("00FF0000")) << ok << Hex("0001000107E0") << 0;
-        QTest::newRow("1x1 blue") << Bmp(1, 1, 24, Hex("FF000000")) << ok << Hex("00010001001F") << 0;
-        QTest::newRow("1x1 white") << Bmp(1, 1, 24, Hex("FFFFFF00")) << ok << Hex("00010001FFFF") << 0;
-        QTest::newRow("1x1 grey 128") << Bmp(1, 1, 24, Hex("80808000")) << ok << Hex("000100018410") << 0;
-        QTest::newRow("248,252,248 reach white") << Bmp(1, 1, 24, Hex("F8FCF800")) << ok << Hex("00010001FFFF") << 0;
-        QTest::newRow("7,3,7 stay black") << Bmp(1, 1, 24, Hex("07030700")) << ok << Hex("000100010000") << 0;
-        QTest::newRow("32-bit fourth byte ignored") << Bmp(1, 1, 32, Hex("FFFFFF00")) << ok << Hex("00010001FFFF") << 0;
-        QTest::newRow("32-bit fourth byte set") << Bmp(1, 1, 32, Hex("0000FFAB")) << ok << Hex("00010001F800") << 0;
+        QTest::newRow("1x1 red") << BmpFile(1, 1, 24, Hex("0000FF00")) << ok << Hex("00010001F800") << 0;
+        QTest::newRow("1x1 green") << BmpFile(1, 1, 24, Hex("00FF0000")) << ok << Hex("0001000107E0") << 0;
+        QTest::newRow("1x1 blue") << BmpFile(1, 1, 24, Hex("FF000000")) << ok << Hex("00010001001F") << 0;
+        QTest::newRow("1x1 white") << BmpFile(1, 1, 24, Hex("FFFFFF00")) << ok << Hex("00010001FFFF") << 0;
+        QTest::newRow("1x1 grey 128") << BmpFile(1, 1, 24, Hex("80808000")) << ok << Hex("000100018410") << 0;
+        QTest::newRow("248,252,248 reach white") << BmpFile(1, 1, 24, Hex("F8FCF800")) << ok << Hex("00010001FFFF") << 0;
+        QTest::newRow("7,3,7 stay black") << BmpFile(1, 1, 24, Hex("07030700")) << ok << Hex("000100010000") << 0;
+        QTest::newRow("32-bit fourth byte ignored") << BmpFile(1, 1, 32, Hex("FFFFFF00")) << ok << Hex("00010001FFFF") << 0;
+        QTest::newRow("32-bit fourth byte set") << BmpFile(1, 1, 32, Hex("0000FFAB")) << ok << Hex("00010001F800") << 0;
 
         // Stride 8: six bytes of pixels, two of padding (EE, never read).
         // The second stored row is the top row.
         QTest::newRow("2x2 stride and row order")
-            << Bmp(2, 2, 24, Hex("0000FF" "00FF00" "EEEE" "FF0000" "FFFFFF" "EEEE")) << ok
+            << BmpFile(2, 2, 24, Hex("0000FF" "00FF00" "EEEE" "FF0000" "FFFFFF" "EEEE")) << ok
             << Hex("00020002" "001F" "FFFF" "F800" "07E0") << 0;
         // 3 × 24 bits and 3 × 32 bits both give a stride of 12.
         QTest::newRow("3x2 24-bit stride 12")
-            << Bmp(3, 2, 24, Hex("0000FF" "0000FF" "0000FF" "EEEEEE" "FF0000" "00FF00" "FFFFFF" "EEEEEE")) << ok
+            << BmpFile(3, 2, 24, Hex("0000FF" "0000FF" "0000FF" "EEEEEE" "FF0000" "00FF00" "FFFFFF" "EEEEEE")) << ok
             << Hex("00030002" "001F07E0FFFF" "F800F800F800") << 0;
         QTest::newRow("3x2 32-bit stride 12")
-            << Bmp(3, 2, 32, Hex("0000FF00" "0000FF00" "0000FF00" "FF000000" "00FF0000" "FFFFFF00")) << ok
+            << BmpFile(3, 2, 32, Hex("0000FF00" "0000FF00" "0000FF00" "FF000000" "00FF0000" "FFFFFF00")) << ok
             << Hex("00030002" "001F07E0FFFF" "F800F800F800") << 0;
 
         QTest::newRow("bit fields give no data")
-            << Bmp(1, 1, 32 | kBitFields, Hex("0000FF00")) << PictureStatus::UnsupportedDepth << QByteArray() << 0;
+            << BmpFile(1, 1, 32 | kBitFields, Hex("0000FF00")) << PictureStatus::UnsupportedDepth << QByteArray() << 0;
         QTest::newRow("8-bit gives no data")
-            << Bmp(1, 1, 8, Hex("00000000")) << PictureStatus::UnsupportedDepth << QByteArray() << 0;
+            << BmpFile(1, 1, 8, Hex("00000000")) << PictureStatus::UnsupportedDepth << QByteArray() << 0;
         QTest::newRow("16-bit gives no data")
-            << Bmp(1, 1, 16, Hex("00000000")) << PictureStatus::UnsupportedDepth << QByteArray() << 0;
-        QTest::newRow("shorter than the fields") << Bmp(1, 1, 24, {}).left(31) << PictureStatus::TooShort
+            << BmpFile(1, 1, 16, Hex("00000000")) << PictureStatus::UnsupportedDepth << QByteArray() << 0;
+        QTest::newRow("shorter than the fields") << BmpFile(1, 1, 24, {}).left(31) << PictureStatus::TooShort
                                                  << QByteArray() << 0;
 
         // Only the low 16 bits of the width field count: 65,856 is 320.
         QTest::newRow("width field 65856 is 320 wide")
-            << Bmp(65856, 1, 24, Hex("0000FF").repeated(320)) << ok << Uniform(320, 1, "F800") << 0;
+            << BmpFile(65856, 1, 24, Hex("0000FF").repeated(320)) << ok << Uniform(320, 1, "F800") << 0;
         QTest::newRow("320x240 gives 153,604 bytes")
-            << Bmp(320, 240, 24, Hex("00FF00").repeated(320 * 240)) << ok << Uniform(320, 240, "07E0") << 0;
-        QTest::newRow("height 0 gives the size header only") << Bmp(5, 0, 24, {}) << ok << Hex("00050000") << 0;
+            << BmpFile(320, 240, 24, Hex("00FF00").repeated(320 * 240)) << ok << Uniform(320, 240, "07E0") << 0;
+        QTest::newRow("height 0 gives the size header only") << BmpFile(5, 0, 24, {}) << ok << Hex("00050000") << 0;
 
         // What a file cut short lacks is black; the data keeps its length.
         QTest::newRow("cut after the bottom row")
-            << Bmp(2, 2, 24, Hex("0000FF" "00FF00" "EEEE")) << ok << Hex("00020002" "0000" "0000" "F800" "07E0") << 2;
+            << BmpFile(2, 2, 24, Hex("0000FF" "00FF00" "EEEE")) << ok << Hex("00020002" "0000" "0000" "F800" "07E0") << 2;
         QTest::newRow("cut inside a pixel")
-            << Bmp(2, 1, 24, Hex("0000FF" "00FF")) << ok << Hex("00020001" "F800" "0000") << 1;
-        QTest::newRow("no pixel array at all") << Bmp(2, 1, 24, {}) << ok << Hex("00020001" "0000" "0000") << 2;
+            << BmpFile(2, 1, 24, Hex("0000FF" "00FF")) << ok << Hex("00020001" "F800" "0000") << 1;
+        QTest::newRow("no pixel array at all") << BmpFile(2, 1, 24, {}) << ok << Hex("00020001" "0000" "0000") << 2;
 
         // Stored top row first, announced by a negative height: the same picture.
         QTest::newRow("top-down 2x2")
-            << Bmp(2, -2, 24, Hex("FF0000" "FFFFFF" "EEEE" "0000FF" "00FF00" "EEEE")) << ok
+            << BmpFile(2, -2, 24, Hex("FF0000" "FFFFFF" "EEEE" "0000FF" "00FF00" "EEEE")) << ok
             << Hex("00020002" "001F" "FFFF" "F800" "07E0") << 0;
 
         QTest::newRow("65535x65535 refused")
-            << Bmp(65535, 65535, 24, Hex("0000FF")) << PictureStatus::TooLarge << QByteArray() << 0;
+            << BmpFile(65535, 65535, 24, Hex("0000FF")) << PictureStatus::TooLarge << QByteArray() << 0;
         QTest::newRow("4097x4096 refused")
-            << Bmp(4097, 4096, 24, {}) << PictureStatus::TooLarge << QByteArray() << 0;
+            << BmpFile(4097, 4096, 24, {}) << PictureStatus::TooLarge << QByteArray() << 0;
         QTest::newRow("top-down 1x-70000 refused")
-            << Bmp(1, -70000, 24, {}) << PictureStatus::TooLarge << QByteArray() << 0;
+            << BmpFile(1, -70000, 24, {}) << PictureStatus::TooLarge << QByteArray() << 0;
     }
     void filesGiveThePictureDataOfTheModule()
     {
@@ -150,7 +135,7 @@ private slots:
 
     void aRefusedPictureIsNamedWithItsSize()
     {
-        const PictureData d = ConvertBmpData(Bmp(5000, 5000, 24, {}));
+        const PictureData d = ConvertBmpData(BmpFile(5000, 5000, 24, {}));
         QCOMPARE(TooLargeText(d, QStringLiteral("/p/big.bmp")),
                  QStringLiteral("图片太大，未下载：5000 * 5000 像素，最多可转换 4096 * 4096 像素。\r\n/p/big.bmp"));
     }
@@ -161,14 +146,14 @@ private slots:
         QTest::addColumn<int>("verdict");
         const int matches = int(HeaderVerdict::Matches), other = int(HeaderVerdict::OtherSize),
                   passed = int(HeaderVerdict::PassedOver);
-        QTest::newRow("24-bit screen size") << Bmp(480, 272, 24, {}) << matches;
-        QTest::newRow("32-bit screen size") << Bmp(480, 272, 32, {}) << matches;
-        QTest::newRow("width field 65,536 + 480") << Bmp(65536 + 480, 272, 24, {}) << matches;
-        QTest::newRow("320x240") << Bmp(320, 240, 24, {}) << other;
-        QTest::newRow("top-down screen size") << Bmp(480, -272, 24, {}) << other;
-        QTest::newRow("8-bit screen size") << Bmp(480, 272, 8, {}) << passed;
-        QTest::newRow("bit fields screen size") << Bmp(480, 272, 32 | kBitFields, {}) << passed;
-        QTest::newRow("shorter than the fields") << Bmp(480, 272, 24, {}).left(20) << other;
+        QTest::newRow("24-bit screen size") << BmpFile(480, 272, 24, {}) << matches;
+        QTest::newRow("32-bit screen size") << BmpFile(480, 272, 32, {}) << matches;
+        QTest::newRow("width field 65,536 + 480") << BmpFile(65536 + 480, 272, 24, {}) << matches;
+        QTest::newRow("320x240") << BmpFile(320, 240, 24, {}) << other;
+        QTest::newRow("top-down screen size") << BmpFile(480, -272, 24, {}) << other;
+        QTest::newRow("8-bit screen size") << BmpFile(480, 272, 8, {}) << passed;
+        QTest::newRow("bit fields screen size") << BmpFile(480, 272, 32 | kBitFields, {}) << passed;
+        QTest::newRow("shorter than the fields") << BmpFile(480, 272, 24, {}).left(20) << other;
     }
     void theHeaderTestReadsTheSameFields()
     {
