@@ -5,6 +5,7 @@
 #include "link/PortMap.h"
 #include "link/PseudoTerminal.h"
 #include "protocol/CommandText.h"
+#include "support/LinkOnPty.h"
 #include "support/FakeClock.h"
 #include "support/FakePrompts.h"
 
@@ -16,16 +17,12 @@ Q_DECLARE_METATYPE(app::BoxKind)
 
 namespace {
 
-struct Fixture {
+struct Fixture : testing::LinkOnPty {
     Fixture()
     {
-        pty.Open();
-        ports.Bind(1, pty.SlavePath());
-        controller.SetLogs(&commandLog, &receiveLog);
         controller.m_bShowCommands = true;
         page.setObjectName(QStringLiteral("textPage"));
-        controller.OnModelChanged(1);  // VK-320A: 320 x 240
-        controller.OnOpenClosePort();
+        OpenWithModel(1);  // VK-320A: 320 x 240
         controller.m_bPaletteSet = 1;
         fields = TextFields{QStringLiteral("A中"), 10, 20, 2, 4};
         style = TextStyle{3, true, true, QStringLiteral("F800"), QStringLiteral("07E0")};
@@ -46,14 +43,7 @@ struct Fixture {
         return bytes;
     }
 
-    comm::PseudoTerminal pty;
-    comm::PortMap ports;
-    testing::FakePrompts prompts;
-    testing::FakeClock clock;
-    comm::TextLogSink commandLog;
-    comm::TextLogSink receiveLog;
     QObject page;
-    comm::LinkController controller{prompts, clock, &ports};
     std::optional<TextFields> fields;
     TextStyle style;
     CharacterDisplay display{controller, &page, [this] { return fields; }, [this] { return style; }};

@@ -5,6 +5,7 @@
 #include "link/PortMap.h"
 #include "link/PseudoTerminal.h"
 #include "link/ReportHandler.h"
+#include "support/LinkOnPty.h"
 #include "support/FakeClock.h"
 #include "support/FakePrompts.h"
 #include "support/Wait.h"
@@ -80,18 +81,12 @@ QByteArray Pattern(int n, int seed)
     return b;
 }
 
-struct Fixture {
+struct Fixture : testing::LinkOnPty {
     Fixture()
     {
-        pty.Open();
-        ports.Bind(1, pty.SlavePath());
-        controller.SetLogs(&commandLog, &receiveLog);
         controller.SetByteHandler([this](quint8 b) { reports.OnLinkByte(b); });
-        main.setObjectName(QStringLiteral("main"));
         page.setObjectName(QStringLiteral("textPage"));
-        controller.SetBoxOwner(&main);
-        controller.OnModelChanged(1);
-        controller.OnOpenClosePort();
+        OpenWithModel(1);
         QObject::connect(&download, &FontDownload::Finished, &main,
                          [this](FontDownload::Outcome o) { outcome = o; });
     }
@@ -111,15 +106,7 @@ struct Fixture {
     }
 
     QTemporaryDir dir;
-    comm::PseudoTerminal pty;
-    comm::PortMap ports;
-    testing::FakePrompts prompts;
-    testing::FakeClock clock;
-    comm::TextLogSink commandLog;
-    comm::TextLogSink receiveLog;
-    QObject main;
     QObject page;
-    comm::LinkController controller{prompts, clock, &ports};
     comm::ReportHandler reports{controller};
     FontDownload download{controller, &page};
     std::optional<FontDownload::Outcome> outcome;

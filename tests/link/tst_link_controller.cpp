@@ -3,6 +3,7 @@
 #include "link/LinkController.h"
 #include "link/PortMap.h"
 #include "link/PseudoTerminal.h"
+#include "support/LinkOnPty.h"
 #include "support/FakeClock.h"
 #include "support/FakePrompts.h"
 #include "support/Wait.h"
@@ -16,29 +17,8 @@ using testing::WaitFor;
 namespace {
 const QString kOpenAt115200 = QStringLiteral("当前状态：COM1打开,波特率：115200,无校验位，8数据位，2停止位");
 
-struct Fixture {
-    Fixture()
-    {
-        pty.Open();
-        ports.Bind(1, pty.SlavePath());
-        ports.Bind(3, pty.SlavePath());
-        controller.SetLogs(&commandLog, &receiveLog);
-        owner.setObjectName(QStringLiteral("main"));
-        controller.SetBoxOwner(&owner);
-    }
-    void OpenWithModel(int modelIndex = 1)
-    {
-        controller.OnModelChanged(modelIndex);
-        controller.OnOpenClosePort();
-    }
-    PseudoTerminal pty;
-    PortMap ports;
-    testing::FakePrompts prompts;
-    testing::FakeClock clock;
-    TextLogSink commandLog;
-    TextLogSink receiveLog;
-    QObject owner;
-    LinkController controller{prompts, clock, &ports};
+struct Fixture : testing::LinkOnPty {
+    Fixture() { ports.Bind(3, pty.SlavePath()); }
 };
 }  // namespace
 

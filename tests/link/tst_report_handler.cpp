@@ -4,6 +4,7 @@
 #include "link/PortMap.h"
 #include "link/PseudoTerminal.h"
 #include "link/ReportHandler.h"
+#include "support/LinkOnPty.h"
 #include "support/FakeClock.h"
 #include "support/FakePrompts.h"
 #include "support/Wait.h"
@@ -17,17 +18,8 @@ namespace {
 const QByteArray kAck = QByteArray::fromHex("cc33c33c");
 const QString kStamp = QStringLiteral("  09:05:03  ");
 
-struct Fixture {
-    Fixture()
-    {
-        pty.Open();
-        ports.Bind(1, pty.SlavePath());
-        controller.SetLogs(&commandLog, &receiveLog);
-        owner.setObjectName(QStringLiteral("main"));
-        controller.SetBoxOwner(&owner);
-        controller.OnModelChanged(1);
-        controller.OnOpenClosePort();
-    }
+struct Fixture : testing::LinkOnPty {
+    Fixture() : LinkOnPty(60) { OpenWithModel(1); }
     void Feed(const QByteArray& bytes)
     {
         for (char b : bytes)
@@ -36,14 +28,6 @@ struct Fixture {
     QByteArray Wire(int n) { return pty.ReadExactly(n, 2000); }
     QByteArray WireNow() { return pty.Read(4096, 50); }
 
-    PseudoTerminal pty;
-    PortMap ports;
-    testing::FakePrompts prompts;
-    testing::FakeClock clock;
-    TextLogSink commandLog;
-    TextLogSink receiveLog{60};
-    QObject owner;
-    LinkController controller{prompts, clock, &ports};
     ReportHandler handler{controller};
 };
 }  // namespace

@@ -1,0 +1,33 @@
+// The link controller on a pty whose far end the test plays: COM1 is the
+// pty, both logs are recorded, prompts are scripted, the clock moves only
+// when told, and plain boxes of the main window belong to `main`.
+#pragma once
+
+#include "link/LinkController.h"
+#include "link/LogSink.h"
+#include "link/PortMap.h"
+#include "link/PseudoTerminal.h"
+#include "support/FakeClock.h"
+#include "support/FakePrompts.h"
+
+#include <QObject>
+
+namespace testing {
+
+struct LinkOnPty {
+    // `receiveWrapColumns`: the receive log wraps there, as the window's does (0: never).
+    explicit LinkOnPty(int receiveWrapColumns = 0);
+    // Chooses the model, then opens COM1 with button 1002.
+    void OpenWithModel(int modelIndex = 1);
+
+    comm::PseudoTerminal pty;
+    comm::PortMap ports;
+    FakePrompts prompts;
+    FakeClock clock;
+    comm::TextLogSink commandLog;
+    comm::TextLogSink receiveLog;
+    QObject main;
+    comm::LinkController controller{prompts, clock, &ports};
+};
+
+}  // namespace testing
