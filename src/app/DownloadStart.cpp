@@ -12,6 +12,11 @@ QString MaximumRateQuestion(int maxBaud)
         .arg(maxBaud);
 }
 
+int EstimateSeconds(qint64 bytes, int baud)
+{
+    return baud > 0 ? int(quint64(bytes) * 11u / unsigned(baud)) : 0;
+}
+
 bool BeginDownload(comm::LinkController& link, QObject* page)
 {
     if (!link.CheckIdle(page) || !link.CheckPortOpen())
@@ -24,7 +29,7 @@ bool BeginDownload(comm::LinkController& link, QObject* page)
 
 void EndDownload(comm::LinkController& link)
 {
-    link.m_nWriteBufferSize = 1024;
+    link.m_nWriteBufferSize = kNormalWriteBuffer;
     link.m_bDownloadRunning = false;
     link.m_bLinkIdle = 1;
 }

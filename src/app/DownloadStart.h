@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 
 class QObject;
 
@@ -13,6 +14,15 @@ class LinkController;
 }
 
 namespace app {
+
+// The write size every ordinary command needs; a download raises it for its
+// data and puts it back at every end.
+constexpr int kNormalWriteBuffer = 1024;
+// How long past its estimate a download waits for the module's report.
+constexpr int kGraceSeconds = 10;
+
+// The line time of `bytes` at `baud` (11 bits a byte at 8N2), whole seconds.
+int EstimateSeconds(qint64 bytes, int baud);
 
 // The question offering the model's highest rate.
 QString MaximumRateQuestion(int maxBaud);

@@ -33,11 +33,6 @@ QString FontDownload::DownloadCommandFor(const QString& fileName)
     return spec ? proto::cmd::FontDownload(spec->fontCode).text : QString();
 }
 
-int FontDownload::EstimateSeconds(qint64 bytes, int baud)
-{
-    return baud > 0 ? int(quint64(bytes) * 11u / unsigned(baud)) : 0;
-}
-
 void FontDownload::OnAddFonts()
 {
     const QString folder = link_.Prompts().Folder(page_, FontList::FolderTitle());
@@ -66,12 +61,7 @@ void FontDownload::OnEraseFonts()
 
 void FontDownload::OnDownloadFonts()
 {
-    if (running_) {
-        // A stray completion report may have set the link idle meanwhile.
-        link_.Prompts().Message(BoxKind::Plain, page_, QStringLiteral("串口忙！"));
-        return;
-    }
-    if (!BeginDownload(link_, page_))
+    if (!BeginDownload(link_, page_))  // also refuses while this download runs
         return;
     link_.m_bLinkIdle = 0;
     running_ = true;
@@ -104,7 +94,6 @@ FontDownload::Outcome FontDownload::FontDownloadWorker()
     link_.Clock().Pause(kReopenPauseMs);
     if (stop_)
         return Finish(Outcome::Stopped);
-    link_.m_bPortOpen = 1;
     link_.ReopenPort();
     if (!link_.m_bPortOpen)
         return Finish(Outcome::PortFailed);
@@ -120,7 +109,7 @@ FontDownload::Outcome FontDownload::FontDownloadWorker()
             return outcome;
     }
     link_.Prompts().Message(BoxKind::Plain, link_.BoxOwner(), QStringLiteral("字库下载完成！"));
-    link_.m_nWriteBufferSize = kDefaultWriteBuffer;
+    link_.m_nWriteBufferSize = kNormalWriteBuffer;
     link_.ReopenPort();
     return Finish(Outcome::Completed);
 }
@@ -141,7 +130,7 @@ FontDownload::Outcome FontDownload::SendLibrary(int row, int rows)
 
     // The library goes out in one write; the buffer never drops below what
     // the download command after the reopening needs.
-    link_.m_nWriteBufferSize = qMax(int(library.size()), kDefaultWriteBuffer);
+    link_.m_nWriteBufferSize = qMax(int(library.size()), kNormalWriteBuffer);
     link_.ReopenPort();
     if (!link_.m_bPortOpen)
         return Finish(Outcome::PortFailed);
@@ -172,7 +161,7 @@ FontDownload::Outcome FontDownload::SendLibrary(int row, int rows)
         const int seconds = link_.m_nSeconds;
         if (seconds - estimate >= kGraceSeconds) {
             link_.StopSecondsTimer();
-            link_.m_nWriteBufferSize = kDefaultWriteBuffer;
+            link_.m_nWriteBufferSize = kNormalWriteBuffer;
             link_.RecoverFromTimeout();
             return Finish(Outcome::TimedOut);
         }

@@ -38,11 +38,9 @@ public:
     };
     Q_ENUM(Outcome)
 
-    static constexpr int kDefaultWriteBuffer = 1024;
     static constexpr int kCommandPauseMs = 100;  // download command to library bytes
     static constexpr int kReopenPauseMs = 100;   // port closed to port reopened
     static constexpr int kPollMs = 300;          // wait loop
-    static constexpr int kGraceSeconds = 10;     // beyond the estimate
 
     // `page` owns the plain boxes of the handlers; the worker's plain boxes
     // belong to the link's box owner (the main window).
@@ -63,8 +61,6 @@ public:
     // Download command text of a library file name ("552055" ...); empty
     // for a name that is not a library's.
     static QString DownloadCommandFor(const QString& fileName);
-    // Whole seconds a library of `bytes` takes at `baud` (11 bits a byte).
-    static int EstimateSeconds(qint64 bytes, int baud);
 
 signals:
     // The worker has ended (emitted on the worker's thread).

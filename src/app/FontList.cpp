@@ -2,6 +2,7 @@
 
 #include "app/Prompts.h"
 #include "imaging/FontLibrary.h"
+#include "protocol/Frames.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,19 +10,6 @@
 
 namespace app {
 
-namespace {
-struct Label {
-    const char* fileName;
-    const char16_t* label;
-};
-const Label kLabels[] = {
-    {"88.txt", u"8*8 Asc II码"},
-    {"1212.txt", u"12*12国标汉字"},
-    {"1616.txt", u"16*16国标汉字"},
-    {"2424.txt", u"24*24国标汉字"},
-    {"3232.txt", u"32*32国标汉字"},
-};
-}  // namespace
 
 QString FontList::FolderTitle()
 {
@@ -40,12 +28,12 @@ QList<int> FontList::ColumnWidths()
 
 QString FontList::LabelFor(const QString& fileName)
 {
-    if (!imaging::FontForFileName(fileName))
+    const imaging::FontSpec* spec = imaging::FontForFileName(fileName);
+    if (!spec)
         return QString();
-    for (const Label& l : kLabels)
-        if (fileName == QLatin1String(l.fileName))
-            return QString::fromUtf16(l.label);
-    return QString();
+    if (spec->fontCode == proto::FontAscii8)
+        return QStringLiteral("8*8 Asc II码");
+    return QStringLiteral("%1*%1国标汉字").arg(spec->width);
 }
 
 QStringList FontList::TextFilesIn(const QString& folder)

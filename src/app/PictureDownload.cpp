@@ -13,11 +13,9 @@
 namespace app {
 
 namespace {
-constexpr int kNormalWriteBuffer = 1024;
 constexpr int kReopenPauseMs = 100;
 constexpr int kCommandToDataMs = 500;
 constexpr int kWaitStepMs = 500;
-constexpr int kGraceSeconds = 10;  // after the estimate has run out
 }  // namespace
 
 PictureDownloadJob::PictureDownloadJob(comm::LinkController& link, IPictureRows& rows, QObject* page)
@@ -156,7 +154,7 @@ PictureDownloadJob::Sent PictureDownloadJob::SendPicture(const PictureRow& row, 
     c_.Clock().Pause(kCommandToDataMs);
 
     const int baud = c_.m_nBaud;
-    const int estimate = int(quint64(length) * 11 / quint64(baud));
+    const int estimate = EstimateSeconds(length, baud);
     const QString size = QStringLiteral("%1 * %2像素").arg(m_nPicWidth.load()).arg(m_nPicHeight.load());
     const QString rate = QStringLiteral("当前波特率为%1,约需要 %2 s完成。\r\n").arg(baud).arg(estimate);
     if (all)

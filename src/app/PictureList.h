@@ -37,7 +37,7 @@ struct PictureRow {
 // The rows as the picture page holds them. The download workers read them
 // from their own thread at the moment they reach them ("下载全部" reads row i
 // when it comes to it, so rows deleted meanwhile change what is sent); an
-// implementation must allow that (a lock, or app::RunOn to the page's thread).
+// implementation must allow that (a lock, or a blocking call to the page's thread).
 class IPictureRows {
 public:
     virtual ~IPictureRows() = default;

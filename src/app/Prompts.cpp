@@ -1,6 +1,5 @@
 #include "app/Prompts.h"
 
-#include <QCoreApplication>
 #include <QMetaObject>
 #include <QThread>
 #include <condition_variable>
@@ -8,15 +7,6 @@
 #include <mutex>
 
 namespace app {
-
-void RunOn(QObject* context, const std::function<void()>& fn)
-{
-    if (!context || context->thread() == QThread::currentThread()) {
-        fn();
-        return;
-    }
-    QMetaObject::invokeMethod(context, fn, Qt::BlockingQueuedConnection);
-}
 
 // What a waiting worker and the window's thread share: the shut-down flag
 // and the wake-up of waiting workers.

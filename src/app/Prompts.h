@@ -60,11 +60,6 @@ public:
     std::optional<int> SlotNumber(QObject*) override { return std::nullopt; }
 };
 
-// Runs fn on the thread of `context` and waits for it; runs it at once when
-// already there. Boxes raised by workers go through this so that the worker
-// waits for the answer while the window's thread shows the box.
-void RunOn(QObject* context, const std::function<void()>& fn);
-
 // Wraps prompts so that every call, from any thread, runs on the thread of
 // `guiContext` (the window's thread) and the caller waits for the answer.
 // Once the window's thread has stopped serving boxes (ShutDown), a worker
