@@ -23,7 +23,6 @@ namespace {
 
 struct Driver {
     ui::CPanelToolDlg& dlg;
-    app::ToolCore& core;
 
     void Click(QWidget* scope, const char* name) { scope->findChild<QAbstractButton*>(QLatin1String(name))->click(); }
     void Type(QWidget* scope, const char* name, int v)
@@ -70,7 +69,7 @@ int main(int argc, char** argv)
     dlg.move(0, 0);
     dlg.show();
 
-    Driver d{dlg, core};
+    Driver d{dlg};
     QTimer::singleShot(300, [&] {
         d.Pick(dlg.m_comboModel, 1);
         dlg.m_btnPort->click();

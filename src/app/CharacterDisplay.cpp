@@ -110,12 +110,8 @@ void CharacterDisplay::SendText(const TextFields& f, const QByteArray& gbk)
         link_.Prompts().Message(BoxKind::Plain, page_, QStringLiteral("请选择字符大小！"));
         return Done();
     }
-    const proto::Built text = proto::cmd::Characters(f.x, f.y, size, TextFlags(style.foreground, style.background),
-                                                     style.foreColor, style.backColor, gbk);
-    if (text.ok())
-        link_.SendCommandText(text.text);
-    else
-        link_.Prompts().Message(BoxKind::Warning, nullptr, text.error);
+    link_.SendBuilt(proto::cmd::Characters(f.x, f.y, size, TextFlags(style.foreground, style.background),
+                                           style.foreColor, style.backColor, gbk));
     Done();
 }
 

@@ -31,23 +31,13 @@ QString PictureCommands::EraseQuestionText()
     return QStringLiteral("此操作将擦除Flash中存储的所有图片数据\r\n\r\n       确定要擦除图片区吗?");
 }
 
-bool PictureCommands::Send(const QString& text, const QString& error)
-{
-    if (!error.isEmpty()) {
-        // A value beyond its 16-bit field would shift every later byte of the frame.
-        c_.Prompts().Message(BoxKind::Warning, nullptr, error);
-        return false;
-    }
-    c_.SendCommandText(text);
-    return true;
-}
 
 bool PictureCommands::OnShowPicture(const std::function<int()>& readShowSlot)
 {
     if (!c_.CheckIdle(page_) || !c_.CheckPortOpen())
         return false;
     const proto::Built b = proto::cmd::ShowPicture(readShowSlot());
-    return Send(b.text, b.error);
+    return c_.SendBuilt(b);
 }
 
 bool PictureCommands::OnCropShow(const std::function<CropFields()>& readCropFields)
@@ -60,7 +50,7 @@ bool PictureCommands::OnCropShow(const std::function<CropFields()>& readCropFiel
         return false;
     }
     const proto::Built b = proto::cmd::CropPicture(f.slot, f.left, f.top, f.right, f.bottom, f.placeX, f.placeY);
-    return Send(b.text, b.error);
+    return c_.SendBuilt(b);
 }
 
 bool PictureCommands::OnErasePictures()

@@ -48,8 +48,6 @@ public:
     static QString EraseQuestionText();
 
 private:
-    bool Send(const QString& text, const QString& error);
-
     comm::LinkController& c_;
     QObject* page_;
 };

@@ -11,6 +11,18 @@ namespace {
 
 // The tool sends the leading run of digit pairs and ignores the rest; a
 // script wants to know when its text has a typo instead.
+// Empty when the conversion `c` of `text` took the whole text.
+QString StopNote(const QString& text, const proto::Conversion& c)
+{
+    int digits = 0;
+    for (QChar ch : text)
+        if (ch != QLatin1Char(' '))
+            ++digits;
+    if (digits == c.bytes.size() * 2)
+        return QString();
+    return QStringLiteral("'%1' is not a command text: it stops after %2 byte(s)").arg(text).arg(c.bytes.size());
+}
+
 bool CheckWholeText(const QString& text, QByteArray* bytes, QString* error)
 {
     const proto::Conversion c = proto::ConvertCommandText(text);
@@ -18,14 +30,9 @@ bool CheckWholeText(const QString& text, QByteArray* bytes, QString* error)
         *error = QStringLiteral("'%1...' gives more than %2 bytes").arg(text.left(16)).arg(proto::kMaxCommandBytes);
         return false;
     }
-    int digits = 0;
-    for (QChar ch : text)
-        if (ch != QLatin1Char(' '))
-            ++digits;
-    if (digits != c.bytes.size() * 2) {
-        *error = QStringLiteral("'%1' is not a command text: it stops after %2 byte(s)").arg(text).arg(c.bytes.size());
+    *error = StopNote(text, c);
+    if (!error->isEmpty())
         return false;
-    }
     *bytes = c.bytes;
     return true;
 }
@@ -61,9 +68,8 @@ int RunBytes(const QStringList& args)
     }
     out() << proto::BytesToSpacedHex(c.bytes) << Qt::endl;
     // What the tool sends is printed; a text that stops early is worth a word.
-    QByteArray whole;
-    QString stopped;
-    if (!CheckWholeText(p.positionalArguments().first(), &whole, &stopped))
+    const QString stopped = StopNote(p.positionalArguments().first(), c);
+    if (!stopped.isEmpty())
         err() << "panelctl bytes: note: " << stopped << Qt::endl;
     return 0;
 }

@@ -114,6 +114,16 @@ void LinkController::AppendToLog(Log log, const QString& text)
         QMetaObject::invokeMethod(this, [sink, text] { sink->Append(text); }, Qt::QueuedConnection);
 }
 
+bool LinkController::SendBuilt(const proto::Built& built)
+{
+    if (!built.ok()) {
+        prompts_.Message(app::BoxKind::Warning, nullptr, built.error);
+        return false;
+    }
+    SendCommandText(built.text);
+    return true;
+}
+
 void LinkController::SendCommandText(const QString& text)
 {
     const proto::Conversion c = proto::ConvertCommandText(text);

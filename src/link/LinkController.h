@@ -20,6 +20,10 @@ class IPrompts;
 class IClock;
 }  // namespace app
 
+namespace proto {
+struct Built;
+}
+
 namespace comm {
 
 class PortMap;
@@ -87,6 +91,9 @@ public:
 
     // Echo (when "显示指令" is ticked), convert and write. From any thread.
     void SendCommandText(const QString& text);
+    // A builder's command; a value that did not fit its field is a warning
+    // box instead and nothing is sent (it would shift every later byte).
+    bool SendBuilt(const proto::Built& built);
     // Opens the port again with the current port, rate and write-buffer size.
     void ReopenPort();
     // A download's module stopped answering: log it, close and reopen the

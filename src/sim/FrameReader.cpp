@@ -1,5 +1,6 @@
 #include "sim/FrameReader.h"
 
+#include "protocol/CommandText.h"
 #include "protocol/Frames.h"
 
 namespace sim {
@@ -106,7 +107,7 @@ void FrameReader::Drop(Command* out, const QString& why, bool reread)
     out->kind = Command::Dropped;
     out->op = buf_.size() > 1 ? uint8_t(buf_[1]) : 0;
     out->args.clear();
-    out->why = why + QStringLiteral(": ") + QString::fromLatin1(buf_.left(24).toHex(' ').toUpper()) +
+    out->why = why + QStringLiteral(": ") + proto::BytesToSpacedHex(buf_.left(24)) +
                (buf_.size() > 24 ? QStringLiteral(" ...") : QString());
     if (reread) {
         // Everything after the head is read again: a cut frame must not take

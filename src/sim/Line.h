@@ -60,7 +60,6 @@ public:
     // When Receive or TakeDueOutput next has something; kNever when idle.
     int64_t NextDeadline(int moduleBaud) const;
 
-    bool InputPending() const { return !in_.empty(); }
     int64_t framingErrors() const { return framingErrors_; }
     int64_t garbledSegments() const { return garbledSegments_; }
 

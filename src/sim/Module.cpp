@@ -1,5 +1,6 @@
 #include "sim/Module.h"
 
+#include "protocol/CommandText.h"
 #include "protocol/Frames.h"
 #include "protocol/Reports.h"
 #include "protocol/Rgb565.h"
@@ -33,11 +34,6 @@ QByteArray WithTail(QByteArray b)
 {
     b.append(reinterpret_cast<const char*>(kFrameTail), 4);
     return b;
-}
-
-QString Hex(const QByteArray& b)
-{
-    return QString::fromLatin1(b.toHex(' ').toUpper());
 }
 }  // namespace
 
@@ -249,7 +245,7 @@ void Module::Execute(const Command& c, int64_t now)
         if (c.op == DlFont) {
             const uint8_t code = uint8_t(c.args[0]);
             const imaging::FontSpec* spec = imaging::FontForCode(code);
-            const QString what = QStringLiteral("font download %1").arg(Hex(QByteArray(1, char(code))));
+            const QString what = QStringLiteral("font download %1").arg(proto::ByteToHex(code));
             if (!spec) {
                 Problem(QStringLiteral("%1: unknown font code; its bytes are skipped").arg(what));
                 StartPayload(Payload::Discard, now, what);
@@ -285,7 +281,7 @@ void Module::ExecuteFrame(uint8_t op, const QByteArray& a, int64_t now)
 {
     auto refuse = [&](const QString& why) {
         ++framesDropped_;
-        Problem(QStringLiteral("AA %1 %2: %3").arg(Hex(QByteArray(1, char(op))), Hex(a.left(16)), why));
+        Problem(QStringLiteral("AA %1 %2: %3").arg(proto::ByteToHex(op), proto::BytesToSpacedHex(a.left(16)), why));
     };
     const int n = int(a.size());
     switch (op) {
@@ -398,12 +394,12 @@ void Module::ExecuteFrame(uint8_t op, const QByteArray& a, int64_t now)
 void Module::Report(const QByteArray& bytes, int64_t now)
 {
     if (mute_) {
-        Note(QStringLiteral("muted: %1 not sent").arg(Hex(bytes)));
+        Note(QStringLiteral("muted: %1 not sent").arg(proto::BytesToSpacedHex(bytes)));
         return;
     }
     if (dropNext_) {
         dropNext_ = false;
-        Note(QStringLiteral("fault: %1 dropped").arg(Hex(bytes)));
+        Note(QStringLiteral("fault: %1 dropped").arg(proto::BytesToSpacedHex(bytes)));
         return;
     }
     QByteArray out = bytes;
@@ -416,7 +412,7 @@ void Module::Report(const QByteArray& bytes, int64_t now)
         awaitingAck_.push_back(seq);
         if (awaitingAck_.size() > size_t(kRecentReports))
             awaitingAck_.pop_front();
-        recentFlashReports_.push_back({seq, Hex(out), false});
+        recentFlashReports_.push_back({seq, proto::BytesToSpacedHex(out), false});
         if (recentFlashReports_.size() > size_t(kRecentReports))
             recentFlashReports_.pop_front();
     }
@@ -516,7 +512,7 @@ QJsonObject Module::State(int64_t now) const
         pictures.append(slot);
     QJsonArray fonts;
     for (uint8_t code : flash_.FontCodes())
-        fonts.append(Hex(QByteArray(1, char(code))));
+        fonts.append(proto::ByteToHex(code));
     QJsonArray recent;
     for (const SentReport& r : recentFlashReports_)
         recent.append(QJsonObject{{QStringLiteral("report"), r.bytes}, {QStringLiteral("acked"), r.acked}});

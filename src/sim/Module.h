@@ -55,7 +55,6 @@ public:
 
     Module(const Model& model, int baud, FlashStore& flash, Log log);
 
-    const Model& model() const { return model_; }
     int baud() const { return baud_; }
     LineFormat line() const { return ModuleFormat(baud_); }
 

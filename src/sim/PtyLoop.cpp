@@ -3,7 +3,6 @@
 #include <QFile>
 
 #include <cerrno>
-#include <climits>
 #include <cstring>
 #include <poll.h>
 #include <sys/eventfd.h>

@@ -195,11 +195,7 @@ bool CGraphicsPage::CheckLink()
 
 void CGraphicsPage::Send(const proto::Built& built)
 {
-    if (!built.ok()) {
-        Warn(built.error);
-        return;
-    }
-    ctx_.link.SendCommandText(built.text);
+    ctx_.link.SendBuilt(built);
 }
 
 // ---- Rectangles and clearing ----
