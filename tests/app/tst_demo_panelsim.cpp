@@ -25,7 +25,7 @@ private slots:
     {
         QFETCH(QString, model);
         QFETCH(int, modelIndex);
-        testing::SimProcess sim(model, {QStringLiteral("--pace"), QStringLiteral("fast")});
+        testing::SimProcess sim(model);
         QVERIFY2(sim.IsReady(), qPrintable(sim.Error()));
         comm::PortMap ports;
         ports.Bind(1, sim.LinkPath());

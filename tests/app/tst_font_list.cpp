@@ -105,11 +105,9 @@ private slots:
         QTemporaryDir dir;
         MakeFiles(dir, {"1212.txt", "88.txt"});
         Fixture f;
-        QObject page;
-        page.setObjectName(QStringLiteral("textPage"));
         // As when a file vanishes between the listing and the opening.
         f.fonts.Fonts().AddFiles({dir.filePath("1212.txt"), dir.filePath("2424.txt"), dir.filePath("88.txt")},
-                                 f.prompts, &page);
+                                 f.prompts, &f.page);
         QCOMPARE(f.prompts.Texts(), QStringList{QStringLiteral("没有找到文件！")});
         QCOMPARE(f.prompts.Boxes().first().kind, BoxKind::Plain);
         QCOMPARE(f.prompts.Boxes().first().owner, QStringLiteral("textPage"));

@@ -94,7 +94,7 @@ private slots:
         QTest::addColumn<QStringList>("asked");
         QTest::addColumn<QStringList>("boxes");
         const QString busy = QStringLiteral("串口忙！"), closed = QStringLiteral("串口没有打开，请打开串口！");
-        const QStringList erase{PictureCommands::EraseQuestionText()};
+        const QStringList erase{QStringLiteral("此操作将擦除Flash中存储的所有图片数据\r\n\r\n       确定要擦除图片区吗?")};
         QTest::newRow("show, busy and closed") << 0 << true << false << QStringList() << QStringList{busy};
         QTest::newRow("show, closed") << 0 << false << false << QStringList() << QStringList{closed};
         QTest::newRow("crop, busy") << 1 << true << true << QStringList() << QStringList{busy};

@@ -12,6 +12,7 @@
 #include "support/BmpFixture.h"
 #include "support/FakeClock.h"
 #include "support/FakePrompts.h"
+#include "support/Files.h"
 #include "support/Wait.h"
 
 #include <QMutex>
@@ -230,9 +231,7 @@ inline QByteArray TestBmp(int w, int h, int depth = 24, int seed = 0)
 inline QString WriteTestFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes)
 {
     const QString path = dir.filePath(name);
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
-        qFatal("cannot write %s", qPrintable(path));
+    WriteFile(path, bytes);
     return path;
 }
 

@@ -2,38 +2,24 @@
 // names "保存列表" gives them, loading, the slot-number rule and which chosen
 // files "添加图片" takes.
 #include "app/PictureList.h"
+#include "support/Files.h"
 #include "tst_picture_fixture.h"
 
 #include <QDir>
 #include <QTemporaryDir>
-#include <QtEndian>
 #include <QtTest>
 
 using namespace app;
 
 namespace {
 
-QByteArray ReadAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-void WriteAll(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
-        qFatal("cannot write %s", qPrintable(path));
-}
+using testing::ReadFile;
+using testing::WriteFile;
 
 // A BMP header with the fields the header test reads.
 QByteArray BmpHeader(int width, int height, int depth)
 {
-    QByteArray h(54, '\0');
-    qToLittleEndian<quint32>(quint32(width), h.data() + 18);
-    qToLittleEndian<quint32>(quint32(height), h.data() + 22);
-    qToLittleEndian<quint32>(quint32(depth), h.data() + 28);
-    return h;
+    return testing::BmpFile(width, height, quint32(depth), {});
 }
 
 const QByteArray kTableHeader = QByteArray::fromHex("cdbcc6accebbbac5") + "        " + QByteArray::fromHex("c2b7beb6") + "\r\n";
@@ -70,11 +56,11 @@ private slots:
         QFETCH(QByteArray, table);
         QTemporaryDir dir;
         const QString chosen = dir.filePath(QStringLiteral("pics"));
-        WriteAll(chosen + ".kin", QByteArray(500, 'x'));  // replaced whole, without a question
+        WriteFile(chosen + ".kin", QByteArray(500, 'x'));  // replaced whole, without a question
         QString error;
         QVERIFY2(SavePictureList(chosen, rows, &error), qPrintable(error));
-        QCOMPARE(ReadAll(chosen + ".kin"), list);
-        QCOMPARE(ReadAll(chosen + ".txt"), table);
+        QCOMPARE(ReadFile(chosen + ".kin"), list);
+        QCOMPARE(ReadFile(chosen + ".txt"), table);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList({"pics.kin", "pics.txt"}));  // no temporaries left
     }
 
@@ -111,13 +97,13 @@ private slots:
         QFETCH(PictureRow, row);
         QFETCH(QString, error);
         QTemporaryDir dir;
-        WriteAll(dir.filePath("pics.kin"), "0\r\n/old.bmp\r\n");
+        WriteFile(dir.filePath("pics.kin"), "0\r\n/old.bmp\r\n");
         testing::FakePrompts prompts;
         prompts.QueueFile(dir.filePath("pics"));
         QVERIFY(!SavePictureListAs(prompts, nullptr, {{"1", "/fine.bmp"}, row}));
         QCOMPARE(prompts.Texts(), QStringList{error});
         QCOMPARE(prompts.Boxes().first().kind, BoxKind::Warning);
-        QCOMPARE(ReadAll(dir.filePath("pics.kin")), QByteArray("0\r\n/old.bmp\r\n"));
+        QCOMPARE(ReadFile(dir.filePath("pics.kin")), QByteArray("0\r\n/old.bmp\r\n"));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"pics.kin"});
     }
 
@@ -151,7 +137,7 @@ private slots:
         QFETCH(QVector<PictureRow>, rows);
         QFETCH(int, itemCount);
         QTemporaryDir dir;
-        WriteAll(dir.filePath("l.kin"), file);
+        WriteFile(dir.filePath("l.kin"), file);
         testing::FakePrompts prompts;
         prompts.QueueFile(dir.filePath("l.kin"));
         const std::optional<LoadedList> loaded = LoadPictureListFrom(prompts, nullptr);
@@ -189,7 +175,7 @@ private slots:
         QFETCH(QString, message);
         QTemporaryDir dir;
         if (!file.isEmpty())
-            WriteAll(dir.filePath(chosen), file);
+            WriteFile(dir.filePath(chosen), file);
         testing::FakePrompts prompts;
         prompts.QueueFile(chosen.isEmpty() ? QString() : dir.filePath(chosen));
         QVERIFY(!LoadPictureListFrom(prompts, nullptr));
@@ -248,7 +234,7 @@ private slots:
         for (const auto& [name, bytes] : {std::pair{"a.bmp", BmpHeader(480, 272, 24)}, {"small.bmp", BmpHeader(320, 240, 24)},
                                          {"b.bmp", BmpHeader(480, 272, 32)}, {"eight.bmp", BmpHeader(480, 272, 8)},
                                          {"topdown.bmp", BmpHeader(480, -272, 24)}, {"c.bmp", BmpHeader(480, 272, 24)}})
-            WriteAll(dir.filePath(name), bytes);
+            WriteFile(dir.filePath(name), bytes);
         auto inDir = [&](const QStringList& names) {
             QStringList paths;
             for (const QString& n : names)

@@ -20,8 +20,7 @@ namespace {
 // The module, the tool's port open to it, the list and the jobs.
 struct SimSession {
     explicit SimSession(const QVector<PictureRow>& list, int graceMs = 2000)
-        : sim(QStringLiteral("VK-320A"), {QStringLiteral("--pace"), QStringLiteral("fast")}),
-          tool(sim.LinkPath(), 1), rows(list), job(tool.link, rows, &tool.page), commands(tool.link, &tool.page)
+        : tool(sim.LinkPath(), 1), rows(list), job(tool.link, rows, &tool.page), commands(tool.link, &tool.page)
     {
         tool.clock.SetPeerGraceMs(graceMs);
         if (sim.IsReady())

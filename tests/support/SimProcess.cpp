@@ -5,28 +5,25 @@
 
 namespace testing {
 
-SimProcess::SimProcess(const QString& model, const QStringList& moreArgs, int readyTimeoutMs)
+SimProcess::SimProcess(const QString& model)
 {
+    constexpr int kReadyTimeoutMs = 10000;
     const QString program = qEnvironmentVariable("PANELSIM");
     if (program.isEmpty() || !dir_.isValid()) {
         error_ = program.isEmpty() ? QStringLiteral("PANELSIM is not set") : QStringLiteral("no temporary directory");
         return;
     }
     link_ = dir_.filePath(QStringLiteral("panelsim.link"));
-    QStringList args{QStringLiteral("--headless"), QStringLiteral("--pace"), QStringLiteral("fast"),
-                     QStringLiteral("--model"),    model,                    QStringLiteral("--link"), link_};
-    const int flashAt = int(moreArgs.indexOf(QStringLiteral("--flash")));
-    flash_ = flashAt >= 0 ? moreArgs.value(flashAt + 1) : dir_.filePath(QStringLiteral("flash"));
-    if (flashAt < 0)
-        args << QStringLiteral("--flash") << flash_;
-    args << moreArgs;
+    const QStringList args{QStringLiteral("--headless"), QStringLiteral("--pace"), QStringLiteral("fast"),
+                           QStringLiteral("--model"),    model,                    QStringLiteral("--link"), link_,
+                           QStringLiteral("--flash"),    FlashDir()};
     process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process_.start(program, args);
-    if (!process_.waitForStarted(readyTimeoutMs)) {
+    if (!process_.waitForStarted(kReadyTimeoutMs)) {
         error_ = QStringLiteral("cannot start %1: %2").arg(program, process_.errorString());
         return;
     }
-    if (!WaitForReady(1, readyTimeoutMs) && error_.isEmpty())
+    if (!WaitForReady(1, kReadyTimeoutMs) && error_.isEmpty())
         error_ = QStringLiteral("no ready line from panelsim");
 }
 

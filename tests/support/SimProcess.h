@@ -24,11 +24,8 @@ namespace testing {
 
 class SimProcess {
 public:
-    // Starts panelsim and waits for its "ready PATH" line. `moreArgs` go on
-    // its command line as they are; a "--flash DIR" there replaces the
-    // private Flash directory (to see what survives a restart).
-    explicit SimProcess(const QString& model = QStringLiteral("VK-320A"), const QStringList& moreArgs = {},
-                        int readyTimeoutMs = 10000);
+    // Starts panelsim and waits for its "ready PATH" line.
+    explicit SimProcess(const QString& model = QStringLiteral("VK-320A"));
     ~SimProcess();
     SimProcess(const SimProcess&) = delete;
     SimProcess& operator=(const SimProcess&) = delete;
@@ -36,8 +33,7 @@ public:
     bool IsReady() const { return readyLines_ > 0; }
     QString Error() const { return error_; }
     QString LinkPath() const { return link_; }
-    QString FlashDir() const { return flash_; }
-    QString TempDir() const { return dir_.path(); }
+    QString FlashDir() const { return dir_.filePath(QStringLiteral("flash")); }
 
     // Sends one control line and returns panelsim's answer line ("ok ..." or
     // "error ..."); empty when none came in time.
@@ -59,7 +55,6 @@ private:
     QTemporaryDir dir_;
     QProcess process_;
     QString link_;
-    QString flash_;
     QString error_;
     QStringList answers_;
     int readyLines_ = 0;

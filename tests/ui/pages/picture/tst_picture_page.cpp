@@ -3,6 +3,7 @@
 // the show and crop frames on the wire, the help button, and "下载全部"
 // reading the rows as it reaches them.
 #include "PictureSteps.h"
+#include "support/Files.h"
 #include "app/PictureCommands.h"
 #include "ui/pages/picture/PicturePage.h"
 
@@ -29,12 +30,6 @@ const QString kHint = QStringLiteral("可以一次框选多个文件");
 const QString kNoneSelected = QStringLiteral("没有文件被选中！");
 const QStringList kNumberEdits{"m_nShowSlot", "m_nCropLeft", "m_nCropTop", "m_nCropSlot",
                                "m_nPlaceX",   "m_nPlaceY",   "m_nCropRight", "m_nCropBottom"};
-
-QByteArray ReadAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
 
 // Every byte that comes within the deadline, until there are n.
 QByteArray WireUntil(UiFixture& f, int n, int timeoutMs = 10000)
@@ -285,8 +280,8 @@ private slots:
 
         f.prompts.QueueFile(dir.filePath("pics"));
         f.Click("btnSaveList");
-        QCOMPARE(ReadAll(dir.filePath("pics.kin")), QByteArray("0\r\n" + a.toLatin1() + "\r\n300\r\n" + b.toLatin1() + "\r\n"));
-        QCOMPARE(ReadAll(dir.filePath("pics.txt")),
+        QCOMPARE(testing::ReadFile(dir.filePath("pics.kin")), QByteArray("0\r\n" + a.toLatin1() + "\r\n300\r\n" + b.toLatin1() + "\r\n"));
+        QCOMPARE(testing::ReadFile(dir.filePath("pics.txt")),
                  QByteArray::fromHex("cdbcc6accebbbac5") + "        " + QByteArray::fromHex("c2b7beb6") + "\r\n"
                      + "0               " + a.toLatin1() + "\r\n" + "300             " + b.toLatin1() + "\r\n");
 
