@@ -141,10 +141,10 @@ PictureDownloadJob::Sent PictureDownloadJob::SendPicture(const PictureRow& row, 
     }
     m_nPicWidth = picture.width;
     m_nPicHeight = picture.height;
-    if (picture.status == imaging::PictureStatus::TooLarge)
-        Box(imaging::TooLargeText(picture, row.path));
-    if (!picture.ok())
+    if (!picture.ok()) {
+        Box(imaging::NoPictureText(picture, row.path));
         return Sent::NoData;
+    }
 
     const qint64 length = picture.bytes.size();
     c_.m_nWriteBufferSize = int(length);

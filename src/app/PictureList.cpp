@@ -5,6 +5,7 @@
 #include "link/LinkController.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -108,18 +109,25 @@ ChosenPictures SortChosenPictures(const QStringList& files, int screenWidth, int
 {
     ChosenPictures chosen;
     for (const QString& file : files) {
-        switch (imaging::TestPictureHeader(file, screenWidth, screenHeight)) {
-        case imaging::HeaderVerdict::Matches: chosen.accepted << file; break;
-        case imaging::HeaderVerdict::OtherSize: ++chosen.notAdded; break;
-        case imaging::HeaderVerdict::PassedOver: break;
-        }
+        const QString problem = imaging::PictureHeaderProblem(file, screenWidth, screenHeight);
+        if (problem.isEmpty())
+            chosen.accepted << file;
+        else
+            chosen.notAdded.append({file, problem});
     }
     return chosen;
 }
 
-QString NotAddedText(int notAdded, int screenWidth, int screenHeight)
+QString NotAddedText(const QVector<RefusedPicture>& notAdded, int screenWidth, int screenHeight)
 {
-    return QStringLiteral("  有%1个文件未添加成功！  请添加分辨率为%2*%3的图片").arg(notAdded).arg(screenWidth).arg(screenHeight);
+    QString text = QStringLiteral("  有%1个文件未添加成功！  请添加分辨率为%2*%3的图片")
+                       .arg(notAdded.size())
+                       .arg(screenWidth)
+                       .arg(screenHeight);
+    // Files of one choice share a folder: the name tells them apart.
+    for (const RefusedPicture& r : notAdded)
+        text += QStringLiteral("\r\n%1：%2").arg(QFileInfo(r.path).fileName(), r.reason);
+    return text;
 }
 
 QStringList ChoosePicturesToAdd(comm::LinkController& link, QObject* page)
@@ -131,7 +139,7 @@ QStringList ChoosePicturesToAdd(comm::LinkController& link, QObject* page)
     const QStringList files = prompts.OpenFiles(page, QStringLiteral("bmp图片文件(*.bmp)"));
     const int w = link.m_nScreenWidth, h = link.m_nScreenHeight;
     const ChosenPictures chosen = SortChosenPictures(files, w, h);
-    if (chosen.notAdded > 0)
+    if (!chosen.notAdded.isEmpty())
         prompts.Message(BoxKind::Plain, page, NotAddedText(chosen.notAdded, w, h));
     return chosen.accepted;
 }

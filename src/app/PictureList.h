@@ -78,16 +78,20 @@ qint64 SlotNumberOf(const QString& slotText);
 constexpr qint64 kMaxSlot = 65535;
 
 // "添加图片": which of the chosen files join the list (24-bit or 32-bit BMPs
-// of the screen's size, in the order given) and how many were not added
-// (other sizes, unreadable files); files of another depth are passed over
-// without counting.
+// of the screen's size, in the order given) and every other one with the
+// reason it was not added (another size or kind of file, unreadable).
+struct RefusedPicture {
+    QString path;
+    QString reason;
+};
 struct ChosenPictures {
     QStringList accepted;
-    int notAdded = 0;
+    QVector<RefusedPicture> notAdded;
 };
 ChosenPictures SortChosenPictures(const QStringList& files, int screenWidth, int screenHeight);
-// "  有%d个文件未添加成功！  请添加分辨率为%d*%d的图片"
-QString NotAddedText(int notAdded, int screenWidth, int screenHeight);
+// "  有%d个文件未添加成功！  请添加分辨率为%d*%d的图片", then a line per file
+// not added: its name and the reason.
+QString NotAddedText(const QVector<RefusedPicture>& notAdded, int screenWidth, int screenHeight);
 
 // "添加图片" up to the rows: the port check (the screen size is known once
 // the port is open), the hint box, the file chooser, the header test and the

@@ -23,12 +23,27 @@ BmpLayout Prepare(const QByteArray& fields, PictureData& picture)
 {
     const BmpHeader header = ParseBmpHeader(reinterpret_cast<const uint8_t*>(fields.constData()), size_t(fields.size()));
     const BmpLayout layout = LayoutOf(header);
+    picture.header = header;
     picture.status = StatusOf(layout.status);
     picture.width = layout.ok() || layout.status == BmpStatus::TooLarge ? layout.width : header.width;
     picture.height = layout.ok() || layout.status == BmpStatus::TooLarge ? layout.height : header.height;
     if (layout.ok())
         picture.bytes = QByteArray(qsizetype(layout.DataLength()), Qt::Uninitialized);
     return layout;
+}
+
+// Why a file whose fields were read (or that ended before them) is no
+// picture the tool converts.
+QString KindProblem(const BmpHeader& h)
+{
+    const QString supported = QStringLiteral("只支持 24 位或 32 位未压缩的 BMP 图片");
+    if (!h.complete)
+        return QStringLiteral("文件太短，不是 BMP 图片");
+    if (!h.signature)
+        return QStringLiteral("不是 BMP 图片，") + supported;
+    if (h.depthTest >> 16)
+        return QStringLiteral("压缩的 BMP 图片，") + supported;
+    return QStringLiteral("%1 位 BMP 图片，").arg(h.depthTest & 0xFFFF) + supported;
 }
 
 uint8_t* Out(PictureData& picture)
@@ -83,18 +98,33 @@ QString TooLargeText(const PictureData& picture, const QString& path)
         .arg(path);
 }
 
-HeaderVerdict TestPictureHeader(const QString& path, int screenWidth, int screenHeight)
+QString NoPictureText(const PictureData& picture, const QString& path)
+{
+    switch (picture.status) {
+    case PictureStatus::Ok: return QString();
+    case PictureStatus::TooLarge: return TooLargeText(picture, path);
+    case PictureStatus::CannotOpen:
+    case PictureStatus::TooShort:
+    case PictureStatus::UnsupportedDepth: break;
+    }
+    const QString why = picture.status == PictureStatus::CannotOpen ? QStringLiteral("无法打开文件") : KindProblem(picture.header);
+    return QStringLiteral("图片未下载：%1。\r\n%2").arg(why, path);
+}
+
+QString PictureHeaderProblem(const QString& path, int screenWidth, int screenHeight)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return HeaderVerdict::OtherSize;
+        return QStringLiteral("无法打开文件");
     const QByteArray fields = file.read(kBmpFieldsEnd);
     const BmpHeader h = ParseBmpHeader(reinterpret_cast<const uint8_t*>(fields.constData()), size_t(fields.size()));
-    if (!h.complete)
-        return HeaderVerdict::OtherSize;
-    if (!IsSupportedDepth(h.depthTest))
-        return HeaderVerdict::PassedOver;
-    return h.width == screenWidth && h.height == screenHeight ? HeaderVerdict::Matches : HeaderVerdict::OtherSize;
+    if (!h.complete || !IsSupportedDepth(h.depthTest))
+        return KindProblem(h);
+    if (h.width == screenWidth && h.height == screenHeight)
+        return QString();
+    if (h.heightField < 0)
+        return QStringLiteral("%1 * %2 像素，自上而下存储的 BMP 图片").arg(h.width).arg(-qint64(h.heightField));
+    return QStringLiteral("%1 * %2 像素").arg(h.width).arg(h.height);
 }
 
 }  // namespace imaging

@@ -24,6 +24,7 @@ struct PictureData {
     int width = 0;          // as read, whenever the fields were read
     int height = 0;
     qint64 missingPixels = 0;  // pixels a file cut short lacked; they are black
+    BmpHeader header;          // the fields as read
 
     bool ok() const { return status == PictureStatus::Ok; }
 };
@@ -33,15 +34,14 @@ PictureData ConvertBmpData(const QByteArray& file);
 
 // The box text for a picture refused for its size; empty for other outcomes.
 QString TooLargeText(const PictureData& picture, const QString& path);
+// The box text of a download whose picture gave no data: why, then the
+// file. Empty for a picture that converted.
+QString NoPictureText(const PictureData& picture, const QString& path);
 
 // The header test of "添加图片": the same fields and depth rule as the
 // conversion; width and height are the low halves of their fields, so a
-// top-down file never matches a screen.
-enum class HeaderVerdict {
-    Matches,     // supported depth and the screen's size: added
-    OtherSize,   // supported depth, another size, or a file that cannot be read: not added
-    PassedOver,  // another depth: passed over without counting
-};
-HeaderVerdict TestPictureHeader(const QString& path, int screenWidth, int screenHeight);
+// top-down file never matches a screen. Answers why the file is not added
+// (another size, another kind of file, unreadable), empty when it is.
+QString PictureHeaderProblem(const QString& path, int screenWidth, int screenHeight);
 
 }  // namespace imaging

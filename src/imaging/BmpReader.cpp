@@ -92,6 +92,7 @@ BmpHeader ParseBmpHeader(const uint8_t* bytes, size_t size)
     h.height = Le16(bytes + 22);
     h.heightField = int32_t(Le32(bytes + 22));
     h.depthTest = Le32(bytes + 28);
+    h.signature = bytes[0] == 'B' && bytes[1] == 'M';
     return h;
 }
 

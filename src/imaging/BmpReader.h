@@ -38,6 +38,7 @@ struct BmpHeader {
     uint16_t height = 0;       // low half of the height field (offset 22)
     int32_t heightField = 0;   // the whole height field; negative for a top-down file
     uint32_t depthTest = 0;    // offset 28
+    bool signature = false;    // starts with "BM"; only to say why a file is refused
 };
 
 BmpHeader ParseBmpHeader(const uint8_t* bytes, size_t size);

@@ -6,6 +6,8 @@
 #include "protocol/Frames.h"
 #include "tst_picture_fixture.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QtTest>
 
 using namespace app;
@@ -178,17 +180,53 @@ private slots:
         QCOMPARE(run.tool.clock.ActiveTimers(), 0);
     }
 
-    void aPictureWithoutDataEndsTheRunWithoutAMessage()
+    // A picture that gives no data names its file and why, and ends the run:
+    // "下载全部" after the pictures before it, "下载选中" before anything is sent.
+    void aPictureWithoutDataEndsTheRunNamingTheFileAndWhy_data()
     {
-        const QString eight = WriteTestFile(dir_, QStringLiteral("eight.bmp"), TestBmp(2, 2, 8));
-        Session run({{"0", small_[0]}, {"1", eight}, {"2", small_[2]}});
+        QTest::addColumn<bool>("all");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("why");
+        const QString supported = QStringLiteral("只支持 24 位或 32 位未压缩的 BMP 图片");
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        QImage image(2, 2, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        image.save(&buffer, "PNG");
+        for (bool all : {true, false}) {
+            const char* mode = all ? "all: " : "selected: ";
+            QTest::addRow("%s8-bit", mode) << all << "eight.bmp" << TestBmp(2, 2, 8)
+                                           << QStringLiteral("8 位 BMP 图片，") + supported;
+            QTest::addRow("%sPNG", mode) << all << "picture.png" << png << QStringLiteral("不是 BMP 图片，") + supported;
+        }
+        QTest::newRow("selected: RLE-compressed") << false << "rle.bmp" << TestBmp(2, 2, 8 | (1 << 16))
+                                                  << QStringLiteral("压缩的 BMP 图片，") + supported;
+        QTest::newRow("selected: cut before the fields") << false << "short.bmp" << TestBmp(2, 2).left(20)
+                                                         << QStringLiteral("文件太短，不是 BMP 图片");
+    }
+    void aPictureWithoutDataEndsTheRunNamingTheFileAndWhy()
+    {
+        QFETCH(bool, all);
+        QFETCH(QString, name);
+        QFETCH(QByteArray, file);
+        QFETCH(QString, why);
+        const QString bad = WriteTestFile(dir_, name, file);
+        Session run(all ? QVector<PictureRow>{{"0", small_[0]}, {"1", bad}, {"2", small_[2]}} : QVector<PictureRow>{{"1", bad}},
+                    all ? -1 : 0);
 
-        QVERIFY(run.job.OnDownloadAll());
+        QVERIFY(all ? run.job.OnDownloadAll() : run.job.OnDownloadSelected());
         QVERIFY(run.Finish());
         QCOMPARE(run.job.LastEnd(), DownloadEnd::Stopped);
-        QVERIFY(run.module.WaitForLineEnding(kAck));
-        QCOMPARE(run.module.Line().toHex(), (Command(0) + smallData_[0] + kAck).toHex());
-        QCOMPARE(run.tool.prompts.Texts(), QStringList());
+        QCOMPARE(run.tool.prompts.Texts(), QStringList{QStringLiteral("图片未下载：%1。\r\n%2").arg(why, bad)});
+        QCOMPARE(run.tool.prompts.Boxes().first().kind, BoxKind::Plain);
+        if (all) {
+            QVERIFY(run.module.WaitForLineEnding(kAck));
+            QCOMPARE(run.module.Line().toHex(), (Command(0) + smallData_[0] + kAck).toHex());
+        } else {
+            QCOMPARE(run.module.Line(), QByteArray());
+        }
         QCOMPARE(run.tool.link.m_bLinkIdle.load(), 1);
         QCOMPARE(run.tool.link.m_nWriteBufferSize.load(), 1024);
     }

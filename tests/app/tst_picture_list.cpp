@@ -6,6 +6,7 @@
 #include "tst_picture_fixture.h"
 
 #include <QDir>
+#include <QImage>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -219,10 +220,22 @@ private slots:
         QTest::newRow("chooser cancelled") << true << QStringList() << QStringList() << QStringList{hint};
         QTest::newRow("all of the screen's size") << true << QStringList{"c.bmp", "a.bmp"} << QStringList{"c.bmp", "a.bmp"}
                                                   << QStringList{hint};
-        QTest::newRow("others counted, other depths passed over")
-            << true << QStringList{"a.bmp", "small.bmp", "b.bmp", "eight.bmp", "topdown.bmp", "c.bmp", "missing.bmp"}
+        const QString supported = QStringLiteral("只支持 24 位或 32 位未压缩的 BMP 图片");
+        QTest::newRow("every other file counted and named with why")
+            << true
+            << QStringList{"a.bmp", "small.bmp", "b.bmp", "eight.bmp", "topdown.bmp", "c.bmp", "missing.bmp", "p.png"}
             << QStringList{"a.bmp", "b.bmp", "c.bmp"}
-            << QStringList{hint, QStringLiteral("  有3个文件未添加成功！  请添加分辨率为480*272的图片")};
+            << QStringList{hint, QStringLiteral("  有5个文件未添加成功！  请添加分辨率为480*272的图片\r\n"
+                                                "small.bmp：320 * 240 像素\r\n"
+                                                "eight.bmp：8 位 BMP 图片，%1\r\n"
+                                                "topdown.bmp：480 * 272 像素，自上而下存储的 BMP 图片\r\n"
+                                                "missing.bmp：无法打开文件\r\n"
+                                                "p.png：不是 BMP 图片，%1").arg(supported)};
+        QTest::newRow("a PNG and an 8-bit BMP among good ones")
+            << true << QStringList{"p.png", "a.bmp", "eight.bmp", "b.bmp"} << QStringList{"a.bmp", "b.bmp"}
+            << QStringList{hint, QStringLiteral("  有2个文件未添加成功！  请添加分辨率为480*272的图片\r\n"
+                                                "p.png：不是 BMP 图片，%1\r\n"
+                                                "eight.bmp：8 位 BMP 图片，%1").arg(supported)};
     }
     void addingTakesScreenSizedPicturesAndCountsTheOthers()
     {
@@ -235,6 +248,9 @@ private slots:
                                          {"b.bmp", BmpHeader(480, 272, 32)}, {"eight.bmp", BmpHeader(480, 272, 8)},
                                          {"topdown.bmp", BmpHeader(480, -272, 24)}, {"c.bmp", BmpHeader(480, 272, 24)}})
             WriteFile(dir.filePath(name), bytes);
+        QImage png(480, 272, QImage::Format_RGB32);
+        png.fill(Qt::green);
+        QVERIFY(png.save(dir.filePath("p.png"), "PNG"));
         auto inDir = [&](const QStringList& names) {
             QStringList paths;
             for (const QString& n : names)

@@ -140,32 +140,58 @@ private slots:
                  QStringLiteral("图片太大，未下载：5000 * 5000 像素，最多可转换 4096 * 4096 像素。\r\n/p/big.bmp"));
     }
 
-    void theHeaderTestReadsTheSameFields_data()
+    // Empty: the file is added; otherwise why it is not.
+    void theHeaderTestReadsTheSameFieldsAndSaysWhy_data()
     {
         QTest::addColumn<QByteArray>("file");
-        QTest::addColumn<int>("verdict");
-        const int matches = int(HeaderVerdict::Matches), other = int(HeaderVerdict::OtherSize),
-                  passed = int(HeaderVerdict::PassedOver);
-        QTest::newRow("24-bit screen size") << BmpFile(480, 272, 24, {}) << matches;
-        QTest::newRow("32-bit screen size") << BmpFile(480, 272, 32, {}) << matches;
-        QTest::newRow("width field 65,536 + 480") << BmpFile(65536 + 480, 272, 24, {}) << matches;
-        QTest::newRow("320x240") << BmpFile(320, 240, 24, {}) << other;
-        QTest::newRow("top-down screen size") << BmpFile(480, -272, 24, {}) << other;
-        QTest::newRow("8-bit screen size") << BmpFile(480, 272, 8, {}) << passed;
-        QTest::newRow("bit fields screen size") << BmpFile(480, 272, 32 | kBitFields, {}) << passed;
-        QTest::newRow("shorter than the fields") << BmpFile(480, 272, 24, {}).left(20) << other;
+        QTest::addColumn<QString>("problem");
+        const QString supported = QStringLiteral("只支持 24 位或 32 位未压缩的 BMP 图片");
+        QTest::newRow("24-bit screen size") << BmpFile(480, 272, 24, {}) << QString();
+        QTest::newRow("32-bit screen size") << BmpFile(480, 272, 32, {}) << QString();
+        QTest::newRow("width field 65,536 + 480") << BmpFile(65536 + 480, 272, 24, {}) << QString();
+        QTest::newRow("320x240") << BmpFile(320, 240, 24, {}) << QStringLiteral("320 * 240 像素");
+        QTest::newRow("top-down screen size") << BmpFile(480, -272, 24, {})
+                                              << QStringLiteral("480 * 272 像素，自上而下存储的 BMP 图片");
+        QTest::newRow("8-bit screen size") << BmpFile(480, 272, 8, {}) << QStringLiteral("8 位 BMP 图片，") + supported;
+        QTest::newRow("bit fields screen size")
+            << BmpFile(480, 272, 32 | kBitFields, {}) << QStringLiteral("压缩的 BMP 图片，") + supported;
+        QByteArray png = BmpFile(480, 272, 24, {});
+        png.replace(0, 2, "\x89P");
+        QTest::newRow("24 at offset 28 without BM still counts") << png << QString();
+        png[28] = 0;
+        QTest::newRow("no BM and another depth") << png << QStringLiteral("不是 BMP 图片，") + supported;
+        QTest::newRow("shorter than the fields") << BmpFile(480, 272, 24, {}).left(20)
+                                                 << QStringLiteral("文件太短，不是 BMP 图片");
     }
-    void theHeaderTestReadsTheSameFields()
+    void theHeaderTestReadsTheSameFieldsAndSaysWhy()
     {
         QFETCH(QByteArray, file);
-        QFETCH(int, verdict);
+        QFETCH(QString, problem);
         QTemporaryDir dir;
-        QCOMPARE(int(TestPictureHeader(WriteFile(dir, file), 480, 272)), verdict);
+        QCOMPARE(PictureHeaderProblem(WriteFile(dir, file), 480, 272), problem);
     }
 
     void aFileThatCannotBeOpenedIsNotAdded()
     {
-        QCOMPARE(TestPictureHeader(QStringLiteral("/nonexistent/p.bmp"), 480, 272), HeaderVerdict::OtherSize);
+        QCOMPARE(PictureHeaderProblem(QStringLiteral("/nonexistent/p.bmp"), 480, 272), QStringLiteral("无法打开文件"));
+    }
+
+    void aPictureWithoutDataIsNamedWithWhy_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("text");
+        const QString supported = QStringLiteral("只支持 24 位或 32 位未压缩的 BMP 图片");
+        QTest::newRow("converted") << BmpFile(1, 1, 24, Hex("0000FF00")) << QString();
+        QTest::newRow("16-bit") << BmpFile(1, 1, 16, {})
+                                << QStringLiteral("图片未下载：16 位 BMP 图片，%1。\r\n/p/x.bmp").arg(supported);
+        QTest::newRow("too large") << BmpFile(5000, 5000, 24, {})
+                                   << QStringLiteral("图片太大，未下载：5000 * 5000 像素，最多可转换 4096 * 4096 像素。\r\n/p/x.bmp");
+    }
+    void aPictureWithoutDataIsNamedWithWhy()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, text);
+        QCOMPARE(NoPictureText(ConvertBmpData(file), QStringLiteral("/p/x.bmp")), text);
     }
 };
 

@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTreeWidget>
 
 namespace ui {
@@ -20,6 +21,19 @@ QFont DialogFontAt(int pointSize)
     f.setPointSize(pointSize);
     return f;
 }
+
+// The lists' last column is far wider than the view (a whole path): going to
+// a row scrolls to it vertically only, so the first columns stay in view.
+class RowList : public QTreeWidget {
+public:
+    using QTreeWidget::QTreeWidget;
+    void scrollTo(const QModelIndex& index, ScrollHint hint) override
+    {
+        const int x = horizontalScrollBar()->value();
+        QTreeWidget::scrollTo(index, hint);
+        horizontalScrollBar()->setValue(x);
+    }
+};
 }  // namespace
 
 Form::Form(QWidget* parent, int pointSize) : parent_(parent), units_(DialogFontAt(pointSize))
@@ -113,7 +127,7 @@ QRadioButton* Form::Radio(const char* name, const QString& text, int x, int y, i
 
 QTreeWidget* Form::List(const char* name, const QList<QPair<QString, int>>& columns, int x, int y, int w, int h)
 {
-    auto* t = new QTreeWidget(parent_);
+    auto* t = new RowList(parent_);
     t->setObjectName(QLatin1String(name));
     t->setRootIsDecorated(false);
     t->setUniformRowHeights(true);

@@ -47,7 +47,7 @@ public:
     QCheckBox* Check(const char* name, const QString& text, int x, int y, int w, int h);
     QRadioButton* Radio(const char* name, const QString& text, int x, int y, int w = 0, int h = 10);
     // A report-view list: grid lines, whole-row selection, the columns given
-    // as (title, width in pixels).
+    // as (title, width in pixels); going to a row scrolls vertically only.
     QTreeWidget* List(const char* name, const QList<QPair<QString, int>>& columns, int x, int y, int w, int h);
 
 private:

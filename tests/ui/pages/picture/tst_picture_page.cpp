@@ -7,12 +7,14 @@
 #include "app/PictureCommands.h"
 #include "ui/pages/picture/PicturePage.h"
 
+#include <QDir>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QtTest>
 
 using testing::Add;
@@ -141,7 +143,7 @@ private slots:
             QCOMPARE(box.owner, QStringLiteral("CPicturePage"));
     }
 
-    void picturesOfAnotherSizeAreCountedInTheNotAddedMessage_data()
+    void picturesOfAnotherSizeAreCountedAndNamedInTheNotAddedMessage_data()
     {
         QTest::addColumn<int>("model");
         QTest::addColumn<QList<QSize>>("sizes");
@@ -149,12 +151,13 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("VK-480B, two pictures of 320 × 240")
             << 2 << QList<QSize>{{320, 240}, {320, 240}} << QStringList()
-            << QStringLiteral("  有2个文件未添加成功！  请添加分辨率为480*272的图片");
+            << QStringLiteral("  有2个文件未添加成功！  请添加分辨率为480*272的图片\r\n"
+                              "0.bmp：320 * 240 像素\r\n1.bmp：320 * 240 像素");
         QTest::newRow("VK-320A, one of three too wide")
             << 1 << QList<QSize>{{320, 240}, {321, 240}, {320, 240}} << QStringList{"0", "1"}
-            << QStringLiteral("  有1个文件未添加成功！  请添加分辨率为320*240的图片");
+            << QStringLiteral("  有1个文件未添加成功！  请添加分辨率为320*240的图片\r\n1.bmp：321 * 240 像素");
     }
-    void picturesOfAnotherSizeAreCountedInTheNotAddedMessage()
+    void picturesOfAnotherSizeAreCountedAndNamedInTheNotAddedMessage()
     {
         QFETCH(int, model);
         QFETCH(QList<QSize>, sizes);
@@ -199,6 +202,33 @@ private slots:
             }
         QVERIFY2(background > row.width() * row.height() / 2, "the row is not highlighted");
         QVERIFY2(text > 20, "the row's text does not show");
+    }
+
+    // The path column is far wider than the view: a click on a row's path
+    // or a move with the arrow keys keeps the slot column in view.
+    void clickingARowKeepsTheSlotColumnInView()
+    {
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkpath(QString(120, QLatin1Char('d'))));
+        const QString file = Bmp(dir, QString(120, QLatin1Char('d')) + QStringLiteral("/a.bmp"), 320, 240);
+        UiFixture f;
+        f.OpenPort();
+        f.dlg.m_tab->setCurrentIndex(1);
+        Add(f, QStringList(30, file));
+        QTreeWidget* list = testing::PictureList(f);
+        QVERIFY(list->horizontalScrollBar()->maximum() > 0);
+
+        const QRect path = list->visualItemRect(list->topLevelItem(1));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          QPoint(list->header()->sectionViewportPosition(1) + 20, path.center().y()));
+        QCOMPARE(list->currentIndex(), list->model()->index(1, 1));
+        QCOMPARE(list->horizontalScrollBar()->value(), 0);
+        // Still scrolled down to a row out of view.
+        QTest::keyClick(list, Qt::Key_End);
+        QCOMPARE(list->currentIndex().row(), 29);
+        QVERIFY(list->verticalScrollBar()->value() > 0);
+        QCOMPARE(list->horizontalScrollBar()->value(), 0);
+        QVERIFY(list->viewport()->rect().contains(list->visualRect(list->model()->index(29, 0))));
     }
 
     void changingTheSlotRetitlesTheSelectedRowAndShowsTheFieldsAgain_data()
