@@ -3,6 +3,8 @@
 #include "link/LinkController.h"
 #include "protocol/Frames.h"
 
+#include <QStringList>
+
 namespace app {
 
 using namespace proto;
@@ -129,17 +131,31 @@ DemoSteps LineDemo(const DemoScreen& screen)
     return s.Take();
 }
 
+QVector<int> PictureDemoSlots()
+{
+    return {0, 1};
+}
+
+QString PictureDemoHint()
+{
+    QStringList numbers;
+    for (int slot : PictureDemoSlots())
+        numbers << QString::number(slot);
+    return QStringLiteral("请确保图片区%1号有图片").arg(numbers.join(QStringLiteral("、")));
+}
+
 DemoSteps PictureDemo()
 {
+    const QVector<int> shown = PictureDemoSlots();
     Script s;
     // The demonstration's own form: the slot in one byte.
-    s.Send(cmd::ShowPictureShortSlot(0), 1000);
-    s.Send(cmd::ShowPictureShortSlot(1), 1000);
-    // The area (100,100)-(200,200) of slot 0, placed 16 pixels further
-    // along the diagonal each time.
+    for (int slot : shown)
+        s.Send(cmd::ShowPictureShortSlot(slot), 1000);
+    // The area (100,100)-(200,200) of the first picture, placed 16 pixels
+    // further along the diagonal each time.
     for (int i = 0; i < 5; ++i) {
         const int at = 15 + 16 * i;
-        s.Send(cmd::CropPicture(0, 100, 100, 200, 200, at, at), i < 4 ? 100 : 2000);
+        s.Send(cmd::CropPicture(shown.first(), 100, 100, 200, 200, at, at), i < 4 ? 100 : 2000);
     }
     return s.Take();
 }

@@ -51,6 +51,10 @@ DemoScreen LineWorkingSize(const DemoScreen& screen);
 DemoSteps ColorDemo(const DemoScreen& screen);
 DemoSteps LineDemo(const DemoScreen& screen);
 DemoSteps PictureDemo();
+// The picture slots the picture demonstration shows, in order, and the
+// dialog's hint that names them.
+QVector<int> PictureDemoSlots();
+QString PictureDemoHint();
 DemoSteps CharacterDemo();
 
 // Plays one step; answers false to end the pass at once (a stop).

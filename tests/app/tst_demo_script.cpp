@@ -173,6 +173,20 @@ private slots:
         QCOMPARE(Pauses(steps), (QVector<int>{1000, 1000, 100, 100, 100, 100, 2000}));
     }
 
+    // The dialog's hint names the slots the picture demonstration really shows.
+    void thePictureHintNamesTheSlotsTheDemonstrationShows()
+    {
+        QStringList shown;
+        for (const QString& c : Commands(app::PictureDemo())) {
+            const int digits = c.startsWith(QLatin1String("aa70")) ? 2 : 4;  // the short form has a one-byte slot
+            const QString slot = QString::number(c.mid(4, digits).toInt(nullptr, 16));
+            if (!shown.contains(slot))
+                shown << slot;
+        }
+        QCOMPARE(app::PictureDemoHint(), QStringLiteral("请确保图片区%1号有图片").arg(shown.join(QStringLiteral("、"))));
+        QCOMPARE(app::PictureDemoHint(), QStringLiteral("请确保图片区0、1号有图片"));
+    }
+
     void characterDemonstrationSendsTheBannerInFourSizes()
     {
         const QByteArray banner = app::DemoBannerGbk();

@@ -30,7 +30,7 @@ CDemoDlg::CDemoDlg(UiContext& ctx, QWidget* parent)
     AddBox(f, "chkColor", QStringLiteral("色彩演示"), 55, app::DemoBox::Color);
     AddBox(f, "chkLine", QStringLiteral("线条演示"), 92, app::DemoBox::Line);
     AddBox(f, "chkPicture", QStringLiteral("图片演示"), 129, app::DemoBox::Picture);
-    f.Label(QStringLiteral("请确保图片区1、2号有图片"), 61, 141);
+    f.Label(app::PictureDemoHint(), 61, 141);
     AddBox(f, "chkCharacter", QStringLiteral("字符演示"), 166, app::DemoBox::Character);
     f.Label(QStringLiteral("请确保字库已经烧录"), 62, 177);
     AddBox(f, "chkBuzzer", QStringLiteral("蜂鸣器开"), 202, app::DemoBox::Buzzer);

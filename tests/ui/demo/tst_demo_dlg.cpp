@@ -133,7 +133,7 @@ private slots:
         inspect(true);
         const QStringList first = seen;
         QCOMPARE(first, (QStringList{"自动演示", "演示模式", "请选择演示内容", "至少选择一项演示内容",
-                                     "请确保图片区1、2号有图片", "请确保字库已经烧录", "色彩演示", "线条演示",
+                                     "请确保图片区0、1号有图片", "请确保字库已经烧录", "色彩演示", "线条演示",
                                      "图片演示", "字符演示", "蜂鸣器开", "单次演示", "循环演示", "关闭"}));
         seen.clear();
         inspect(false);
