@@ -9,7 +9,9 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QLibraryInfo>
 #include <QTextStream>
+#include <QTranslator>
 
 namespace ui {
 
@@ -17,6 +19,24 @@ static const char kUsage[] =
     "Usage: paneltool [--com N=PATH]...\n"
     "  --com N=PATH   use the device PATH for COMN (N from 1 to 19), e.g. --com 1=/dev/ttyUSB0\n"
     "Without --com, COMn is the machine's n-th serial port (/dev/ttyS(n-1) on Linux).\n";
+
+QLocale ToolLanguage()
+{
+    return QLocale(QLocale::Chinese, QLocale::China);
+}
+
+bool InstallQtTranslations(const QLocale& language)
+{
+    if (language.language() == QLocale::English)
+        return true;
+    auto* qt = new QTranslator(QCoreApplication::instance());
+    if (!qt->load(language, QStringLiteral("qtbase"), QStringLiteral("_"),
+                  QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete qt;
+        return false;
+    }
+    return QCoreApplication::installTranslator(qt);
+}
 
 int CPanelToolApp::InitInstance(int argc, char** argv)
 {
@@ -39,6 +59,9 @@ int CPanelToolApp::InitInstance(int argc, char** argv)
     }
     if (QFontDatabase::families(QFontDatabase::SimplifiedChinese).isEmpty())
         err << "paneltool: no Chinese font is installed; captions will show as boxes (install fonts-wqy-zenhei)\n";
+    if (!InstallQtTranslations(ToolLanguage()))
+        err << "paneltool: Qt's Chinese translations are missing; its dialogs will be in English (install "
+               "qt6-translations-l10n)\n";
 
     QtPrompts screen;
     app::GuiThreadPrompts prompts(screen, &app);

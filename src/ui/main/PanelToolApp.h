@@ -2,7 +2,18 @@
 // the window, runs the window, and ends the program when it closes.
 #pragma once
 
+#include <QLocale>
+
 namespace ui {
+
+// The language of the tool's texts: Chinese.
+QLocale ToolLanguage();
+
+// Qt's own texts (the colour, file and folder dialogs, the boxes' standard
+// buttons) in `language`, from the translations Qt installs. Nothing for
+// English, which they are written in. False when a translation is wanted
+// but missing.
+bool InstallQtTranslations(const QLocale& language);
 
 class CPanelToolApp {
 public:

@@ -1,0 +1,67 @@
+// Qt's own dialogs speak the tool's language: the colour, file and folder
+// dialogs and the boxes' standard buttons, from the translations Qt installs.
+#include "ui/main/PanelToolApp.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QtTest>
+
+namespace {
+bool ChineseInstalled()
+{
+    static const bool installed = ui::InstallQtTranslations(ui::ToolLanguage());
+    return installed;
+}
+}  // namespace
+
+class PanelToolAppTest : public QObject {
+    Q_OBJECT
+private slots:
+    // First: nothing is installed yet.
+    void englishNeedsNoTranslation()
+    {
+        QVERIFY(ui::InstallQtTranslations(QLocale(QLocale::English, QLocale::UnitedStates)));
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
+    }
+
+    void qtsOwnTextsAreInTheToolsLanguage_data()
+    {
+        QTest::addColumn<QByteArray>("context");
+        QTest::addColumn<QByteArray>("source");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("box button OK") << QByteArray("QPlatformTheme") << QByteArray("OK") << "确定";
+        QTest::newRow("box button Cancel") << QByteArray("QPlatformTheme") << QByteArray("Cancel") << "取消";
+        QTest::newRow("colour dialog title") << QByteArray("QColorDialog") << QByteArray("Select Color") << "选择颜色";
+        QTest::newRow("colour dialog basic colours")
+            << QByteArray("QColorDialog") << QByteArray("&Basic colors") << "基本颜色(&B)";
+        QTest::newRow("file dialog file name") << QByteArray("QFileDialog") << QByteArray("File &name:") << "文件名称(&N)：";
+        QTest::newRow("file dialog look in") << QByteArray("QFileDialog") << QByteArray("Look in:") << "查找范围：";
+    }
+    void qtsOwnTextsAreInTheToolsLanguage()
+    {
+        QFETCH(QByteArray, context);
+        QFETCH(QByteArray, source);
+        QFETCH(QString, shown);
+        QVERIFY2(ChineseInstalled(), "qtbase_zh_CN.qm is missing (qt6-translations-l10n)");
+        QCOMPARE(QCoreApplication::translate(context.constData(), source.constData()), shown);
+    }
+
+    void theColourDialogShowsChinese()
+    {
+        QVERIFY(ChineseInstalled());
+        QColorDialog dialog;
+        dialog.show();
+        QStringList texts;
+        for (QLabel* l : dialog.findChildren<QLabel*>())
+            texts << l->text();
+        for (QPushButton* b : dialog.findChildren<QPushButton*>())
+            texts << b->text();
+        for (const QString& t : {QStringLiteral("基本颜色(&B)"), QStringLiteral("确定"), QStringLiteral("取消")})
+            QVERIFY2(texts.contains(t), qPrintable(texts.join(QLatin1Char('|'))));
+    }
+};
+
+QTEST_MAIN(PanelToolAppTest)
+#include "tst_panel_tool_app.moc"
