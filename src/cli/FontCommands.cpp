@@ -5,6 +5,7 @@
 #include "app/ToolCore.h"
 #include "cli/Cli.h"
 #include "cli/FontMaker.h"
+#include "imaging/PsfFont.h"
 #include "link/LogSink.h"
 #include "link/PortMap.h"
 
@@ -27,12 +28,61 @@ QString LibraryNames()
     return names.join(QStringLiteral(", "));
 }
 
+// A library made, and how, for the line make-font prints.
+struct MadeLibrary {
+    QByteArray bytes;
+    QString how;
+};
+
+std::optional<MadeLibrary> DrawFromOutline(const imaging::FontSpec& spec, const QString& font, QString* error)
+{
+    const std::optional<FontRendering> r = RenderFontLibrary(spec, font, error);
+    if (!r)
+        return std::nullopt;
+    return MadeLibrary{r->library, QStringLiteral("%1 glyphs drawn from %2 at %3 px, %4 blank")
+                                       .arg(r->drawn)
+                                       .arg(r->family)
+                                       .arg(r->pixelSize)
+                                       .arg(r->blank)};
+}
+
+std::optional<MadeLibrary> TakeFromPsf(const imaging::FontSpec& spec, const QString& font, QString* error)
+{
+    const QString name = QFileInfo(font).fileName();
+    if (&spec != &imaging::AsciiFont()) {
+        *error = QStringLiteral("%1 is a bitmap console font: it makes the 8x8 library only (--size 8)").arg(name);
+        return std::nullopt;
+    }
+    QFile file(font);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = QStringLiteral("cannot read %1: %2").arg(font, file.errorString());
+        return std::nullopt;
+    }
+    QString why;
+    std::optional<imaging::PsfLibrary> library;
+    if (const std::optional<imaging::PsfFont> psf = imaging::ReadPsf(file.read(imaging::kMaxPsfBytes + 1), &why))
+        library = imaging::AsciiLibraryFromPsf(*psf, &why);
+    if (!library) {
+        *error = QStringLiteral("%1 cannot make the 8x8 library: %2").arg(name, why);
+        return std::nullopt;
+    }
+    return MadeLibrary{library->bytes, QStringLiteral("%1 glyphs taken from %2, %3 blank").arg(library->taken).arg(name).arg(library->blank)};
+}
+
+bool IsPsfFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && imaging::LooksLikePsf(file.read(4));
+}
+
 int RunMakeFont(const QStringList& args)
 {
     QCommandLineParser p;
     p.addOption({QStringLiteral("size"), QStringLiteral("Library to make: 8 (8x8 ASCII), 12, 16, 24 or 32 (GB2312)."),
                  QStringLiteral("N")});
-    p.addOption({QStringLiteral("font"), QStringLiteral("Outline font to draw from (.ttf, .otf, .ttc)."),
+    p.addOption({QStringLiteral("font"),
+                 QStringLiteral("Font to draw from: an outline font (.ttf, .otf, .ttc), or for --size 8 an 8x8 bitmap "
+                                "console font (PSF, .psf or .psf.gz), whose glyphs are taken as they are."),
                  QStringLiteral("FILE")});
     p.addPositionalArgument(QStringLiteral("OUT"),
                             QStringLiteral("File or folder to write (default: the library's own name, such as "
@@ -55,24 +105,18 @@ int RunMakeFont(const QStringList& args)
         target = QDir(target).filePath(QString::fromLatin1(spec->fileName));
 
     QString error;
-    const std::optional<FontRendering> r = RenderFontLibrary(*spec, font, &error);
-    if (!r) {
+    const std::optional<MadeLibrary> made =
+        IsPsfFile(font) ? TakeFromPsf(*spec, font, &error) : DrawFromOutline(*spec, font, &error);
+    if (!made) {
         err() << "panelctl make-font: " << error << Qt::endl;
         return 1;
     }
     QSaveFile file(target);
-    if (!file.open(QIODevice::WriteOnly) || file.write(r->library) != r->library.size() || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly) || file.write(made->bytes) != made->bytes.size() || !file.commit()) {
         err() << "panelctl make-font: cannot write " << target << ": " << file.errorString() << Qt::endl;
         return 1;
     }
-    out() << QStringLiteral("%1: %2 bytes, %3 glyphs drawn from %4 at %5 px, %6 blank")
-                 .arg(target)
-                 .arg(r->library.size())
-                 .arg(r->drawn)
-                 .arg(r->family)
-                 .arg(r->pixelSize)
-                 .arg(r->blank)
-          << Qt::endl;
+    out() << QStringLiteral("%1: %2 bytes, %3").arg(target).arg(made->bytes.size()).arg(made->how) << Qt::endl;
     return 0;
 }
 
@@ -163,7 +207,8 @@ int RunDownloadFonts(const QStringList& args)
     return rc;
 }
 
-Register makeFontCommand("make-font", "draw a font library from a .ttf/.otf/.ttc font", &RunMakeFont, true);
+Register makeFontCommand("make-font", "draw a font library from a .ttf/.otf/.ttc font, or 8x8 from a PSF font",
+                          &RunMakeFont, true);
 Register downloadFontsCommand("download-fonts", "download font libraries into the module", &RunDownloadFonts);
 
 }  // namespace

@@ -2,34 +2,19 @@
 // libraries they write and the bytes they send.
 #include "imaging/FontLibrary.h"
 #include "link/PseudoTerminal.h"
+#include "support/Panelctl.h"
 
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <thread>
 
 using namespace imaging;
+using testing::PanelctlRun;
+using testing::RunPanelctl;
 
 namespace {
 
 const QString kFont = QStringLiteral("/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc");
-
-struct Run {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-Run Panelctl(const QStringList& args, const QString& folder = QString())
-{
-    QProcess p;
-    if (!folder.isEmpty())
-        p.setWorkingDirectory(folder);
-    p.start(qEnvironmentVariable("PANELCTL"), args);
-    p.waitForFinished(60000);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
-}
 
 // The pixels of one glyph as rows of '#' and '.'.
 QStringList Glyph(const QByteArray& library, const FontSpec& f, int index)
@@ -67,7 +52,7 @@ private slots:
             QSKIP("fonts-wqy-zenhei is not installed (scripts/deps installs it)");
         QVERIFY(dir.isValid());
         for (const char* size : {"8", "12", "16", "32"}) {
-            const Run r = Panelctl({"make-font", "--size", size, "--font", kFont}, dir.path());
+            const PanelctlRun r = RunPanelctl({"make-font", "--size", size, "--font", kFont}, dir.path());
             QVERIFY2(r.exitCode == 0, qPrintable(r.err));
         }
     }
@@ -166,14 +151,14 @@ private slots:
     void makeFontWritesIntoAFolderAndRefusesWhatItCannotUse()
     {
         QTemporaryDir out;
-        Run r = Panelctl({"make-font", "--size", "8", "--font", kFont, out.path()});
+        PanelctlRun r = RunPanelctl({"make-font", "--size", "8", "--font", kFont, out.path()});
         QCOMPARE(r.exitCode, 0);
         QVERIFY(QFile::exists(out.filePath("88.txt")));
         QVERIFY(r.out.contains(QStringLiteral("88.txt: 1024 bytes")));
 
-        r = Panelctl({"make-font", "--size", "20", "--font", kFont, out.path()});
+        r = RunPanelctl({"make-font", "--size", "20", "--font", kFont, out.path()});
         QCOMPARE(r.exitCode, 2);
-        r = Panelctl({"make-font", "--size", "16", "--font", out.filePath("88.txt"), out.path()});
+        r = RunPanelctl({"make-font", "--size", "16", "--font", out.filePath("88.txt"), out.path()});
         QCOMPARE(r.exitCode, 1);
         QVERIFY(r.err.contains(QStringLiteral("cannot load")));
         QVERIFY(!QFile::exists(out.filePath("1616.txt")));
@@ -198,7 +183,7 @@ private slots:
                 acks << pty.ReadExactly(4, 20000);
             }
         });
-        const Run r = Panelctl({"download-fonts", "--port", pty.SlavePath(), ascii, gb12});
+        const PanelctlRun r = RunPanelctl({"download-fonts", "--port", pty.SlavePath(), ascii, gb12});
         module.join();
         QVERIFY2(r.exitCode == 0, qPrintable(r.err));
         QCOMPARE(commands, (QList<QByteArray>{QByteArray::fromHex("552055"), QByteArray::fromHex("552011")}));
@@ -215,7 +200,7 @@ private slots:
         QFile f(other.filePath("font.txt"));
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.close();
-        const Run r = Panelctl({"download-fonts", "--port", "/dev/null", f.fileName()});
+        const PanelctlRun r = RunPanelctl({"download-fonts", "--port", "/dev/null", f.fileName()});
         QCOMPARE(r.exitCode, 2);
         QVERIFY(r.err.contains(QStringLiteral("88.txt, 1212.txt, 1616.txt, 2424.txt, 3232.txt")));
     }

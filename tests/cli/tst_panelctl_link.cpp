@@ -1,27 +1,13 @@
 // panelctl bytes / send / listen as a script sees them: output, exit status,
 // and what reaches the device.
 #include "link/PseudoTerminal.h"
+#include "support/Panelctl.h"
 
 #include <QProcess>
 #include <QtTest>
 
-namespace {
-struct Run {
-    int status;
-    QString out;
-    QString err;
-};
-
-Run Panelctl(const QStringList& args, int timeoutMs = 10000)
-{
-    QProcess p;
-    p.start(qEnvironmentVariable("PANELCTL"), args);
-    if (!p.waitForFinished(timeoutMs))
-        p.kill();
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
-}
-}  // namespace
+using testing::PanelctlRun;
+using testing::RunPanelctl;
 
 class PanelctlLinkTest : public QObject {
     Q_OBJECT
@@ -43,8 +29,8 @@ private slots:
         QFETCH(QStringList, args);
         QFETCH(int, status);
         QFETCH(QString, out);
-        const Run r = Panelctl(args);
-        QCOMPARE(r.status, status);
+        const PanelctlRun r = RunPanelctl(args);
+        QCOMPARE(r.exitCode, status);
         QCOMPARE(r.out, out);
         if (status != 0)
             QVERIFY(r.err.startsWith(QStringLiteral("panelctl")));
@@ -92,8 +78,8 @@ private slots:
     {
         QFETCH(QStringList, args);
         QFETCH(int, status);
-        const Run r = Panelctl(args);
-        QCOMPARE(r.status, status);
+        const PanelctlRun r = RunPanelctl(args);
+        QCOMPARE(r.exitCode, status);
         QCOMPARE(r.err.count(QLatin1Char('\n')), 1);
     }
 
@@ -115,11 +101,11 @@ private slots:
     void helpDescribesEachCommand()
     {
         for (const char* c : {"bytes", "send", "listen"}) {
-            const Run r = Panelctl({QLatin1String(c), "--help"});
-            QCOMPARE(r.status, 0);
+            const PanelctlRun r = RunPanelctl({QLatin1String(c), "--help"});
+            QCOMPARE(r.exitCode, 0);
             QVERIFY(r.out.contains(QStringLiteral("Usage:")));
         }
-        QCOMPARE(Panelctl({"--help"}).status, 0);
+        QCOMPARE(RunPanelctl({"--help"}).exitCode, 0);
     }
 };
 

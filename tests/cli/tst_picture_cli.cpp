@@ -38,12 +38,6 @@ QString PanelctlCommands()
     return QFileInfo(Panelctl()).dir().filePath(QStringLiteral("panelctl-commands"));
 }
 
-QByteArray WithField(QByteArray bmp, int at, quint32 value)
-{
-    qToLittleEndian(value, bmp.data() + at);
-    return bmp;
-}
-
 }  // namespace
 
 class PictureCliTest : public QObject {

@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QFile>
 #include <QString>
+#include <QtEndian>
 
 namespace testing {
 
@@ -20,6 +21,14 @@ inline QByteArray ReadFile(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+// `bytes` with the 32-bit little-endian field at `at` set to `value`: a
+// fixture's header with one field changed.
+inline QByteArray WithField(QByteArray bytes, int at, quint32 value)
+{
+    qToLittleEndian(value, bytes.data() + at);
+    return bytes;
 }
 
 }  // namespace testing
