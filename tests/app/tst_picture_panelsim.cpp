@@ -137,17 +137,19 @@ private slots:
         QVERIFY(WaitFor([&] { return s.tool.receiveLog.Text().endsWith(QStringLiteral("握手成功！\r\n")); }));
     }
 
-    void anEightBitPictureInTheMiddleEndsDownloadAll()
+    void anEightBitPictureInTheMiddleEndsDownloadAllNamingIt()
     {
         const QByteArray first = TestBmp(320, 240, 24, 8);
+        const QString eight = WriteTestFile(dir_, "2.bmp", TestBmp(320, 240, 8));
         SimSession s({{"0", WriteTestFile(dir_, "1.bmp", first)},
-                      {"1", WriteTestFile(dir_, "2.bmp", TestBmp(320, 240, 8))},
+                      {"1", eight},
                       {"2", WriteTestFile(dir_, "3.bmp", TestBmp(320, 240, 24, 9))}});
         QVERIFY2(s.sim.IsReady(), qPrintable(s.sim.Error()));
 
         QVERIFY(s.Download(true));
         QCOMPARE(s.job.LastEnd(), DownloadEnd::Stopped);
-        QCOMPARE(s.tool.prompts.Texts(), QStringList());
+        QCOMPARE(s.tool.prompts.Texts(),
+                 QStringList{QStringLiteral("图片未下载：8 位 BMP 图片，只支持 24 位或 32 位未压缩的 BMP 图片。\r\n") + eight});
         QCOMPARE(s.Stored(0), imaging::ConvertBmpData(first).bytes);
         QCOMPARE(s.sim.State()[QStringLiteral("pictures")].toArray(), QJsonArray{0});
         QCOMPARE(s.tool.link.m_bLinkIdle.load(), 1);
