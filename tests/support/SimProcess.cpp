@@ -1,11 +1,17 @@
 #include "support/SimProcess.h"
 
+#include "support/Wait.h"
+
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
 #include <QJsonDocument>
+
+#include <csignal>
 
 namespace testing {
 
-SimProcess::SimProcess(const QString& model)
+SimProcess::SimProcess(const QString& model, const QString& pace)
 {
     constexpr int kReadyTimeoutMs = 10000;
     const QString program = qEnvironmentVariable("PANELSIM");
@@ -14,7 +20,7 @@ SimProcess::SimProcess(const QString& model)
         return;
     }
     link_ = dir_.filePath(QStringLiteral("panelsim.link"));
-    const QStringList args{QStringLiteral("--headless"), QStringLiteral("--pace"), QStringLiteral("fast"),
+    const QStringList args{QStringLiteral("--headless"), QStringLiteral("--pace"), pace,
                            QStringLiteral("--model"),    model,                    QStringLiteral("--link"), link_,
                            QStringLiteral("--flash"),    FlashDir()};
     process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -86,6 +92,43 @@ QString SimProcess::Command(const QString& line, int timeoutMs)
         Take(got);
     }
     return answers_.takeFirst();
+}
+
+namespace {
+
+// True when every thread of process `pid` is stopped ("T" in its stat line).
+bool AllThreadsStopped(qint64 pid)
+{
+    const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
+    const QStringList ids = tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    if (ids.isEmpty())
+        return false;
+    for (const QString& id : ids) {
+        QFile stat(tasks.filePath(id + QStringLiteral("/stat")));
+        if (!stat.open(QIODevice::ReadOnly))
+            return false;
+        // "pid (name) S ...": the name may hold spaces and parentheses.
+        const QByteArray line = stat.readAll();
+        const int close = line.lastIndexOf(')');
+        if (close < 0 || close + 2 >= line.size() || line.at(close + 2) != 'T')
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool SimProcess::Suspend()
+{
+    const qint64 pid = process_.processId();
+    if (process_.state() != QProcess::Running || ::kill(pid_t(pid), SIGSTOP) != 0)
+        return false;
+    return WaitFor([pid] { return AllThreadsStopped(pid); });
+}
+
+bool SimProcess::Resume()
+{
+    return process_.state() == QProcess::Running && ::kill(pid_t(process_.processId()), SIGCONT) == 0;
 }
 
 QImage SimProcess::Snapshot()

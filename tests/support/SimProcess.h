@@ -1,7 +1,8 @@
 // A panelsim for end-to-end tests: the built program (path in $PANELSIM, set
-// by ctest) started headless in fast pace, with its link and Flash in a
-// private temporary directory. Talk to the module through LinkPath() like the
-// tool does; drive and inspect it through the control lines.
+// by ctest) started headless in fast pace (or the pace given), with its link
+// and Flash in a private temporary directory. Talk to the module through
+// LinkPath() like the tool does; drive and inspect it through the control
+// lines.
 //
 //   testing::SimProcess sim;                 // or SimProcess sim("VK-480B")
 //   QVERIFY2(sim.IsReady(), qPrintable(sim.Error()));
@@ -25,7 +26,7 @@ namespace testing {
 class SimProcess {
 public:
     // Starts panelsim and waits for its "ready PATH" line.
-    explicit SimProcess(const QString& model = QStringLiteral("VK-320A"));
+    explicit SimProcess(const QString& model = QStringLiteral("VK-320A"), const QString& pace = QStringLiteral("fast"));
     ~SimProcess();
     SimProcess(const SimProcess&) = delete;
     SimProcess& operator=(const SimProcess&) = delete;
@@ -47,6 +48,12 @@ public:
     // Waits until panelsim has printed `count` ready lines in all (the first
     // comes at start; an unplug brings another).
     bool WaitForReady(int count, int timeoutMs = 5000);
+
+    // Stops panelsim (SIGSTOP) and waits until every thread of it has
+    // stopped: what the tool does meanwhile happens while panelsim gets no
+    // turn, as on a busy machine. Resume lets it go on (SIGCONT).
+    bool Suspend();
+    bool Resume();
 
 private:
     bool ReadLine(QString* line, int timeoutMs);
