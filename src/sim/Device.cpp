@@ -33,7 +33,8 @@ int Device::InputRoom() const
     return line_.InputRoom();
 }
 
-void Device::Arrive(const QByteArray& bytes, const LineFormat& seenNow, const std::optional<LineFormat>& seenBefore)
+void Device::Arrive(const QByteArray& bytes, const std::optional<LineFormat>& seenNow,
+                    const std::optional<LineFormat>& seenBefore)
 {
     QMutexLocker l(&mutex_);
     line_.Arrive(bytes, clock_(), seenNow, seenBefore);

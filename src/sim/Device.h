@@ -30,7 +30,8 @@ public:
 
     // ---- the pty side ----
     int InputRoom() const;
-    void Arrive(const QByteArray& bytes, const LineFormat& seenNow, const std::optional<LineFormat>& seenBefore);
+    void Arrive(const QByteArray& bytes, const std::optional<LineFormat>& seenNow,
+                const std::optional<LineFormat>& seenBefore);
     // Lets the module take what it has received by now and returns the bytes
     // due on the wire.
     QByteArray Service();

@@ -15,7 +15,7 @@ int Line::InputRoom() const
     return std::max(0, room);
 }
 
-void Line::Arrive(const QByteArray& bytes, int64_t now, const LineFormat& seenNow,
+void Line::Arrive(const QByteArray& bytes, int64_t now, const std::optional<LineFormat>& seenNow,
                   const std::optional<LineFormat>& seenBefore)
 {
     if (bytes.isEmpty())
@@ -33,7 +33,8 @@ void Line::Arrive(const QByteArray& bytes, int64_t now, const LineFormat& seenNo
 int64_t Line::SegmentByteNs(const Segment& s, const LineFormat& moduleLine) const
 {
     // The wire carries the tool's frames at the tool's rate.
-    const LineFormat& f = s.seenNow.baud > 0 ? s.seenNow : moduleLine;
+    const LineFormat& seen = s.seenNow ? *s.seenNow : s.seenBefore ? *s.seenBefore : moduleLine;
+    const LineFormat& f = seen.baud > 0 ? seen : moduleLine;
     return ByteNs(f.FrameBits(), f.baud);
 }
 
@@ -44,11 +45,12 @@ QByteArray Line::Receive(int64_t now, const LineFormat& moduleLine)
     Segment& s = in_.front();
     if (!s.judged) {
         s.judged = true;
-        const bool match = s.seenNow == moduleLine || (s.seenBefore && *s.seenBefore == moduleLine);
+        const bool match = (s.seenNow && *s.seenNow == moduleLine) || (s.seenBefore && *s.seenBefore == moduleLine)
+                           || (!s.seenNow && !s.seenBefore);
         if (!match) {
             s.garbled = true;
             ++garbledSegments_;
-            const Received r = ReceiveAs(s.bytes, s.seenNow, moduleLine);
+            const Received r = ReceiveAs(s.bytes, s.seenNow ? *s.seenNow : *s.seenBefore, moduleLine);
             s.received = r.bytes;
             framingErrors_ += r.framingErrors;
         }

@@ -14,7 +14,9 @@
 // line (8N2 at the module's rate), so a baud-rate command followed at once by
 // the tool reopening its port at the new rate is not lost to that race;
 // otherwise the segment goes through ReceiveAs(), as a real UART would take
-// bytes sent in the wrong format.
+// bytes sent in the wrong format. A segment with no settings seen at all
+// (the tool opened, wrote and closed its port unseen) passes: nothing tells
+// that it was sent in another format.
 #pragma once
 
 #include "sim/Uart.h"
@@ -40,8 +42,10 @@ public:
     // that the tool's writes drain at the line rate, not at the pty's.
     int InputRoom() const;
 
-    // Bytes read from the pty at `now` (monotonic nanoseconds).
-    void Arrive(const QByteArray& bytes, int64_t now, const LineFormat& seenNow,
+    // Bytes read from the pty at `now` (monotonic nanoseconds). `seenNow` is
+    // empty when what was seen at the read may not be the settings the bytes
+    // were sent with.
+    void Arrive(const QByteArray& bytes, int64_t now, const std::optional<LineFormat>& seenNow,
                 const std::optional<LineFormat>& seenBefore);
 
     // The bytes of one segment that the module has received by `now`, judged
@@ -73,7 +77,7 @@ private:
     struct Segment {
         QByteArray bytes;
         int taken = 0;  // wire bytes the module has taken
-        LineFormat seenNow;
+        std::optional<LineFormat> seenNow;
         std::optional<LineFormat> seenBefore;
         bool judged = false;
         bool garbled = false;

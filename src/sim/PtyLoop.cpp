@@ -71,6 +71,9 @@ bool PtyLoop::Plug(QString* error)
     plugged_ = true;
     everOpened_ = hungUp_ = drainAfterHangUp_ = false;
     seenBefore_.reset();
+    sentWith_.reset();
+    restingLine_ = FormatOf(pty_.SlaveSettings());
+    ownSettingsSeen_ = false;
     pendingWrite_.clear();
     replugAt_ = sim::kNever;
     return true;
@@ -129,8 +132,11 @@ void PtyLoop::ToolOpened()
     // Right after the opening the tool may not have set its line yet: what
     // is seen now says nothing about its bytes. A look a little later does.
     seenBefore_.reset();
+    sentWith_.reset();
     settleAt_ = sim::MonotonicNs() + kSettle;
-    device_.SetTool(true, FormatOf(pty_.SlaveSettings()));
+    const sim::LineFormat seen = FormatOf(pty_.SlaveSettings());
+    ownSettingsSeen_ = seen != restingLine_;
+    device_.SetTool(true, seen);
 }
 
 void PtyLoop::HangUp()
@@ -153,20 +159,32 @@ void PtyLoop::ReadInput()
         return;
     if (hungUp_ && pty_.SlaveIsOpen())  // opened again before inotify told us
         ToolOpened();
-    // Bytes left over from a port that has closed went out with the settings
-    // it had, not with those a close restores.
-    const sim::LineFormat now =
-        hungUp_ && seenBefore_ ? *seenBefore_ : FormatOf(pty_.SlaveSettings());
+    const sim::LineFormat seen = FormatOf(pty_.SlaveSettings());
     QByteArray buf(room, Qt::Uninitialized);
     const ssize_t n = ::read(pty_.MasterFd(), buf.data(), size_t(room));
+    const bool slaveOpen = pty_.SlaveIsOpen();
+    const bool open = !hungUp_ && slaveOpen;  // after the read: the port was open at the look
     if (n > 0) {
         buf.resize(int(n));
         if (!everOpened_)
             ToolOpened();
-        device_.Arrive(buf, now, seenBefore_);
-        seenBefore_ = now;
-        if (!hungUp_)
-            device_.SetTool(true, now);
+        // The line's resting settings, once the port has shown others, were
+        // put back by the tool as it closes (the close may come a moment
+        // later): they say nothing about bytes sent before. Nor do they after
+        // the close; settings a tool left on the line are its own. A port
+        // that never showed others sends at the resting ones.
+        const bool told = seen != restingLine_ || (open && !ownSettingsSeen_);
+        if (open && told) {
+            device_.Arrive(buf, seen, seenBefore_);
+            seenBefore_ = sentWith_ = seen;
+            ownSettingsSeen_ = ownSettingsSeen_ || seen != restingLine_;
+            device_.SetTool(true, seen);
+        } else {
+            // Judged by what the tool's earlier bytes were seen with, not by
+            // a look without bytes (the tool may have been half-way through
+            // setting its port then); they pass when nothing was seen.
+            device_.Arrive(buf, told ? std::optional(seen) : std::nullopt, sentWith_);
+        }
     } else if (n < 0 && errno != EAGAIN && errno != EINTR) {
         drainAfterHangUp_ = false;  // EIO: nothing left from the closed port
         if (!hungUp_)
@@ -174,6 +192,8 @@ void PtyLoop::ReadInput()
     } else if (hungUp_) {
         drainAfterHangUp_ = false;
     }
+    if (n <= 0 && !slaveOpen)
+        restingLine_ = seen;  // closed, nothing left: what the next opening finds
 }
 
 void PtyLoop::FlushWrites()
@@ -220,8 +240,12 @@ void PtyLoop::Run()
         if (now >= settleAt_) {
             settleAt_ = sim::kNever;
             if (Present()) {
-                seenBefore_ = FormatOf(pty_.SlaveSettings());
-                device_.SetTool(true, seenBefore_);
+                const sim::LineFormat seen = FormatOf(pty_.SlaveSettings());
+                if (pty_.SlaveIsOpen() && (seen != restingLine_ || !ownSettingsSeen_)) {
+                    seenBefore_ = seen;
+                    ownSettingsSeen_ = ownSettingsSeen_ || seen != restingLine_;
+                }
+                device_.SetTool(true, seen);
             }
         }
 

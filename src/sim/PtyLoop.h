@@ -68,7 +68,12 @@ private:
     bool everOpened_ = false;  // a fresh pty reports no hang-up before its first opening
     bool hungUp_ = false;
     bool drainAfterHangUp_ = false;
-    std::optional<sim::LineFormat> seenBefore_;
+    std::optional<sim::LineFormat> seenBefore_;  // the last look of the open port
+    std::optional<sim::LineFormat> sentWith_;    // the last look of it taken with its bytes
+    // The slave's settings while no port is open: what a tool that puts back
+    // the settings it found (QSerialPort does) leaves as it closes.
+    sim::LineFormat restingLine_;
+    bool ownSettingsSeen_ = false;  // this opening has shown other settings
     QByteArray pendingWrite_;
     int64_t replugAt_ = sim::kNever;
     int64_t settleAt_ = sim::kNever;

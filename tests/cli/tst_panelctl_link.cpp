@@ -2,6 +2,8 @@
 // and what reaches the device.
 #include "link/PseudoTerminal.h"
 #include "support/Panelctl.h"
+#include "support/SimProcess.h"
+#include "support/Wait.h"
 
 #include <QProcess>
 #include <QtTest>
@@ -48,6 +50,21 @@ private slots:
         QCOMPARE(pty.ReadExactly(12, 10000), QByteArray::fromHex("aa52cc33c33caa00cc33c33c"));
         QVERIFY(p.waitForFinished(10000));
         QCOMPARE(p.exitCode(), 0);
+    }
+
+    // panelsim gets its turn only after panelctl has opened the port, written
+    // and closed it again (putting back the settings it found): the frames
+    // still arrive whole.
+    void sendReachesAModuleThatReadsOnlyAfterThePortClosed()
+    {
+        testing::SimProcess sim;
+        QVERIFY2(sim.IsReady(), qPrintable(sim.Error()));
+        QVERIFY(sim.Suspend());
+        const PanelctlRun r = RunPanelctl({"send", "--port", sim.LinkPath(), "aa400000f800cc33c33c", "aa52cc33c33c"});
+        QVERIFY(sim.Resume());
+        QCOMPARE(r.exitCode, 0);
+        QVERIFY(testing::WaitFor([&] { return sim.State().value(QStringLiteral("framesExecuted")) == 2; }));
+        QCOMPARE(sim.State().value(QStringLiteral("garbledReads")).toInt(), 0);
     }
 
     // A link in the working directory, as panelsim's --link may be.

@@ -29,6 +29,7 @@ QByteArray ReceiveAll(sim::Line& line, int64_t now, const LineFormat& module = k
 }
 }  // namespace
 Q_DECLARE_METATYPE(sim::LineFormat)
+Q_DECLARE_METATYPE(std::optional<sim::LineFormat>)
 
 class LineTest : public QObject {
     Q_OBJECT
@@ -139,6 +140,27 @@ private slots:
         sim::Line line(Pace::Fast);
         line.Arrive(Handshake(), kT0, sim::ModuleFormat(9600), k115200);
         QCOMPARE(ReceiveAll(line, kT0), Handshake());
+    }
+
+    // Read once the tool's port had closed and shown the settings it put
+    // back: nothing was seen with these bytes themselves.
+    void aSegmentSeenWithNoSettingsIsJudgedByThoseOfEarlierBytes_data()
+    {
+        QTest::addColumn<std::optional<LineFormat>>("earlier");
+        QTest::addColumn<bool>("passes");
+        QTest::newRow("none seen: the benefit of the doubt") << std::optional<LineFormat>() << true;
+        QTest::newRow("earlier at the module's line") << std::optional<LineFormat>(k115200) << true;
+        QTest::newRow("earlier at 9600") << std::optional<LineFormat>(sim::ModuleFormat(9600)) << false;
+    }
+    void aSegmentSeenWithNoSettingsIsJudgedByThoseOfEarlierBytes()
+    {
+        QFETCH(std::optional<LineFormat>, earlier);
+        QFETCH(bool, passes);
+        const QByteArray sent = Handshake() + Handshake();
+        sim::Line line(Pace::Fast);
+        line.Arrive(sent, kT0, std::nullopt, earlier);
+        QCOMPARE(ReceiveAll(line, kT0) == sent, passes);
+        QCOMPARE(line.garbledSegments(), int64_t(passes ? 0 : 1));
     }
 
     void theModulesRateAtTheFirstByteJudgesASegment()

@@ -12,6 +12,10 @@
 #include <QSerialPort>
 #include <QtTest>
 
+#include <fcntl.h>
+#include <termios.h>
+#include <unistd.h>
+
 using namespace proto;
 using testing::SimProcess;
 
@@ -58,6 +62,38 @@ public:
 private:
     QSerialPort port_;
     QByteArray buffer_;
+};
+
+// A tool on a plain descriptor: it sets its port, writes, and puts back the
+// settings it found only when told to (QSerialPort always does as it closes).
+class PlainTool {
+public:
+    ~PlainTool() { Close(); }
+    bool Open(const QString& path)
+    {
+        fd_ = ::open(QFile::encodeName(path).constData(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+        return fd_ >= 0 && ::tcgetattr(fd_, &found_) == 0;
+    }
+    bool Set(int baud, int stopBits)
+    {
+        termios t = found_;
+        ::cfmakeraw(&t);
+        ::cfsetspeed(&t, baud == 9600 ? B9600 : B115200);
+        t.c_cflag = (t.c_cflag & ~CSTOPB) | (stopBits == 2 ? CSTOPB : 0);
+        return ::tcsetattr(fd_, TCSANOW, &t) == 0;
+    }
+    bool Write(const QByteArray& bytes) { return ::write(fd_, bytes.constData(), size_t(bytes.size())) == bytes.size(); }
+    bool PutBack() { return ::tcsetattr(fd_, TCSANOW, &found_) == 0; }
+    void Close()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+        fd_ = -1;
+    }
+
+private:
+    int fd_ = -1;
+    termios found_{};
 };
 
 const QString kAnswer = QStringLiteral("aa00cc33c33c");
@@ -137,6 +173,89 @@ private slots:
         QVERIFY(tool.Open(sim.LinkPath()));
         tool.Send(cmd::Handshake().text);
         QCOMPARE(tool.Read(6), Bytes(kAnswer));
+    }
+
+    // The tool opens its port, writes and closes it while panelsim gets no
+    // turn. Settings put back as the port closed say nothing about the bytes;
+    // settings the tool left are those it sent with.
+    void bytesReadAfterThePortClosedAreJudgedByTheToolsSettings_data()
+    {
+        QTest::addColumn<bool>("putsBack");
+        QTest::addColumn<int>("baud");
+        QTest::addColumn<int>("stopBits");
+        QTest::addColumn<int>("framesExecuted");
+        QTest::addColumn<int>("garbledReads");
+        QTest::newRow("put back, sent at 115200 8N2") << true << 115200 << 2 << 2 << 0;
+        QTest::newRow("left at 115200 8N2") << false << 115200 << 2 << 2 << 0;
+        QTest::newRow("left at 9600 against 115200") << false << 9600 << 2 << 0 << 1;
+        QTest::newRow("left with one stop bit") << false << 115200 << 1 << 0 << 1;
+    }
+    void bytesReadAfterThePortClosedAreJudgedByTheToolsSettings()
+    {
+        QFETCH(bool, putsBack);
+        QFETCH(int, baud);
+        QFETCH(int, stopBits);
+        QFETCH(int, framesExecuted);
+        QFETCH(int, garbledReads);
+        SimProcess sim;
+        QVERIFY2(sim.IsReady(), qPrintable(sim.Error()));
+        const QString frames = cmd::Palette(u"1234", u"5678").text + cmd::Spacing(2, 4).text;
+        QVERIFY(sim.Suspend());
+        if (putsBack) {
+            ToolPort tool;
+            QVERIFY(tool.Open(sim.LinkPath(), baud, QSerialPort::StopBits(stopBits)));
+            tool.Send(frames);
+            tool.Close();
+        } else {
+            PlainTool tool;
+            QVERIFY(tool.Open(sim.LinkPath()));
+            QVERIFY(tool.Set(baud, stopBits));
+            QVERIFY(tool.Write(Bytes(frames)));
+        }
+        QVERIFY(sim.Resume());
+        // Until the module has taken the bytes and seen the port closed.
+        QJsonObject s;
+        QVERIFY(testing::WaitFor([&] {
+            s = sim.State();
+            return s[QStringLiteral("framesExecuted")].toInt() + s[QStringLiteral("garbledReads")].toInt() > 0
+                   && !s[QStringLiteral("toolConnected")].toBool(true)
+                   && s[QStringLiteral("receiving")] == QStringLiteral("idle");
+        }));
+        QCOMPARE(s[QStringLiteral("framesExecuted")].toInt(), framesExecuted);
+        QCOMPARE(s[QStringLiteral("garbledReads")].toInt(), garbledReads);
+    }
+
+    // In real pace panelsim reads a little at a time. The tool puts back the
+    // settings it found before it closes, while most of its bytes still wait:
+    // they went out at its own settings and arrive whole.
+    void settingsPutBackBeforeTheCloseDoNotJudgeTheBytesStillWaiting()
+    {
+        SimProcess sim(QStringLiteral("VK-320A"), QStringLiteral("real"));
+        QVERIFY2(sim.IsReady(), qPrintable(sim.Error()));
+        PlainTool tool;
+        QVERIFY(tool.Open(sim.LinkPath()));
+        QVERIFY(tool.Set(115200, 2));
+        QVERIFY(StateBecomes(sim, QStringLiteral("toolLine"), QStringLiteral("115200 8N2")));
+        QByteArray frames;
+        for (int i = 0; i < 60; ++i)
+            frames += Bytes(cmd::Spacing(i % 8, 1).text);  // 360 bytes: more than panelsim reads ahead
+        QVERIFY(sim.Suspend());
+        QVERIFY(tool.Write(frames));
+        QVERIFY(tool.PutBack());
+        QVERIFY(sim.Resume());
+        // The first bytes are read while the port is still open.
+        QVERIFY(testing::WaitFor([&] {
+            const QJsonObject s = sim.State();
+            return s[QStringLiteral("framesExecuted")].toInt() + s[QStringLiteral("garbledReads")].toInt() > 0;
+        }));
+        tool.Close();
+        QJsonObject s;
+        testing::WaitFor([&] {
+            s = sim.State();
+            return s[QStringLiteral("framesExecuted")].toInt() == 60 || s[QStringLiteral("garbledReads")].toInt() > 0;
+        });
+        QCOMPARE(s[QStringLiteral("garbledReads")].toInt(), 0);
+        QCOMPARE(s[QStringLiteral("framesExecuted")].toInt(), 60);
     }
 
     void theBaudRateCommandMovesTheModuleToTheNewRate()
