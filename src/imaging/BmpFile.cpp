@@ -1,6 +1,9 @@
 #include "imaging/BmpFile.h"
 
+#include "imaging/ImageFile.h"
+
 #include <QFile>
+#include <algorithm>
 
 namespace imaging {
 
@@ -17,9 +20,8 @@ PictureStatus StatusOf(BmpStatus s)
     return PictureStatus::TooShort;
 }
 
-// Fills in what the fields say; allocates the picture data when they
-// describe a picture that may be converted.
-BmpLayout Prepare(const QByteArray& fields, PictureData& picture)
+// Fills in what the fields say.
+BmpLayout Describe(const QByteArray& fields, PictureData& picture)
 {
     const BmpHeader header = ParseBmpHeader(reinterpret_cast<const uint8_t*>(fields.constData()), size_t(fields.size()));
     const BmpLayout layout = LayoutOf(header);
@@ -27,6 +29,17 @@ BmpLayout Prepare(const QByteArray& fields, PictureData& picture)
     picture.status = StatusOf(layout.status);
     picture.width = layout.ok() || layout.status == BmpStatus::TooLarge ? layout.width : header.width;
     picture.height = layout.ok() || layout.status == BmpStatus::TooLarge ? layout.height : header.height;
+    picture.format = "bmp";
+    if (layout.ok() || layout.status == BmpStatus::TooLarge)
+        picture.source = QSize(picture.width, picture.height);
+    return layout;
+}
+
+// Describe, and the picture data allocated when the fields describe a
+// picture that may be converted.
+BmpLayout Prepare(const QByteArray& fields, PictureData& picture)
+{
+    const BmpLayout layout = Describe(fields, picture);
     if (layout.ok())
         picture.bytes = QByteArray(qsizetype(layout.DataLength()), Qt::Uninitialized);
     return layout;
@@ -61,6 +74,31 @@ PictureData ConvertBmpData(const QByteArray& file)
         picture.missingPixels =
             ConvertBmpInMemory(layout, reinterpret_cast<const uint8_t*>(file.constData()), file.size(), Out(picture));
     return picture;
+}
+
+QImage ReadBmpImage(const QByteArray& file, PictureData& picture)
+{
+    const BmpLayout layout = Describe(file.left(kBmpFieldsEnd), picture);
+    if (!layout.ok())
+        return QImage();
+    QImage image(layout.width, layout.height, QImage::Format_RGB32);
+    if (image.isNull())
+        return image;
+    const auto* bytes = reinterpret_cast<const uint8_t*>(file.constData());
+    const int bpp = layout.bytesPerPixel;
+    for (int y = 0; y < layout.height; ++y) {
+        QRgb* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        const int64_t at = layout.RowOffset(y);
+        const int64_t available = std::clamp<int64_t>(file.size() - at, 0, int64_t(layout.width) * bpp);
+        const int whole = int(available / bpp);
+        for (int x = 0; x < whole; ++x) {
+            const uint8_t* p = bytes + at + int64_t(x) * bpp;
+            row[x] = qRgb(p[2], p[1], p[0]);
+        }
+        std::fill(row + whole, row + layout.width, qRgb(0, 0, 0));
+    }
+    picture.missingPixels = MissingPixels(layout, file.size());
+    return image;
 }
 
 PictureData ConvertBmpFile(const QString& path)
@@ -100,14 +138,36 @@ QString TooLargeText(const PictureData& picture, const QString& path)
 
 QString NoPictureText(const PictureData& picture, const QString& path)
 {
+    QString why;
     switch (picture.status) {
     case PictureStatus::Ok: return QString();
     case PictureStatus::TooLarge: return TooLargeText(picture, path);
-    case PictureStatus::CannotOpen:
+    case PictureStatus::CannotOpen: why = QStringLiteral("无法打开文件"); break;
     case PictureStatus::TooShort:
-    case PictureStatus::UnsupportedDepth: break;
+    case PictureStatus::UnsupportedDepth: why = KindProblem(picture.header); break;
+    case PictureStatus::UnknownFormat:
+        why = picture.format.isEmpty()
+                  ? QStringLiteral("不是可以读取的图片（可读取 PNG、JPEG、GIF、WebP、TIFF、SVG、BMP 等）")
+                  : QStringLiteral("%1 图片，但没有安装读取它的组件").arg(formatTitle(picture.format));
+        break;
+    case PictureStatus::Unreadable:
+        why = QStringLiteral("%1 图片已损坏或不完整").arg(formatTitle(picture.format));
+        break;
+    case PictureStatus::TooManyPixels:
+        why = QStringLiteral("图片太大：%1 * %2 像素，解码需要超过 %3 MB 内存")
+                  .arg(picture.source.width())
+                  .arg(picture.source.height())
+                  .arg(kMaxDecodedBytes >> 20);
+        break;
+    case PictureStatus::LargerThanScreen:
+        why = QStringLiteral("图片大于屏幕：%1 * %2 像素，屏幕为 %3 * %4 像素，请选择缩放方式")
+                  .arg(picture.width)
+                  .arg(picture.height)
+                  .arg(picture.screen.width())
+                  .arg(picture.screen.height());
+        break;
+    case PictureStatus::NoScreenForFit: why = QStringLiteral("缩放图片前请先选择模组型号"); break;
     }
-    const QString why = picture.status == PictureStatus::CannotOpen ? QStringLiteral("无法打开文件") : KindProblem(picture.header);
     return QStringLiteral("图片未下载：%1。\r\n%2").arg(why, path);
 }
 

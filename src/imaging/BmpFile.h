@@ -4,33 +4,22 @@
 #pragma once
 
 #include "imaging/BmpReader.h"
+#include "imaging/PictureData.h"
 
 #include <QByteArray>
+#include <QImage>
 #include <QString>
 
 namespace imaging {
 
-enum class PictureStatus {
-    Ok,
-    CannotOpen,
-    TooShort,          // ends before the fields: no picture
-    UnsupportedDepth,  // not 24-bit or 32-bit uncompressed: no picture
-    TooLarge,          // refused before anything is allocated
-};
-
-struct PictureData {
-    PictureStatus status = PictureStatus::CannotOpen;
-    QByteArray bytes;       // the picture data; empty unless Ok
-    int width = 0;          // as read, whenever the fields were read
-    int height = 0;
-    qint64 missingPixels = 0;  // pixels a file cut short lacked; they are black
-    BmpHeader header;          // the fields as read
-
-    bool ok() const { return status == PictureStatus::Ok; }
-};
-
 PictureData ConvertBmpFile(const QString& path);
 PictureData ConvertBmpData(const QByteArray& file);
+
+// The pixels of a 24-bit or 32-bit BMP file as an image (Format_RGB32),
+// read by the rules of the conversion: rows in either order, the fourth byte
+// ignored, what a file cut short lacks black (counted in `picture`). A null
+// image, and the refusal in `picture`, for any other file.
+QImage ReadBmpImage(const QByteArray& file, PictureData& picture);
 
 // The box text for a picture refused for its size; empty for other outcomes.
 QString TooLargeText(const PictureData& picture, const QString& path);

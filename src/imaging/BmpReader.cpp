@@ -168,6 +168,16 @@ void ConvertRows(const BmpLayout& layout, int top, int count, const uint8_t* sto
     }
 }
 
+void ConvertRgbWords(const uint32_t* pixels, int count, uint8_t* out)
+{
+    const LineOrderTables& t = Tables();
+    for (int x = 0; x < count; ++x, out += 2) {
+        const uint32_t p = pixels[x];
+        const uint16_t v = uint16_t(t.greenRed[(p >> 8) & 0xFFFF] | t.blue[p & 0xFF]);  // index green | red << 8
+        std::memcpy(out, &v, 2);
+    }
+}
+
 int64_t MissingPixels(const BmpLayout& layout, int64_t fileSize)
 {
     int64_t missing = 0;

@@ -89,6 +89,11 @@ FileSpan RowsSpan(const BmpLayout& layout, int top, int count);
 void ConvertRows(const BmpLayout& layout, int top, int count, const uint8_t* stored, int64_t storedOffset,
                  int64_t storedLength, uint8_t* out);
 
+// The same colour rule for `count` pixels held as 0xAARRGGBB words (Qt's
+// QRgb; the alpha byte is ignored): images of other kinds give the very
+// bytes a BMP of the same pixels gives.
+void ConvertRgbWords(const uint32_t* pixels, int count, uint8_t* out);
+
 // The whole conversion of a file held in memory: `out` must hold
 // layout.DataLength() bytes. Returns the number of pixels the file lacks (0
 // for a whole file); they are black.

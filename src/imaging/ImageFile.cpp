@@ -1,0 +1,329 @@
+#include "imaging/ImageFile.h"
+
+#include "imaging/BmpFile.h"
+#include "imaging/ImageFit.h"
+#include "imaging/Rgb565Image.h"
+
+#include <QBuffer>
+#include <QColorSpace>
+#include <QFile>
+#include <QImageReader>
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+namespace imaging {
+
+namespace {
+
+// Enough for every signature below and an SVG's opening element.
+constexpr qint64 kHeadBytes = 1024;
+
+bool StartsWith(const QByteArray& head, const char* signature, qsizetype length)
+{
+    return head.size() >= length && std::memcmp(head.constData(), signature, size_t(length)) == 0;
+}
+
+// The kind of image the first bytes announce, by the name Qt's readers go
+// by; empty when they announce none of these. Naming it saves Qt from
+// loading every image plugin to ask each whether it knows the bytes.
+QByteArray FormatOf(const QByteArray& head)
+{
+    if (StartsWith(head, "\x89PNG\r\n\x1a\n", 8))
+        return "png";
+    if (StartsWith(head, "\xFF\xD8\xFF", 3))
+        return "jpeg";
+    if (StartsWith(head, "GIF87a", 6) || StartsWith(head, "GIF89a", 6))
+        return "gif";
+    if (StartsWith(head, "RIFF", 4) && head.mid(8, 4) == "WEBP")
+        return "webp";
+    if (StartsWith(head, "II*\0", 4) || StartsWith(head, "MM\0*", 4))
+        return "tiff";
+    if (StartsWith(head, "BM", 2))
+        return "bmp";
+    if (StartsWith(head, "\x1F\x8B", 2))
+        return "svgz";  // the only gzip-packed image kind
+    const QByteArray text = head.trimmed();
+    if ((text.startsWith('<') || text.startsWith("\xEF\xBB\xBF<")) && head.contains("<svg"))
+        return "svg";
+    return QByteArray();
+}
+
+bool IsSvg(const QByteArray& format)
+{
+    return format == "svg" || format == "svgz";
+}
+
+// A JPEG cut short still decodes (the decoder fills the rest with grey and
+// only warns), so its end is looked for: the last marker of the file must be
+// the end of the image, not the start of a scan. Entropy-coded data never
+// holds FF D9 or FF DA (an FF there is followed by 00 or a restart marker).
+bool JpegEnds(QIODevice& device)
+{
+    constexpr qint64 kChunk = 64 * 1024;
+    const qint64 size = device.size();
+    char following = 0;  // the byte after the chunk's last one
+    for (qint64 end = size; end > 0;) {
+        const qint64 start = std::max<qint64>(0, end - kChunk);
+        if (!device.seek(start))
+            return false;
+        const QByteArray chunk = device.read(end - start);
+        if (chunk.size() != end - start)
+            return false;
+        for (qsizetype i = chunk.size() - 1; i >= 0; --i) {
+            const char next = i + 1 < chunk.size() ? chunk[i + 1] : following;
+            if (chunk[i] == '\xFF' && (next == '\xD9' || next == '\xDA'))
+                return next == '\xD9';
+        }
+        following = chunk[0];
+        end = start;
+    }
+    return false;
+}
+
+qint64 DecodedLimit()
+{
+    const qint64 qtLimit = qint64(QImageReader::allocationLimit()) << 20;
+    return qtLimit > 0 ? std::min(qtLimit, kMaxDecodedBytes) : kMaxDecodedBytes;
+}
+
+qint64 DecodedBytes(QSize size, QImage::Format format)
+{
+    const int bits = format == QImage::Format_Invalid ? 32 : QImage::toPixelFormat(format).bitsPerPixel();
+    return qint64(size.width()) * size.height() * std::max(4, bits / 8);
+}
+
+bool HasScreen(const ConvertOptions& options)
+{
+    return options.screen.width() > 0 && options.screen.height() > 0;
+}
+
+// The refusals a picture's upright size decides, before anything is decoded.
+bool RefusedForSize(QSize upright, const ConvertOptions& options, PictureData& picture)
+{
+    if (options.fit != Fit::None)
+        return false;  // fitted, it is the screen's size at most
+    picture.width = upright.width();
+    picture.height = upright.height();
+    if (HasScreen(options) && (upright.width() > options.screen.width() || upright.height() > options.screen.height()))
+        picture.status = PictureStatus::LargerThanScreen;
+    else if (upright.width() > kMaxPictureSide || upright.height() > kMaxPictureSide)
+        picture.status = PictureStatus::TooLarge;
+    else
+        return false;
+    return true;
+}
+
+// The decoded image fitted, laid over the background and dithered.
+void Finish(QImage image, const ConvertOptions& options, PictureData& picture)
+{
+    const FitGeometry fit = options.fit == Fit::None ? FitGeometry{QRect(QPoint(0, 0), picture.source), picture.source}
+                                                     : fitInto(picture.source, options.screen, options.fit);
+    // The image may come decoded smaller than its own size.
+    const QRect area = areaIn(fit.area, picture.source, image.size());
+    if (area != image.rect())
+        image = image.copy(area);
+    image = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    image = scaledTo(image, fit.size);
+    // After scaling, on the few pixels left: the module shows sRGB as it comes.
+    if (image.colorSpace().isValid() && image.colorSpace() != QColorSpace(QColorSpace::SRgb))
+        image.convertToColorSpace(QColorSpace(QColorSpace::SRgb));
+    picture.bytes = pictureDataOf(image, options.dither, options.background);
+    picture.width = fit.size.width();
+    picture.height = fit.size.height();
+    picture.status = PictureStatus::Ok;
+}
+
+PictureData ReadWithQt(QIODevice& device, const QByteArray& format, const ConvertOptions& options)
+{
+    PictureData picture;
+    picture.format = format;
+    device.seek(0);
+    QImageReader reader(&device, format);
+    // A kind known from its signature goes to its own reader only: asking
+    // every plugin would load them all (and the libraries they need).
+    reader.setAutoDetectImageFormat(format.isEmpty());
+    reader.setAutoTransform(true);  // upright, as every viewer shows a photograph
+    if (!reader.canRead()) {
+        const bool known = !format.isEmpty() && QImageReader::supportedImageFormats().contains(format);
+        picture.status = known ? PictureStatus::Unreadable : PictureStatus::UnknownFormat;
+        picture.detail = reader.errorString();
+        return picture;
+    }
+    if (picture.format.isEmpty())
+        picture.format = reader.format();
+
+    const QSize stored = reader.size();
+    const bool turned = reader.transformation() & QImageIOHandler::TransformationRotate90;
+    if (stored.isValid()) {
+        picture.source = turned ? stored.transposed() : stored;
+        if (RefusedForSize(picture.source, options, picture))
+            return picture;
+        QSize decoded = stored;
+        if (options.fit != Fit::None) {
+            // Decoders that scale as they decode are asked for no more than the fit needs.
+            const QSize needed = neededSize(picture.source, fitInto(picture.source, options.screen, options.fit));
+            const QSize neededStored = turned ? needed.transposed() : needed;
+            if (picture.format == "jpeg")
+                decoded = jpegDecodeSize(stored, neededStored);
+            else if (IsSvg(picture.format))
+                decoded = neededStored;  // drawn at the very size
+            if (decoded != stored)
+                reader.setScaledSize(decoded);
+        }
+        if (DecodedBytes(decoded, reader.imageFormat()) > DecodedLimit()) {
+            picture.status = PictureStatus::TooManyPixels;
+            picture.width = picture.source.width();
+            picture.height = picture.source.height();
+            return picture;
+        }
+    }
+
+    QImage image = reader.read();
+    if (image.isNull() || (picture.format == "jpeg" && !JpegEnds(device))) {
+        picture.status = PictureStatus::Unreadable;
+        picture.detail = image.isNull() ? reader.errorString() : QStringLiteral("the file ends inside the image");
+        return picture;
+    }
+    if (!stored.isValid()) {
+        // A reader that tells no size before decoding: Qt's own fence held.
+        picture.source = image.size();
+        if (RefusedForSize(picture.source, options, picture))
+            return picture;
+    }
+    Finish(std::move(image), options, picture);
+    return picture;
+}
+
+// The file as ConvertBmpFile or ConvertBmpData takes it.
+struct Input {
+    QString path;
+    const QByteArray* bytes = nullptr;
+};
+
+PictureData ConvertBmp(const Input& input, QIODevice& device, const BmpLayout& layout, const ConvertOptions& options)
+{
+    PictureData refused;
+    if (layout.ok() && RefusedForSize(QSize(layout.width, layout.height), options, refused)) {
+        refused.format = "bmp";
+        refused.source = QSize(layout.width, layout.height);
+        return refused;
+    }
+    PictureData picture;
+    if (options.fit == Fit::None && options.dither == Dither::None) {
+        picture = input.bytes ? ConvertBmpData(*input.bytes) : ConvertBmpFile(input.path);
+    } else {
+        // Only the bytes the pixel rows take are read: an offset field can
+        // point far beyond them.
+        const FileSpan rows = RowsSpan(layout, 0, layout.height);
+        const qint64 wanted = layout.ok() ? std::min<qint64>(device.size(), rows.offset + rows.length) : kBmpFieldsEnd;
+        device.seek(0);
+        const QImage image = ReadBmpImage(device.read(wanted), picture);
+        if (!image.isNull())
+            Finish(image, options, picture);
+    }
+    picture.screen = options.screen;
+    return picture;
+}
+
+PictureData Convert(const Input& input, const ConvertOptions& options)
+{
+    PictureData picture;
+    if (options.fit != Fit::None && !HasScreen(options)) {
+        picture.status = PictureStatus::NoScreenForFit;
+        return picture;
+    }
+    std::unique_ptr<QIODevice> device;
+    if (input.bytes) {
+        auto buffer = std::make_unique<QBuffer>();
+        buffer->setData(*input.bytes);
+        device = std::move(buffer);
+    } else {
+        device = std::make_unique<QFile>(input.path);
+    }
+    if ((!input.bytes && input.path.isEmpty()) || !device->open(QIODevice::ReadOnly))
+        return picture;  // CannotOpen
+
+    const QByteArray head = device->peek(kHeadBytes);
+    const QByteArray format = FormatOf(head);
+    const BmpHeader header = ParseBmpHeader(reinterpret_cast<const uint8_t*>(head.constData()), size_t(head.size()));
+    const BmpLayout layout = LayoutOf(header);
+    // A BMP by the conversion's own rules (which never asked for "BM"); as it
+    // is, a BMP of another depth keeps its refusal.
+    const bool bmp = format == "bmp" || (format.isEmpty() && header.complete && IsSupportedDepth(header.depthTest));
+    const bool asItIs = options.fit == Fit::None && options.dither == Dither::None;
+    if (bmp && (asItIs || layout.status != BmpStatus::UnsupportedDepth))
+        picture = ConvertBmp(input, *device, layout, options);
+    else
+        picture = ReadWithQt(*device, format, options);
+    picture.screen = options.screen;
+    return picture;
+}
+
+}  // namespace
+
+PictureData convertImageFile(const QString& path, const ConvertOptions& options)
+{
+    return Convert({path, nullptr}, options);
+}
+
+PictureData convertImageData(const QByteArray& file, const ConvertOptions& options)
+{
+    return Convert({QString(), &file}, options);
+}
+
+QString formatTitle(const QByteArray& format)
+{
+    if (format == "webp")
+        return QStringLiteral("WebP");
+    if (format == "svgz")
+        return QStringLiteral("SVG");
+    if (format == "jpg")
+        return QStringLiteral("JPEG");
+    if (format == "tif")
+        return QStringLiteral("TIFF");
+    return QString::fromLatin1(format.toUpper());
+}
+
+QString whyNoPicture(const PictureData& picture)
+{
+    const QString kind = formatTitle(picture.format);
+    switch (picture.status) {
+    case PictureStatus::Ok: return QString();
+    case PictureStatus::CannotOpen: return QStringLiteral("cannot open the file");
+    case PictureStatus::TooShort:
+        return QStringLiteral("not an image: too short for the BMP header fields (%1 bytes)").arg(kBmpFieldsEnd);
+    case PictureStatus::UnsupportedDepth:
+        return QStringLiteral("unsupported BMP: %1 bits per pixel, compression %2; as it is, only uncompressed 24-bit "
+                              "and 32-bit files convert (a fit or a dither reads the others)")
+            .arg(picture.header.depthTest & 0xFFFF)
+            .arg(picture.header.depthTest >> 16);
+    case PictureStatus::TooLarge:
+        return QStringLiteral("picture of %1 x %2 pixels is too large (at most %3 x %3)")
+            .arg(picture.width)
+            .arg(picture.height)
+            .arg(kMaxPictureSide);
+    case PictureStatus::UnknownFormat:
+        return picture.format.isEmpty()
+                   ? QStringLiteral("not an image of a kind the tool reads (PNG, JPEG, GIF, WebP, TIFF, SVG, BMP and others)")
+                   : QStringLiteral("%1 image, but no reader for it is installed").arg(kind);
+    case PictureStatus::Unreadable:
+        return picture.detail.isEmpty() ? QStringLiteral("damaged or cut-short %1 file").arg(kind)
+                                        : QStringLiteral("damaged or cut-short %1 file (%2)").arg(kind, picture.detail);
+    case PictureStatus::TooManyPixels:
+        return QStringLiteral("image of %1 x %2 pixels is too large: decoding it would take more than %3 MB")
+            .arg(picture.source.width())
+            .arg(picture.source.height())
+            .arg(kMaxDecodedBytes >> 20);
+    case PictureStatus::LargerThanScreen:
+        return QStringLiteral("picture of %1 x %2 pixels is larger than the %3 x %4 screen (fit it: contain, cover or stretch)")
+            .arg(picture.width)
+            .arg(picture.height)
+            .arg(picture.screen.width())
+            .arg(picture.screen.height());
+    case PictureStatus::NoScreenForFit: return QStringLiteral("fitting a picture needs the screen's size (a model)");
+    }
+    return QString();
+}
+
+}  // namespace imaging

@@ -1,0 +1,37 @@
+// Image files of any kind Qt reads (PNG, JPEG, GIF, WebP, TIFF, SVG, BMP and
+// more) to the picture data a download sends, fitted to a screen and
+// dithered as asked. What the module will show is shownImage(picture)
+// (Rgb565Image.h).
+//
+// A BMP file taken as it is (Fit::None, Dither::None) is converted exactly as
+// ConvertBmpFile does: the same bytes, the same header rules and refusals.
+// With a fit or a dither asked, a 24-bit or 32-bit BMP is read by those same
+// rules and BMP files of other depths by Qt's reader.
+#pragma once
+
+#include "imaging/ImageOptions.h"
+#include "imaging/PictureData.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace imaging {
+
+// The most memory an image may take once decoded (Qt's own fence for image
+// readers is no larger by default): the size a file states is checked
+// against it before anything is decoded, so that a forged header cannot make
+// the tool allocate gigabytes. A JPEG counts at the size its decoder scales
+// it to.
+constexpr qint64 kMaxDecodedBytes = qint64(128) << 20;
+
+PictureData convertImageFile(const QString& path, const ConvertOptions& options = {});
+PictureData convertImageData(const QByteArray& file, const ConvertOptions& options = {});
+
+// Why a picture gave no data, in English (for panelctl); empty when it did.
+// The window's text is NoPictureText (BmpFile.h).
+QString whyNoPicture(const PictureData& picture);
+
+// How a kind of image is named to a person: "PNG", "JPEG", "WebP", ...
+QString formatTitle(const QByteArray& format);
+
+}  // namespace imaging

@@ -1,0 +1,651 @@
+// Images of any kind to the picture data the module stores: the same bytes
+// as a BMP of the same pixels, the fits' sizes on both models' screens,
+// transparency over the background, dithering that keeps every area's
+// average, what the module shows, and the refusals. Every image is made
+// here, a few pixels each (or a few bytes stating a large size).
+#include "imaging/BmpFile.h"
+#include "imaging/ImageFile.h"
+#include "imaging/Rgb565Image.h"
+#include "protocol/Rgb565.h"
+#include "support/BmpFixture.h"
+#include "support/Files.h"
+
+#include <QBuffer>
+#include <QTemporaryDir>
+#include <QtEndian>
+#include <QtTest>
+#include <zlib.h>
+
+using namespace imaging;
+
+Q_DECLARE_METATYPE(imaging::PictureStatus)
+Q_DECLARE_METATYPE(imaging::Fit)
+Q_DECLARE_METATYPE(imaging::Dither)
+Q_DECLARE_METATYPE(imaging::ConvertOptions)
+
+namespace {
+
+QByteArray Encoded(const QImage& image, const char* format, int quality = -1)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, format, quality))
+        qFatal("cannot write a %s fixture", format);
+    return buffer.data();
+}
+
+// A 24-bit BMP of the image's pixels (bottom row first, rows padded).
+QByteArray Bmp24(const QImage& image)
+{
+    const int stride = testing::BmpStride(image.width(), 24);
+    QByteArray pixels(qsizetype(stride) * image.height(), '\0');
+    for (int y = 0; y < image.height(); ++y) {
+        char* row = pixels.data() + qsizetype(image.height() - 1 - y) * stride;
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            row[3 * x] = char(qBlue(p));
+            row[3 * x + 1] = char(qGreen(p));
+            row[3 * x + 2] = char(qRed(p));
+        }
+    }
+    return testing::BmpFile(image.width(), image.height(), 24, pixels);
+}
+
+// Colours all over the module's tables.
+QImage Noise(int w, int h, quint32 seed)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            image.setPixel(x, y, 0xFF000000u | (seed >> 8));
+        }
+    return image;
+}
+
+QImage Filled(int w, int h, QRgb colour, QImage::Format format = QImage::Format_RGB32)
+{
+    QImage image(w, h, format);
+    image.fill(colour);
+    return image;
+}
+
+// A JPEG turned a quarter clockwise by its EXIF orientation (6), as cameras
+// store a photograph taken upright.
+QByteArray TurnedJpeg(const QImage& stored)
+{
+    QByteArray jpeg = Encoded(stored, "JPEG", 95);
+    jpeg.insert(2, QByteArray::fromHex("FFE10022" "457869660000" "4D4D002A00000008" "0001"
+                                       "011200030000000100060000" "00000000"));
+    return jpeg;
+}
+
+QByteArray PngChunk(const QByteArray& type, const QByteArray& body)
+{
+    const QByteArray typed = type + body;
+    const quint32 crc = quint32(crc32(0, reinterpret_cast<const Bytef*>(typed.constData()), uInt(typed.size())));
+    QByteArray chunk(4, '\0');
+    qToBigEndian(quint32(body.size()), chunk.data());
+    chunk += typed + QByteArray(4, '\0');
+    qToBigEndian(crc, chunk.data() + chunk.size() - 4);
+    return chunk;
+}
+
+// A PNG stating a size of `w` × `h`: a correct header, then a few bytes of
+// pixel data where millions would be due.
+QByteArray PngClaiming(quint32 w, quint32 h)
+{
+    QByteArray size(8, '\0');
+    qToBigEndian(w, size.data());
+    qToBigEndian(h, size.data() + 4);
+    return QByteArray::fromHex("89504E470D0A1A0A") + PngChunk("IHDR", size + QByteArray::fromHex("0802000000"))
+           + PngChunk("IDAT", QByteArray::fromHex("789C6300000001000100")) + PngChunk("IEND", {});
+}
+
+// A JPEG whose frame header states `w` × `h` (a small JPEG's frame changed).
+QByteArray JpegClaiming(int w, int h)
+{
+    QByteArray jpeg = Encoded(Filled(16, 16, qRgb(9, 9, 9)), "JPEG");
+    const qsizetype sof = jpeg.indexOf("\xFF\xC0");
+    qToBigEndian(quint16(h), jpeg.data() + sof + 5);
+    qToBigEndian(quint16(w), jpeg.data() + sof + 7);
+    return jpeg;
+}
+
+const QRgb kFitColour = qRgb(0x40, 0x80, 0xC0);
+
+const QByteArray kTransparentGif =
+    QByteArray::fromBase64("R0lGODlhAQABAIAAAAAAAP///yH5BAEAAAAALAAAAAABAAEAAAIBRAA7");
+
+ConvertOptions Options(Fit fit, Dither dither, QSize screen = QSize(), QRgb background = qRgb(0, 0, 0))
+{
+    ConvertOptions o;
+    o.fit = fit;
+    o.dither = dither;
+    o.screen = screen;
+    o.background = background;
+    return o;
+}
+
+// The worst difference, over every 16 × 16 area (every position), between
+// the average the module shows and the image's average, in 8-bit levels,
+// for any of the three colours.
+double WorstAreaError(const QImage& shown, const QImage& source)
+{
+    double worst = 0;
+    const int w = source.width(), h = source.height();
+    for (int c = 0; c < 3; ++c) {
+        auto channel = [c](QRgb p) { return c == 0 ? qRed(p) : c == 1 ? qGreen(p) : qBlue(p); };
+        // Running sums of the difference over rows, then columns.
+        std::vector<long> sum(size_t(w + 1) * (h + 1), 0);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                sum[size_t(y + 1) * (w + 1) + x + 1] = channel(shown.pixel(x, y)) - channel(source.pixel(x, y))
+                                                       + sum[size_t(y) * (w + 1) + x + 1]
+                                                       + sum[size_t(y + 1) * (w + 1) + x] - sum[size_t(y) * (w + 1) + x];
+        for (int y = 0; y + 16 <= h; ++y)
+            for (int x = 0; x + 16 <= w; ++x) {
+                const long s = sum[size_t(y + 16) * (w + 1) + x + 16] - sum[size_t(y) * (w + 1) + x + 16]
+                               - sum[size_t(y + 16) * (w + 1) + x] + sum[size_t(y) * (w + 1) + x];
+                worst = std::max(worst, std::abs(double(s)) / 256);
+            }
+    }
+    return worst;
+}
+
+}  // namespace
+
+class ImageFileTest : public QObject {
+    Q_OBJECT
+private slots:
+    // Taken as they are, lossless files of any kind give what a 24-bit BMP of
+    // the same pixels gives, byte for byte: the module's colour rule.
+    void losslessImagesGiveTheBmpsPictureData_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QImage>("pixels");
+        const QImage noise = Noise(37, 23, 7);
+        QTest::newRow("PNG") << Encoded(noise, "PNG") << noise;
+        QTest::newRow("PNG with alpha, all opaque") << Encoded(noise.convertToFormat(QImage::Format_ARGB32), "PNG") << noise;
+        QTest::newRow("TIFF") << Encoded(noise, "TIFF") << noise;
+        QTest::newRow("WebP lossless") << Encoded(noise, "WEBP", 100) << noise;
+        const QImage grey = Noise(16, 9, 3).convertToFormat(QImage::Format_Grayscale8);
+        QTest::newRow("8-bit grey PNG") << Encoded(grey, "PNG") << grey.convertToFormat(QImage::Format_RGB32);
+        QTest::newRow("1x1 PNG") << Encoded(Filled(1, 1, qRgb(248, 252, 248)), "PNG") << Filled(1, 1, qRgb(248, 252, 248));
+    }
+    void losslessImagesGiveTheBmpsPictureData()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QImage, pixels);
+        const QByteArray expected = ConvertBmpData(Bmp24(pixels)).bytes;
+        QVERIFY(!expected.isEmpty());
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("picture"));
+        testing::WriteFile(path, file);
+        for (const PictureData& d : {convertImageData(file), convertImageFile(path)}) {
+            QCOMPARE(d.status, PictureStatus::Ok);
+            QCOMPARE(d.bytes.toHex(), expected.toHex());
+            QCOMPARE(QSize(d.width, d.height), pixels.size());
+        }
+    }
+
+    // A BMP taken as it is goes the way it always went: the same bytes, the
+    // same header rules, the same refusals.
+    void bmpFilesAsTheyAreConvertAsBefore_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        const QByteArray rows = QByteArray::fromHex("0000FF" "00FF00" "EEEE" "FF0000" "FFFFFF" "EEEE");
+        QTest::newRow("24-bit") << testing::BmpFile(2, 2, 24, rows);
+        QTest::newRow("32-bit, fourth byte set") << testing::BmpFile(1, 1, 32, QByteArray::fromHex("0000FFAB"));
+        QTest::newRow("top-down") << testing::BmpFile(2, -2, 24, rows);
+        QTest::newRow("cut short: black") << testing::BmpFile(2, 2, 24, rows.left(5));
+        QTest::newRow("no BM, 24 at offset 28") << QByteArray("XX") + testing::BmpFile(2, 2, 24, rows).mid(2);
+        QTest::newRow("8-bit refused") << testing::BmpFile(1, 1, 8, QByteArray(4, '\0'));
+        QTest::newRow("bit fields refused") << testing::BmpFile(1, 1, 32 | (3u << 16), QByteArray(4, '\0'));
+        QTest::newRow("too large refused") << testing::BmpFile(5000, 10, 24, {});
+        QTest::newRow("BM and too short") << QByteArray("BM\x10\x00", 4);
+    }
+    void bmpFilesAsTheyAreConvertAsBefore()
+    {
+        QFETCH(QByteArray, file);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("p.bmp"));
+        testing::WriteFile(path, file);
+        const PictureData before = ConvertBmpFile(path);
+        for (const PictureData& d : {convertImageFile(path), convertImageData(file)}) {
+            QCOMPARE(d.status, before.status);
+            QCOMPARE(d.bytes.toHex(), before.bytes.toHex());
+            QCOMPARE(d.missingPixels, before.missingPixels);
+            QCOMPARE(NoPictureText(d, path), NoPictureText(before, path));
+        }
+    }
+
+    // With a fit or a dither asked, a 24/32-bit BMP is read by the same
+    // rules (rows in either order, the fourth byte ignored, what is missing
+    // black) and other depths through Qt's reader.
+    void bmpFilesWithOptionsAreReadByTheSameRules_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QImage>("pixels");
+        const QImage noise = Noise(5, 3, 11);
+        QTest::newRow("24-bit") << Bmp24(noise) << noise;
+        QByteArray topDown = Bmp24(noise);
+        const int stride = testing::BmpStride(5, 24);
+        for (int y = 0; y < 3; ++y)
+            topDown.replace(54 + y * stride, stride, Bmp24(noise).mid(54 + (2 - y) * stride, stride));
+        QTest::newRow("top-down") << testing::WithField(topDown, 22, quint32(-3)) << noise;
+        QTest::newRow("32-bit, fourth byte set")
+            << testing::BmpFile(1, 1, 32, QByteArray::fromHex("336699AB")) << Filled(1, 1, qRgb(0x99, 0x66, 0x33));
+        QImage cut = Filled(2, 2, qRgb(0, 0, 0));
+        cut.setPixel(0, 1, qRgb(255, 0, 0));
+        QTest::newRow("cut short: black") << testing::BmpFile(2, 2, 24, QByteArray::fromHex("0000FF")) << cut;
+        const QImage indexed = noise.convertToFormat(QImage::Format_Indexed8);
+        QTest::newRow("8-bit, through Qt") << Encoded(indexed, "BMP") << indexed.convertToFormat(QImage::Format_RGB32);
+    }
+    void bmpFilesWithOptionsAreReadByTheSameRules()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QImage, pixels);
+        // Ordered dithering of the same pixels, however they were stored.
+        const auto ordered = Options(Fit::None, Dither::Ordered);
+        const PictureData d = convertImageData(file, ordered);
+        QCOMPARE(d.status, PictureStatus::Ok);
+        QCOMPARE(d.bytes.toHex(), convertImageData(Encoded(pixels, "PNG"), ordered).bytes.toHex());
+    }
+
+    // Both models' screens; wide, tall, small, exact and square images.
+    void fitsGiveTheirSizes_data()
+    {
+        QTest::addColumn<QSize>("image");
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<Fit>("fit");
+        QTest::addColumn<QSize>("picture");
+        const QSize vk320(320, 240), vk480(480, 272);
+        struct Row {
+            const char* name;
+            QSize image;
+            QSize contain320, cover320, contain480, cover480;
+        };
+        const Row rows[] = {
+            {"landscape 1000x500", {1000, 500}, {320, 160}, {320, 240}, {480, 240}, {480, 272}},
+            {"portrait 300x900", {300, 900}, {80, 240}, {320, 240}, {91, 272}, {480, 272}},
+            {"small 100x50", {100, 50}, {100, 50}, {320, 240}, {100, 50}, {480, 272}},
+            {"square 600x600", {600, 600}, {240, 240}, {320, 240}, {272, 272}, {480, 272}},
+            {"4:3 photo 1600x1200", {1600, 1200}, {320, 240}, {320, 240}, {363, 272}, {480, 272}},
+            {"exactly 320x240", {320, 240}, {320, 240}, {320, 240}, {320, 240}, {480, 272}},
+            {"exactly 480x272", {480, 272}, {320, 181}, {320, 240}, {480, 272}, {480, 272}},
+            {"one pixel high 2000x1", {2000, 1}, {320, 1}, {320, 240}, {480, 1}, {480, 272}},
+            // Cover cuts before it scales: scaled whole first, this line
+            // would take gigabytes.
+            {"a line 30000x1", {30000, 1}, {320, 1}, {320, 240}, {480, 1}, {480, 272}},
+        };
+        for (const Row& r : rows) {
+            const QByteArray png = Encoded(Filled(r.image.width(), r.image.height(), kFitColour), "PNG");
+            auto add = [&](const char* model, QSize screen, const char* fit, Fit f, QSize picture) {
+                QTest::addRow("%s on %s, %s", r.name, model, fit) << r.image << png << screen << f << picture;
+            };
+            add("320x240", vk320, "contain", Fit::Contain, r.contain320);
+            add("320x240", vk320, "cover", Fit::Cover, r.cover320);
+            add("320x240", vk320, "stretch", Fit::Stretch, vk320);
+            add("480x272", vk480, "contain", Fit::Contain, r.contain480);
+            add("480x272", vk480, "cover", Fit::Cover, r.cover480);
+            add("480x272", vk480, "stretch", Fit::Stretch, vk480);
+            const bool fits = r.image.width() <= 320 && r.image.height() <= 240;
+            if (fits)
+                add("320x240", vk320, "none", Fit::None, r.image);
+        }
+    }
+    void fitsGiveTheirSizes()
+    {
+        QFETCH(QSize, image);
+        QFETCH(QByteArray, file);
+        QFETCH(QSize, screen);
+        QFETCH(Fit, fit);
+        QFETCH(QSize, picture);
+        const PictureData d = convertImageData(file, Options(fit, Dither::None, screen));
+        QCOMPARE(d.status, PictureStatus::Ok);
+        QCOMPARE(QSize(d.width, d.height), picture);
+        QCOMPARE(d.source, image);
+        const uint16_t v = proto::Rgb565(0x40, 0x80, 0xC0);
+        QCOMPARE(d.bytes.size(), 4 + 2 * picture.width() * picture.height());
+        QCOMPARE(d.bytes.mid(4, 2).toHex(), QByteArray::number(v, 16).rightJustified(4, '0'));
+        QCOMPARE(d.bytes.right(2).toHex(), QByteArray::number(v, 16).rightJustified(4, '0'));
+    }
+
+    // Four bands across: red, green, green, blue. Cover on a screen half as
+    // wide keeps the two green bands; stretch keeps all four.
+    void coverKeepsTheCentreAndStretchKeepsAll_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<int>("tolerance");
+        QImage bands(960, 272, QImage::Format_RGB32);
+        const QRgb colours[4] = {qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 255, 0), qRgb(0, 0, 255)};
+        for (int y = 0; y < 272; ++y)
+            for (int x = 0; x < 960; ++x)
+                bands.setPixel(x, y, colours[x / 240]);
+        QTest::newRow("PNG") << Encoded(bands, "PNG") << 0;
+        QTest::newRow("JPEG") << Encoded(bands, "JPEG", 100) << 12;
+        // 1920 x 1088 is decoded at half size, the part kept cut from that.
+        QTest::newRow("JPEG twice the size, scaled by its decoder")
+            << Encoded(bands.scaled(1920, 544), "JPEG", 100) << 12;
+    }
+    void coverKeepsTheCentreAndStretchKeepsAll()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(int, tolerance);
+        auto near = [tolerance](QRgb got, QRgb wanted) {
+            return std::abs(qRed(got) - qRed(wanted)) <= tolerance && std::abs(qGreen(got) - qGreen(wanted)) <= tolerance
+                   && std::abs(qBlue(got) - qBlue(wanted)) <= tolerance;
+        };
+        const QImage cover = shownImage(convertImageData(file, Options(Fit::Cover, Dither::None, {480, 272})));
+        QCOMPARE(cover.size(), QSize(480, 272));
+        for (QPoint p : {QPoint(8, 0), QPoint(8, 135), QPoint(240, 271), QPoint(471, 0)})
+            QVERIFY2(near(cover.pixel(p), qRgb(0, 255, 0)), qPrintable(QString::number(cover.pixel(p), 16)));
+        const QImage stretch = shownImage(convertImageData(file, Options(Fit::Stretch, Dither::None, {480, 272})));
+        QVERIFY(near(stretch.pixel(0, 0), qRgb(255, 0, 0)));
+        QVERIFY(near(stretch.pixel(479, 0), qRgb(0, 0, 255)));
+    }
+
+    // Shrinking averages what each pixel covers: one-pixel black and white
+    // stripes become grey, not a sample of either.
+    void shrinkingAveragesTheArea_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QImage stripes(1920, 1088, QImage::Format_RGB32);
+        for (int x = 0; x < stripes.width(); ++x)
+            for (int y = 0; y < stripes.height(); ++y)
+                stripes.setPixel(x, y, x % 2 ? qRgb(255, 255, 255) : qRgb(0, 0, 0));
+        QTest::newRow("PNG") << Encoded(stripes, "PNG");
+        QTest::newRow("JPEG, scaled by its decoder first") << Encoded(stripes, "JPEG", 100);
+    }
+    void shrinkingAveragesTheArea()
+    {
+        QFETCH(QByteArray, file);
+        const QImage shown = shownImage(convertImageData(file, Options(Fit::Contain, Dither::None, {480, 272})));
+        QCOMPARE(shown.size(), QSize(480, 272));
+        for (int y = 0; y < shown.height(); y += 17)
+            for (int x = 0; x < shown.width(); x += 13)
+                QVERIFY2(std::abs(qGreen(shown.pixel(x, y)) - 128) <= 12,
+                         qPrintable(QStringLiteral("%1,%2: %3").arg(x).arg(y).arg(qGreen(shown.pixel(x, y)))));
+    }
+
+    // A photograph stored sideways with its orientation noted is taken
+    // upright, also when its decoder scales it.
+    void turnedPhotographsAreTakenUpright_data()
+    {
+        QTest::addColumn<Fit>("fit");
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<QSize>("picture");
+        QTest::newRow("none") << Fit::None << QSize() << QSize(48, 96);
+        QTest::newRow("contain, scaled by its decoder") << Fit::Contain << QSize(24, 48) << QSize(24, 48);
+    }
+    void turnedPhotographsAreTakenUpright()
+    {
+        QFETCH(Fit, fit);
+        QFETCH(QSize, screen);
+        QFETCH(QSize, picture);
+        // Stored 96 wide, 48 high: left half red, right half blue.
+        QImage stored(96, 48, QImage::Format_RGB32);
+        stored.fill(qRgb(255, 0, 0));
+        for (int y = 0; y < 48; ++y)
+            for (int x = 48; x < 96; ++x)
+                stored.setPixel(x, y, qRgb(0, 0, 255));
+        const QByteArray jpeg = TurnedJpeg(stored);
+        const PictureData d = convertImageData(jpeg, Options(fit, Dither::None, screen));
+        QCOMPARE(d.status, PictureStatus::Ok);
+        QCOMPARE(d.source, QSize(48, 96));
+        QCOMPARE(QSize(d.width, d.height), picture);
+        // Turned clockwise, the stored left (red) is on top.
+        const QImage shown = shownImage(d);
+        QVERIFY(qRed(shown.pixel(picture.width() / 2, 2)) > 200);
+        QVERIFY(qBlue(shown.pixel(picture.width() / 2, picture.height() - 3)) > 200);
+    }
+
+    // Transparent parts lie over the background.
+    void transparencyLiesOverTheBackground_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QRgb>("background");
+        QTest::addColumn<Fit>("fit");
+        QTest::addColumn<QRgb>("expected");  // before the colour rule
+        const QRgb black = qRgb(0, 0, 0), white = qRgb(255, 255, 255), teal = qRgb(0x20, 0x80, 0x90);
+        auto png = [](QRgb argb) { return Encoded(Filled(1, 1, argb, QImage::Format_ARGB32), "PNG"); };
+        QTest::newRow("clear over black") << png(qRgba(255, 0, 0, 0)) << black << Fit::None << black;
+        QTest::newRow("clear over teal") << png(qRgba(255, 0, 0, 0)) << teal << Fit::None << teal;
+        QTest::newRow("opaque over teal") << png(qRgba(200, 100, 50, 255)) << teal << Fit::None << qRgb(200, 100, 50);
+        // 255 × 128/255 + 255 × 127/255, 0 + 255 × 127/255, ...
+        QTest::newRow("half red over white") << png(qRgba(255, 0, 0, 128)) << white << Fit::None << qRgb(255, 127, 127);
+        QTest::newRow("GIF's transparent colour over teal") << kTransparentGif << teal << Fit::None << teal;
+        // Opaque red beside a clear pixel whose hidden colour is green,
+        // shrunk to one pixel: half red over the background, no green.
+        QImage pair(2, 1, QImage::Format_ARGB32);
+        pair.setPixel(0, 0, qRgba(255, 0, 0, 255));
+        pair.setPixel(1, 0, qRgba(0, 255, 0, 0));
+        QTest::newRow("shrunk: a clear pixel's colour stays hidden")
+            << Encoded(pair, "PNG") << black << Fit::Stretch << qRgb(128, 0, 0);
+    }
+    void transparencyLiesOverTheBackground()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QRgb, background);
+        QFETCH(Fit, fit);
+        QFETCH(QRgb, expected);
+        const PictureData d = convertImageData(file, Options(fit, Dither::None, fit == Fit::None ? QSize() : QSize(1, 1), background));
+        QCOMPARE(d.status, PictureStatus::Ok);
+        const uint16_t v = proto::Rgb565(uint8_t(qRed(expected)), uint8_t(qGreen(expected)), uint8_t(qBlue(expected)));
+        QCOMPARE(d.bytes.toHex(), QByteArray::fromHex("00010001").toHex() + QByteArray::number(v, 16).rightJustified(4, '0'));
+    }
+
+    // Dithered, every 16 × 16 area shows the average of the same area of the
+    // image; the colour rule alone bands by several levels.
+    void ditheringKeepsEveryAreasAverage_data()
+    {
+        QTest::addColumn<QImage>("image");
+        QTest::addColumn<Dither>("dither");
+        QTest::addColumn<double>("least");
+        QTest::addColumn<double>("most");
+        QImage grey(512, 64, QImage::Format_RGB32);
+        QImage colours(256, 256, QImage::Format_RGB32);
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 512; ++x)
+                grey.setPixel(x, y, qRgb(x / 2, x / 2, x / 2));
+        for (int y = 0; y < 256; ++y)
+            for (int x = 0; x < 256; ++x)
+                colours.setPixel(x, y, qRgb(x, y, 255 - (x + y) / 2));
+        QTest::newRow("grey ramp, none bands") << grey << Dither::None << 3.0 << 16.0;
+        QTest::newRow("grey ramp, diffusion") << grey << Dither::Diffusion << 0.0 << 1.0;
+        QTest::newRow("grey ramp, ordered") << grey << Dither::Ordered << 0.0 << 1.0;
+        QTest::newRow("colour ramps, none bands") << colours << Dither::None << 3.0 << 16.0;
+        QTest::newRow("colour ramps, diffusion") << colours << Dither::Diffusion << 0.0 << 1.0;
+        QTest::newRow("colour ramps, ordered") << colours << Dither::Ordered << 0.0 << 1.0;
+    }
+    void ditheringKeepsEveryAreasAverage()
+    {
+        QFETCH(QImage, image);
+        QFETCH(Dither, dither);
+        QFETCH(double, least);
+        QFETCH(double, most);
+        const PictureData d = convertImageData(Encoded(image, "PNG"), Options(Fit::None, dither));
+        QCOMPARE(d.status, PictureStatus::Ok);
+        const double worst = WorstAreaError(shownImage(d), image);
+        qInfo("worst 16x16 average off by %.3f levels", worst);
+        QVERIFY2(worst >= least && worst <= most, qPrintable(QString::number(worst)));
+    }
+
+    // Flat colours the module shows exactly stay exactly so, dithered or not.
+    void shownColoursStayUndithered_data()
+    {
+        QTest::addColumn<Dither>("dither");
+        QTest::newRow("diffusion") << Dither::Diffusion;
+        QTest::newRow("ordered") << Dither::Ordered;
+    }
+    void shownColoursStayUndithered()
+    {
+        QFETCH(Dither, dither);
+        for (QRgb c : {qRgb(0, 0, 0), qRgb(255, 255, 255), qRgb(0x84, 0x82, 0x84), qRgb(0x21, 0xFF, 0x00)}) {
+            const PictureData d = convertImageData(Encoded(Filled(20, 20, c), "PNG"), Options(Fit::None, dither));
+            const QImage shown = shownImage(d);
+            for (int y = 0; y < 20; ++y)
+                for (int x = 0; x < 20; ++x)
+                    QCOMPARE(shown.pixel(x, y), c);
+        }
+    }
+
+    // What the module shows: each 5-bit value v as (v << 3) | (v >> 2), each
+    // 6-bit one as (v << 2) | (v >> 4).
+    void theShownImageExpandsThePictureData_data()
+    {
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<QList<QRgb>>("pixels");
+        QTest::newRow("black, white") << QByteArray::fromHex("00020001" "0000FFFF") << QList<QRgb>{qRgb(0, 0, 0), qRgb(255, 255, 255)};
+        QTest::newRow("primaries") << QByteArray::fromHex("00030001" "F80007E0001F")
+                                   << QList<QRgb>{qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255)};
+        QTest::newRow("1,2,1 and mid grey, 2 rows") << QByteArray::fromHex("00010002" "0841" "7BEF")
+                                                   << QList<QRgb>{qRgb(8, 8, 8), qRgb(123, 125, 123)};
+        QTest::newRow("cut short: nothing") << QByteArray::fromHex("00020001" "0000") << QList<QRgb>{};
+        QTest::newRow("no header: nothing") << QByteArray::fromHex("0001") << QList<QRgb>{};
+    }
+    void theShownImageExpandsThePictureData()
+    {
+        QFETCH(QByteArray, data);
+        QFETCH(QList<QRgb>, pixels);
+        const QImage shown = shownImage(data);
+        QCOMPARE(shown.isNull(), pixels.isEmpty());
+        QList<QRgb> got;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                got << shown.pixel(x, y);
+        QCOMPARE(got, pixels);
+    }
+
+    void svgIsDrawnAtTheSizeItIsFittedTo()
+    {
+        const QByteArray svg = "<?xml version=\"1.0\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"50\">"
+                               "<rect width=\"100\" height=\"50\" fill=\"#ff0000\"/>"
+                               "<rect x=\"50\" width=\"50\" height=\"50\" fill=\"#0000ff\"/></svg>";
+        const PictureData none = convertImageData(svg);
+        QCOMPARE(none.status, PictureStatus::Ok);
+        QCOMPARE(QSize(none.width, none.height), QSize(100, 50));
+        const PictureData cover = convertImageData(svg, Options(Fit::Cover, Dither::None, {480, 272}));
+        QCOMPARE(QSize(cover.width, cover.height), QSize(480, 272));
+        const QImage shown = shownImage(cover);
+        QCOMPARE(shown.pixel(0, 0), qRgb(255, 0, 0));
+        QCOMPARE(shown.pixel(479, 271), qRgb(0, 0, 255));
+    }
+
+    // Refused with the reason, without decoding what would not fit in memory.
+    void badFilesAreRefusedWithTheReason_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<ConvertOptions>("options");
+        QTest::addColumn<PictureStatus>("status");
+        QTest::addColumn<QString>("why");
+        const ConvertOptions asIs;
+        const ConvertOptions contain = Options(Fit::Contain, Dither::Diffusion, {480, 272});
+        const QByteArray png = Encoded(Noise(64, 64, 5), "PNG");
+        const QByteArray jpeg = Encoded(Noise(64, 64, 5), "JPEG");
+        QTest::newRow("PNG cut in half") << png.left(png.size() / 2) << asIs << PictureStatus::Unreadable
+                                         << "damaged or cut-short PNG file";
+        QTest::newRow("JPEG cut in half") << jpeg.left(jpeg.size() / 2) << asIs << PictureStatus::Unreadable
+                                          << "damaged or cut-short JPEG file (the file ends inside the image)";
+        QTest::newRow("JPEG cut in half, fitted") << jpeg.left(jpeg.size() / 2) << contain << PictureStatus::Unreadable
+                                                  << "damaged or cut-short JPEG file (the file ends inside the image)";
+        QTest::newRow("PNG signature only") << png.left(8) << asIs << PictureStatus::Unreadable
+                                            << "damaged or cut-short PNG file";
+        QTest::newRow("PNG stating 100000 x 100000, fitted") << PngClaiming(100000, 100000) << contain
+                                                             << PictureStatus::TooManyPixels
+                                                             << "image of 100000 x 100000 pixels is too large: decoding "
+                                                                "it would take more than 128 MB";
+        QTest::newRow("PNG stating 100000 x 100000, as it is")
+            << PngClaiming(100000, 100000) << asIs << PictureStatus::TooLarge
+            << "picture of 100000 x 100000 pixels is too large (at most 4096 x 4096)";
+        QTest::newRow("PNG stating 6000 x 6000, fitted") << PngClaiming(6000, 6000) << contain
+                                                         << PictureStatus::TooManyPixels
+                                                         << "image of 6000 x 6000 pixels is too large: decoding it "
+                                                            "would take more than 128 MB";
+        // Its decoder would scale it by 1/8, to 7500 x 7500: still too much.
+        QTest::newRow("JPEG stating 60000 x 60000, fitted") << JpegClaiming(60000, 60000) << contain
+                                                            << PictureStatus::TooManyPixels
+                                                            << "image of 60000 x 60000 pixels is too large: decoding it "
+                                                               "would take more than 128 MB";
+        QTest::newRow("text") << QByteArray("hello, this is no picture at all, not even a short one\n") << asIs
+                              << PictureStatus::UnknownFormat
+                              << "not an image of a kind the tool reads (PNG, JPEG, GIF, WebP, TIFF, SVG, BMP and others)";
+        QTest::newRow("empty") << QByteArray() << asIs << PictureStatus::UnknownFormat
+                               << "not an image of a kind the tool reads (PNG, JPEG, GIF, WebP, TIFF, SVG, BMP and others)";
+        QTest::newRow("larger than the screen, as it is")
+            << Encoded(Filled(481, 10, 0), "PNG") << Options(Fit::None, Dither::None, {480, 272})
+            << PictureStatus::LargerThanScreen
+            << "picture of 481 x 10 pixels is larger than the 480 x 272 screen (fit it: contain, cover or stretch)";
+        QTest::newRow("BMP larger than the screen, as it is")
+            << testing::BmpFile(320, 241, 24, {}) << Options(Fit::None, Dither::None, {320, 240})
+            << PictureStatus::LargerThanScreen
+            << "picture of 320 x 241 pixels is larger than the 320 x 240 screen (fit it: contain, cover or stretch)";
+        QTest::newRow("a fit without a screen") << png << Options(Fit::Cover, Dither::None) << PictureStatus::NoScreenForFit
+                                                << "fitting a picture needs the screen's size (a model)";
+    }
+    void badFilesAreRefusedWithTheReason()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(ConvertOptions, options);
+        QFETCH(PictureStatus, status);
+        QFETCH(QString, why);
+        const PictureData d = convertImageData(file, options);
+        QCOMPARE(d.status, status);
+        QVERIFY(d.bytes.isEmpty());
+        QVERIFY2(whyNoPicture(d).startsWith(why), qPrintable(whyNoPicture(d)));
+        QVERIFY(NoPictureText(d, QStringLiteral("/p/x")).endsWith(QStringLiteral("\r\n/p/x")));
+    }
+
+    void filesThatCannotBeOpenedSaySo()
+    {
+        QTemporaryDir dir;
+        for (const QString& path : {dir.filePath(QStringLiteral("missing.png")), dir.path(), QString()}) {
+            const PictureData d = convertImageFile(path);
+            QCOMPARE(d.status, PictureStatus::CannotOpen);
+            QCOMPARE(NoPictureText(d, QStringLiteral("/p/x")), QStringLiteral("图片未下载：无法打开文件。\r\n/p/x"));
+        }
+    }
+
+    void theWindowNamesEachRefusal_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<ConvertOptions>("options");
+        QTest::addColumn<QString>("text");
+        const QString path = QStringLiteral("\r\n/p/x");
+        QTest::newRow("unknown") << QByteArray("no picture") << ConvertOptions()
+                                 << QStringLiteral("图片未下载：不是可以读取的图片（可读取 PNG、JPEG、GIF、WebP、TIFF、SVG、BMP 等）。") + path;
+        QTest::newRow("damaged") << PngClaiming(10, 10) << ConvertOptions()
+                                 << QStringLiteral("图片未下载：PNG 图片已损坏或不完整。") + path;
+        QTest::newRow("too many pixels") << PngClaiming(9000, 9000) << Options(Fit::Contain, Dither::None, {320, 240})
+                                         << QStringLiteral("图片未下载：图片太大：9000 * 9000 像素，解码需要超过 128 MB 内存。") + path;
+        QTest::newRow("larger than the screen")
+            << Encoded(Filled(10, 241, 0), "PNG") << Options(Fit::None, Dither::None, {320, 240})
+            << QStringLiteral("图片未下载：图片大于屏幕：10 * 241 像素，屏幕为 320 * 240 像素，请选择缩放方式。") + path;
+        QTest::newRow("no screen") << PngClaiming(10, 10) << Options(Fit::Contain, Dither::None)
+                                   << QStringLiteral("图片未下载：缩放图片前请先选择模组型号。") + path;
+    }
+    void theWindowNamesEachRefusal()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(ConvertOptions, options);
+        QFETCH(QString, text);
+        QCOMPARE(NoPictureText(convertImageData(file, options), QStringLiteral("/p/x")), text);
+    }
+
+    void namesAndOptionsShareOneTable()
+    {
+        for (const auto& f : kFits)
+            QCOMPARE(fitNamed(QString::fromLatin1(f.name)), std::optional<Fit>(f.value));
+        for (const auto& d : kDithers)
+            QCOMPARE(ditherNamed(QString::fromLatin1(d.name)), std::optional<Dither>(d.value));
+        QCOMPARE(QString::fromLatin1(nameOf(Fit::Cover)), QStringLiteral("cover"));
+        QCOMPARE(QString::fromLatin1(nameOf(Dither::Ordered)), QStringLiteral("ordered"));
+        QVERIFY(!fitNamed(u"Contain"));
+        QVERIFY(!ditherNamed(u"floyd"));
+    }
+};
+
+QTEST_GUILESS_MAIN(ImageFileTest)
+#include "tst_image_file.moc"
