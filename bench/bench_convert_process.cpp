@@ -8,6 +8,7 @@
 // not follow the module's colour rule).
 //   bench_convert_process [runs=30] [panelctl] [ffmpeg]
 #include "bench_convert_bmp.h"
+#include "bench_process.h"
 #include "imaging/BmpFile.h"
 
 #include <QByteArray>
@@ -18,15 +19,9 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -38,37 +33,6 @@ QByteArray MakeBmp(int w, int h)
         const int y = int(i / stride), x = int(i % stride) / 3, c = int(i % stride) % 3;
         return uint8_t(c == 0 ? x * 255 / w : c == 1 ? y * 255 / h : (x + y) * 7);
     });
-}
-
-// Wall time of one run in milliseconds, or -1 when it failed.
-double RunOnce(const std::vector<std::string>& args)
-{
-    std::vector<char*> argv;
-    for (const std::string& a : args)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    const auto start = std::chrono::steady_clock::now();
-    pid_t pid;
-    int status = 0;
-    const bool ok = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0
-                    && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    posix_spawn_file_actions_destroy(&actions);
-    return ok ? ms : -1;
-}
-
-struct Stats {
-    double best, median;
-};
-Stats Of(std::vector<double> t)
-{
-    std::sort(t.begin(), t.end());
-    return {t.front(), t[t.size() / 2]};
 }
 
 QByteArray ReadAll(const QString& path)
@@ -118,7 +82,7 @@ int main(int argc, char** argv)
     }
     const QByteArray expected = imaging::ConvertBmpData(bmp).bytes;
     const QByteArray got = ReadAll(QString::fromStdString(ours));
-    const Stats p = Of(tPanelctl);
+    const Stats p = StatsOf(tPanelctl);
     std::printf("480x272 24-bit BMP, %d runs each, wall time from spawn to exit\n", runs);
     std::printf("  panelctl convert  best %7.2f ms  median %7.2f ms  output %s\n", p.best, p.median,
                 got == expected ? "is the tool's picture data" : "DIFFERS from the tool's picture data");
@@ -126,7 +90,7 @@ int main(int argc, char** argv)
         std::printf("  ffmpeg: not installed (apt-get install ffmpeg); no comparison\n");
         return got == expected ? 0 : 1;
     }
-    const Stats q = Of(tFfmpeg);
+    const Stats q = StatsOf(tFfmpeg);
     const QByteArray raw = ReadAll(QString::fromStdString(theirs));
     int differing = 0;
     for (int i = 0; i + 1 < raw.size() && i + 5 < expected.size(); i += 2)
