@@ -19,6 +19,8 @@ namespace {
 // Enough for every signature below and an SVG's opening element.
 constexpr qint64 kHeadBytes = 1024;
 
+const QString kNoPixels = QStringLiteral("the image has no pixels");
+
 bool StartsWith(const QByteArray& head, const char* signature, qsizetype length)
 {
     return head.size() >= length && std::memcmp(head.constData(), signature, size_t(length)) == 0;
@@ -155,6 +157,11 @@ PictureData ReadWithQt(QIODevice& device, const QByteArray& format, const Conver
 
     const QSize stored = reader.size();
     const bool turned = reader.transformation() & QImageIOHandler::TransformationRotate90;
+    if (stored.isValid() && stored.isEmpty()) {
+        picture.status = PictureStatus::Unreadable;
+        picture.detail = kNoPixels;
+        return picture;
+    }
     if (stored.isValid()) {
         picture.source = turned ? stored.transposed() : stored;
         if (RefusedForSize(picture.source, options, picture))
@@ -216,11 +223,15 @@ PictureData ConvertBmp(const Input& input, QIODevice& device, const BmpLayout& l
         // Only the bytes the pixel rows take are read: an offset field can
         // point far beyond them.
         const FileSpan rows = RowsSpan(layout, 0, layout.height);
-        const qint64 wanted = layout.ok() ? std::min<qint64>(device.size(), rows.offset + rows.length) : kBmpFieldsEnd;
+        const qint64 wanted = std::max<qint64>(kBmpFieldsEnd, layout.ok() ? rows.offset + rows.length : 0);
         device.seek(0);
-        const QImage image = ReadBmpImage(device.read(wanted), picture);
-        if (!image.isNull())
+        const QImage image = ReadBmpImage(device.read(std::min(wanted, device.size())), picture);
+        if (!image.isNull()) {
             Finish(image, options, picture);
+        } else if (picture.ok()) {
+            picture.status = PictureStatus::Unreadable;  // nothing to fit or dither
+            picture.detail = kNoPixels;
+        }
     }
     picture.screen = options.screen;
     return picture;

@@ -569,6 +569,13 @@ private slots:
                                                             << PictureStatus::TooManyPixels
                                                             << "image of 60000 x 60000 pixels is too large: decoding it "
                                                                "would take more than 128 MB";
+        // Found by the fuzzer: a size of 48 x 0 was fitted (divided by 0).
+        QTest::newRow("WBMP of 48 x 0 pixels, fitted") << QByteArray::fromHex("00003000") << contain
+                                                       << PictureStatus::Unreadable
+                                                       << "damaged or cut-short WBMP file (the image has no pixels)";
+        QTest::newRow("BMP of 5 x 0 pixels, dithered") << testing::BmpFile(5, 0, 24, {})
+                                                       << Options(Fit::None, Dither::Ordered) << PictureStatus::Unreadable
+                                                       << "damaged or cut-short BMP file (the image has no pixels)";
         QTest::newRow("text") << QByteArray("hello, this is no picture at all, not even a short one\n") << asIs
                               << PictureStatus::UnknownFormat
                               << "not an image of a kind the tool reads (PNG, JPEG, GIF, WebP, TIFF, SVG, BMP and others)";
