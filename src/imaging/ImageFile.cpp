@@ -83,6 +83,46 @@ bool JpegEnds(QIODevice& device)
     return false;
 }
 
+// Qt's GIF reader keeps the rows of an image cut short, so the first
+// image's data (the one shown) must end inside the file: the blocks are
+// walked to the terminator of its data.
+bool GifFirstImageEnds(QIODevice& device)
+{
+    qint64 at = 0;
+    auto byteAt = [&device](qint64 position) {
+        char c;
+        return device.seek(position) && device.getChar(&c) ? int(uchar(c)) : -1;
+    };
+    auto colourTable = [](int flags) { return flags & 0x80 ? 3 * (2 << (flags & 7)) : 0; };
+    auto skipSubBlocks = [&] {
+        for (int length; (length = byteAt(at)) != 0; at += 1 + length)
+            if (length < 0)
+                return false;
+        ++at;
+        return true;
+    };
+    const int screenFlags = byteAt(10);
+    if (screenFlags < 0)
+        return false;
+    at = 13 + colourTable(screenFlags);
+    for (;;) {
+        const int block = byteAt(at);
+        if (block == 0x21) {  // an extension: label, then sub-blocks
+            at += 2;
+            if (!skipSubBlocks())
+                return false;
+        } else if (block == 0x2C) {  // the image: descriptor, its colours, the code size, the data
+            const int imageFlags = byteAt(at + 9);
+            if (imageFlags < 0)
+                return false;
+            at += 10 + colourTable(imageFlags) + 1;
+            return skipSubBlocks();
+        } else {
+            return false;  // the end, or anything else, before an image
+        }
+    }
+}
+
 qint64 DecodedLimit()
 {
     const qint64 qtLimit = qint64(QImageReader::allocationLimit()) << 20;
@@ -187,7 +227,8 @@ PictureData ReadWithQt(QIODevice& device, const QByteArray& format, const Conver
     }
 
     QImage image = reader.read();
-    if (image.isNull() || (picture.format == "jpeg" && !JpegEnds(device))) {
+    const bool cutShort = (picture.format == "jpeg" && !JpegEnds(device)) || (picture.format == "gif" && !GifFirstImageEnds(device));
+    if (image.isNull() || cutShort) {
         picture.status = PictureStatus::Unreadable;
         picture.detail = image.isNull() ? reader.errorString() : QStringLiteral("the file ends inside the image");
         return picture;

@@ -112,6 +112,12 @@ QByteArray JpegClaiming(int w, int h)
     return jpeg;
 }
 
+// 8 x 8: the left half blue, the right red, one green pixel at (6, 6); its
+// pixel data is one block of 15 bytes (offsets 45-59), ended by a 0 at 60,
+// then the trailer.
+const QByteArray kGif8x8 =
+    QByteArray::fromBase64("R0lGODlhCAAIAPEAAP8AAAD/AAAA/wAAACH5BAAAAAAALAAAAAAIAAgAAAIPlAUJh8q6DnxOVpNCxKoAADs=");
+
 const QRgb kFitColour = qRgb(0x40, 0x80, 0xC0);
 
 const QByteArray kTransparentGif =
@@ -519,6 +525,23 @@ private slots:
         QCOMPARE(got, pixels);
     }
 
+    // The first image of a GIF, whole; the trailer after it is not needed.
+    void gifsGiveTheirFirstImage_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::newRow("whole") << kGif8x8;
+        QTest::newRow("without the trailer") << kGif8x8.left(61);
+    }
+    void gifsGiveTheirFirstImage()
+    {
+        QFETCH(QByteArray, file);
+        const QImage shown = shownImage(convertImageData(file));
+        QCOMPARE(shown.size(), QSize(8, 8));
+        QCOMPARE(shown.pixel(0, 0), qRgb(0, 0, 255));
+        QCOMPARE(shown.pixel(7, 7), qRgb(255, 0, 0));
+        QCOMPARE(shown.pixel(6, 6), qRgb(0, 255, 0));
+    }
+
     void svgIsDrawnAtTheSizeItIsFittedTo()
     {
         const QByteArray svg = "<?xml version=\"1.0\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"50\">"
@@ -551,6 +574,12 @@ private slots:
                                           << "damaged or cut-short JPEG file (the file ends inside the image)";
         QTest::newRow("JPEG cut in half, fitted") << jpeg.left(jpeg.size() / 2) << contain << PictureStatus::Unreadable
                                                   << "damaged or cut-short JPEG file (the file ends inside the image)";
+        QTest::newRow("GIF cut inside its pixels") << kGif8x8.left(50) << asIs << PictureStatus::Unreadable
+                                                   << "damaged or cut-short GIF file (the file ends inside the image)";
+        QTest::newRow("GIF cut before its pixels end") << kGif8x8.left(60) << contain << PictureStatus::Unreadable
+                                                       << "damaged or cut-short GIF file (the file ends inside the image)";
+        QTest::newRow("GIF cut inside its colours") << kGif8x8.left(20) << asIs << PictureStatus::Unreadable
+                                                    << "damaged or cut-short GIF file";
         QTest::newRow("PNG signature only") << png.left(8) << asIs << PictureStatus::Unreadable
                                             << "damaged or cut-short PNG file";
         QTest::newRow("PNG stating 100000 x 100000, fitted") << PngClaiming(100000, 100000) << contain
