@@ -3,10 +3,13 @@
 //   +alloc    the same with the picture data allocated anew (ConvertBmpData),
 //             as each download does: the first touch of fresh pages is paid here
 //   file      ConvertBmpFile from a file on disk (read once, then converted)
+//   image     convertImageFile of the same file taken as it is (no fit, no
+//             dither), the way for images of any kind: it must cost no more
 // Targets: at most 1 ns per pixel at 4096 x 4096; 480 x 272 under 0.15 ms.
 //   bench_convert [repeats=20]
 #include "bench_convert_bmp.h"
 #include "imaging/BmpFile.h"
+#include "imaging/ImageFile.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>
@@ -56,8 +59,8 @@ int main(int argc, char** argv)
     struct Case {
         int w, h, depth;
     };
-    std::printf("%-20s %11s %9s   %11s %9s   %11s %9s\n", "picture", "convert", "ns/pixel", "+alloc", "ns/pixel",
-                "file", "ns/pixel");
+    std::printf("%-20s %11s %9s   %11s %9s   %11s %9s   %11s %9s\n", "picture", "convert", "ns/pixel", "+alloc",
+                "ns/pixel", "file", "ns/pixel", "image", "ns/pixel");
     for (const Case c : {Case{480, 272, 24}, Case{320, 240, 24}, Case{480, 272, 32}, Case{4096, 4096, 24},
                          Case{4096, 4096, 32}}) {
         const QByteArray bmp = MakeBmp(c.w, c.h, c.depth);
@@ -74,6 +77,7 @@ int main(int argc, char** argv)
         const Timing convert = Measure(repeats, [&] { sink += imaging::ConvertBmpInMemory(layout, in, bmp.size(), out.data()); });
         const Timing memory = Measure(repeats, [&] { sink += imaging::ConvertBmpData(bmp).bytes.size(); });
         const Timing file = Measure(repeats, [&] { sink += imaging::ConvertBmpFile(path).bytes.size(); });
+        const Timing image = Measure(repeats, [&] { sink += imaging::convertImageFile(path).bytes.size(); });
         if (sink == 0 || out[0] != uint8_t(c.w >> 8))
             return 1;
         char name[64];
@@ -83,6 +87,7 @@ int main(int argc, char** argv)
         column(convert);
         column(memory);
         column(file);
+        column(image);
         std::printf("   (convert median %.3f ns/pixel)\n", convert.median * 1e9 / pixels);
     }
     std::printf("\nbest of %d runs (other work on the machine only adds); targets: 4096x4096 at most 1 ns/pixel,\n"

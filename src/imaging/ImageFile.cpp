@@ -274,7 +274,6 @@ PictureData ConvertBmp(const Input& input, QIODevice& device, const BmpLayout& l
             picture.detail = kNoPixels;
         }
     }
-    picture.screen = options.screen;
     return picture;
 }
 
@@ -300,11 +299,13 @@ PictureData Convert(const Input& input, const ConvertOptions& options)
     const QByteArray format = FormatOf(head);
     const BmpHeader header = ParseBmpHeader(reinterpret_cast<const uint8_t*>(head.constData()), size_t(head.size()));
     const BmpLayout layout = LayoutOf(header);
-    // A BMP by the conversion's own rules (which never asked for "BM"); as it
-    // is, a BMP of another depth keeps its refusal.
+    // A BMP by the conversion's own rules (which never asked for "BM"). As
+    // it is, every BMP keeps its old outcome; with options asked, the rules
+    // read what they take, and Qt's reader the other depths and the sizes
+    // beyond them (for a fit to shrink).
     const bool bmp = format == "bmp" || (format.isEmpty() && header.complete && IsSupportedDepth(header.depthTest));
     const bool asItIs = options.fit == Fit::None && options.dither == Dither::None;
-    if (bmp && (asItIs || layout.status != BmpStatus::UnsupportedDepth))
+    if (bmp && (asItIs || layout.ok() || layout.status == BmpStatus::TooShort))
         picture = ConvertBmp(input, *device, layout, options);
     else
         picture = ReadWithQt(*device, format, options);

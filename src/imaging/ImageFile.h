@@ -6,7 +6,8 @@
 // A BMP file taken as it is (Fit::None, Dither::None) is converted exactly as
 // ConvertBmpFile does: the same bytes, the same header rules and refusals.
 // With a fit or a dither asked, a 24-bit or 32-bit BMP is read by those same
-// rules and BMP files of other depths by Qt's reader.
+// rules, and BMP files of other depths (or wider or taller than 4096, for a
+// fit to shrink) by Qt's reader.
 #pragma once
 
 #include "imaging/ImageOptions.h"

@@ -248,6 +248,15 @@ private slots:
         const QImage indexed = noise.convertToFormat(QImage::Format_Indexed8);
         QTest::newRow("8-bit, through Qt") << Encoded(indexed, "BMP") << indexed.convertToFormat(QImage::Format_RGB32);
     }
+    void bmpFilesWiderThan4096AreShrunk()
+    {
+        const QByteArray wide = Bmp24(Filled(4100, 10, kFitColour));
+        QCOMPARE(convertImageData(wide, Options(Fit::None, Dither::Diffusion)).status, PictureStatus::TooLarge);
+        const PictureData d = convertImageData(wide, Options(Fit::Contain, Dither::None, {480, 272}));
+        QCOMPARE(d.status, PictureStatus::Ok);
+        QCOMPARE(QSize(d.width, d.height), QSize(480, 1));
+    }
+
     void bmpFilesWithOptionsAreReadByTheSameRules()
     {
         QFETCH(QByteArray, file);
