@@ -16,7 +16,8 @@ This package holds three programs:
    backlight, read the logs, play a demonstration;
  - panelsim, a virtual display module on a pseudo-terminal, to use the
    tool without hardware;
- - panelctl, a command-line companion for scripts.]=])
+ - panelctl, a command-line companion for scripts.
+]=])
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)  # paneltool_VERSION_ARCH.deb
 set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
 # The libraries come from the programs (dpkg-shlibdeps); the window's
