@@ -5,8 +5,16 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace cli {
 
@@ -27,7 +35,11 @@ const char kUsage[] =
     "Writes the picture data the module stores for a BMP file: width and height\n"
     "(16 bits each, high byte first), then every pixel as RGB565, high byte first,\n"
     "top row first. Takes uncompressed 24-bit and 32-bit BMP files; anything else,\n"
-    "or a file cut short, is refused and nothing is written.\n";
+    "or a file cut short, is refused and nothing is written.\n\n"
+    "IN.bmp must be a regular file. OUT.bin is written under a name of its own beside\n"
+    "it and then renamed into place, so a failure leaves an old OUT.bin as it was;\n"
+    "an output that is no regular file (/dev/stdout, a FIFO) is written as it is.\n"
+    "An output that is the input file, by any name, is refused.\n";
 
 int Fail(const char* in, const char* what)
 {
@@ -64,6 +76,169 @@ bool Convert(FILE* in, const BmpLayout& layout, FILE* out)
     return true;
 }
 
+// Only a regular file is read: a FIFO or a device could hold the command
+// for ever (the open itself does not wait) and a folder has no bytes.
+FILE* OpenInput(const char* path, std::string* error)
+{
+#ifdef _WIN32
+    FILE* f = std::fopen(path, "rb");
+    if (!f)
+        *error = std::strerror(errno);
+    return f;
+#else
+    const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    struct stat st;
+    if (fd < 0 || ::fstat(fd, &st) != 0) {
+        *error = std::strerror(errno);
+        if (fd >= 0)
+            ::close(fd);
+        return nullptr;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        *error = S_ISDIR(st.st_mode) ? "a folder, not a BMP file" : "not a regular file; only files are read";
+        return nullptr;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    FILE* f = ::fdopen(fd, "rb");
+    if (!f) {
+        *error = std::strerror(errno);
+        ::close(fd);
+    }
+    return f;
+#endif
+}
+
+// Where the picture data goes. A regular file (or a new one) is written
+// under a name of its own beside it and renamed over it once whole, so that
+// a failure leaves the old file as it was; only that file of our own is
+// removed on failure. Anything else that already exists (a device such as
+// /dev/stdout, a FIFO) is written into as it is and never removed. The
+// input itself, under whatever name, is refused.
+class Output {
+public:
+    ~Output()
+    {
+        if (file_)
+            std::fclose(file_);
+        RemoveOwnFile();
+    }
+
+    bool Prepare(const char* path, FILE* in, std::string* error)
+    {
+        path_ = path;
+#ifndef _WIN32
+        struct stat input, st;
+        if (::fstat(fileno(in), &input) == 0 && ::stat(path, &st) == 0) {
+            if (st.st_dev == input.st_dev && st.st_ino == input.st_ino) {
+                *error = "is the input file; the picture data would overwrite the picture (give another output)";
+                return false;
+            }
+            direct_ = !S_ISREG(st.st_mode);
+            if (!direct_) {
+                // Written through a symbolic link, as opening the name would.
+                char* real = ::realpath(path, nullptr);
+                if (real) {
+                    path_ = real;
+                    std::free(real);
+                }
+                if (::access(path_.c_str(), W_OK) != 0) {
+                    *error = std::strerror(errno);
+                    return false;
+                }
+                mode_ = st.st_mode & 07777;
+            }
+        }
+#else
+        (void)in;
+        (void)error;
+        direct_ = true;
+#endif
+        return true;
+    }
+
+    bool Open(std::string* error)
+    {
+#ifdef _WIN32
+        file_ = std::fopen(path_.c_str(), "wb");
+        if (!file_)
+            *error = std::strerror(errno);
+#else
+        if (direct_) {
+            // Neither created nor truncated: it is there already and no file.
+            const int fd = ::open(path_.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+            if (fd < 0 || !(file_ = ::fdopen(fd, "wb"))) {
+                *error = std::strerror(errno);
+                if (fd >= 0)
+                    ::close(fd);
+            }
+            return file_ != nullptr;
+        }
+        const size_t slash = path_.rfind('/');
+        const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path_.substr(0, slash);
+        const std::string name = slash == std::string::npos ? path_ : path_.substr(slash + 1);
+        std::string temp = folder + "/." + name + ".XXXXXX";
+        const int fd = ::mkostemp(&temp[0], O_CLOEXEC);
+        if (fd < 0) {
+            *error = std::strerror(errno);
+            return false;
+        }
+        own_ = temp;
+        if (mode_ < 0) {
+            const mode_t mask = ::umask(0);
+            ::umask(mask);
+            mode_ = int(0666 & ~mask);
+        }
+        ::fchmod(fd, mode_t(mode_));  // the mode a plain open would give, or the old file's
+        file_ = ::fdopen(fd, "wb");
+        if (!file_) {
+            *error = std::strerror(errno);
+            ::close(fd);
+        }
+#endif
+        return file_ != nullptr;
+    }
+
+    FILE* file() const { return file_; }
+
+    // Closes the output and puts it in place; false with the reason when
+    // writing, closing or renaming failed (errno after the writing given).
+    bool Finish(bool written, int writeErrno, std::string* error)
+    {
+        const bool closed = std::fclose(file_) == 0;
+        const int closeErrno = errno;
+        file_ = nullptr;
+        if (!written || !closed) {
+            *error = std::strerror(written ? closeErrno : writeErrno);
+            return false;
+        }
+#ifndef _WIN32
+        if (!own_.empty()) {
+            if (::rename(own_.c_str(), path_.c_str()) != 0) {
+                *error = std::strerror(errno);
+                return false;
+            }
+            own_.clear();
+        }
+#endif
+        return true;
+    }
+
+private:
+    void RemoveOwnFile()
+    {
+        if (!own_.empty())
+            std::remove(own_.c_str());
+        own_.clear();
+    }
+
+    std::string path_;
+    std::string own_;  // the file of our own, until it is renamed into place
+    bool direct_ = false;
+    int mode_ = -1;
+    FILE* file_ = nullptr;
+};
+
 }  // namespace
 
 int RunPictureConvert(int argc, char** argv)
@@ -80,9 +255,15 @@ int RunPictureConvert(int argc, char** argv)
     }
     const char* inPath = argv[1];
     const char* outPath = argv[2];
-    FILE* in = std::fopen(inPath, "rb");
+    std::string error;
+    FILE* in = OpenInput(inPath, &error);
     if (!in)
-        return Fail(inPath, std::strerror(errno));
+        return Fail(inPath, error.c_str());
+    Output out;
+    if (!out.Prepare(outPath, in, &error)) {
+        std::fclose(in);
+        return Fail(outPath, error.c_str());
+    }
 
     uint8_t fields[kBmpFieldsEnd];
     const size_t n = std::fread(fields, 1, sizeof fields, in);
@@ -118,18 +299,15 @@ int RunPictureConvert(int argc, char** argv)
         return Fail(inPath, why);
     }
 
-    FILE* out = std::fopen(outPath, "wb");
-    if (!out) {
+    if (!out.Open(&error)) {
         std::fclose(in);
-        return Fail(outPath, std::strerror(errno));
+        return Fail(outPath, error.c_str());
     }
-    const bool written = Convert(in, layout, out);
+    const bool written = Convert(in, layout, out.file());
+    const int e = errno;
     std::fclose(in);
-    if (std::fclose(out) != 0 || !written) {
-        const int e = errno;
-        std::remove(outPath);  // never leave half a picture behind
-        return Fail(outPath, std::strerror(e));
-    }
+    if (!out.Finish(written, e, &error))
+        return Fail(outPath, error.c_str());
     return 0;
 }
 

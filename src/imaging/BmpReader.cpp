@@ -114,7 +114,7 @@ BmpLayout LayoutOf(const BmpHeader& header)
     const int64_t rows = l.topDown ? -int64_t(header.heightField) : int64_t(header.height);
     l.stride = ((int64_t(l.width) * depth + 31) >> 3) & ~int64_t(3);
     l.pixelOffset = header.pixelOffset;
-    if (rows > 0xFFFF || int64_t(l.width) * rows > kMaxPicturePixels) {
+    if (l.width > kMaxPictureSide || rows > kMaxPictureSide) {
         l.height = int(std::min<int64_t>(rows, 0x7FFFFFFF));
         l.status = BmpStatus::TooLarge;
         return l;

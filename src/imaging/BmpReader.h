@@ -49,7 +49,7 @@ enum class BmpStatus {
     Ok,
     TooShort,          // the file ends before the fields
     UnsupportedDepth,  // not a 24-bit or 32-bit uncompressed file
-    TooLarge,          // more than kMaxPicturePixels
+    TooLarge,          // wider or taller than kMaxPictureSide
 };
 
 // Where the pixels of a supported file lie and what picture they give.

@@ -14,18 +14,23 @@ void Screen::Fill(uint16_t c)
     std::fill(px_.begin(), px_.end(), c);
 }
 
+Area Intersect(const Area& a, const Area& b)
+{
+    return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
+}
+
+Area Screen::Clip(const Area& a) const
+{
+    return Intersect(a, {0, 0, w_ - 1, h_ - 1});
+}
+
 void Screen::FillRect(int x0, int y0, int x1, int y1, uint16_t c)
 {
-    if (x0 > x1)
-        std::swap(x0, x1);
-    if (y0 > y1)
-        std::swap(y0, y1);
-    x0 = std::max(x0, 0);
-    y0 = std::max(y0, 0);
-    x1 = std::min(x1, w_ - 1);
-    y1 = std::min(y1, h_ - 1);
-    for (int y = y0; y <= y1; ++y)
-        std::fill(px_.begin() + y * w_ + x0, px_.begin() + y * w_ + x1 + 1, c);
+    const Area a = Clip({std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1)});
+    if (a.empty())
+        return;
+    for (int y = a.top; y <= a.bottom; ++y)
+        std::fill_n(px_.begin() + size_t(y) * size_t(w_) + size_t(a.left), a.right - a.left + 1, c);
 }
 
 void Screen::OutlineRect(int x0, int y0, int x1, int y1, uint16_t c)
@@ -85,26 +90,20 @@ void Screen::Circle(int cx, int cy, int r, uint16_t c)
 
 void Screen::Blit(const uint8_t* pixels, int picW, int picH, int left, int top, int right, int bottom, int dx, int dy)
 {
-    // Clip the source area to the picture, then the placed area to the screen.
-    int l = std::max(left, 0), t = std::max(top, 0);
-    int r = std::min(right, picW - 1), b = std::min(bottom, picH - 1);
-    dx += l - left;
-    dy += t - top;
-    if (dx < 0) {
-        l -= dx;
-        dx = 0;
-    }
-    if (dy < 0) {
-        t -= dy;
-        dy = 0;
-    }
-    r = std::min(r, l + (w_ - 1 - dx));
-    b = std::min(b, t + (h_ - 1 - dy));
-    for (int y = t; y <= b; ++y) {
-        const uint8_t* src = pixels + (size_t(y) * size_t(picW) + size_t(l)) * 2;
-        uint16_t* dst = px_.data() + size_t(dy + y - t) * size_t(w_) + size_t(dx);
-        for (int x = l; x <= r; ++x, src += 2)
-            *dst++ = uint16_t((src[0] << 8) | src[1]);
+    // Screen pixel (x, y) shows picture pixel (x - ox, y - oy). The area is
+    // clipped to the picture, then, moved into place, to the screen.
+    const int ox = dx - left, oy = dy - top;
+    const Area src = Intersect({left, top, right, bottom}, {0, 0, picW - 1, picH - 1});
+    if (src.empty())
+        return;
+    const Area a = Clip({src.left + ox, src.top + oy, src.right + ox, src.bottom + oy});
+    if (a.empty())
+        return;
+    for (int y = a.top; y <= a.bottom; ++y) {
+        const uint8_t* from = pixels + (size_t(y - oy) * size_t(picW) + size_t(a.left - ox)) * 2;
+        uint16_t* to = px_.data() + size_t(y) * size_t(w_) + size_t(a.left);
+        for (int x = a.left; x <= a.right; ++x, from += 2)
+            *to++ = uint16_t((from[0] << 8) | from[1]);
     }
 }
 

@@ -9,6 +9,13 @@
 
 namespace sim {
 
+// An area of pixels, both corners included; empty when a corner passes the other.
+struct Area {
+    int left, top, right, bottom;
+    bool empty() const { return left > right || top > bottom; }
+};
+Area Intersect(const Area& a, const Area& b);
+
 class Screen {
 public:
     Screen(int width, int height);
@@ -22,6 +29,10 @@ public:
         if (unsigned(x) < unsigned(w_) && unsigned(y) < unsigned(h_))
             px_[size_t(y) * size_t(w_) + size_t(x)] = c;
     }
+    // The part of `a` on the screen (empty when none is): every drawing of
+    // an area goes through here, single pixels through Plot.
+    Area Clip(const Area& a) const;
+
     void Fill(uint16_t c);
     // Rectangles include both corners; corners given in either order.
     void FillRect(int x0, int y0, int x1, int y1, uint16_t c);

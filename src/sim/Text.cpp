@@ -13,8 +13,9 @@ void DrawCell(Screen& s, const TextStyle& st, int x0, int y0, int w, int h, Bit 
 {
     const bool fore = st.flags & proto::kTextFlagFore;
     const bool back = st.flags & proto::kTextFlagBack;
-    for (int cy = 0; cy < h; ++cy)
-        for (int cx = 0; cx < w; ++cx) {
+    const Area on = s.Clip({x0, y0, x0 + w - 1, y0 + h - 1});  // a cell beyond the screen costs nothing
+    for (int cy = on.top - y0; cy <= on.bottom - y0; ++cy)
+        for (int cx = on.left - x0; cx <= on.right - x0; ++cx) {
             if (bit(cx, cy)) {
                 if (fore)
                     s.Plot(x0 + cx, y0 + cy, st.fore);

@@ -39,7 +39,7 @@ private slots:
     {
         RecordingPrompts inner;
         inner.QueueAnswer(app::Answer::No);
-        app::GuiThreadPrompts prompts(inner, qApp);
+        app::GuiThreadPrompts prompts(inner, QCoreApplication::instance());
         std::atomic<int> answer{-1};
         QThread* worker = QThread::create([&] {
             answer = int(prompts.Question(app::QuestionKind::YesNoWarning, nullptr, QStringLiteral("?")));
@@ -55,7 +55,7 @@ private slots:
     void afterShutDownAWorkerGetsCancelInsteadOfWaiting()
     {
         testing::FakePrompts inner;
-        app::GuiThreadPrompts prompts(inner, qApp);
+        app::GuiThreadPrompts prompts(inner, QCoreApplication::instance());
         prompts.ShutDown();
         app::Answer answer = app::Answer::Yes;
         // The window's thread serves no events here: only the shut-down can end the wait.

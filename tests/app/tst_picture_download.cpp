@@ -234,10 +234,10 @@ private slots:
     void rowsAreReadWhenTheRunReachesThem()
     {
         Session run({{"0", small_[0]}, {"1", small_[1]}, {"2", small_[2]}});
-        run.module.onPicture = [&](int index) {
+        run.module.OnPicture([&](int index) {
             if (index == 0)
                 run.rows.RemoveAt(1);  // deleted while the first picture goes out
-        };
+        });
 
         QVERIFY(run.job.OnDownloadAll());
         QVERIFY(run.Finish());

@@ -57,8 +57,12 @@ public:
         for (const QByteArray& a : hexAnswers)
             answers_.push_back(QByteArray::fromHex(a));
     }
-    // Called on the module's thread when picture `index` has come, before it answers.
-    std::function<void(int index)> onPicture;
+    // `fn` is called on the module's thread when picture `index` has come, before it answers.
+    void OnPicture(std::function<void(int index)> fn)
+    {
+        QMutexLocker l(&mutex_);
+        onPicture_ = std::move(fn);
+    }
 
     QByteArray Line() const
     {
@@ -109,6 +113,7 @@ private:
                 answer = answers_.front();
                 answers_.pop_front();
             }
+            const std::function<void(int)> onPicture = onPicture_;
             l.unlock();
             if (onPicture)
                 onPicture(index);
@@ -126,6 +131,7 @@ private:
     qsizetype parsed_ = 0;
     QVector<ReceivedPicture> pictures_;
     std::deque<QByteArray> answers_;
+    std::function<void(int)> onPicture_;
 };
 
 // A FakeClock that also keeps the plain pauses (no condition) the workers

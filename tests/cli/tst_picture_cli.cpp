@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QtTest>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace testing;
 
@@ -15,6 +17,7 @@ struct Result {
     int exitCode = -1;
     QString out;
     QString err;
+    QByteArray outBytes;
 };
 
 Result Run(const QString& program, const QStringList& args)
@@ -23,8 +26,9 @@ Result Run(const QString& program, const QStringList& args)
     p.start(program, args);
     if (!p.waitForFinished(60000))
         qFatal("%s did not end", qPrintable(program));
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
+    const QByteArray out = p.readAllStandardOutput();
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(out),
+            QString::fromUtf8(p.readAllStandardError()), out};
 }
 
 QString Panelctl()
@@ -67,6 +71,9 @@ private slots:
                                                  << "not a BMP file: 20 bytes, the header fields need 32";
         QTest::newRow("cut short") << TestBmp(2, 2).left(54 + 8) << 1
                                    << "malformed BMP: the file is cut short, 2 of 4 pixels missing";
+        QTest::newRow("65535x256: each side counts")
+            << WithField(WithField(TestBmp(1, 1), 18, 65535), 22, 256) << 1
+            << "picture of 65535 x 256 pixels is too large (at most 4096 x 4096)";
         QTest::newRow("huge header") << WithField(WithField(TestBmp(1, 1), 18, 60000), 22, 60000) << 1
                                      << "picture of 60000 x 60000 pixels is too large (at most 4096 x 4096)";
     }
@@ -102,6 +109,115 @@ private slots:
         QCOMPARE(unwritable.exitCode, 1);
         QVERIFY(unwritable.err.contains(dir_.filePath("no/o.bin")));
         QCOMPARE(Run(Panelctl(), {"convert", "only-one"}).exitCode, 2);
+    }
+
+    void convertRefusesAnOutputThatIsItsInput_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("the same name") << "same";
+        QTest::newRow("another path") << "path";
+        QTest::newRow("a hard link") << "hard";
+        QTest::newRow("a symbolic link") << "symbolic";
+    }
+    void convertRefusesAnOutputThatIsItsInput()
+    {
+        QFETCH(QString, how);
+        QTemporaryDir dir;
+        const QByteArray bmp = TestBmp(4, 3);
+        const QString in = WriteTestFile(dir, QStringLiteral("in.bmp"), bmp);
+        QString out = in;
+        if (how == QLatin1String("path")) {
+            QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("sub")));
+            out = dir.filePath(QStringLiteral("sub/../in.bmp"));
+        } else if (how == QLatin1String("hard")) {
+            out = dir.filePath(QStringLiteral("hard.bin"));
+            QCOMPARE(::link(QFile::encodeName(in).constData(), QFile::encodeName(out).constData()), 0);
+        } else if (how == QLatin1String("symbolic")) {
+            out = dir.filePath(QStringLiteral("link.bin"));
+            QVERIFY(QFile::link(in, out));
+        }
+        for (const QString& program : {Panelctl(), PanelctlCommands()}) {
+            const Result r = Run(program, {QStringLiteral("convert"), in, out});
+            QCOMPARE(r.exitCode, 1);
+            QCOMPARE(r.err, QStringLiteral("panelctl convert: %1: is the input file; the picture data would overwrite "
+                                           "the picture (give another output)\n").arg(out));
+            QCOMPARE(ReadFile(in), bmp);
+        }
+        QCOMPARE(QFileInfo(out).isSymLink(), how == QLatin1String("symbolic"));
+    }
+
+    // An output that is no regular file is written into as it is and never
+    // removed, also when writing fails; a regular one is replaced whole.
+    void convertWritesIntoWhatTheOutputNames()
+    {
+        QTemporaryDir dir;
+        const QByteArray bmp = TestBmp(4, 3);
+        const QByteArray data = imaging::ConvertBmpData(bmp).bytes;
+        const QString in = WriteTestFile(dir, QStringLiteral("in.bmp"), bmp);
+        const QString full = dir.filePath(QStringLiteral("full"));  // a name of our own for /dev/full
+        QVERIFY(QFile::link(QStringLiteral("/dev/full"), full));
+        const QString old = WriteTestFile(dir, QStringLiteral("old.bin"), "old");
+        QVERIFY(QFile::setPermissions(old, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+        const QString linked = dir.filePath(QStringLiteral("linked.bin"));
+        QVERIFY(QFile::link(old, linked));
+        for (const QString& program : {Panelctl(), PanelctlCommands()}) {
+            WriteFile(old, "old");
+            const Result toStdout = Run(program, {QStringLiteral("convert"), in, QStringLiteral("/dev/stdout")});
+            QCOMPARE(toStdout.exitCode, 0);
+            QCOMPARE(toStdout.outBytes.toHex(), data.toHex());
+
+            const Result toFull = Run(program, {QStringLiteral("convert"), in, full});
+            QCOMPARE(toFull.exitCode, 1);
+            QCOMPARE(toFull.err, QStringLiteral("panelctl convert: %1: No space left on device\n").arg(full));
+            QVERIFY(QFileInfo(full).isSymLink());
+
+            const Result refused = Run(program, {QStringLiteral("convert"), WriteTestFile(dir, "8.bmp", TestBmp(2, 2, 8)), old});
+            QCOMPARE(refused.exitCode, 1);
+            QCOMPARE(ReadFile(old), QByteArray("old"));
+
+            const Result throughLink = Run(program, {QStringLiteral("convert"), in, linked});
+            QCOMPARE(throughLink.exitCode, 0);
+            QVERIFY(QFileInfo(linked).isSymLink());
+            QCOMPARE(ReadFile(old), data);
+            const auto user = QFile::ReadUser | QFile::WriteUser | QFile::ExeUser;
+            QCOMPARE(QFile::permissions(old) & ~user, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+
+            const QString fresh = dir.filePath(QStringLiteral("fresh.bin"));
+            QCOMPARE(Run(program, {QStringLiteral("convert"), in, fresh}).exitCode, 0);
+            QCOMPARE(QFile::permissions(fresh), QFile::permissions(in));  // as the process's mask allows
+        }
+        // No file of the tool's own is left behind.
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                 QStringList({"8.bmp", "fresh.bin", "full", "in.bmp", "linked.bin", "old.bin"}));
+    }
+
+    void convertRefusesAnInputThatIsNoFile_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("a FIFO nobody writes to") << "fifo" << "not a regular file; only files are read";
+        QTest::newRow("a folder") << "folder" << "a folder, not a BMP file";
+        QTest::newRow("a device") << "device" << "not a regular file; only files are read";
+    }
+    void convertRefusesAnInputThatIsNoFile()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        QString in = dir.filePath(QStringLiteral("in"));
+        if (kind == QLatin1String("fifo"))
+            QCOMPARE(::mkfifo(QFile::encodeName(in).constData(), 0600), 0);
+        else if (kind == QLatin1String("folder"))
+            QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("in")));
+        else
+            in = QStringLiteral("/dev/zero");
+        const QString out = dir.filePath(QStringLiteral("out.bin"));
+        for (const QString& program : {Panelctl(), PanelctlCommands()}) {
+            const Result r = Run(program, {QStringLiteral("convert"), in, out});
+            QCOMPARE(r.exitCode, 1);
+            QCOMPARE(r.err, QStringLiteral("panelctl convert: %1: %2\n").arg(in, message));
+            QVERIFY(!QFileInfo::exists(out));
+        }
     }
 
     void downloadPictureSendsTheSlotAndThePictureAndAwaitsTheReport()

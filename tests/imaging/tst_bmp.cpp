@@ -107,6 +107,13 @@ private slots:
             << BmpFile(65535, 65535, 24, Hex("0000FF")) << PictureStatus::TooLarge << QByteArray() << 0;
         QTest::newRow("4097x4096 refused")
             << BmpFile(4097, 4096, 24, {}) << PictureStatus::TooLarge << QByteArray() << 0;
+        QTest::newRow("65535x256 refused: each side counts, not the pixels")
+            << BmpFile(65535, 256, 24, {}) << PictureStatus::TooLarge << QByteArray() << 0;
+        QTest::newRow("256x65535 refused") << BmpFile(256, 65535, 24, {}) << PictureStatus::TooLarge << QByteArray() << 0;
+        QTest::newRow("top-down 256x-4097 refused")
+            << BmpFile(256, -4097, 24, {}) << PictureStatus::TooLarge << QByteArray() << 0;
+        QTest::newRow("4096x1 taken") << BmpFile(4096, 1, 24, {}) << ok << Hex("10000001") + QByteArray(2 * 4096, '\0')
+                                      << 4096;
         QTest::newRow("top-down 1x-70000 refused")
             << BmpFile(1, -70000, 24, {}) << PictureStatus::TooLarge << QByteArray() << 0;
     }

@@ -37,6 +37,22 @@ public:
             all += r.bytes;
         return all;
     }
+    // A download as the tool makes it: the command, its pause, the data.
+    void DownloadPicture(int slot, const QByteArray& data)
+    {
+        Send(proto::cmd::PictureDownload(slot));
+        Advance(500);
+        Feed(data);
+    }
+    // A library shorter than its size is stored after the gap that ends it.
+    void DownloadFont(uint8_t code, const QByteArray& library)
+    {
+        Send(proto::cmd::FontDownload(code));
+        Advance(100);
+        Feed(library);
+        Advance(sim::Module::kFontGap / sim::Module::kMs);
+    }
+
     uint16_t Px(int x, int y) const { return module->screen().Pixel(x, y); }
     QJsonObject State() const { return module->State(now); }
 

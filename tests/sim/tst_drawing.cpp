@@ -1,6 +1,8 @@
 // What the module draws for each command, read back pixel by pixel.
 #include "ModuleRig.h"
 
+#include "imaging/FontLibrary.h"
+
 #include <QtTest>
 
 using namespace proto;
@@ -22,6 +24,24 @@ class DrawingTest : public QObject {
 private:
     // A module with red as foreground and green as background.
     static void Palette(ModuleRig& rig) { rig.Send(cmd::Palette(u"F800", u"07E0")); }
+
+    // Red and green, a 40 × 30 picture in slot 1 whose every pixel differs,
+    // an ASCII library whose 'A' and 'B' have a few pixels set and a 16 × 16
+    // one with 啊.
+    static void PrepareForEveryCommand(ModuleRig& rig)
+    {
+        Palette(rig);
+        rig.DownloadPicture(1, testing::PictureData(40, 30, [](int x, int y) { return uint16_t(x << 6 | y); }));
+        QByteArray ascii(int(imaging::AsciiFont().fileBytes), '\0');
+        ascii['A' * 8] = char(0xC3);
+        ascii['B' * 8 + 7] = char(0x18);
+        rig.DownloadFont(FontAscii8, ascii);
+        QByteArray gb(1411 * 32, '\0');  // 啊 is glyph 1410
+        gb[1410 * 32] = char(0x81);
+        gb[1410 * 32 + 31] = char(0x01);
+        rig.DownloadFont(FontGb16, gb);
+        rig.Replies();
+    }
 
 private slots:
     void shapesCoverExactlyTheirPixels_data()
@@ -82,6 +102,109 @@ private slots:
                      qPrintable(QStringLiteral("(%1,%2) is %3, expected %4")
                                     .arg(p.x).arg(p.y).arg(rig.Px(p.x, p.y), 4, 16).arg(p.colour, 4, 16)));
         QCOMPARE(rig.State()[QStringLiteral("framesExecuted")].toInt(), 2);
+    }
+
+    // Every command that draws, placed partly or wholly beyond the screen,
+    // against the same drawing placed wholly on the screen of another module:
+    // what falls on the screen is drawn, nothing else changes, and the module
+    // goes on executing commands.
+    void drawingBeyondTheScreenKeepsToTheScreen_data()
+    {
+        QTest::addColumn<Built>("command");
+        QTest::addColumn<Built>("reference");  // none: nothing drawn
+        QTest::addColumn<QPoint>("shift");     // pixel (x, y) of the reference lands on (x, y) + shift
+        const Built none;
+        const QPoint here(0, 0);
+        const auto fill = [](const QVector<Rect>& r) { return cmd::Rectangles(OpRectFillFore, r); };
+        const auto fillBack = [](const QVector<Rect>& r) { return cmd::Rectangles(OpRectFillBack, r); };
+        const QByteArray hanzi("\xB0\xA1", 2);
+
+        QTest::newRow("fill wholly right of the screen") << fill({{400, 16, 450, 32}}) << none << here;
+        QTest::newRow("fill wholly below the screen") << fill({{10, 240, 50, 300}}) << none << here;
+        QTest::newRow("fill at the far corner") << fill({{65535, 65535, 65535, 65535}}) << none << here;
+        QTest::newRow("fill beyond, corners swapped") << fill({{450, 32, 400, 16}}) << none << here;
+        QTest::newRow("fill across the right edge") << fill({{300, 16, 450, 32}}) << fill({{300, 16, 319, 32}}) << here;
+        QTest::newRow("fill over the whole screen and beyond")
+            << fillBack({{0, 0, 65535, 65535}}) << fillBack({{0, 0, 319, 239}}) << here;
+        QTest::newRow("fills beyond and on the screen in one frame")
+            << fill({{400, 16, 450, 32}, {5, 5, 6, 6}, {0, 500, 9, 600}}) << fill({{5, 5, 6, 6}}) << here;
+        QTest::newRow("outline wholly beyond the screen")
+            << cmd::Rectangles(OpRectOutlineFore, {{400, 16, 450, 32}}) << none << here;
+        QTest::newRow("outline across the right edge")
+            << cmd::Rectangles(OpRectOutlineFore, {{300, 10, 400, 20}})
+            << fill({{300, 10, 319, 10}, {300, 20, 319, 20}, {300, 10, 300, 20}}) << here;
+        QTest::newRow("background outline across the bottom-right corner")
+            << cmd::Rectangles(OpRectOutlineBack, {{310, 230, 330, 250}})
+            << fillBack({{310, 230, 319, 230}, {310, 230, 310, 239}}) << here;
+        QTest::newRow("clear") << cmd::ClearScreen() << fillBack({{0, 0, 319, 239}}) << here;
+        QTest::newRow("points beyond the screen and on its last pixel")
+            << cmd::PointSet(true, {{320, 0}, {0, 240}, {65535, 65535}, {319, 239}}) << cmd::Point(true, 319, 239) << here;
+        QTest::newRow("line wholly beyond the screen") << cmd::Line(true, 400, 10, 500, 100) << none << here;
+        QTest::newRow("line across the right edge")
+            << cmd::Line(true, 300, 0, 400, 100) << cmd::Line(true, 200, 0, 300, 100) << QPoint(100, 0);
+        QTest::newRow("line from the far corner")
+            << cmd::Line(false, 65535, 65535, 0, 0) << cmd::Line(false, 0, 0, 239, 239) << here;
+        QTest::newRow("polyline leaving and coming back")
+            << cmd::Polyline(true, {{100, 100}, {400, 100}, {400, 200}, {100, 200}})
+            << fill({{100, 100, 319, 100}, {100, 200, 319, 200}}) << here;
+        QTest::newRow("circle across the right edge")
+            << cmd::Circle(true, 330, 120, 20) << cmd::Circle(true, 200, 120, 20) << QPoint(130, 0);
+        QTest::newRow("large circle centred beyond the screen")
+            << cmd::Circle(true, 380, 120, 100) << cmd::Circle(true, 110, 120, 100) << QPoint(270, 0);
+        QTest::newRow("circle across the bottom edge")
+            << cmd::Circle(false, 160, 250, 30) << cmd::Circle(false, 160, 120, 30) << QPoint(0, 130);
+        QTest::newRow("circle wholly beyond the screen") << cmd::Circle(true, 1000, 1000, 255) << none << here;
+        QTest::newRow("circle at the far corner") << cmd::Circle(true, 65535, 65535, 255) << none << here;
+        QTest::newRow("cut-out placed across the right edge")
+            << cmd::CropPicture(1, 0, 0, 39, 29, 300, 100) << cmd::CropPicture(1, 0, 0, 39, 29, 200, 100)
+            << QPoint(100, 0);
+        QTest::newRow("cut-out placed across the bottom-right corner")
+            << cmd::CropPicture(1, 5, 5, 39, 29, 300, 230) << cmd::CropPicture(1, 5, 5, 39, 29, 200, 130)
+            << QPoint(100, 100);
+        QTest::newRow("cut-out placed wholly beyond the screen") << cmd::CropPicture(1, 0, 0, 39, 29, 320, 0) << none << here;
+        QTest::newRow("cut-out placed at the far corner")
+            << cmd::CropPicture(1, 0, 0, 39, 29, 65535, 65535) << none << here;
+        QTest::newRow("cut-out area beyond the picture") << cmd::CropPicture(1, 50, 50, 60, 60, 0, 0) << none << here;
+        QTest::newRow("cut-out area at the far corner of the picture")
+            << cmd::CropPicture(1, 65535, 65535, 65535, 65535, 0, 0) << none << here;
+        QTest::newRow("cut-out area partly beyond the picture")
+            << cmd::CropPicture(1, 30, 20, 65535, 65535, 10, 10) << cmd::CropPicture(1, 30, 20, 39, 29, 10, 10) << here;
+        QTest::newRow("text across the right edge")
+            << cmd::Characters(310, 10, Size16, 0xC1, u"F800", u"07E0", "AB" + hanzi)
+            << cmd::Characters(210, 10, Size16, 0xC1, u"F800", u"07E0", "AB" + hanzi) << QPoint(100, 0);
+        QTest::newRow("text across the bottom edge, second line beyond")
+            << cmd::Characters(10, 230, Size16, 0xC1, u"F800", u"07E0", "A" + hanzi + "\r\nB")
+            << cmd::Characters(10, 100, Size16, 0xC1, u"F800", u"07E0", "A" + hanzi + "\r\nB") << QPoint(0, 130);
+        QTest::newRow("text wholly beyond the screen")
+            << cmd::Characters(320, 0, Size16, 0xC1, u"F800", u"07E0", "AB" + hanzi) << none << here;
+        QTest::newRow("text at the far corner")
+            << cmd::Characters(65535, 65535, Size16, 0xC1, u"F800", u"07E0", "AB" + hanzi) << none << here;
+    }
+    void drawingBeyondTheScreenKeepsToTheScreen()
+    {
+        QFETCH(Built, command);
+        QFETCH(Built, reference);
+        QFETCH(QPoint, shift);
+        QVERIFY2(command.ok() && reference.ok(), qPrintable(command.error + reference.error));
+        ModuleRig rig, expected;
+        PrepareForEveryCommand(rig);
+        PrepareForEveryCommand(expected);
+        rig.Send(command);
+        if (!reference.text.isEmpty())
+            expected.Send(reference);
+        QCOMPARE(rig.State()[QStringLiteral("framesDropped")].toInt(), 0);
+        for (int y = 0; y < 240; ++y)
+            for (int x = 0; x < 320; ++x) {
+                const int rx = x - shift.x(), ry = y - shift.y();
+                const uint16_t want = rx >= 0 && ry >= 0 ? expected.Px(rx, ry) : kBlank;
+                if (rig.Px(x, y) != want)
+                    QFAIL(qPrintable(QStringLiteral("(%1,%2) is %3, expected %4")
+                                         .arg(x).arg(y).arg(rig.Px(x, y), 4, 16).arg(want, 4, 16)));
+            }
+        const int executed = rig.State()[QStringLiteral("framesExecuted")].toInt();
+        rig.Send(cmd::Point(true, 0, 0));
+        QCOMPARE(rig.State()[QStringLiteral("framesExecuted")].toInt(), executed + 1);
+        QCOMPARE(rig.Px(0, 0), kFore);
     }
 
     void clearFillsTheScreenWithTheBackgroundColour()

@@ -145,6 +145,30 @@ private slots:
         QCOMPARE(shot.pixel(31, 40), qRgb(0, 0, 255));
     }
 
+    void framesBeyondTheScreenDrawNothingAndTheModuleGoesOn_data()
+    {
+        QTest::addColumn<QString>("frame");
+        QTest::newRow("fill wholly right of the screen") << QStringLiteral("AA 5B 0190 0010 01C2 0020 CC 33 C3 3C");
+        QTest::newRow("outline at the far corner") << cmd::Rectangles(OpRectOutlineFore, {{65535, 65535, 65000, 65000}}).text;
+        QTest::newRow("text at the far corner") << cmd::Characters(65535, 65535, Size32, 0xC1, u"F800", u"F800", "AB").text;
+    }
+    void framesBeyondTheScreenDrawNothingAndTheModuleGoesOn()
+    {
+        QFETCH(QString, frame);
+        SimProcess sim;
+        QVERIFY2(sim.IsReady(), qPrintable(sim.Error()));
+        ToolPort tool;
+        QVERIFY(tool.Open(sim.LinkPath()));
+        tool.Send(cmd::Palette(u"F800", u"001F").text + cmd::ClearScreen().text + frame + cmd::Handshake().text);
+        QCOMPARE(tool.Read(6), Bytes(kAnswer));
+        QCOMPARE(sim.State()[QStringLiteral("framesExecuted")].toInt(), 4);
+        const QImage shot = sim.Snapshot();
+        QCOMPARE(shot.size(), QSize(320, 240));
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                QCOMPARE(shot.pixel(x, y), qRgb(0, 0, 255));
+    }
+
     void aLineInTheWrongFormatGarbles_data()
     {
         QTest::addColumn<int>("baud");

@@ -15,13 +15,6 @@ uint16_t Mark(int x, int y)
 {
     return uint16_t(((x & 31) << 11) | ((y & 63) << 5) | 1);
 }
-
-void Download(ModuleRig& rig, int slot, const QByteArray& data)
-{
-    rig.Send(cmd::PictureDownload(slot));
-    rig.Advance(500);  // the tool waits half a second before the data
-    rig.Feed(data);
-}
 }  // namespace
 
 class PicturesTest : public QObject {
@@ -42,7 +35,7 @@ private slots:
         QFETCH(int, h);
         QFETCH(QString, report);
         ModuleRig rig;
-        Download(rig, 7, PictureData(w, h, Mark));
+        rig.DownloadPicture(7, PictureData(w, h, Mark));
         QCOMPARE(rig.Replies(), ModuleRig::Bytes(report));
         QCOMPARE(rig.State()[QStringLiteral("pictures")].toArray(), QJsonArray{7});
     }
@@ -76,8 +69,8 @@ private slots:
         QFETCH(QPoint, screenPixel);
         QFETCH(QPoint, untouched);
         ModuleRig rig;
-        Download(rig, 300, PictureData(100, 50, Mark));
-        Download(rig, 1, PictureData(100, 50, Mark));
+        rig.DownloadPicture(300, PictureData(100, 50, Mark));
+        rig.DownloadPicture(1, PictureData(100, 50, Mark));
         rig.Send(cmd::Palette(u"0000", u"001F"));
         rig.Send(cmd::ClearScreen());
         rig.Send(show);
@@ -90,7 +83,7 @@ private slots:
         QTemporaryDir flash;
         {
             ModuleRig first("VK-320A", flash.path());
-            Download(first, 1, PictureData(320, 240, Mark));
+            first.DownloadPicture(1, PictureData(320, 240, Mark));
             QCOMPARE(first.Replies(), ModuleRig::Bytes(QStringLiteral("5574")));
         }
         ModuleRig again("VK-320A", flash.path());
@@ -102,7 +95,7 @@ private slots:
     void aPictureLargerThanTheScreenIsRefusedAndSkipped()
     {
         ModuleRig rig;
-        Download(rig, 2, PictureData(321, 240, [](int, int) { return uint16_t(0xAAAA); }));
+        rig.DownloadPicture(2, PictureData(321, 240, [](int, int) { return uint16_t(0xAAAA); }));
         rig.Send(cmd::Point(true, 4, 4));
         QCOMPARE(rig.Replies(), QByteArray());
         QCOMPARE(rig.State()[QStringLiteral("pictures")].toArray(), QJsonArray());
@@ -113,7 +106,7 @@ private slots:
     void aPictureCutShortIsGivenUp()
     {
         ModuleRig rig;
-        Download(rig, 3, PictureData(100, 50, Mark).left(5000));
+        rig.DownloadPicture(3, PictureData(100, 50, Mark).left(5000));
         rig.Advance(sim::Module::kPictureGap / sim::Module::kMs);
         rig.Send(cmd::Point(true, 4, 4));
         QCOMPARE(rig.Replies(), QByteArray());
@@ -132,8 +125,8 @@ private slots:
     void erasingThePictureAreaRemovesEveryPicture()
     {
         ModuleRig rig;
-        Download(rig, 0, PictureData(2, 2, Mark));
-        Download(rig, 1, PictureData(2, 2, Mark));
+        rig.DownloadPicture(0, PictureData(2, 2, Mark));
+        rig.DownloadPicture(1, PictureData(2, 2, Mark));
         rig.Replies();
         rig.Send(cmd::ErasePictures());
         QCOMPARE(rig.Replies(), ModuleRig::Bytes(QStringLiteral("5572")));

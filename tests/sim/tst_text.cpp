@@ -32,19 +32,11 @@ QByteArray Gb16Library()
     return lib;
 }
 
-void DownloadFont(ModuleRig& rig, uint8_t code, const QByteArray& lib)
-{
-    rig.Send(cmd::FontDownload(code));
-    rig.Advance(100);
-    rig.Feed(lib);
-    rig.Advance(sim::Module::kFontGap / sim::Module::kMs);
-}
-
 // A module with both libraries, cleared to blue.
 void Prepare(ModuleRig& rig)
 {
-    DownloadFont(rig, FontAscii8, AsciiLibrary());
-    DownloadFont(rig, FontGb16, Gb16Library());
+    rig.DownloadFont(FontAscii8, AsciiLibrary());
+    rig.DownloadFont(FontGb16, Gb16Library());
     rig.Send(cmd::Palette(u"0000", u"001F"));
     rig.Send(cmd::ClearScreen());
 }

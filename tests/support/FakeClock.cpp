@@ -9,6 +9,11 @@ namespace testing {
 
 FakeClock::FakeClock(const QDateTime& start) : start_(start) {}
 
+FakeClock::~FakeClock()
+{
+    std::lock_guard<std::mutex> lock(waitMutex_);  // a Wake() under way ends first
+}
+
 QDateTime FakeClock::Now()
 {
     QMutexLocker l(&mutex_);
@@ -52,7 +57,9 @@ bool FakeClock::Pause(int ms, const std::function<bool()>& until)
 
 void FakeClock::Wake()
 {
-    { std::lock_guard<std::mutex> lock(waitMutex_); }
+    // Notified under the lock: the waiter cannot return (and its test end
+    // and destroy this clock) until the notification is over.
+    std::lock_guard<std::mutex> lock(waitMutex_);
     cv_.notify_all();
 }
 

@@ -18,6 +18,7 @@ namespace testing {
 class FakeClock : public app::IClock {
 public:
     explicit FakeClock(const QDateTime& start = QDateTime(QDate(2026, 1, 5), QTime(9, 5, 3)));
+    ~FakeClock() override;
 
     QDateTime Now() override;
     bool Pause(int ms, const std::function<bool()>& until = {}) override;

@@ -40,10 +40,13 @@ public:
         }
         return FakeClock::Pause(ms, until);
     }
+    ~HoldingClock() override { std::lock_guard<std::mutex> lock(mutex_); }  // as FakeClock's
     void Wake() override
     {
-        { std::lock_guard<std::mutex> lock(mutex_); }
-        cv_.notify_all();
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            cv_.notify_all();
+        }
         FakeClock::Wake();
     }
 

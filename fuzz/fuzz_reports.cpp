@@ -1,0 +1,50 @@
+// Bytes from the module as the tool meets them: every received byte goes
+// through the link controller (no port behind it) to the report handling,
+// in either display mode. Nothing is read outside its buffers, and the
+// receive log never holds more lines than its limit.
+//
+// Input: the first byte's low bit chooses the hexadecimal display; the rest
+// are the module's bytes.
+#include "app/Clock.h"
+#include "app/Prompts.h"
+#include "link/LinkController.h"
+#include "link/LogSink.h"
+#include "link/ReportHandler.h"
+
+#include <QCoreApplication>
+#include <cstdint>
+#include <cstdlib>
+
+namespace {
+
+// Time stands still; pauses return at once.
+class StillClock : public app::IClock {
+public:
+    QDateTime Now() override { return QDateTime(QDate(2026, 1, 5), QTime(9, 5, 3)); }
+    bool Pause(int, const std::function<bool()>& until = {}) override { return until ? until() : false; }
+    void Wake() override {}
+    int StartTimer(QObject*, int, bool, std::function<void()>) override { return 1; }
+    void StopTimer(int) override {}
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size < 1)
+        return 0;
+    app::NoDialogPrompts prompts;
+    StillClock clock;
+    comm::LinkController link(prompts, clock);
+    comm::TextLogSink commandLog, receiveLog;
+    link.SetLogs(&commandLog, &receiveLog);
+    comm::ReportHandler reports(link);
+    reports.m_bShowData = data[0] & 1;
+    link.SetByteHandler([&](quint8 b) { reports.OnLinkByte(b); });
+    for (size_t i = 1; i < size; ++i) {
+        link.OnLinkByte(data[i], 1);
+        if (receiveLog.LineCount() > comm::ReportHandler::kMaxLogLines)
+            abort();
+    }
+    return 0;
+}
