@@ -1,4 +1,5 @@
 // panelctl: scripts talk to the display module (or panelsim) from the shell.
+#include "BuildConfig.h"
 #include "cli/Cli.h"
 
 #include <QCoreApplication>
@@ -97,7 +98,7 @@ static void Usage()
     cli::out() << "Usage: panelctl COMMAND [options]\n\nCommands:\n";
     for (const cli::Subcommand& s : cli::Subcommands())
         cli::out() << QStringLiteral("  %1%2\n").arg(QLatin1String(s.name), -18).arg(QLatin1String(s.summary));
-    cli::out() << "\n'panelctl COMMAND --help' describes a command.\n";
+    cli::out() << "\n'panelctl COMMAND --help' describes a command; 'panelctl --version' prints the version.\n";
     cli::out().flush();
 }
 
@@ -116,6 +117,10 @@ int main(int argc, char** argv)
     if (args.size() < 2 || args[1] == QLatin1String("--help") || args[1] == QLatin1String("-h")) {
         Usage();
         return args.size() < 2 ? 2 : 0;
+    }
+    if (args.size() == 2 && args[1] == QLatin1String("--version")) {
+        cli::out() << "panelctl " << build::kVersion << Qt::endl;
+        return 0;
     }
     const QString name = args[1];
     for (const cli::Subcommand& s : cli::Subcommands()) {
