@@ -1,10 +1,15 @@
 #include "app/DownloadStart.h"
 
+#include "app/Clock.h"
 #include "app/Prompts.h"
 #include "link/LinkController.h"
 #include "protocol/Frames.h"
 
 namespace app {
+
+namespace {
+constexpr int kWaitStepMs = 300;  // the wait also wakes at the report and at every second
+}  // namespace
 
 QString MaximumRateQuestion(int maxBaud)
 {
@@ -50,6 +55,67 @@ bool OfferMaximumRate(comm::LinkController& link, QObject* page)
         link.SetStatus(comm::LinkController::ClosedStatusText());
     }
     return true;
+}
+
+PayloadEnd SendPayload(comm::LinkController& link, const QByteArray& payload, int estimate,
+                       const std::function<QString(int seconds)>& progressText, const std::atomic<bool>& stop)
+{
+    // Busy before the bytes go out: a module that answers at once must find
+    // its report awaited, not overwritten.
+    link.m_bLinkIdle = 0;
+    link.SetProgressRange(estimate);
+    link.SetProgressPosition(0);
+    link.m_nSeconds = 0;
+    const qint64 end = link.m_link.WriteBytes(payload);
+    link.StartSecondsTimer();
+    PayloadEnd result;
+    for (;;) {
+        const int seconds = link.m_nSeconds;
+        if (stop) {
+            result = PayloadEnd::Stopped;
+            break;
+        }
+        if (seconds - estimate >= kGraceSeconds) {
+            result = PayloadEnd::TimedOut;
+            break;
+        }
+        if (link.m_bLinkIdle) {
+            // A report read while part of the payload still waited to go out
+            // is the module ending it at a gap: what it stored is cut short,
+            // and the rest would reach it as commands.
+            result = link.m_nWrittenAtReport >= end ? PayloadEnd::Stored : PayloadEnd::CutShort;
+            break;
+        }
+        const QString text = progressText(seconds);
+        if (!text.isNull())
+            link.SetProgressText(text);
+        link.SetProgressPosition(seconds);
+        link.Clock().Pause(kWaitStepMs, [&] { return link.m_bLinkIdle || stop || link.m_nSeconds != seconds; });
+    }
+    link.StopSecondsTimer();
+    if (result == PayloadEnd::Stored) {
+        link.SetProgressPosition(0);
+        // The module's report empties the progress text, but a text this
+        // loop posted just before the report can land after it.
+        link.SetProgressText(QString());
+    }
+    return result;
+}
+
+void RecoverAfter(comm::LinkController& link, PayloadEnd end)
+{
+    link.m_nWriteBufferSize = kNormalWriteBuffer;  // the port reopens with the normal write size
+    switch (end) {
+    case PayloadEnd::TimedOut: link.RecoverFromTimeout(); break;
+    case PayloadEnd::CutShort: link.RecoverFromCutShort(); break;
+    case PayloadEnd::Stored:
+    case PayloadEnd::Stopped: break;
+    }
+}
+
+QString CutShortText(const QString& what)
+{
+    return QStringLiteral("模组在%1数据发送完之前就报告了存储完成，%1被截断，下载失败！").arg(what);
 }
 
 }  // namespace app

@@ -148,38 +148,18 @@ FontDownload::Outcome FontDownload::SendLibrary(int row, int rows)
                                 .arg(rows)
                                 .arg(baud)
                                 .arg(estimate));
-    link_.SetProgressRange(estimate);
-    link_.SetProgressPosition(0);
-
-    // Busy before the bytes go out: a module that answers at once must find
-    // its report awaited, not overwritten.
-    link_.m_bLinkIdle = 0;
-    link_.m_nSeconds = 0;
-    link_.m_link.WriteBytes(library);
-    link_.StartSecondsTimer();
-    for (;;) {
-        const int seconds = link_.m_nSeconds;
-        if (seconds - estimate >= kGraceSeconds) {
-            link_.StopSecondsTimer();
-            link_.m_nWriteBufferSize = kNormalWriteBuffer;
-            link_.RecoverFromTimeout();
-            return Finish(Outcome::TimedOut);
-        }
-        if (link_.m_bLinkIdle)
-            break;
-        if (stop_) {
-            link_.StopSecondsTimer();
-            return Finish(Outcome::Stopped);
-        }
-        link_.SetProgressText(QStringLiteral("%1/%2s").arg(seconds).arg(estimate));
-        link_.SetProgressPosition(seconds);
-        link_.Clock().Pause(kPollMs, [this] { return link_.m_bLinkIdle || stop_; });
+    const PayloadEnd end = SendPayload(link_, library, estimate, [estimate](int seconds) {
+        return QStringLiteral("%1/%2s").arg(seconds).arg(estimate);
+    }, stop_);
+    switch (end) {
+    case PayloadEnd::Stored: break;
+    case PayloadEnd::Stopped: return Finish(Outcome::Stopped);
+    case PayloadEnd::TimedOut: RecoverAfter(link_, end); return Finish(Outcome::TimedOut);
+    case PayloadEnd::CutShort:
+        link_.Prompts().Message(BoxKind::Plain, link_.BoxOwner(), CutShortText(QStringLiteral("字库")));
+        RecoverAfter(link_, end);
+        return Finish(Outcome::CutShort);
     }
-    link_.StopSecondsTimer();
-    link_.SetProgressPosition(0);
-    // The module's report empties the progress text, but a text this loop
-    // posted just before the report can land after it.
-    link_.SetProgressText(QString());
     link_.m_bLinkIdle = 0;  // busy on until the last library is stored
     return Outcome::Completed;
 }

@@ -34,13 +34,13 @@ public:
         EmptyFile,   // a row's file holds no bytes (no message)
         PortFailed,  // the port could not be opened again ("没有发现串口或串口被占用")
         TimedOut,    // no font-stored report within E + 10 s: RecoverFromTimeout
+        CutShort,    // reported stored before the library had all gone out: RecoverFromCutShort
         Stopped,     // the page went away during the download
     };
     Q_ENUM(Outcome)
 
     static constexpr int kCommandPauseMs = 100;  // download command to library bytes
     static constexpr int kReopenPauseMs = 100;   // port closed to port reopened
-    static constexpr int kPollMs = 300;          // wait loop
 
     // `page` owns the plain boxes of the handlers; the worker's plain boxes
     // belong to the link's box owner (the main window).

@@ -15,7 +15,6 @@ namespace app {
 namespace {
 constexpr int kReopenPauseMs = 100;
 constexpr int kCommandToDataMs = 500;
-constexpr int kWaitStepMs = 500;
 }  // namespace
 
 PictureDownloadJob::PictureDownloadJob(comm::LinkController& link, IPictureRows& rows, QObject* page)
@@ -161,28 +160,16 @@ PictureDownloadJob::Sent PictureDownloadJob::SendPicture(const PictureRow& row, 
         Log(QStringLiteral("正在下载第%1个文件，共%2个。\r\n            图片大小%3。%4").arg(index + 1).arg(count).arg(size, rate));
     else
         Log(QStringLiteral("准备下载，图片大小%1\r\n            %2").arg(size, rate));
-    c_.SetProgressRange(estimate);
-    c_.SetProgressPosition(0);
-    c_.m_link.WriteBytes(picture.bytes);
-    c_.m_nSeconds = 0;
-    c_.StartSecondsTimer();
-
-    for (;;) {
-        if (c_.m_nSeconds - estimate >= kGraceSeconds || stopping_)
-            return Sent::TimedOut;
-        if (c_.m_bLinkIdle)
-            break;
-        if (all)
-            c_.SetProgressText(QStringLiteral("第%1个").arg(index + 1));
-        c_.SetProgressPosition(c_.m_nSeconds);
-        c_.Clock().Pause(kWaitStepMs, [this] { return c_.m_bLinkIdle == 1 || stopping_; });
+    const PayloadEnd end = SendPayload(c_, picture.bytes, estimate, [&](int) {
+        return all ? QStringLiteral("第%1个").arg(index + 1) : QString();
+    }, stopping_);
+    switch (end) {
+    case PayloadEnd::Stored: return Sent::Stored;
+    case PayloadEnd::CutShort: return Sent::CutShort;
+    case PayloadEnd::TimedOut:
+    case PayloadEnd::Stopped: break;
     }
-    c_.SetProgressPosition(0);
-    // The module's report empties the progress text, but a text this loop
-    // posted just before the report can land after it.
-    c_.SetProgressText(QString());
-    c_.StopSecondsTimer();
-    return Sent::Stored;
+    return Sent::TimedOut;
 }
 
 bool PictureDownloadJob::Reopen()
@@ -206,13 +193,13 @@ DownloadEnd PictureDownloadJob::Ended(Sent sent)
 {
     switch (sent) {
     case Sent::TimedOut:
-        c_.StopSecondsTimer();
-        if (stopping_)
-            return DownloadEnd::TimedOut;
-        // The port reopens with the normal write buffer, not the picture's.
-        c_.m_nWriteBufferSize = kNormalWriteBuffer;
-        c_.RecoverFromTimeout();
+        if (!stopping_)
+            RecoverAfter(c_, PayloadEnd::TimedOut);
         return DownloadEnd::TimedOut;
+    case Sent::CutShort:
+        Box(CutShortText(QStringLiteral("图片")));
+        RecoverAfter(c_, PayloadEnd::CutShort);
+        return DownloadEnd::CutShort;
     case Sent::PortLost: return DownloadEnd::PortLost;
     case Sent::NoData:
     case Sent::Stored: break;

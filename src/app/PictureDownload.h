@@ -10,7 +10,8 @@
 // length, "5523%04X" with the slot, 500 ms, the log line, the progress bar
 // 0..E (E = L × 11 / baud seconds), the data in one write, then the module's
 // 55 74 or 55 75 awaited with timer 1 counting seconds; E + 10 s without a
-// report is a time-out (RecoverFromTimeout).
+// report is a time-out (RecoverFromTimeout), and a report before the data has
+// all gone out means the module cut the picture short (RecoverFromCutShort).
 //
 // The link is busy (m_bLinkIdle = 0) from the click to the end of the run,
 // so no other command or download slips in between pictures; at every end,
@@ -38,6 +39,7 @@ enum class DownloadEnd {
     NothingToSend,  // no selected row, or an empty list
     Stopped,        // a picture gave no data (not opened, not 24/32-bit, too large, slot out of range)
     TimedOut,       // no report within E + 10 s
+    CutShort,       // reported stored before the picture's data had all gone out
     PortLost,       // the port could not be opened again
 };
 
@@ -71,7 +73,7 @@ signals:
     void Finished(app::DownloadEnd end);
 
 private:
-    enum class Sent { Stored, NoData, TimedOut, PortLost };
+    enum class Sent { Stored, NoData, TimedOut, CutShort, PortLost };
 
     bool Start(bool all);
     void DownloadSelectedWorker();

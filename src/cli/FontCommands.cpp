@@ -90,6 +90,16 @@ public:
     QString Text() override { return QString(); }
 };
 
+QString EndText(app::FontDownload::Outcome outcome)
+{
+    switch (outcome) {
+    case app::FontDownload::Outcome::CutShort:
+        return QStringLiteral("the module reported a library stored before all of it had been sent: the library "
+                              "was cut short");
+    default: return QString();
+    }
+}
+
 int RunDownloadFonts(const QStringList& args)
 {
     QCommandLineParser p;
@@ -152,15 +162,22 @@ int RunDownloadFonts(const QStringList& args)
             err() << "  " << text << Qt::endl;
     });
     QEventLoop loop;
-    QObject::connect(&download, &app::FontDownload::Finished, &host, [&loop](app::FontDownload::Outcome o) {
-        loop.exit(o == app::FontDownload::Outcome::Completed ? 0 : 1);
+    app::FontDownload::Outcome outcome = app::FontDownload::Outcome::Stopped;
+    QObject::connect(&download, &app::FontDownload::Finished, &host, [&loop, &outcome](app::FontDownload::Outcome o) {
+        outcome = o;
+        loop.quit();
     });
     download.OnDownloadFonts();
-    const int rc = loop.exec();
+    loop.exec();
     if (tty)
         err() << "\r" << Qt::flush;
     link.m_link.WaitUntilWritten(2000);  // the last acknowledgement
-    return rc;
+    if (outcome == app::FontDownload::Outcome::Completed)
+        return 0;
+    const QString why = EndText(outcome);
+    if (!why.isEmpty())
+        err() << "panelctl download-fonts: " << why << Qt::endl;
+    return 1;
 }
 
 Register makeFontCommand("make-font", "draw a font library from a .ttf/.otf/.ttc font", &RunMakeFont, true);

@@ -159,8 +159,23 @@ void LinkController::ReopenPort()
 
 void LinkController::RecoverFromTimeout()
 {
-    AppendToLog(Log::Receive, QStringLiteral("          下载超时！！！请重启串口模组！！！\r\n"));
-    m_link.SignalClose();
+    Recover(QStringLiteral("          下载超时！！！请重启串口模组！！！\r\n"), false);
+}
+
+void LinkController::RecoverFromCutShort()
+{
+    Recover(QStringLiteral("          下载被截断！！！请重启串口模组！！！\r\n"), true);
+    if (m_bPortOpen)
+        SendCommandText(proto::cmd::Acknowledge().text);
+}
+
+void LinkController::Recover(const QString& logText, bool dropQueued)
+{
+    AppendToLog(Log::Receive, logText);
+    if (dropQueued)
+        m_link.Abandon();
+    else
+        m_link.SignalClose();
     ReopenPort();
     SetProgressPosition(0);
     SetProgressText(QString());

@@ -73,6 +73,9 @@ public:
     std::atomic<bool> m_bDownloadRunning{false};
     // Check box "显示指令": echo every command into the command log.
     std::atomic<bool> m_bShowCommands{false};
+    // How far the link's writes had gone out when the last completion report
+    // was read (CSerialLink::WrittenAtReceipt): set before it frees the link.
+    std::atomic<qint64> m_nWrittenAtReport{0};
 
     CSerialLink m_link;
 
@@ -99,6 +102,11 @@ public:
     // A download's module stopped answering: log it, close and reopen the
     // port, reset the progress display. The caller has set the link idle.
     void RecoverFromTimeout();
+    // The module reported a download stored while part of its data still
+    // waited to go out: log it, drop the rest (the module would read it as
+    // commands), reopen the port, reset the progress display, and send the
+    // report's acknowledgement again (it was queued behind the data).
+    void RecoverFromCutShort();
     // Adds text to a log, from any thread (it lands on the window's thread).
     void AppendToLog(Log log, const QString& text);
     // Stores the current time as the latest stamp and returns "  HH:MM:SS  ".
@@ -153,6 +161,7 @@ signals:
 
 private:
     bool OpenWithCurrentSettings();
+    void Recover(const QString& logText, bool dropQueued);
     void SetCaption(const QString& caption);
 
     app::IPrompts& prompts_;

@@ -31,7 +31,7 @@ const QByteArray kAck = QByteArray::fromHex("cc33c33c");
 // command or a library's first byte arrived.
 class ModulePeer {
 public:
-    enum Answer { AfterLibrary, OnFirstByte, Never };
+    enum Answer { AfterLibrary, Never };
     struct Seen {
         QByteArray command;
         QByteArray library;
@@ -49,8 +49,6 @@ public:
                 s.busyAtCommand = linkIdle == 0;
                 s.library = pty.ReadExactly(1, 10000);
                 s.busyAtLibrary = linkIdle == 0;
-                if (answer == OnFirstByte)
-                    pty.Write(kFontStored);  // before the tool has finished writing
                 s.library += pty.ReadExactly(length - 1, 10000);
                 if (answer == AfterLibrary)
                     pty.Write(kFontStored);
@@ -104,6 +102,15 @@ struct Fixture : testing::LinkOnPty {
         controller.m_link.WaitUntilWritten(2000);
         return pty.Read(4096, 0);
     }
+    // All of it, however much.
+    QByteArray AllSent()
+    {
+        controller.m_link.WaitUntilWritten(2000);
+        QByteArray all;
+        for (QByteArray part; !(part = pty.Read(65536, 0)).isEmpty();)
+            all += part;
+        return all;
+    }
 
     QTemporaryDir dir;
     QObject page;
@@ -117,15 +124,8 @@ struct Fixture : testing::LinkOnPty {
 class FontDownloadTest : public QObject {
     Q_OBJECT
 private slots:
-    void librariesGoOutOneAfterAnotherEachAwaitingItsReport_data()
-    {
-        QTest::addColumn<int>("answer");
-        QTest::newRow("module answers after the library") << int(ModulePeer::AfterLibrary);
-        QTest::newRow("module answers at the library's first byte") << int(ModulePeer::OnFirstByte);
-    }
     void librariesGoOutOneAfterAnotherEachAwaitingItsReport()
     {
-        QFETCH(int, answer);
         Fixture f;
         f.clock.SetPeerGraceMs(10000);  // the module answers in real time
         const QByteArray ascii = Pattern(1024, 1), gb16 = Pattern(20000, 2);
@@ -135,7 +135,7 @@ private slots:
         f.download.OnAddFonts();  // rows: 88.txt, 1616.txt
 
         ModulePeer peer;
-        peer.Start(f.pty, f.controller.m_bLinkIdle, {int(ascii.size()), int(gb16.size())}, ModulePeer::Answer(answer));
+        peer.Start(f.pty, f.controller.m_bLinkIdle, {int(ascii.size()), int(gb16.size())}, ModulePeer::AfterLibrary);
         f.download.OnDownloadFonts();
         QCOMPARE(f.controller.m_bLinkIdle.load(), 0);  // busy from the click on
         QVERIFY(f.Finished());
@@ -196,6 +196,54 @@ private slots:
         QVERIFY(f.controller.m_link.IsOpen());
         QCOMPARE(f.controller.m_bLinkIdle.load(), 1);
         QCOMPARE(f.controller.m_nWriteBufferSize.load(), 1024);
+    }
+
+    // The module ends a library at a pause in the tool's writing (or answers
+    // at once) and reports it stored while most of it has not gone out: the
+    // library is cut short, so the download fails; the rest is dropped, not
+    // read by the module as commands, and the report is acknowledged.
+    void aReportBeforeTheLibraryHasGoneOutFailsTheDownload_data()
+    {
+        QTest::addColumn<int>("answerAfter");
+        QTest::newRow("module ends the library at a pause in the middle") << 100000;
+        QTest::newRow("module answers at the library's first byte") << 1;
+    }
+    void aReportBeforeTheLibraryHasGoneOutFailsTheDownload()
+    {
+        QFETCH(int, answerAfter);
+        Fixture f;
+        f.clock.SetPeerGraceMs(10000);  // the module answers in real time
+        const QByteArray gb16 = Pattern(282752, 6);
+        f.download.Fonts().Append(f.Library(QStringLiteral("1616.txt"), gb16));
+        f.download.Fonts().Append(f.Library(QStringLiteral("88.txt"), Pattern(1024, 7)));
+
+        QByteArray command, head;
+        std::thread module([&] {
+            command = f.pty.ReadExactly(3, 10000);
+            head = f.pty.ReadExactly(answerAfter, 10000);
+            f.pty.Write(kFontStored);  // and reads no more until the tool has ended the download
+        });
+        f.download.OnDownloadFonts();
+        QVERIFY(f.Finished());
+        module.join();
+
+        QCOMPARE(*f.outcome, FontDownload::Outcome::CutShort);
+        QCOMPARE(command, QByteArray::fromHex("552022"));
+        QCOMPARE(head, gb16.left(answerAfter));
+        QCOMPARE(f.prompts.Texts(), QStringList{QStringLiteral("模组在字库数据发送完之前就报告了存储完成，字库被截断，下载失败！")});
+        QCOMPARE(f.prompts.Boxes().first().owner, QStringLiteral("main"));
+        QVERIFY(WaitFor([&] { return f.receiveLog.Text().endsWith(QStringLiteral("          下载被截断！！！请重启串口模组！！！\r\n")); }));
+        QVERIFY(f.receiveLog.Text().contains(QStringLiteral("当前字库下载完成！")));  // the module's report, logged as it came
+        // At most what the line already held, then the acknowledgement; not
+        // the rest of the library, nor the next one.
+        const QByteArray rest = f.AllSent();
+        QVERIFY2(rest.size() < 65536 + 4, qPrintable(QString::number(rest.size())));
+        QVERIFY(rest.endsWith(kAck));
+        QCOMPARE(f.controller.m_bPortOpen.load(), 1);
+        QVERIFY(f.controller.m_link.IsOpen());
+        QCOMPARE(f.controller.m_bLinkIdle.load(), 1);
+        QCOMPARE(f.controller.m_nWriteBufferSize.load(), 1024);
+        QCOMPARE(f.controller.m_link.WriteCapacity(), 1024);
     }
 
     void aMissingOrEmptyLibraryEndsTheDownload_data()

@@ -209,6 +209,29 @@ private slots:
         QVERIFY(r.err.contains(QStringLiteral("字库下载完成！")));
     }
 
+    // A report that comes before the library has all gone out: a failure.
+    void anEarlyReportEndsWithAnErrorNeverDone()
+    {
+        comm::PseudoTerminal pty;
+        QVERIFY(pty.Open());
+        QFile library(dir.filePath("1212.txt"));
+        QVERIFY(library.open(QIODevice::ReadOnly));
+        const QByteArray bytes = library.readAll();
+        QByteArray head;
+        std::thread module([&] {
+            head = pty.ReadExactly(3 + 1000, 20000);
+            pty.Write(QByteArray::fromHex("5573"));  // and reads no more
+        });
+        const Run r = Panelctl({"download-fonts", "--port", pty.SlavePath(), library.fileName()});
+        module.join();
+        QCOMPARE(head, QByteArray::fromHex("552011") + bytes.left(1000));
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.err.contains(QStringLiteral("panelctl download-fonts: the module reported a library stored before all "
+                                               "of it had been sent: the library was cut short\n")),
+                 qPrintable(r.err));
+        QVERIFY(!r.err.contains(QStringLiteral("字库下载完成！")));
+    }
+
     void downloadFontsRefusesFilesWithoutALibraryName()
     {
         QTemporaryDir other;

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QtTest>
+#include <thread>
 
 using namespace testing;
 
@@ -155,6 +156,28 @@ private slots:
         QCOMPARE(module.Pictures().at(1).data, imaging::ConvertBmpData(b).bytes);
         QVERIFY(r.out.contains(QStringLiteral("成功下载一幅图片至Flash的B区！\n")));
         QVERIFY(r.err.contains(QStringLiteral("全部3张图片下载完成！")));
+    }
+
+    // A report that comes before the picture has all gone out: a failure.
+    void anEarlyReportEndsWithAnErrorNeverDone()
+    {
+        const QString in = WriteTestFile(dir_, QStringLiteral("big.bmp"), TestBmp(320, 240));
+        ModuleOnPty module;
+        module.HoldAt(4 + 1000);
+        std::thread early([&] {
+            if (WaitFor([&] { return module.Line().size() == 4 + 1000; }, 20000))
+                module.Pty().Write(QByteArray::fromHex("5574"));
+        });
+        const Result r = Run(Panelctl(), {"download-picture", "--port", module.Device(), "--slot", "1", in});
+        early.join();
+        module.Release();
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.err.contains(QStringLiteral("panelctl download-picture: the module reported the picture stored before "
+                                               "all its data had been sent: the picture was cut short\n")),
+                 qPrintable(r.err));
+        QVERIFY(!r.err.contains(QStringLiteral("下载完成！")));
+        QVERIFY(module.WaitForLineEnding(QByteArray::fromHex("cc33c33c")));
+        QVERIFY(module.Line().size() < 4 + 1000 + 65536 + 4);
     }
 
     void aSlotBeyondSixteenBitsIsRefusedBeforeAnythingIsSent()
