@@ -75,6 +75,10 @@ PayloadEnd SendPayload(comm::LinkController& link, const QByteArray& payload, in
             result = PayloadEnd::Stopped;
             break;
         }
+        if (!link.m_bPortOpen) {
+            result = PayloadEnd::PortLost;  // no report can come any more
+            break;
+        }
         if (seconds - estimate >= kGraceSeconds) {
             result = PayloadEnd::TimedOut;
             break;
@@ -90,7 +94,9 @@ PayloadEnd SendPayload(comm::LinkController& link, const QByteArray& payload, in
         if (!text.isNull())
             link.SetProgressText(text);
         link.SetProgressPosition(seconds);
-        link.Clock().Pause(kWaitStepMs, [&] { return link.m_bLinkIdle || stop || link.m_nSeconds != seconds; });
+        link.Clock().Pause(kWaitStepMs, [&] {
+            return link.m_bLinkIdle || stop || !link.m_bPortOpen || link.m_nSeconds != seconds;
+        });
     }
     link.StopSecondsTimer();
     if (result == PayloadEnd::Stored) {
@@ -108,6 +114,10 @@ void RecoverAfter(comm::LinkController& link, PayloadEnd end)
     switch (end) {
     case PayloadEnd::TimedOut: link.RecoverFromTimeout(); break;
     case PayloadEnd::CutShort: link.RecoverFromCutShort(); break;
+    case PayloadEnd::PortLost:
+        link.SetProgressPosition(0);
+        link.SetProgressText(QString());
+        break;
     case PayloadEnd::Stored:
     case PayloadEnd::Stopped: break;
     }

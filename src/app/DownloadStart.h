@@ -48,6 +48,7 @@ enum class PayloadEnd {
     Stored,    // reported stored after the whole payload had gone out
     CutShort,  // reported stored before the payload had all gone out: the module ended it early
     TimedOut,  // no report within the estimate + kGraceSeconds
+    PortLost,  // the port failed or its device went away
     Stopped,   // `stop` was set (the job is going away)
 };
 
@@ -61,7 +62,8 @@ PayloadEnd SendPayload(comm::LinkController& link, const QByteArray& payload, in
 
 // After a payload that was not stored: the normal write size again, and the
 // recovery of a time-out (log, port reopened) or of a cut-off (log, the rest
-// of the payload dropped, port reopened, the early report acknowledged).
+// of the payload dropped, port reopened, the early report acknowledged); a
+// lost port only resets the progress display (the link has shown its box).
 void RecoverAfter(comm::LinkController& link, PayloadEnd end);
 
 // The box of a payload the module reported stored before it had all gone

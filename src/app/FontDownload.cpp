@@ -78,6 +78,12 @@ void FontDownload::OnDownloadFonts()
     m_hFontThread->start();
 }
 
+QString FontDownload::StoppedAt() const
+{
+    QMutexLocker lock(&stoppedMutex_);
+    return stoppedAt_;
+}
+
 FontDownload::Outcome FontDownload::Finish(Outcome outcome)
 {
     running_ = false;
@@ -118,6 +124,10 @@ FontDownload::Outcome FontDownload::SendLibrary(int row, int rows)
 {
     // The row is read now: rows removed meanwhile give no path.
     QFile file(m_fonts.PathAt(row));
+    {
+        QMutexLocker lock(&stoppedMutex_);
+        stoppedAt_ = file.fileName();  // kept when this library ends the run
+    }
     const QString command = DownloadCommandFor(QFileInfo(file.fileName()).fileName());
     if (command.isEmpty() || !file.open(QIODevice::ReadOnly)) {
         link_.Prompts().Message(BoxKind::Warning, nullptr, QStringLiteral("打开文件失败！"));
@@ -125,8 +135,10 @@ FontDownload::Outcome FontDownload::SendLibrary(int row, int rows)
     }
     const QByteArray library = file.readAll();
     file.close();
-    if (library.isEmpty())
+    if (library.isEmpty()) {
+        link_.Prompts().Message(BoxKind::Warning, nullptr, QStringLiteral("字库文件为空！"));
         return Finish(Outcome::EmptyFile);
+    }
 
     // The library goes out in one write; the buffer never drops below what
     // the download command after the reopening needs.
@@ -155,6 +167,7 @@ FontDownload::Outcome FontDownload::SendLibrary(int row, int rows)
     case PayloadEnd::Stored: break;
     case PayloadEnd::Stopped: return Finish(Outcome::Stopped);
     case PayloadEnd::TimedOut: RecoverAfter(link_, end); return Finish(Outcome::TimedOut);
+    case PayloadEnd::PortLost: RecoverAfter(link_, end); return Finish(Outcome::PortFailed);
     case PayloadEnd::CutShort:
         link_.Prompts().Message(BoxKind::Plain, link_.BoxOwner(), CutShortText(QStringLiteral("字库")));
         RecoverAfter(link_, end);

@@ -11,6 +11,7 @@
 
 #include "app/FontList.h"
 
+#include <QMutex>
 #include <QObject>
 #include <QString>
 #include <atomic>
@@ -31,8 +32,8 @@ public:
         Completed,   // every row stored: "字库下载完成！"
         NoFiles,     // empty list: "请添加字库文件！"
         OpenFailed,  // a row's file could not be opened: "打开文件失败！"
-        EmptyFile,   // a row's file holds no bytes (no message)
-        PortFailed,  // the port could not be opened again ("没有发现串口或串口被占用")
+        EmptyFile,   // a row's file holds no bytes: "字库文件为空！"
+        PortFailed,  // the port was lost, or could not be opened again ("没有发现串口或串口被占用")
         TimedOut,    // no font-stored report within E + 10 s: RecoverFromTimeout
         CutShort,    // reported stored before the library had all gone out: RecoverFromCutShort
         Stopped,     // the page went away during the download
@@ -57,6 +58,9 @@ public:
     void OnDownloadFonts();  // "下载字库"
 
     bool IsRunning() const { return running_; }
+    // The file of the library the last run stopped at (the one being sent
+    // when it ended early).
+    QString StoppedAt() const;
 
     // Download command text of a library file name ("552055" ...); empty
     // for a name that is not a library's.
@@ -78,6 +82,8 @@ private:
     QThread* m_hFontThread = nullptr;
     std::atomic<bool> running_{false};
     std::atomic<bool> stop_{false};
+    mutable QMutex stoppedMutex_;
+    QString stoppedAt_;
 };
 
 }  // namespace app

@@ -166,6 +166,7 @@ PictureDownloadJob::Sent PictureDownloadJob::SendPicture(const PictureRow& row, 
     switch (end) {
     case PayloadEnd::Stored: return Sent::Stored;
     case PayloadEnd::CutShort: return Sent::CutShort;
+    case PayloadEnd::PortLost: RecoverAfter(c_, end); return Sent::PortLost;
     case PayloadEnd::TimedOut:
     case PayloadEnd::Stopped: break;
     }

@@ -40,7 +40,7 @@ enum class DownloadEnd {
     Stopped,        // a picture gave no data (not opened, not 24/32-bit, too large, slot out of range)
     TimedOut,       // no report within E + 10 s
     CutShort,       // reported stored before the picture's data had all gone out
-    PortLost,       // the port could not be opened again
+    PortLost,       // the port was lost, or could not be opened again
 };
 
 class PictureDownloadJob : public QObject {

@@ -90,14 +90,36 @@ public:
     QString Text() override { return QString(); }
 };
 
-QString EndText(app::FontDownload::Outcome outcome)
+// What keeps a library file from being sent; empty when nothing does.
+QString FileProblem(const QString& path)
 {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("cannot open %1: %2").arg(path, file.errorString());
+    if (file.size() == 0)
+        return QStringLiteral("%1 is empty").arg(path);
+    return QString();
+}
+
+QString EndText(app::FontDownload::Outcome outcome, const QString& stoppedAt)
+{
+    using Outcome = app::FontDownload::Outcome;
     switch (outcome) {
-    case app::FontDownload::Outcome::CutShort:
+    case Outcome::Completed: return QString();
+    case Outcome::NoFiles: return QStringLiteral("nothing to send");
+    case Outcome::OpenFailed:
+    case Outcome::EmptyFile: {
+        const QString problem = FileProblem(stoppedAt);
+        return problem.isEmpty() ? QStringLiteral("cannot read %1").arg(stoppedAt) : problem;
+    }
+    case Outcome::PortFailed: return QStringLiteral("the port was lost or could not be opened again");
+    case Outcome::TimedOut: return QStringLiteral("the module did not report the library stored in time");
+    case Outcome::CutShort:
         return QStringLiteral("the module reported a library stored before all of it had been sent: the library "
                               "was cut short");
-    default: return QString();
+    case Outcome::Stopped: return QStringLiteral("the download was stopped");
     }
+    return QString();
 }
 
 int RunDownloadFonts(const QStringList& args)
@@ -121,10 +143,14 @@ int RunDownloadFonts(const QStringList& args)
     }
     app::FontList files;
     for (const QString& path : p.positionalArguments()) {
-        if (!QFileInfo(path).isFile() || !files.Append(path)) {
+        if (!files.Append(path)) {
             err() << "panelctl download-fonts: " << path << " is not a font library file (" << LibraryNames() << ")"
                   << Qt::endl;
             return 2;
+        }
+        if (const QString problem = FileProblem(path); !problem.isEmpty()) {
+            err() << "panelctl download-fonts: " << problem << Qt::endl;
+            return 1;
         }
     }
 
@@ -143,8 +169,10 @@ int RunDownloadFonts(const QStringList& args)
     link.m_nBaud = baud;
     link.m_nMaxBaud = baud;  // the rate asked for is the rate used
     link.ReopenPort();
-    if (!link.m_bPortOpen)
+    if (!link.m_bPortOpen) {
+        err() << "panelctl download-fonts: cannot open " << device << " (missing or in use)" << Qt::endl;
         return 1;
+    }
 
     app::FontDownload download(link);
     for (const app::FontList::Row& row : files.Rows())
@@ -174,7 +202,7 @@ int RunDownloadFonts(const QStringList& args)
     link.m_link.WaitUntilWritten(2000);  // the last acknowledgement
     if (outcome == app::FontDownload::Outcome::Completed)
         return 0;
-    const QString why = EndText(outcome);
+    const QString why = EndText(outcome, download.StoppedAt());
     if (!why.isEmpty())
         err() << "panelctl download-fonts: " << why << Qt::endl;
     return 1;

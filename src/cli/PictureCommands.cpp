@@ -82,7 +82,7 @@ QString EndText(app::DownloadEnd end, const app::PictureRow& stoppedAt)
     case app::DownloadEnd::CutShort:
         return QStringLiteral("the module reported the picture stored before all its data had been sent: the "
                               "picture was cut short");
-    case app::DownloadEnd::PortLost: return QStringLiteral("the port could not be opened again");
+    case app::DownloadEnd::PortLost: return QStringLiteral("the port was lost or could not be opened again");
     }
     return QString();
 }

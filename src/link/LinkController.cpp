@@ -320,6 +320,7 @@ void LinkController::OnLinkLost(int)
     m_bPortOpen = 0;
     SetCaption(QStringLiteral("打开串口"));
     SetStatus(ClosedStatusText());
+    clock_.Wake();  // a download waiting for the module ends now
 }
 
 }  // namespace comm

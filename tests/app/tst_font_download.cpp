@@ -1,5 +1,6 @@
 // "擦除字库区" and "下载字库" against a pty peer acting as the module: the
 // bytes it receives, its reports, the boxes, the log and the link state.
+#include "app/DownloadStart.h"
 #include "app/FontDownload.h"
 #include "link/LinkController.h"
 #include "link/PortMap.h"
@@ -246,6 +247,36 @@ private slots:
         QCOMPARE(f.controller.m_link.WriteCapacity(), 1024);
     }
 
+    // The adapter is pulled in the middle of a library: the download ends
+    // at once, not after the time-out, and nothing reopens the port.
+    void aLostPortEndsTheDownloadAtOnce()
+    {
+        Fixture f;
+        f.clock.SetPeerGraceMs(30000);  // a wait that missed the loss would hang here
+        const QByteArray gb16 = Pattern(282752, 8);
+        f.download.Fonts().Append(f.Library(QStringLiteral("1616.txt"), gb16));
+        std::thread module([&] {
+            f.pty.ReadExactly(3 + 1000, 10000);
+            f.pty.Close();
+        });
+        f.download.OnDownloadFonts();
+        QVERIFY(WaitFor([&] { return f.outcome.has_value(); }, 10000));
+        module.join();
+
+        QCOMPARE(*f.outcome, FontDownload::Outcome::PortFailed);
+        QCOMPARE(f.prompts.Count(), 1);  // the link's box, nothing of the download's
+        QCOMPARE(f.prompts.Boxes().first().kind, BoxKind::Error);
+        QVERIFY(!f.receiveLog.Text().contains(QStringLiteral("下载超时")));
+        QVERIFY(f.controller.m_nSeconds < 26 + kGraceSeconds);
+        QCOMPARE(f.controller.m_bPortOpen.load(), 0);
+        QCOMPARE(f.controller.StatusText(), QStringLiteral("当前状态：串口关闭！"));
+        QCOMPARE(f.controller.PortButtonCaption(), QStringLiteral("打开串口"));
+        QCOMPARE(f.controller.m_bLinkIdle.load(), 1);
+        QVERIFY(!f.controller.m_bDownloadRunning);
+        QCOMPARE(f.controller.m_nWriteBufferSize.load(), 1024);
+        QCOMPARE(f.clock.ActiveTimers(), 0);
+    }
+
     void aMissingOrEmptyLibraryEndsTheDownload_data()
     {
         QTest::addColumn<bool>("missing");
@@ -253,7 +284,8 @@ private slots:
         QTest::addColumn<int>("outcome");
         QTest::newRow("file gone since it was listed")
             << true << QStringList{QStringLiteral("打开文件失败！")} << int(FontDownload::Outcome::OpenFailed);
-        QTest::newRow("empty file") << false << QStringList() << int(FontDownload::Outcome::EmptyFile);
+        QTest::newRow("empty file") << false << QStringList{QStringLiteral("字库文件为空！")}
+                                    << int(FontDownload::Outcome::EmptyFile);
     }
     void aMissingOrEmptyLibraryEndsTheDownload()
     {
@@ -270,8 +302,8 @@ private slots:
         QVERIFY(f.Finished());
         QCOMPARE(int(*f.outcome), outcome);
         QCOMPARE(f.prompts.Texts(), boxes);
-        if (missing)
-            QCOMPARE(f.prompts.Boxes().first().kind, BoxKind::Warning);
+        QCOMPARE(f.prompts.Boxes().first().kind, BoxKind::Warning);
+        QCOMPARE(f.download.StoppedAt(), first);
         QCOMPARE(f.Rest(), QByteArray());
         QCOMPARE(f.controller.m_bLinkIdle.load(), 1);
         QCOMPARE(f.controller.m_nWriteBufferSize.load(), 1024);
