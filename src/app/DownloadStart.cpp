@@ -50,9 +50,7 @@ bool OfferMaximumRate(comm::LinkController& link, QObject* page)
         link.SendCommandText(proto::cmd::BaudRate(top ? 7 : 6).text);
         link.ShowBaudSelection(top ? 4 : 3);
         link.m_nBaud = top ? 115200 : 57600;
-        link.m_bPortOpen = 0;
-        link.m_link.SignalClose();
-        link.SetStatus(comm::LinkController::ClosedStatusText());
+        link.ClosePort();
     }
     return true;
 }

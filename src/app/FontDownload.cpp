@@ -95,8 +95,7 @@ FontDownload::Outcome FontDownload::FontDownloadWorker()
 {
     // The port passes through the closed state before the first library,
     // also when the rate has not changed.
-    link_.m_bPortOpen = 0;
-    link_.m_link.SignalClose();
+    link_.ClosePort();
     link_.Clock().Pause(kReopenPauseMs);
     if (stop_)
         return Finish(Outcome::Stopped);

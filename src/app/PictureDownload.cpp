@@ -58,8 +58,7 @@ bool PictureDownloadJob::Start(bool all)
     if (!BeginDownload(c_, page_))
         return false;
     c_.m_bLinkIdle = 0;
-    c_.m_bPortOpen = 0;
-    c_.m_link.SignalClose();
+    c_.ClosePort();
 
     // A worker that has just ended may still be on its way out.
     if (m_hDownloadThread) {

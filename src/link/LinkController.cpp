@@ -34,8 +34,6 @@ int BaudIndex(int baud)
 LinkController::LinkController(app::IPrompts& prompts, app::IClock& clock, const PortMap* ports, QObject* parent)
     : QObject(parent), m_link(&prompts, ports), prompts_(prompts), clock_(clock), ports_(ports)
 {
-    statusText_ = ClosedStatusText();
-    portCaption_ = QStringLiteral("打开串口");
 }
 
 LinkController::~LinkController()
@@ -61,14 +59,12 @@ QString LinkController::OpenStatusText(int port, int baud)
 
 QString LinkController::StatusText() const
 {
-    QMutexLocker lock(&textMutex_);
-    return statusText_;
+    return m_bPortOpen ? OpenStatusText(m_nPort, m_nBaud) : ClosedStatusText();
 }
 
 QString LinkController::PortButtonCaption() const
 {
-    QMutexLocker lock(&textMutex_);
-    return portCaption_;
+    return m_bPortOpen ? QStringLiteral("关闭串口") : QStringLiteral("打开串口");
 }
 
 QString LinkController::DeviceDescription() const
@@ -77,22 +73,16 @@ QString LinkController::DeviceDescription() const
     return QStringLiteral("COM%1 = %2").arg(port).arg(ports_ ? ports_->DeviceFor(port) : PortMap::DefaultDevice(port));
 }
 
-void LinkController::SetStatus(const QString& text)
+void LinkController::SetPortOpen(bool open)
 {
-    {
-        QMutexLocker lock(&textMutex_);
-        statusText_ = text;
-    }
-    emit StatusTextChanged(text);
+    m_bPortOpen = open ? 1 : 0;
+    emit PortStateChanged();
 }
 
-void LinkController::SetCaption(const QString& caption)
+void LinkController::ClosePort()
 {
-    {
-        QMutexLocker lock(&textMutex_);
-        portCaption_ = caption;
-    }
-    emit PortButtonCaptionChanged(caption);
+    SetPortOpen(false);
+    m_link.SignalClose();
 }
 
 QString LinkController::StampNow()
@@ -147,14 +137,11 @@ void LinkController::ReopenPort()
 {
     if (OpenWithCurrentSettings()) {
         m_link.StartMonitor();
-        m_bPortOpen = 1;
-        SetStatus(OpenStatusText(m_nPort, m_nBaud));
+        SetPortOpen(true);
         return;
     }
+    SetPortOpen(false);
     prompts_.Message(app::BoxKind::Warning, nullptr, QStringLiteral("没有发现串口或串口被占用"));
-    m_bPortOpen = 0;
-    SetStatus(ClosedStatusText());
-    SetCaption(QStringLiteral("打开串口"));
 }
 
 void LinkController::RecoverFromTimeout()
@@ -214,22 +201,10 @@ void LinkController::OnOpenClosePort()
     if (!CheckIdle(boxOwner_))
         return;
     if (m_bPortOpen) {
-        m_bPortOpen = 0;
-        m_link.SignalClose();
-        SetCaption(QStringLiteral("打开串口"));
-        SetStatus(ClosedStatusText());
+        ClosePort();
         return;
     }
-    if (OpenWithCurrentSettings()) {
-        m_link.StartMonitor();
-        m_bPortOpen = 1;
-        SetCaption(QStringLiteral("关闭串口"));
-        SetStatus(OpenStatusText(m_nPort, m_nBaud));
-        return;
-    }
-    prompts_.Message(app::BoxKind::Warning, nullptr, QStringLiteral("没有发现串口或串口被占用"));
-    m_bPortOpen = 0;
-    SetStatus(ClosedStatusText());
+    ReopenPort();
 }
 
 void LinkController::OnPortChanged(int index)
@@ -317,9 +292,9 @@ void LinkController::OnLinkByte(quint8 byte, int)
 
 void LinkController::OnLinkLost(int)
 {
-    m_bPortOpen = 0;
-    SetCaption(QStringLiteral("打开串口"));
-    SetStatus(ClosedStatusText());
+    if (m_link.IsOpen())
+        return;  // an older opening's notice: the port has been opened again since
+    SetPortOpen(false);
     clock_.Wake();  // a download waiting for the module ends now
 }
 

@@ -99,6 +99,8 @@ public:
     bool SendBuilt(const proto::Built& built);
     // Opens the port again with the current port, rate and write-buffer size.
     void ReopenPort();
+    // Closes the port; what was written before still goes out first.
+    void ClosePort();
     // A download's module stopped answering: log it, close and reopen the
     // port, reset the progress display. The caller has set the link idle.
     void RecoverFromTimeout();
@@ -136,9 +138,9 @@ public:
     // Selects a rate in the baud list without running OnBaudChanged.
     void ShowBaudSelection(int index) { emit BaudSelectionChanged(index); }
 
+    // The status line and the port button's caption, both from m_bPortOpen
+    // (with the port and rate): they always agree with it and each other.
     QString StatusText() const;
-    // The status line; downloads show the closed state while they change the rate.
-    void SetStatus(const QString& text);
     QString PortButtonCaption() const;
     QString DeviceDescription() const;  // "COM1 = /dev/ttyS0" for tooltips
 
@@ -150,8 +152,9 @@ public:
     void OnLinkLost(int portNumber) override;
 
 signals:
-    void StatusTextChanged(const QString& text);
-    void PortButtonCaptionChanged(const QString& caption);
+    // m_bPortOpen (or the rate it shows) has changed: StatusText and
+    // PortButtonCaption say what now. From any thread.
+    void PortStateChanged();
     void PortSelectionChanged(int index);
     void BaudSelectionChanged(int index);
     void DeviceChanged(const QString& description);
@@ -162,7 +165,7 @@ signals:
 private:
     bool OpenWithCurrentSettings();
     void Recover(const QString& logText, bool dropQueued);
-    void SetCaption(const QString& caption);
+    void SetPortOpen(bool open);
 
     app::IPrompts& prompts_;
     app::IClock& clock_;
@@ -173,8 +176,6 @@ private:
     std::function<void(quint8)> byteHandler_;
 
     mutable QMutex textMutex_;
-    QString statusText_;
-    QString portCaption_;
     QDateTime m_timeStamp;
     std::atomic<int> secondsTimer_{0};
 };

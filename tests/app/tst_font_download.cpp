@@ -342,7 +342,9 @@ private slots:
         f.controller.ReopenPort();
         f.controller.m_nMaxBaud = maxBaud;
         QSignalSpy list(&f.controller, &comm::LinkController::BaudSelectionChanged);
-        QSignalSpy status(&f.controller, &comm::LinkController::StatusTextChanged);
+        QStringList status;  // as each change is announced
+        QObject::connect(&f.controller, &comm::LinkController::PortStateChanged, &f.controller,
+                         [&] { status << f.controller.StatusText(); }, Qt::DirectConnection);
         f.prompts.QueueAnswer(answer);
 
         f.download.OnDownloadFonts();
@@ -367,10 +369,9 @@ private slots:
         QCOMPARE(f.controller.m_nBaud.load(), finalBaud);
         QCOMPARE(f.pty.SlaveSettings().baud, finalBaud);
         QCOMPARE(list.isEmpty() ? -1 : list.last().first().toInt(), listIndex);
-        // A change of rate shows the closed port until the reopening.
-        QCOMPARE(status.first().first().toString() == QStringLiteral("当前状态：串口关闭！"), !rateCommand.isEmpty());
-        QCOMPARE(status.last().first().toString(),
-                 QStringLiteral("当前状态：COM1打开,波特率：%1,无校验位，8数据位，2停止位").arg(finalBaud));
+        // The port passes through the closed state, shown until the reopening.
+        QCOMPARE(status.first(), QStringLiteral("当前状态：串口关闭！"));
+        QCOMPARE(status.last(), QStringLiteral("当前状态：COM1打开,波特率：%1,无校验位，8数据位，2停止位").arg(finalBaud));
         QCOMPARE(f.controller.m_bLinkIdle.load(), 1);
     }
 

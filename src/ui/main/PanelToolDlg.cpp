@@ -143,7 +143,6 @@ void CPanelToolDlg::Build()
 
     m_editStatus = f.Edit("m_editStatus", 0, 335, 244, 14);
     m_editStatus->setFrame(false);
-    m_editStatus->setText(comm::LinkController::ClosedStatusText());
     f.Label(QStringLiteral("进度："), 247, 338);
     m_editProgress = f.Edit("m_editProgress", 273, 337, 33, 12, Qt::AlignHCenter);
     m_editProgress->setFrame(false);
@@ -187,12 +186,10 @@ void CPanelToolDlg::Bind()
     connect(m_comboBaud, qOverload<int>(&QComboBox::activated), &link, &comm::LinkController::OnBaudChanged);
     connect(m_comboModel, qOverload<int>(&QComboBox::activated), &link, &comm::LinkController::OnModelChanged);
 
-    connect(&link, &comm::LinkController::StatusTextChanged, m_editStatus, [this](const QString& text) {
-        m_editStatus->setText(text);
-        m_editStatus->setCursorPosition(0);  // a long status shows from its start
-        UpdateStatusToolTip();
-    });
-    connect(&link, &comm::LinkController::PortButtonCaptionChanged, m_btnPort, &QPushButton::setText);
+    // Read when shown, not carried by the signal: states announced from two
+    // threads may arrive out of order, and the last shown must be the link's.
+    connect(&link, &comm::LinkController::PortStateChanged, this, &CPanelToolDlg::ShowPortState);
+    ShowPortState();
     connect(&link, &comm::LinkController::PortSelectionChanged, m_comboPort, &QComboBox::setCurrentIndex);
     connect(&link, &comm::LinkController::BaudSelectionChanged, m_comboBaud, &QComboBox::setCurrentIndex);
     connect(&link, &comm::LinkController::DeviceChanged, this, [this](const QString& device) {
@@ -246,6 +243,14 @@ void CPanelToolDlg::OnAutoDemo()
         return;
     CDemoDlg dlg(ctx_, this);
     dlg.exec();
+}
+
+void CPanelToolDlg::ShowPortState()
+{
+    m_editStatus->setText(ctx_.link.StatusText());
+    m_editStatus->setCursorPosition(0);  // a long status shows from its start
+    m_btnPort->setText(ctx_.link.PortButtonCaption());
+    UpdateStatusToolTip();
 }
 
 void CPanelToolDlg::UpdateStatusToolTip()

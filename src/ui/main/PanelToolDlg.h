@@ -64,6 +64,8 @@ protected:
 private:
     void Build();
     void Bind();
+    // The status line and the port button, from the link's open state.
+    void ShowPortState();
     // The status line is narrower than its longest text: the tooltip shows it whole, with the device.
     void UpdateStatusToolTip();
 

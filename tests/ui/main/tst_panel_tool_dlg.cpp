@@ -13,6 +13,7 @@
 #include <QTabWidget>
 #include <QTextBlock>
 #include <QTextLayout>
+#include <QThread>
 #include <QtTest>
 
 using testing::UiFixture;
@@ -92,6 +93,41 @@ private slots:
         f.Choose("m_comboPort", 5);
         QCOMPARE(f.dlg.m_comboPort->currentText(), QStringLiteral("COM1"));
         QCOMPARE(f.prompts.LastText(), QStringLiteral("请先关闭串口！"));
+    }
+
+    // The button and the status line say what the link is, whichever way it
+    // got there: lost, reopened by a download's worker, failed to reopen.
+    void thePortButtonAndTheStatusLineFollowTheLinkThroughLossAndReopening()
+    {
+        UiFixture f;
+        const QString open = QStringLiteral("当前状态：COM1打开,波特率：115200,无校验位，8数据位，2停止位");
+        const QString closed = QStringLiteral("当前状态：串口关闭！");
+        auto shows = [&](bool isOpen) {
+            testing::Drain();
+            return f.link.m_bPortOpen == (isOpen ? 1 : 0) && f.link.m_link.IsOpen() == isOpen
+                   && f.dlg.m_btnPort->text() == (isOpen ? QStringLiteral("关闭串口") : QStringLiteral("打开串口"))
+                   && f.dlg.m_editStatus->text() == (isOpen ? open : closed);
+        };
+        auto reopenFromAWorker = [&] {
+            std::unique_ptr<QThread> worker(QThread::create([&] { f.link.ReopenPort(); }));
+            worker->start();
+            QVERIFY(testing::WaitFor([&] { return worker->isFinished(); }));
+        };
+        f.OpenPort();
+        QVERIFY(shows(true));
+        f.wire.Close();  // the adapter is pulled
+        QVERIFY(testing::WaitFor([&] { return shows(false); }));
+        comm::PseudoTerminal back;  // and plugged in again
+        QVERIFY(back.Open());
+        f.ports.Bind(1, back.SlavePath());
+        reopenFromAWorker();
+        QVERIFY(testing::WaitFor([&] { return shows(true); }));
+        f.ports.Bind(1, QStringLiteral("/nonexistent/tty"));
+        reopenFromAWorker();
+        QVERIFY(testing::WaitFor([&] { return shows(false); }));
+        f.ports.Bind(1, back.SlavePath());
+        f.Click("m_btnPort");  // one click opens it
+        QVERIFY(shows(true));
     }
 
     // Each device button: which check speaks first when the port is closed
