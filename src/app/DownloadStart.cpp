@@ -5,10 +5,22 @@
 #include "link/LinkController.h"
 #include "protocol/Frames.h"
 
+#include <optional>
+
 namespace app {
 
 namespace {
 constexpr int kWaitStepMs = 300;  // the wait also wakes at the report and at every second
+
+// How the download ends when something asks it to stop now.
+std::optional<PayloadEnd> StopAsked(const comm::LinkController& link, const std::atomic<bool>& stop)
+{
+    if (stop || link.StopRequested() == comm::DownloadStop::Exit)
+        return PayloadEnd::Stopped;
+    if (link.StopRequested() == comm::DownloadStop::Cancel)
+        return PayloadEnd::Cancelled;
+    return std::nullopt;
+}
 }  // namespace
 
 QString MaximumRateQuestion(int maxBaud)
@@ -28,15 +40,15 @@ bool BeginDownload(comm::LinkController& link, QObject* page)
         return false;
     if (link.m_nBaud != link.m_nMaxBaud && !OfferMaximumRate(link, page))
         return false;
-    link.m_bDownloadRunning = true;
+    link.SetDownloadRunning(true);
     return true;
 }
 
 void EndDownload(comm::LinkController& link)
 {
     link.m_nWriteBufferSize = kNormalWriteBuffer;
-    link.m_bDownloadRunning = false;
     link.m_bLinkIdle = 1;
+    link.SetDownloadRunning(false);
 }
 
 bool OfferMaximumRate(comm::LinkController& link, QObject* page)
@@ -58,6 +70,9 @@ bool OfferMaximumRate(comm::LinkController& link, QObject* page)
 PayloadEnd SendPayload(comm::LinkController& link, const QByteArray& payload, int estimate,
                        const std::function<QString(int seconds)>& progressText, const std::atomic<bool>& stop)
 {
+    // Asked to stop before the payload: none of it goes out.
+    if (const std::optional<PayloadEnd> early = StopAsked(link, stop))
+        return *early;
     // Busy before the bytes go out: a module that answers at once must find
     // its report awaited, not overwritten.
     link.m_bLinkIdle = 0;
@@ -69,8 +84,8 @@ PayloadEnd SendPayload(comm::LinkController& link, const QByteArray& payload, in
     PayloadEnd result;
     for (;;) {
         const int seconds = link.m_nSeconds;
-        if (stop) {
-            result = PayloadEnd::Stopped;
+        if (const std::optional<PayloadEnd> asked = StopAsked(link, stop)) {
+            result = *asked;
             break;
         }
         if (!link.m_bPortOpen) {
@@ -93,7 +108,8 @@ PayloadEnd SendPayload(comm::LinkController& link, const QByteArray& payload, in
             link.SetProgressText(text);
         link.SetProgressPosition(seconds);
         link.Clock().Pause(kWaitStepMs, [&] {
-            return link.m_bLinkIdle || stop || !link.m_bPortOpen || link.m_nSeconds != seconds;
+            return link.m_bLinkIdle || stop || link.StopRequested() != comm::DownloadStop::None || !link.m_bPortOpen
+                   || link.m_nSeconds != seconds;
         });
     }
     link.StopSecondsTimer();
@@ -106,12 +122,17 @@ PayloadEnd SendPayload(comm::LinkController& link, const QByteArray& payload, in
     return result;
 }
 
-void RecoverAfter(comm::LinkController& link, PayloadEnd end)
+void RecoverAfter(comm::LinkController& link, PayloadEnd end, const QString& what)
 {
     link.m_nWriteBufferSize = kNormalWriteBuffer;  // the port reopens with the normal write size
     switch (end) {
     case PayloadEnd::TimedOut: link.RecoverFromTimeout(); break;
-    case PayloadEnd::CutShort: link.RecoverFromCutShort(); break;
+    case PayloadEnd::CutShort:
+        link.Prompts().Message(BoxKind::Plain, link.BoxOwner(),
+                               QStringLiteral("模组在%1数据发送完之前就报告了存储完成，%1被截断，下载失败！").arg(what));
+        link.RecoverFromCutShort();
+        break;
+    case PayloadEnd::Cancelled: link.RecoverFromCancel(); break;
     case PayloadEnd::PortLost:
         link.SetProgressPosition(0);
         link.SetProgressText(QString());
@@ -119,11 +140,6 @@ void RecoverAfter(comm::LinkController& link, PayloadEnd end)
     case PayloadEnd::Stored:
     case PayloadEnd::Stopped: break;
     }
-}
-
-QString CutShortText(const QString& what)
-{
-    return QStringLiteral("模组在%1数据发送完之前就报告了存储完成，%1被截断，下载失败！").arg(what);
 }
 
 }  // namespace app

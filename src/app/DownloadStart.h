@@ -48,8 +48,9 @@ enum class PayloadEnd {
     Stored,    // reported stored after the whole payload had gone out
     CutShort,  // reported stored before the payload had all gone out: the module ended it early
     TimedOut,  // no report within the estimate + kGraceSeconds
-    PortLost,  // the port failed or its device went away
-    Stopped,   // `stop` was set (the job is going away)
+    PortLost,   // the port failed or its device went away
+    Cancelled,  // the user cancelled the download
+    Stopped,    // `stop` was set (the job is going away) or the window is closing
 };
 
 // Writes `payload` and waits for the module's report, the link busy
@@ -61,13 +62,11 @@ PayloadEnd SendPayload(comm::LinkController& link, const QByteArray& payload, in
                        const std::function<QString(int seconds)>& progressText, const std::atomic<bool>& stop);
 
 // After a payload that was not stored: the normal write size again, and the
-// recovery of a time-out (log, port reopened) or of a cut-off (log, the rest
-// of the payload dropped, port reopened, the early report acknowledged); a
-// lost port only resets the progress display (the link has shown its box).
-void RecoverAfter(comm::LinkController& link, PayloadEnd end);
-
-// The box of a payload the module reported stored before it had all gone
-// out; `what` is "图片" or "字库".
-QString CutShortText(const QString& what);
+// recovery of a time-out (log, port reopened), of a cut-off (a box naming
+// `what`, "图片" or "字库"; log, the rest of the payload dropped, port
+// reopened, the early report acknowledged) or of a cancel (log, port
+// reopened); a lost port only resets the progress display (the link has
+// shown its box); a stop, nothing.
+void RecoverAfter(comm::LinkController& link, PayloadEnd end, const QString& what);
 
 }  // namespace app

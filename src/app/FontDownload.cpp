@@ -78,6 +78,19 @@ void FontDownload::OnDownloadFonts()
     m_hFontThread->start();
 }
 
+FontDownload::Outcome FontDownload::OutcomeOf(PayloadEnd end)
+{
+    switch (end) {
+    case PayloadEnd::Stored: return Outcome::Completed;
+    case PayloadEnd::CutShort: return Outcome::CutShort;
+    case PayloadEnd::TimedOut: return Outcome::TimedOut;
+    case PayloadEnd::PortLost: return Outcome::PortFailed;
+    case PayloadEnd::Cancelled: return Outcome::Cancelled;
+    case PayloadEnd::Stopped: break;
+    }
+    return Outcome::Stopped;
+}
+
 QString FontDownload::StoppedAt() const
 {
     QMutexLocker lock(&stoppedMutex_);
@@ -162,15 +175,9 @@ FontDownload::Outcome FontDownload::SendLibrary(int row, int rows)
     const PayloadEnd end = SendPayload(link_, library, estimate, [estimate](int seconds) {
         return QStringLiteral("%1/%2s").arg(seconds).arg(estimate);
     }, stop_);
-    switch (end) {
-    case PayloadEnd::Stored: break;
-    case PayloadEnd::Stopped: return Finish(Outcome::Stopped);
-    case PayloadEnd::TimedOut: RecoverAfter(link_, end); return Finish(Outcome::TimedOut);
-    case PayloadEnd::PortLost: RecoverAfter(link_, end); return Finish(Outcome::PortFailed);
-    case PayloadEnd::CutShort:
-        link_.Prompts().Message(BoxKind::Plain, link_.BoxOwner(), CutShortText(QStringLiteral("字库")));
-        RecoverAfter(link_, end);
-        return Finish(Outcome::CutShort);
+    if (end != PayloadEnd::Stored) {
+        RecoverAfter(link_, end, QStringLiteral("字库"));
+        return Finish(OutcomeOf(end));
     }
     link_.m_bLinkIdle = 0;  // busy on until the last library is stored
     return Outcome::Completed;

@@ -9,6 +9,7 @@
 // to 1024 bytes at every end, so the next command always fits.
 #pragma once
 
+#include "app/DownloadStart.h"
 #include "app/FontList.h"
 
 #include <QMutex>
@@ -36,7 +37,8 @@ public:
         PortFailed,  // the port was lost, or could not be opened again ("没有发现串口或串口被占用")
         TimedOut,    // no font-stored report within E + 10 s: RecoverFromTimeout
         CutShort,    // reported stored before the library had all gone out: RecoverFromCutShort
-        Stopped,     // the page went away during the download
+        Cancelled,   // the user cancelled: RecoverFromCancel
+        Stopped,     // the page or the window went away during the download
     };
     Q_ENUM(Outcome)
 
@@ -75,6 +77,7 @@ private:
     Outcome FontDownloadWorker();
     Outcome SendLibrary(int row, int rows);
     Outcome Finish(Outcome outcome);
+    static Outcome OutcomeOf(PayloadEnd end);
 
     comm::LinkController& link_;
     QObject* page_;

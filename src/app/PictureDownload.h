@@ -19,11 +19,13 @@
 // stops and the link is idle again.
 #pragma once
 
+#include "app/DownloadStart.h"
 #include "app/PictureList.h"
 
 #include <QMutex>
 #include <QObject>
 #include <atomic>
+#include <optional>
 
 class QThread;
 
@@ -41,6 +43,7 @@ enum class DownloadEnd {
     TimedOut,       // no report within E + 10 s
     CutShort,       // reported stored before the picture's data had all gone out
     PortLost,       // the port was lost, or could not be opened again
+    Cancelled,      // cancelled by the user, or the window closed
 };
 
 class PictureDownloadJob : public QObject {
@@ -73,16 +76,15 @@ signals:
     void Finished(app::DownloadEnd end);
 
 private:
-    enum class Sent { Stored, NoData, TimedOut, CutShort, PortLost };
-
     bool Start(bool all);
     void DownloadSelectedWorker();
     void DownloadAllWorker();
-    Sent SendPicture(const PictureRow& row, int index, int count, bool all);
+    // How the picture's payload ended; nullopt when the picture gave no data.
+    std::optional<PayloadEnd> SendPicture(const PictureRow& row, int index, int count, bool all);
     bool Reopen();
     void Box(const QString& text);
     void Log(const QString& text);
-    DownloadEnd Ended(Sent sent);
+    DownloadEnd Ended(std::optional<PayloadEnd> sent);
     void End(DownloadEnd end);
 
     comm::LinkController& c_;

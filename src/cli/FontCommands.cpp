@@ -117,6 +117,7 @@ QString EndText(app::FontDownload::Outcome outcome, const QString& stoppedAt)
     case Outcome::CutShort:
         return QStringLiteral("the module reported a library stored before all of it had been sent: the library "
                               "was cut short");
+    case Outcome::Cancelled: return QStringLiteral("the download was cancelled");
     case Outcome::Stopped: return QStringLiteral("the download was stopped");
     }
     return QString();

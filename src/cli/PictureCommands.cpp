@@ -83,6 +83,7 @@ QString EndText(app::DownloadEnd end, const app::PictureRow& stoppedAt)
         return QStringLiteral("the module reported the picture stored before all its data had been sent: the "
                               "picture was cut short");
     case app::DownloadEnd::PortLost: return QStringLiteral("the port was lost or could not be opened again");
+    case app::DownloadEnd::Cancelled: return QStringLiteral("the download was cancelled");
     }
     return QString();
 }

@@ -32,7 +32,7 @@ int BaudIndex(int baud)
 }
 
 LinkController::LinkController(app::IPrompts& prompts, app::IClock& clock, const PortMap* ports, QObject* parent)
-    : QObject(parent), m_link(&prompts, ports), prompts_(prompts), clock_(clock), ports_(ports)
+    : QObject(parent), m_link(&prompts, ports), activePrompts_(&prompts), clock_(clock), ports_(ports)
 {
 }
 
@@ -107,7 +107,7 @@ void LinkController::AppendToLog(Log log, const QString& text)
 bool LinkController::SendBuilt(const proto::Built& built)
 {
     if (!built.ok()) {
-        prompts_.Message(app::BoxKind::Warning, nullptr, built.error);
+        Prompts().Message(app::BoxKind::Warning, nullptr, built.error);
         return false;
     }
     SendCommandText(built.text);
@@ -119,7 +119,7 @@ void LinkController::SendCommandText(const QString& text)
     const proto::Conversion c = proto::ConvertCommandText(text);
     if (c.tooLong) {
         // Refused whole: half a command would leave the module mid-frame.
-        prompts_.Message(app::BoxKind::Warning, nullptr, proto::TooLongMessage());
+        Prompts().Message(app::BoxKind::Warning, nullptr, proto::TooLongMessage());
         return;
     }
     if (m_bShowCommands)
@@ -141,7 +141,8 @@ void LinkController::ReopenPort()
         return;
     }
     SetPortOpen(false);
-    prompts_.Message(app::BoxKind::Warning, nullptr, QStringLiteral("没有发现串口或串口被占用"));
+    if (!m_link.IsShutDown())
+        Prompts().Message(app::BoxKind::Warning, nullptr, QStringLiteral("没有发现串口或串口被占用"));
 }
 
 void LinkController::RecoverFromTimeout()
@@ -154,6 +155,39 @@ void LinkController::RecoverFromCutShort()
     Recover(QStringLiteral("          下载被截断！！！请重启串口模组！！！\r\n"), true);
     if (m_bPortOpen)
         SendCommandText(proto::cmd::Acknowledge().text);
+}
+
+void LinkController::RecoverFromCancel()
+{
+    Recover(QStringLiteral("          下载已取消！\r\n"), true);
+}
+
+void LinkController::SetDownloadRunning(bool running)
+{
+    if (running)
+        stopRequest_ = DownloadStop::None;
+    m_bDownloadRunning = running;
+    emit DownloadRunningChanged(running);
+}
+
+void LinkController::CancelDownload()
+{
+    if (!m_bDownloadRunning)
+        return;
+    stopRequest_ = DownloadStop::Cancel;
+    SetPortOpen(false);
+    m_link.Abandon();  // a long write stops now, not when it has gone out
+    clock_.Wake();
+}
+
+void LinkController::StopForExit()
+{
+    static app::NoDialogPrompts nobody;
+    activePrompts_ = &nobody;
+    stopRequest_ = DownloadStop::Exit;
+    SetPortOpen(false);
+    m_link.ShutDown();
+    clock_.Wake();
 }
 
 void LinkController::Recover(const QString& logText, bool dropQueued)
@@ -172,7 +206,7 @@ bool LinkController::CheckIdle(QObject* owner)
 {
     if (m_bLinkIdle && !m_bDownloadRunning)
         return true;
-    prompts_.Message(app::BoxKind::Plain, owner, QStringLiteral("串口忙！"));
+    Prompts().Message(app::BoxKind::Plain, owner, QStringLiteral("串口忙！"));
     return false;
 }
 
@@ -180,7 +214,7 @@ bool LinkController::CheckPortOpen()
 {
     if (m_bPortOpen)
         return true;
-    prompts_.Message(app::BoxKind::Warning, nullptr, QStringLiteral("串口没有打开，请打开串口！"));
+    Prompts().Message(app::BoxKind::Warning, nullptr, QStringLiteral("串口没有打开，请打开串口！"));
     return false;
 }
 
@@ -188,14 +222,14 @@ bool LinkController::CheckPaletteSet()
 {
     if (m_bPaletteSet)
         return true;
-    prompts_.Message(app::BoxKind::Warning, nullptr, QStringLiteral("请先设置调色板！"));
+    Prompts().Message(app::BoxKind::Warning, nullptr, QStringLiteral("请先设置调色板！"));
     return false;
 }
 
 void LinkController::OnOpenClosePort()
 {
     if (m_nModel == ModelNone) {
-        prompts_.Message(app::BoxKind::Plain, boxOwner_, QStringLiteral("请先选择模组型号！"));
+        Prompts().Message(app::BoxKind::Plain, boxOwner_, QStringLiteral("请先选择模组型号！"));
         return;
     }
     if (!CheckIdle(boxOwner_))
@@ -211,7 +245,7 @@ void LinkController::OnPortChanged(int index)
 {
     if (m_bPortOpen) {
         emit PortSelectionChanged(m_nPort - 1);
-        prompts_.Message(app::BoxKind::Warning, nullptr, QStringLiteral("请先关闭串口！"));
+        Prompts().Message(app::BoxKind::Warning, nullptr, QStringLiteral("请先关闭串口！"));
         return;
     }
     if (index >= 0 && index < kLastCom) {
@@ -226,7 +260,7 @@ void LinkController::OnBaudChanged(int index)
         // The list goes back to the rate in use: the next opening uses that
         // rate, and the list must not show another one.
         emit BaudSelectionChanged(BaudIndex(m_nBaud));
-        prompts_.Message(app::BoxKind::Warning, nullptr, QStringLiteral("串口没有打开，请打开串口！"));
+        Prompts().Message(app::BoxKind::Warning, nullptr, QStringLiteral("串口没有打开，请打开串口！"));
         return;
     }
     if (index < 0 || index > 4)

@@ -47,6 +47,13 @@ int BaudIndex(int baud);  // -1 when not in the list
 
 enum class Log { Command, Receive };
 
+// What a running download is asked to do, besides going on.
+enum class DownloadStop {
+    None,
+    Cancel,  // the cancel button: end as a failed download, the port recovered
+    Exit,    // the window closes: end at once and quietly, the port closed for good
+};
+
 class LinkController : public QObject, public ILinkOwner {
     Q_OBJECT
 public:
@@ -89,7 +96,8 @@ public:
     // Who handles received bytes (the report handling).
     void SetByteHandler(std::function<void(quint8)> handler) { byteHandler_ = std::move(handler); }
 
-    app::IPrompts& Prompts() { return prompts_; }
+    // The boxes; once the window is closing (StopForExit), boxes go nowhere.
+    app::IPrompts& Prompts() { return *activePrompts_.load(); }
     app::IClock& Clock() { return clock_; }
 
     // Echo (when "显示指令" is ticked), convert and write. From any thread.
@@ -104,6 +112,9 @@ public:
     // A download's module stopped answering: log it, close and reopen the
     // port, reset the progress display. The caller has set the link idle.
     void RecoverFromTimeout();
+    // The user cancelled a download: log it, reopen the port, reset the
+    // progress display.
+    void RecoverFromCancel();
     // The module reported a download stored while part of its data still
     // waited to go out: log it, drop the rest (the module would read it as
     // commands), reopen the port, reset the progress display, and send the
@@ -119,6 +130,18 @@ public:
     void OnPortChanged(int index);
     void OnBaudChanged(int index);
     void OnModelChanged(int index);
+
+    // A download starts or ends (BeginDownload, EndDownload): sets
+    // m_bDownloadRunning and tells the window (DownloadRunningChanged). A
+    // start clears the last stop request.
+    void SetDownloadRunning(bool running);
+    // The cancel button: the running download stops at once (the rest of its
+    // data dropped, the port closed) and ends as a failed one.
+    void CancelDownload();
+    // The window closes: the running download stops at once without a box,
+    // and the port closes and opens no more.
+    void StopForExit();
+    DownloadStop StopRequested() const { return stopRequest_.load(); }
 
     // Timer 1: adds 1 to m_nSeconds every second while a download waits.
     void StartSecondsTimer();
@@ -155,6 +178,7 @@ signals:
     // m_bPortOpen (or the rate it shows) has changed: StatusText and
     // PortButtonCaption say what now. From any thread.
     void PortStateChanged();
+    void DownloadRunningChanged(bool running);
     void PortSelectionChanged(int index);
     void BaudSelectionChanged(int index);
     void DeviceChanged(const QString& description);
@@ -167,7 +191,8 @@ private:
     void Recover(const QString& logText, bool dropQueued);
     void SetPortOpen(bool open);
 
-    app::IPrompts& prompts_;
+    std::atomic<app::IPrompts*> activePrompts_;
+    std::atomic<DownloadStop> stopRequest_{DownloadStop::None};
     app::IClock& clock_;
     const PortMap* ports_;
     ILogSink* commandLog_ = nullptr;

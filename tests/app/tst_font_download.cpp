@@ -107,10 +107,7 @@ struct Fixture : testing::LinkOnPty {
     QByteArray AllSent()
     {
         controller.m_link.WaitUntilWritten(2000);
-        QByteArray all;
-        for (QByteArray part; !(part = pty.Read(65536, 0)).isEmpty();)
-            all += part;
-        return all;
+        return pty.ReadUntilQuiet(0);
     }
 
     QTemporaryDir dir;

@@ -296,9 +296,7 @@ private slots:
         QVERIFY(WaitFor([&] { return second.open(QIODevice::ReadWrite); }, 2000));
         second.close();
         // At most what the device held already; never the rest of the write.
-        qsizetype after = 0;
-        for (QByteArray part; !(part = m.pty.Read(65536, 100)).isEmpty();)
-            after += part.size();
+        const qsizetype after = m.pty.ReadUntilQuiet(100).size();
         QVERIFY2(after < 65536, qPrintable(QString::number(after)));
         // The next opening works as usual and continues the sequence.
         QCOMPARE(Open(m.link, m.owner, m.pty), 1);

@@ -2,6 +2,7 @@
 
 #include "app/DeviceCommands.h"
 #include "app/Palette.h"
+#include "app/Prompts.h"
 #include "link/LinkController.h"
 #include "link/PortMap.h"
 #include "link/ReportHandler.h"
@@ -15,6 +16,7 @@
 #include "ui/pages/text/TextPage.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
@@ -262,6 +264,25 @@ void CPanelToolDlg::OnAbout()
 {
     CAboutDlg about(this);
     about.exec();
+}
+
+void CPanelToolDlg::closeEvent(QCloseEvent* e)
+{
+    comm::LinkController& link = ctx_.link;
+    if (link.m_bDownloadRunning) {
+        const app::Answer answer = ctx_.prompts.Question(
+            app::QuestionKind::YesNoWarning, this,
+            QStringLiteral("正在下载，关闭窗口将中断下载。\r\n\r\n确定要关闭吗？"));
+        if (answer != app::Answer::Yes) {
+            e->ignore();
+            return;
+        }
+        // The download may have ended while the question was open; one that
+        // runs on stops now, and the port is released before the window goes.
+        if (link.m_bDownloadRunning)
+            link.StopForExit();
+    }
+    QDialog::closeEvent(e);
 }
 
 void CPanelToolDlg::keyPressEvent(QKeyEvent* e)

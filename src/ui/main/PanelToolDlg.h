@@ -58,6 +58,9 @@ public:
     void OnAbout();
 
 protected:
+    // Closing while a download runs asks first; closing anyway stops the
+    // download at once and releases the port.
+    void closeEvent(QCloseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void contextMenuEvent(QContextMenuEvent* e) override;
 

@@ -10,7 +10,9 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSerialPort>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QThread>
@@ -128,6 +130,64 @@ private slots:
         f.ports.Bind(1, back.SlavePath());
         f.Click("m_btnPort");  // one click opens it
         QVERIFY(shows(true));
+    }
+
+    // Closing the window while a library goes out: the question first; closed
+    // anyway, the download stops at once, the device is free for another
+    // program and the rest of the program's end does not wait for the
+    // download; kept open, the download goes on to its end.
+    void closingDuringADownloadAsksFirst_data()
+    {
+        QTest::addColumn<bool>("closeAnyway");
+        QTest::newRow("close anyway") << true;
+        QTest::newRow("keep downloading") << false;
+    }
+    void closingDuringADownloadAsksFirst()
+    {
+        QFETCH(bool, closeAnyway);
+        QTemporaryDir folder;
+        const QByteArray library(1131008, char(0x3C));  // 3232.txt: 108 s at 115200
+        QFile file(folder.filePath(QStringLiteral("3232.txt")));
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(library) == library.size());
+        file.close();
+        auto f = std::make_unique<UiFixture>();
+        f->clock.SetPeerGraceMs(30000);  // the module answers in real time
+        f->OpenPort();
+        f->dlg.m_tab->setCurrentIndex(2);
+        f->prompts.QueueFolder(folder.path());
+        f->Click("btnAddFonts");
+        f->Click("btnDownloadFonts");
+        QCOMPARE(f->Wire(3 + 4096), QByteArray::fromHex("552033") + library.left(4096));  // then it reads no more for now
+        QVERIFY(f->link.m_bDownloadRunning);
+
+        f->prompts.QueueAnswer(closeAnyway ? app::Answer::Yes : app::Answer::No);
+        f->dlg.close();
+        QCOMPARE(f->prompts.Questions().size(), 1);
+        QCOMPARE(f->prompts.Questions().first().kind, app::QuestionKind::YesNoWarning);
+        QCOMPARE(f->prompts.Questions().first().owner, QStringLiteral("CPanelToolDlg"));
+        QCOMPARE(f->prompts.Questions().first().text, QStringLiteral("正在下载，关闭窗口将中断下载。\r\n\r\n确定要关闭吗？"));
+        if (!closeAnyway) {
+            QVERIFY(f->dlg.isVisible());
+            QVERIFY(f->link.m_bDownloadRunning);
+            QCOMPARE(f->Wire(library.size() - 4096, 20000).size(), library.size() - 4096);
+            f->wire.Write(QByteArray::fromHex("5573"));
+            QVERIFY(testing::WaitFor([&] { return f->prompts.Texts().contains(QStringLiteral("字库下载完成！")); }));
+            QCOMPARE(f->Wire(4), QByteArray::fromHex("cc33c33c"));
+            return;
+        }
+        QVERIFY(!f->dlg.isVisible());
+        QSerialPort other;
+        other.setPortName(f->wire.SlavePath());
+        QVERIFY(testing::WaitFor([&] { return other.open(QIODevice::ReadWrite); }, 1000));
+        other.close();
+        // At most what the line held already; not the rest of the library.
+        const qsizetype after = f->wire.ReadUntilQuiet(50).size();
+        QVERIFY2(after < 65536, qPrintable(QString::number(after)));
+        QCOMPARE(f->prompts.Count(), 0);
+        QElapsedTimer end;
+        end.start();
+        f.reset();  // what the program does once its window has closed
+        QVERIFY2(end.elapsed() < 1000, qPrintable(QString::number(end.elapsed())));
     }
 
     // Each device button: which check speaks first when the port is closed
