@@ -219,6 +219,32 @@ private slots:
         QCOMPARE(run.tool.clock.ActiveTimers(), 0);
     }
 
+    // The cancel button during a picture: it ends like a failed download,
+    // the rest of the data dropped, the port open again, no more rows sent.
+    void aCancelledPictureEndsTheRunWithThePortBack()
+    {
+        const QString path = WriteTestFile(dir_, QStringLiteral("big.bmp"), TestBmp(320, 240));
+        Session run({{"5", path}, {"6", path}}, 0, 115200, 10000);
+        run.module.HoldAt(4 + 1000);
+
+        QVERIFY(run.Click(true));
+        QVERIFY(WaitFor([&] { return run.module.Line().size() == 4 + 1000; }, 10000));
+        run.tool.link.CancelDownload();
+        QVERIFY(run.Finish());
+        QCOMPARE(run.job.LastEnd(), DownloadEnd::Cancelled);
+        QCOMPARE(run.tool.prompts.Texts(), QStringList());
+        run.module.Release();
+        QVERIFY(WaitFor([&] { return run.tool.receiveLog.Text().endsWith(QStringLiteral("          下载已取消！\r\n")); }));
+        QVERIFY(!WaitFor([&] { return run.module.Pictures().size() > 0; }, 200));  // the rest never comes
+        QVERIFY(run.module.Line().size() < 4 + 1000 + 65536);
+        QCOMPARE(run.tool.link.m_bPortOpen.load(), 1);
+        QVERIFY(run.tool.link.m_link.IsOpen());
+        QCOMPARE(run.tool.link.m_bLinkIdle.load(), 1);
+        QVERIFY(!run.tool.link.m_bDownloadRunning);
+        QCOMPARE(run.tool.link.m_link.WriteCapacity(), 1024);
+        QCOMPARE(run.tool.clock.ActiveTimers(), 0);
+    }
+
     void aPictureWithoutDataEndsTheRunWithoutAMessage()
     {
         const QString eight = WriteTestFile(dir_, QStringLiteral("eight.bmp"), TestBmp(2, 2, 8));

@@ -150,10 +150,12 @@ void CPanelToolDlg::Build()
     m_editProgress->setFrame(false);
     m_progress = new QProgressBar(this);
     m_progress->setObjectName(QStringLiteral("m_progress"));
-    m_progress->setGeometry(f.Units().Rect(306, 337, 163, 11));
+    m_progress->setGeometry(f.Units().Rect(306, 337, 134, 11));
     m_progress->setTextVisible(false);
     m_progress->setRange(0, 100);
     m_progress->setValue(0);
+    m_btnCancelDownload = f.Button("btnCancelDownload", QStringLiteral("取消"), 443, 335, 30, 14);
+    m_btnCancelDownload->setEnabled(false);
 
     m_comboPort->setCurrentIndex(0);
     m_comboBaud->setCurrentIndex(4);
@@ -203,7 +205,15 @@ void CPanelToolDlg::Bind()
         // would be a busy bar, drawn full, that no position empties.
         m_progress->setRange(0, qBound(1, max, 65535));
     });
-    connect(&link, &comm::LinkController::ProgressPositionChanged, m_progress, &QProgressBar::setValue);
+    connect(&link, &comm::LinkController::ProgressPositionChanged, m_progress, [this](int pos) {
+        m_progress->setValue(pos);
+        // The bar repaints itself only when it has moved by a chunk since it
+        // was last painted, and a partial repaint (a neighbour's, a box's)
+        // counts as painted: a bar of more than ~30 s would stay empty.
+        m_progress->update();
+    });
+    connect(&link, &comm::LinkController::DownloadRunningChanged, m_btnCancelDownload, &QPushButton::setEnabled);
+    connect(m_btnCancelDownload, &QPushButton::clicked, &link, &comm::LinkController::CancelDownload);
     connect(&link, &comm::LinkController::ProgressTextChanged, m_editProgress, &QLineEdit::setText);
     m_comboPort->setToolTip(link.DeviceDescription());
     UpdateStatusToolTip();

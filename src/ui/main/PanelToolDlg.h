@@ -37,6 +37,7 @@ public:
 
     QProgressBar* m_progress;
     QLineEdit* m_editProgress;
+    QPushButton* m_btnCancelDownload;  // "取消": enabled while a download runs
     LogView* m_editCommandLog;
     QCheckBox* m_chkShowCommands;
     QComboBox* m_comboModel;

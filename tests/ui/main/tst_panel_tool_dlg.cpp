@@ -10,12 +10,14 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QSerialPort>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QThread>
+#include <QWindow>
 #include <QtTest>
 
 using testing::UiFixture;
@@ -23,6 +25,49 @@ using testing::UiFixture;
 namespace {
 const QString kPortClosed = QStringLiteral("串口没有打开，请打开串口！");
 const QString kBusy = QStringLiteral("串口忙！");
+
+// The 32 x 32 library going out through the window (107 s at 115200); the
+// module has taken its command and the first 4 KiB and reads no more for
+// now. The clock moves only when the test says so.
+struct LibraryDownload {
+    LibraryDownload()
+    {
+        QFile file(folder.filePath(QStringLiteral("3232.txt")));
+        if (!file.open(QIODevice::WriteOnly) || file.write(library) != library.size())
+            qFatal("cannot write the library");
+        file.close();
+        f->clock.SetPeerGraceMs(30000);  // the module answers in real time
+        f->OpenPort();
+        f->dlg.m_tab->setCurrentIndex(2);
+        f->prompts.QueueFolder(folder.path());
+        f->Click("btnAddFonts");
+        f->Click("btnDownloadFonts");
+        head = f->Wire(3 + 4096);
+        waiting = testing::WaitFor([this] { return f->dlg.m_editProgress->text() == QStringLiteral("0/%1s").arg(kEstimate); });
+    }
+    static constexpr int kEstimate = 107;  // whole seconds of 1,131,008 bytes at 11 bits each
+    QTemporaryDir folder;
+    const QByteArray library = QByteArray(1131008, char(0x3C));
+    std::unique_ptr<UiFixture> f = std::make_unique<UiFixture>();
+    QByteArray head;
+    bool waiting = false;  // for the module's report, the seconds counting
+};
+
+// What the window shows of the bar now, against the bar drawn afresh at its
+// value (along its middle, inside the frame): equal when the screen is up to
+// date.
+bool BarShownAsItIs(ui::CPanelToolDlg& dlg)
+{
+    const QRect r = dlg.m_progress->geometry();
+    const QImage shown = dlg.windowHandle()->screen()->grabWindow(dlg.winId(), r.x(), r.y(), r.width(), r.height()).toImage();
+    const QImage fresh = dlg.m_progress->grab().toImage();
+    const int y = r.height() / 2;
+    for (int x = 2; x < r.width() - 2; ++x)
+        if (shown.pixel(x, y) != fresh.pixel(x, y))
+            return false;
+    return true;
+}
+
 }  // namespace
 
 class PanelToolDlgTest : public QObject {
@@ -145,19 +190,10 @@ private slots:
     void closingDuringADownloadAsksFirst()
     {
         QFETCH(bool, closeAnyway);
-        QTemporaryDir folder;
-        const QByteArray library(1131008, char(0x3C));  // 3232.txt: 108 s at 115200
-        QFile file(folder.filePath(QStringLiteral("3232.txt")));
-        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(library) == library.size());
-        file.close();
-        auto f = std::make_unique<UiFixture>();
-        f->clock.SetPeerGraceMs(30000);  // the module answers in real time
-        f->OpenPort();
-        f->dlg.m_tab->setCurrentIndex(2);
-        f->prompts.QueueFolder(folder.path());
-        f->Click("btnAddFonts");
-        f->Click("btnDownloadFonts");
-        QCOMPARE(f->Wire(3 + 4096), QByteArray::fromHex("552033") + library.left(4096));  // then it reads no more for now
+        LibraryDownload run;
+        std::unique_ptr<UiFixture>& f = run.f;
+        const QByteArray& library = run.library;
+        QCOMPARE(run.head, QByteArray::fromHex("552033") + library.left(4096));
         QVERIFY(f->link.m_bDownloadRunning);
 
         f->prompts.QueueAnswer(closeAnyway ? app::Answer::Yes : app::Answer::No);
@@ -188,6 +224,65 @@ private slots:
         end.start();
         f.reset();  // what the program does once its window has closed
         QVERIFY2(end.elapsed() < 1000, qPrintable(QString::number(end.elapsed())));
+    }
+
+    // The bar follows the seconds beside it for the whole of a long library
+    // (it used to stay empty past ~30 s), and ends empty.
+    void theProgressBarFollowsTheSecondsOfALongLibrary()
+    {
+        LibraryDownload run;
+        QVERIFY(run.waiting);
+        UiFixture& f = *run.f;
+        QCOMPARE(f.Wire(int(run.library.size()) - 4096, 30000).size(), run.library.size() - 4096);
+        for (int second = 1; second <= LibraryDownload::kEstimate; ++second) {
+            f.clock.Advance(1000);
+            const QString text = QStringLiteral("%1/%2s").arg(second).arg(LibraryDownload::kEstimate);
+            QVERIFY2(testing::WaitFor([&] { return f.dlg.m_editProgress->text() == text && f.dlg.m_progress->value() == second; }),
+                     qPrintable(text));
+            testing::Drain();
+            QCOMPARE(f.dlg.m_progress->maximum(), LibraryDownload::kEstimate);
+            QVERIFY2(BarShownAsItIs(f.dlg), qPrintable(text));
+        }
+        f.wire.Write(QByteArray::fromHex("5573"));
+        QVERIFY(testing::WaitFor([&] { return f.prompts.Texts().contains(QStringLiteral("字库下载完成！")); }));
+        QVERIFY(testing::WaitFor([&] { return f.dlg.m_progress->value() == 0 && f.dlg.m_editProgress->text().isEmpty(); }));
+        testing::Drain();
+        QVERIFY(BarShownAsItIs(f.dlg));
+    }
+
+    // "取消" is there only while a download runs; it ends the download like
+    // a failed one: the rest of the data dropped, the port open again.
+    void cancelEndsADownloadLikeAFailureWithThePortBack()
+    {
+        UiFixture idle;
+        QVERIFY(!idle.Find<QPushButton>("btnCancelDownload")->isEnabled());
+        LibraryDownload run;
+        UiFixture& f = *run.f;
+        QPushButton* cancel = f.Find<QPushButton>("btnCancelDownload");
+        QCOMPARE(cancel->text(), QStringLiteral("取消"));
+        QVERIFY(run.waiting);
+        QVERIFY(cancel->isEnabled());
+        f.clock.Advance(3000);
+        QVERIFY(testing::WaitFor([&] { return f.dlg.m_progress->value() == 3; }));
+
+        cancel->click();
+        QVERIFY(testing::WaitFor([&] { return !f.link.m_bDownloadRunning; }));
+        testing::Drain();
+        QVERIFY(!cancel->isEnabled());
+        QVERIFY(f.ReceiveLog().endsWith(QStringLiteral("          下载已取消！\r\n")));
+        QCOMPARE(f.prompts.Count(), 0);
+        QCOMPARE(f.dlg.m_progress->value(), 0);
+        QCOMPARE(f.dlg.m_editProgress->text(), QString());
+        QCOMPARE(f.link.m_bPortOpen.load(), 1);
+        QVERIFY(f.link.m_link.IsOpen());
+        QCOMPARE(f.link.m_bLinkIdle.load(), 1);
+        QCOMPARE(f.link.m_link.WriteCapacity(), 1024);
+        QCOMPARE(f.dlg.m_btnPort->text(), QStringLiteral("关闭串口"));
+        QCOMPARE(f.dlg.m_editStatus->text(), QStringLiteral("当前状态：COM1打开,波特率：115200,无校验位，8数据位，2停止位"));
+        // At most what the line held already; then the port serves again.
+        QVERIFY(f.wire.ReadUntilQuiet(50).size() < 65536);
+        f.Click("btnHandshake");
+        QCOMPARE(f.Wire(6), QByteArray::fromHex("aa00cc33c33c"));
     }
 
     // Each device button: which check speaks first when the port is closed
