@@ -27,6 +27,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QShortcut>
+#include <QStyleOptionFrame>
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -145,7 +146,7 @@ void CPanelToolDlg::Build()
 
     m_editStatus = f.Edit("m_editStatus", 0, 335, 244, 14);
     m_editStatus->setFrame(false);
-    f.Label(QStringLiteral("进度："), 247, 338);
+    QLabel* progressLabel = f.Label(QStringLiteral("进度："), 247, 338);
     m_editProgress = f.Edit("m_editProgress", 273, 337, 33, 12, Qt::AlignHCenter);
     m_editProgress->setFrame(false);
     m_progress = new QProgressBar(this);
@@ -156,6 +157,7 @@ void CPanelToolDlg::Build()
     m_progress->setValue(0);
     m_btnCancelDownload = f.Button("btnCancelDownload", QStringLiteral("取消"), 443, 335, 30, 14);
     m_btnCancelDownload->setEnabled(false);
+    LayOutBottomRow(f.Units(), progressLabel);
 
     m_comboPort->setCurrentIndex(0);
     m_comboBaud->setCurrentIndex(4);
@@ -177,6 +179,45 @@ void CPanelToolDlg::Build()
     // desktop, the window's context menu, and F1.
     auto* about = new QShortcut(QKeySequence(Qt::Key_F1), this);
     connect(about, &QShortcut::activated, this, &CPanelToolDlg::OnAbout);
+}
+
+void CPanelToolDlg::LayOutBottomRow(const DialogUnits& units, QLabel* progressLabel)
+{
+    // The widest texts each part must hold: the open-port status of every
+    // port at the top rate, and the waiting seconds of the longest library at
+    // the lowest rate (3232.txt at 9600: 1296 s) or a row of a long list.
+    const QFontMetrics fm(font());
+    int status = fm.horizontalAdvance(comm::LinkController::ClosedStatusText());
+    for (int port = comm::kFirstCom; port <= comm::kLastCom; ++port)
+        status = qMax(status, fm.horizontalAdvance(comm::LinkController::OpenStatusText(port, comm::kBaudRates[4])));
+    const int progress = qMax(fm.horizontalAdvance(QStringLiteral("9999/9999s")), fm.horizontalAdvance(QStringLiteral("第999个")));
+
+    const int gap = units.X(3);
+    const int right = units.X(473);
+    int x = 0;
+    auto place = [&](QWidget* w, int width, int y, int height) {
+        w->setGeometry(x, units.Y(y), width, units.Y(height));
+        x += width + gap;
+    };
+    place(m_editStatus, status + TextChrome(m_editStatus), 335, 14);
+    place(progressLabel, progressLabel->sizeHint().width(), 338, 10);
+    place(m_editProgress, progress + TextChrome(m_editProgress), 337, 12);
+    const int cancel = m_btnCancelDownload->sizeHint().width();
+    place(m_progress, right - cancel - gap - x, 337, 11);
+    place(m_btnCancelDownload, cancel, 335, 14);
+}
+
+int CPanelToolDlg::TextChrome(const QLineEdit* edit)
+{
+    // What QLineEdit keeps around its text: the contents rectangle of its
+    // frame, its text margins, and 2 px on either side.
+    QStyleOptionFrame option;
+    option.initFrom(edit);
+    option.rect = QRect(0, 0, 1000, 100);
+    option.lineWidth = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit) : 0;
+    const QRect contents = edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit);
+    const QMargins margins = edit->textMargins();
+    return option.rect.width() - contents.width() + margins.left() + margins.right() + 2 * 2;
 }
 
 void CPanelToolDlg::Bind()

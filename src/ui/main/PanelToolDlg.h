@@ -10,6 +10,7 @@
 
 class QComboBox;
 class QCheckBox;
+class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
@@ -18,6 +19,7 @@ class QTabWidget;
 namespace ui {
 
 class CGraphicsPage;
+class DialogUnits;
 class CPicturePage;
 class CTextPage;
 class ColorSwatch;
@@ -68,9 +70,14 @@ protected:
 private:
     void Build();
     void Bind();
+    // The room a line edit takes around its text, in pixels.
+    static int TextChrome(const QLineEdit* edit);
+    // The status line, "进度：", the progress text, the bar and "取消", side
+    // by side without overlapping, each as wide as its longest text needs.
+    void LayOutBottomRow(const DialogUnits& units, QLabel* progressLabel);
     // The status line and the port button, from the link's open state.
     void ShowPortState();
-    // The status line is narrower than its longest text: the tooltip shows it whole, with the device.
+    // The status line's tooltip: the status with the device behind the port.
     void UpdateStatusToolTip();
 
     UiContext& ctx_;

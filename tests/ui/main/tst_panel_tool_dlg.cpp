@@ -11,6 +11,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyleOptionFrame>
 #include <QSerialPort>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -52,6 +53,18 @@ struct LibraryDownload {
     QByteArray head;
     bool waiting = false;  // for the module's report, the seconds counting
 };
+
+// Whether the edit shows `text` whole: QLineEdit draws its text inside its
+// frame's contents, less its text margins and 2 px on either side.
+bool ShowsWhole(QLineEdit* edit, const QString& text)
+{
+    QStyleOptionFrame option;
+    option.initFrom(edit);
+    option.lineWidth = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit) : 0;
+    const QRect contents = edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit);
+    const int room = contents.marginsRemoved(edit->textMargins()).width() - 2 * 2;
+    return edit->fontMetrics().horizontalAdvance(text) <= room;
+}
 
 // What the window shows of the bar now, against the bar drawn afresh at its
 // value (along its middle, inside the frame): equal when the screen is up to
@@ -122,6 +135,38 @@ private slots:
         QCOMPARE(f.dlg.m_progress->value(), 0);
     }
 
+    // The bottom row holds every text whole, side by side: the status of an
+    // open port whatever its number, the seconds of the longest download,
+    // "进度：", "取消"; nothing overlaps and all is inside the window.
+    void theBottomRowShowsEveryTextWholeWithoutOverlaps()
+    {
+        UiFixture f;
+        QStringList statuses{QStringLiteral("当前状态：串口关闭！")};
+        for (int port = 1; port <= 19; ++port)
+            statuses << QStringLiteral("当前状态：COM%1打开,波特率：115200,无校验位，8数据位，2停止位").arg(port);
+        for (const QString& text : statuses)
+            QVERIFY2(ShowsWhole(f.dlg.m_editStatus, text), qPrintable(text));
+        for (const QString& text : {QStringLiteral("116/107s"), QStringLiteral("1305/1296s"), QStringLiteral("第120个")})
+            QVERIFY2(ShowsWhole(f.dlg.m_editProgress, text), qPrintable(text));
+
+        QLabel* label = nullptr;
+        for (QLabel* l : f.dlg.findChildren<QLabel*>())
+            if (l->text() == QStringLiteral("进度："))
+                label = l;
+        QVERIFY(label);
+        QVERIFY(label->fontMetrics().horizontalAdvance(label->text()) <= label->contentsRect().width());
+        QPushButton* cancel = f.Find<QPushButton>("btnCancelDownload");
+        QVERIFY(cancel->sizeHint().width() <= cancel->width());
+        const QList<QWidget*> row{f.dlg.m_editStatus, label, f.dlg.m_editProgress, f.dlg.m_progress, cancel};
+        for (int i = 0; i < row.size(); ++i) {
+            QVERIFY2(f.dlg.rect().contains(row[i]->geometry()), qPrintable(row[i]->objectName()));
+            for (int j = i + 1; j < row.size(); ++j)
+                QVERIFY2(!row[i]->geometry().intersects(row[j]->geometry()),
+                         qPrintable(QStringLiteral("%1 / %2").arg(i).arg(j)));
+        }
+        QVERIFY(f.dlg.m_progress->width() >= 100);
+    }
+
     void openingThroughTheWindowShowsTheOpenState()
     {
         UiFixture f;
@@ -134,7 +179,7 @@ private slots:
         f.Choose("m_comboBaud", 3);
         QCOMPARE(f.Wire(13), QByteArray::fromHex("aae05aa56996000600cc33c33c"));
         QCOMPARE(f.dlg.m_editStatus->text(), QStringLiteral("当前状态：COM1打开,波特率：57600,无校验位，8数据位，2停止位"));
-        // wider than its line: the tooltip holds it whole, with the device
+        // the tooltip holds it with the device
         QVERIFY(f.dlg.m_editStatus->toolTip().startsWith(f.dlg.m_editStatus->text() + QLatin1Char('\n')));
         QVERIFY(f.dlg.m_editStatus->toolTip().contains(f.wire.SlavePath()));
         f.Choose("m_comboPort", 5);
