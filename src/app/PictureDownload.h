@@ -11,7 +11,8 @@
 // 0..E (E = L × 11 / baud seconds), the data in one write, then the module's
 // 55 74 or 55 75 awaited with timer 1 counting seconds; E + 10 s without a
 // report is a time-out (RecoverFromTimeout), and a report before the data has
-// all gone out means the module cut the picture short (RecoverFromCutShort).
+// all gone out means the module cut the picture short (RecoverFromCutShort);
+// a lost port, the cancel button or the window's close end the wait at once.
 //
 // The link is busy (m_bLinkIdle = 0) from the click to the end of the run,
 // so no other command or download slips in between pictures; at every end,
