@@ -339,8 +339,16 @@ void CSerialLink::StopMonitor()
     {
         QMutexLocker lock(&mutex_);
         closing.swap(closing_);
+        joining_ += closing;  // still reachable by Abandon while they write out
     }
-    for (const auto& c : closing)
+    for (const auto& c : std::as_const(closing))
+        c.first->wait();
+    {
+        QMutexLocker lock(&mutex_);
+        for (const auto& c : std::as_const(closing))
+            joining_.removeOne(c);
+    }
+    for (const auto& c : std::as_const(closing))
         Join(c.first, c.second);
 }
 
@@ -435,6 +443,8 @@ void CSerialLink::Abandon()
     QMutexLocker lock(&mutex_);
     // Openings still writing out before their close stop too.
     for (const auto& c : std::as_const(closing_))
+        c.second->Abandon();
+    for (const auto& c : std::as_const(joining_))
         c.second->Abandon();
     if (!worker_)
         return;

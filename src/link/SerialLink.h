@@ -116,6 +116,7 @@ private:
     QThread* thread_ = nullptr;
     LinkWorker* worker_ = nullptr;
     QVector<QPair<QThread*, LinkWorker*>> closing_;  // signalled to close, not yet joined
+    QVector<QPair<QThread*, LinkWorker*>> joining_;  // being joined by an opening or the destructor
     QString device_;
     std::atomic<bool> monitorRunning_{false};
     std::atomic<bool> shutDown_{false};

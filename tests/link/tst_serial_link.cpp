@@ -304,6 +304,26 @@ private slots:
         QCOMPARE(m.pty.ReadExactly(3, 2000), QByteArray(3, char(0x01)));
     }
 
+    // A download's reopening waits for the old opening to write out; the
+    // cancel button during that wait frees it at once.
+    void anOpeningWaitingForACloseToWriteOutGoesOnWhenAbandoned()
+    {
+        Monitored m;
+        QCOMPARE(m.opened, 1);
+        m.link.WriteBytes(QByteArray(1000000, char(0x5A)));  // 95 s of line time at 115200
+        QCOMPARE(m.pty.ReadExactly(1000, 5000).size(), 1000);
+        std::atomic<int> reopened{-1};
+        std::thread opening([&] { reopened = Open(m.link, m.owner, m.pty); });
+        QVERIFY(!WaitFor([&] { return reopened != -1; }, 200));  // still writing out
+        m.link.Abandon();
+        const bool done = WaitFor([&] { return reopened != -1; }, 2000);
+        if (!done)
+            m.pty.ReadUntilQuiet(500);  // let the old opening finish, so that the test can end
+        opening.join();
+        QVERIFY(done);
+        QCOMPARE(reopened.load(), 1);
+    }
+
     void aShutDownLinkOpensNoMore()
     {
         Monitored m;
