@@ -45,9 +45,9 @@ bool OfferMaximumRate(comm::LinkController& link, QObject* page);
 
 // How the wait for the module's report on one payload ended.
 enum class PayloadEnd {
-    Stored,    // reported stored after the whole payload had gone out
-    CutShort,  // reported stored before the payload had all gone out: the module ended it early
-    TimedOut,  // no report within the estimate + kGraceSeconds
+    Stored,     // reported stored after the whole payload had gone out
+    CutShort,   // reported stored before the payload had all gone out: the module ended it early
+    TimedOut,   // no report within the estimate + kGraceSeconds
     PortLost,   // the port failed or its device went away
     Cancelled,  // the user cancelled the download
     Stopped,    // `stop` was set (the job is going away) or the window is closing

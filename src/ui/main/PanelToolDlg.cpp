@@ -144,18 +144,19 @@ void CPanelToolDlg::Build()
     QPushButton* sendData = f.Button("btnSendData", QStringLiteral("发送数据"), 420, 249, 50, 20);
     QPushButton* clearReceive = f.Button("btnClearReceive", QStringLiteral("清空接收区"), 420, 307, 50, 20);
 
-    m_editStatus = f.Edit("m_editStatus", 0, 335, 244, 14);
+    // The bottom row: heights here, widths from LayOutBottomRow.
+    m_editStatus = f.Edit("m_editStatus", 0, 335, 0, 14);
     m_editStatus->setFrame(false);
-    QLabel* progressLabel = f.Label(QStringLiteral("进度："), 247, 338);
-    m_editProgress = f.Edit("m_editProgress", 273, 337, 33, 12, Qt::AlignHCenter);
+    QLabel* progressLabel = f.Label(QStringLiteral("进度："), 0, 338);
+    m_editProgress = f.Edit("m_editProgress", 0, 337, 0, 12, Qt::AlignHCenter);
     m_editProgress->setFrame(false);
     m_progress = new QProgressBar(this);
     m_progress->setObjectName(QStringLiteral("m_progress"));
-    m_progress->setGeometry(f.Units().Rect(306, 337, 134, 11));
+    m_progress->setGeometry(f.Units().Rect(0, 337, 0, 11));
     m_progress->setTextVisible(false);
     m_progress->setRange(0, 100);
     m_progress->setValue(0);
-    m_btnCancelDownload = f.Button("btnCancelDownload", QStringLiteral("取消"), 443, 335, 30, 14);
+    m_btnCancelDownload = f.Button("btnCancelDownload", QStringLiteral("取消"), 0, 335, 0, 14);
     m_btnCancelDownload->setEnabled(false);
     LayOutBottomRow(f.Units(), progressLabel);
 
@@ -195,16 +196,16 @@ void CPanelToolDlg::LayOutBottomRow(const DialogUnits& units, QLabel* progressLa
     const int gap = units.X(3);
     const int right = units.X(473);
     int x = 0;
-    auto place = [&](QWidget* w, int width, int y, int height) {
-        w->setGeometry(x, units.Y(y), width, units.Y(height));
+    auto place = [&](QWidget* w, int width) {
+        w->setGeometry(x, w->y(), width, w->height());
         x += width + gap;
     };
-    place(m_editStatus, status + TextChrome(m_editStatus), 335, 14);
-    place(progressLabel, progressLabel->sizeHint().width(), 338, 10);
-    place(m_editProgress, progress + TextChrome(m_editProgress), 337, 12);
+    place(m_editStatus, status + TextChrome(m_editStatus));
+    place(progressLabel, progressLabel->sizeHint().width());
+    place(m_editProgress, progress + TextChrome(m_editProgress));
     const int cancel = m_btnCancelDownload->sizeHint().width();
-    place(m_progress, right - cancel - gap - x, 337, 11);
-    place(m_btnCancelDownload, cancel, 335, 14);
+    place(m_progress, right - cancel - gap - x);
+    place(m_btnCancelDownload, cancel);
 }
 
 int CPanelToolDlg::TextChrome(const QLineEdit* edit)
