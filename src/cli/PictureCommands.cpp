@@ -79,7 +79,11 @@ QString EndText(app::DownloadEnd end, const app::PictureRow& stoppedAt)
                               "32-bit BMP, too large, or a slot beyond 0..65535); later pictures were not sent")
             .arg(stoppedAt.slotText, stoppedAt.path);
     case app::DownloadEnd::TimedOut: return QStringLiteral("the module did not report the picture stored in time");
-    case app::DownloadEnd::PortLost: return QStringLiteral("the port could not be opened again");
+    case app::DownloadEnd::CutShort:
+        return QStringLiteral("the module reported the picture stored before all its data had been sent: the "
+                              "picture was cut short");
+    case app::DownloadEnd::PortLost: return QStringLiteral("the port was lost or could not be opened again");
+    case app::DownloadEnd::Cancelled: return QStringLiteral("the download was cancelled");
     }
     return QString();
 }

@@ -32,10 +32,8 @@ int BaudIndex(int baud)
 }
 
 LinkController::LinkController(app::IPrompts& prompts, app::IClock& clock, const PortMap* ports, QObject* parent)
-    : QObject(parent), m_link(&prompts, ports), prompts_(prompts), clock_(clock), ports_(ports)
+    : QObject(parent), m_link(&prompts, ports), activePrompts_(&prompts), clock_(clock), ports_(ports)
 {
-    statusText_ = ClosedStatusText();
-    portCaption_ = QStringLiteral("打开串口");
 }
 
 LinkController::~LinkController()
@@ -61,14 +59,12 @@ QString LinkController::OpenStatusText(int port, int baud)
 
 QString LinkController::StatusText() const
 {
-    QMutexLocker lock(&textMutex_);
-    return statusText_;
+    return m_bPortOpen ? OpenStatusText(m_nPort, m_nBaud) : ClosedStatusText();
 }
 
 QString LinkController::PortButtonCaption() const
 {
-    QMutexLocker lock(&textMutex_);
-    return portCaption_;
+    return m_bPortOpen ? QStringLiteral("关闭串口") : QStringLiteral("打开串口");
 }
 
 QString LinkController::DeviceDescription() const
@@ -77,22 +73,16 @@ QString LinkController::DeviceDescription() const
     return QStringLiteral("COM%1 = %2").arg(port).arg(ports_ ? ports_->DeviceFor(port) : PortMap::DefaultDevice(port));
 }
 
-void LinkController::SetStatus(const QString& text)
+void LinkController::SetPortOpen(bool open)
 {
-    {
-        QMutexLocker lock(&textMutex_);
-        statusText_ = text;
-    }
-    emit StatusTextChanged(text);
+    m_bPortOpen = open ? 1 : 0;
+    emit PortStateChanged();
 }
 
-void LinkController::SetCaption(const QString& caption)
+void LinkController::ClosePort()
 {
-    {
-        QMutexLocker lock(&textMutex_);
-        portCaption_ = caption;
-    }
-    emit PortButtonCaptionChanged(caption);
+    SetPortOpen(false);
+    m_link.SignalClose();
 }
 
 QString LinkController::StampNow()
@@ -117,7 +107,7 @@ void LinkController::AppendToLog(Log log, const QString& text)
 bool LinkController::SendBuilt(const proto::Built& built)
 {
     if (!built.ok()) {
-        prompts_.Message(app::BoxKind::Warning, nullptr, built.error);
+        Prompts().Message(app::BoxKind::Warning, nullptr, built.error);
         return false;
     }
     SendCommandText(built.text);
@@ -129,7 +119,7 @@ void LinkController::SendCommandText(const QString& text)
     const proto::Conversion c = proto::ConvertCommandText(text);
     if (c.tooLong) {
         // Refused whole: half a command would leave the module mid-frame.
-        prompts_.Message(app::BoxKind::Warning, nullptr, proto::TooLongMessage());
+        Prompts().Message(app::BoxKind::Warning, nullptr, proto::TooLongMessage());
         return;
     }
     if (m_bShowCommands)
@@ -147,20 +137,66 @@ void LinkController::ReopenPort()
 {
     if (OpenWithCurrentSettings()) {
         m_link.StartMonitor();
-        m_bPortOpen = 1;
-        SetStatus(OpenStatusText(m_nPort, m_nBaud));
+        SetPortOpen(true);
         return;
     }
-    prompts_.Message(app::BoxKind::Warning, nullptr, QStringLiteral("没有发现串口或串口被占用"));
-    m_bPortOpen = 0;
-    SetStatus(ClosedStatusText());
-    SetCaption(QStringLiteral("打开串口"));
+    SetPortOpen(false);
+    if (!m_link.IsShutDown())
+        Prompts().Message(app::BoxKind::Warning, nullptr, QStringLiteral("没有发现串口或串口被占用"));
 }
 
 void LinkController::RecoverFromTimeout()
 {
-    AppendToLog(Log::Receive, QStringLiteral("          下载超时！！！请重启串口模组！！！\r\n"));
-    m_link.SignalClose();
+    Recover(QStringLiteral("          下载超时！！！请重启串口模组！！！\r\n"), false);
+}
+
+void LinkController::RecoverFromCutShort()
+{
+    Recover(QStringLiteral("          下载被截断！！！请重启串口模组！！！\r\n"), true);
+    if (m_bPortOpen)
+        SendCommandText(proto::cmd::Acknowledge().text);
+}
+
+void LinkController::RecoverFromCancel()
+{
+    Recover(QStringLiteral("          下载已取消！\r\n"), true);
+}
+
+void LinkController::SetDownloadRunning(bool running)
+{
+    if (running)
+        stopRequest_ = DownloadStop::None;
+    m_bDownloadRunning = running;
+    emit DownloadRunningChanged(running);
+}
+
+void LinkController::CancelDownload()
+{
+    if (!m_bDownloadRunning)
+        return;
+    stopRequest_ = DownloadStop::Cancel;
+    SetPortOpen(false);
+    m_link.Abandon();  // a long write stops now, not when it has gone out
+    clock_.Wake();
+}
+
+void LinkController::StopForExit()
+{
+    static app::NoDialogPrompts nobody;
+    activePrompts_ = &nobody;
+    stopRequest_ = DownloadStop::Exit;
+    SetPortOpen(false);
+    m_link.ShutDown();
+    clock_.Wake();
+}
+
+void LinkController::Recover(const QString& logText, bool dropQueued)
+{
+    AppendToLog(Log::Receive, logText);
+    if (dropQueued)
+        m_link.Abandon();
+    else
+        m_link.SignalClose();
     ReopenPort();
     SetProgressPosition(0);
     SetProgressText(QString());
@@ -170,7 +206,7 @@ bool LinkController::CheckIdle(QObject* owner)
 {
     if (m_bLinkIdle && !m_bDownloadRunning)
         return true;
-    prompts_.Message(app::BoxKind::Plain, owner, QStringLiteral("串口忙！"));
+    Prompts().Message(app::BoxKind::Plain, owner, QStringLiteral("串口忙！"));
     return false;
 }
 
@@ -178,7 +214,7 @@ bool LinkController::CheckPortOpen()
 {
     if (m_bPortOpen)
         return true;
-    prompts_.Message(app::BoxKind::Warning, nullptr, QStringLiteral("串口没有打开，请打开串口！"));
+    Prompts().Message(app::BoxKind::Warning, nullptr, QStringLiteral("串口没有打开，请打开串口！"));
     return false;
 }
 
@@ -186,42 +222,30 @@ bool LinkController::CheckPaletteSet()
 {
     if (m_bPaletteSet)
         return true;
-    prompts_.Message(app::BoxKind::Warning, nullptr, QStringLiteral("请先设置调色板！"));
+    Prompts().Message(app::BoxKind::Warning, nullptr, QStringLiteral("请先设置调色板！"));
     return false;
 }
 
 void LinkController::OnOpenClosePort()
 {
     if (m_nModel == ModelNone) {
-        prompts_.Message(app::BoxKind::Plain, boxOwner_, QStringLiteral("请先选择模组型号！"));
+        Prompts().Message(app::BoxKind::Plain, boxOwner_, QStringLiteral("请先选择模组型号！"));
         return;
     }
     if (!CheckIdle(boxOwner_))
         return;
     if (m_bPortOpen) {
-        m_bPortOpen = 0;
-        m_link.SignalClose();
-        SetCaption(QStringLiteral("打开串口"));
-        SetStatus(ClosedStatusText());
+        ClosePort();
         return;
     }
-    if (OpenWithCurrentSettings()) {
-        m_link.StartMonitor();
-        m_bPortOpen = 1;
-        SetCaption(QStringLiteral("关闭串口"));
-        SetStatus(OpenStatusText(m_nPort, m_nBaud));
-        return;
-    }
-    prompts_.Message(app::BoxKind::Warning, nullptr, QStringLiteral("没有发现串口或串口被占用"));
-    m_bPortOpen = 0;
-    SetStatus(ClosedStatusText());
+    ReopenPort();
 }
 
 void LinkController::OnPortChanged(int index)
 {
     if (m_bPortOpen) {
         emit PortSelectionChanged(m_nPort - 1);
-        prompts_.Message(app::BoxKind::Warning, nullptr, QStringLiteral("请先关闭串口！"));
+        Prompts().Message(app::BoxKind::Warning, nullptr, QStringLiteral("请先关闭串口！"));
         return;
     }
     if (index >= 0 && index < kLastCom) {
@@ -236,7 +260,7 @@ void LinkController::OnBaudChanged(int index)
         // The list goes back to the rate in use: the next opening uses that
         // rate, and the list must not show another one.
         emit BaudSelectionChanged(BaudIndex(m_nBaud));
-        prompts_.Message(app::BoxKind::Warning, nullptr, QStringLiteral("串口没有打开，请打开串口！"));
+        Prompts().Message(app::BoxKind::Warning, nullptr, QStringLiteral("串口没有打开，请打开串口！"));
         return;
     }
     if (index < 0 || index > 4)
@@ -302,9 +326,10 @@ void LinkController::OnLinkByte(quint8 byte, int)
 
 void LinkController::OnLinkLost(int)
 {
-    m_bPortOpen = 0;
-    SetCaption(QStringLiteral("打开串口"));
-    SetStatus(ClosedStatusText());
+    if (m_link.IsOpen())
+        return;  // an older opening's notice: the port has been opened again since
+    SetPortOpen(false);
+    clock_.Wake();  // a download waiting for the module ends now
 }
 
 }  // namespace comm

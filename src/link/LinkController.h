@@ -47,6 +47,13 @@ int BaudIndex(int baud);  // -1 when not in the list
 
 enum class Log { Command, Receive };
 
+// What a running download is asked to do, besides going on.
+enum class DownloadStop {
+    None,
+    Cancel,  // the cancel button: end as a failed download, the port recovered
+    Exit,    // the window closes: end at once and quietly, the port closed for good
+};
+
 class LinkController : public QObject, public ILinkOwner {
     Q_OBJECT
 public:
@@ -73,6 +80,9 @@ public:
     std::atomic<bool> m_bDownloadRunning{false};
     // Check box "显示指令": echo every command into the command log.
     std::atomic<bool> m_bShowCommands{false};
+    // How far the link's writes had gone out when the last completion report
+    // was read (CSerialLink::WrittenAtReceipt): set before it frees the link.
+    std::atomic<qint64> m_nWrittenAtReport{0};
 
     CSerialLink m_link;
 
@@ -86,7 +96,8 @@ public:
     // Who handles received bytes (the report handling).
     void SetByteHandler(std::function<void(quint8)> handler) { byteHandler_ = std::move(handler); }
 
-    app::IPrompts& Prompts() { return prompts_; }
+    // The boxes; once the window is closing (StopForExit), boxes go nowhere.
+    app::IPrompts& Prompts() { return *activePrompts_.load(); }
     app::IClock& Clock() { return clock_; }
 
     // Echo (when "显示指令" is ticked), convert and write. From any thread.
@@ -96,9 +107,19 @@ public:
     bool SendBuilt(const proto::Built& built);
     // Opens the port again with the current port, rate and write-buffer size.
     void ReopenPort();
+    // Closes the port; what was written before still goes out first.
+    void ClosePort();
     // A download's module stopped answering: log it, close and reopen the
     // port, reset the progress display. The caller has set the link idle.
     void RecoverFromTimeout();
+    // The user cancelled a download: log it, reopen the port, reset the
+    // progress display.
+    void RecoverFromCancel();
+    // The module reported a download stored while part of its data still
+    // waited to go out: log it, drop the rest (the module would read it as
+    // commands), reopen the port, reset the progress display, and send the
+    // report's acknowledgement again (it was queued behind the data).
+    void RecoverFromCutShort();
     // Adds text to a log, from any thread (it lands on the window's thread).
     void AppendToLog(Log log, const QString& text);
     // Stores the current time as the latest stamp and returns "  HH:MM:SS  ".
@@ -109,6 +130,18 @@ public:
     void OnPortChanged(int index);
     void OnBaudChanged(int index);
     void OnModelChanged(int index);
+
+    // A download starts or ends (BeginDownload, EndDownload): sets
+    // m_bDownloadRunning and tells the window (DownloadRunningChanged). A
+    // start clears the last stop request.
+    void SetDownloadRunning(bool running);
+    // The cancel button: the running download stops at once (the rest of its
+    // data dropped, the port closed) and ends as a failed one.
+    void CancelDownload();
+    // The window closes: the running download stops at once without a box,
+    // and the port closes and opens no more.
+    void StopForExit();
+    DownloadStop StopRequested() const { return stopRequest_.load(); }
 
     // Timer 1: adds 1 to m_nSeconds every second while a download waits.
     void StartSecondsTimer();
@@ -128,9 +161,9 @@ public:
     // Selects a rate in the baud list without running OnBaudChanged.
     void ShowBaudSelection(int index) { emit BaudSelectionChanged(index); }
 
+    // The status line and the port button's caption, both from m_bPortOpen
+    // (with the port and rate): they always agree with it and each other.
     QString StatusText() const;
-    // The status line; downloads show the closed state while they change the rate.
-    void SetStatus(const QString& text);
     QString PortButtonCaption() const;
     QString DeviceDescription() const;  // "COM1 = /dev/ttyS0" for tooltips
 
@@ -142,8 +175,10 @@ public:
     void OnLinkLost(int portNumber) override;
 
 signals:
-    void StatusTextChanged(const QString& text);
-    void PortButtonCaptionChanged(const QString& caption);
+    // m_bPortOpen (or the rate it shows) has changed: StatusText and
+    // PortButtonCaption say what now. From any thread.
+    void PortStateChanged();
+    void DownloadRunningChanged(bool running);
     void PortSelectionChanged(int index);
     void BaudSelectionChanged(int index);
     void DeviceChanged(const QString& description);
@@ -153,9 +188,11 @@ signals:
 
 private:
     bool OpenWithCurrentSettings();
-    void SetCaption(const QString& caption);
+    void Recover(const QString& logText, bool dropQueued);
+    void SetPortOpen(bool open);
 
-    app::IPrompts& prompts_;
+    std::atomic<app::IPrompts*> activePrompts_;
+    std::atomic<DownloadStop> stopRequest_{DownloadStop::None};
     app::IClock& clock_;
     const PortMap* ports_;
     ILogSink* commandLog_ = nullptr;
@@ -164,8 +201,6 @@ private:
     std::function<void(quint8)> byteHandler_;
 
     mutable QMutex textMutex_;
-    QString statusText_;
-    QString portCaption_;
     QDateTime m_timeStamp;
     std::atomic<int> secondsTimer_{0};
 };

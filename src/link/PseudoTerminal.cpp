@@ -110,6 +110,14 @@ QByteArray PseudoTerminal::ReadExactly(int n, int timeoutMs)
     return out;
 }
 
+QByteArray PseudoTerminal::ReadUntilQuiet(int quietMs)
+{
+    QByteArray out;
+    for (QByteArray part; !(part = Read(65536, quietMs)).isEmpty();)
+        out += part;
+    return out;
+}
+
 bool PseudoTerminal::Write(const QByteArray& bytes)
 {
     qsizetype done = 0;

@@ -29,6 +29,7 @@ void ReportHandler::Acknowledge(bool completes)
 {
     c_.SendCommandText(cmd::Acknowledge().text);
     if (completes) {
+        c_.m_nWrittenAtReport = c_.m_link.WrittenAtReceipt();
         c_.m_bLinkIdle = 1;
         c_.Clock().Wake();  // a download waiting for the report may go on
         c_.Clock().Pause(5);

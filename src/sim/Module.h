@@ -45,7 +45,10 @@ public:
     // kPictureGap.
     static constexpr int64_t kMs = 1000000;
     static constexpr int64_t kFirstByteWait = 3000 * kMs;
-    static constexpr int64_t kFontGap = 250 * kMs;
+    // Far beyond a pause of the tool's writing (a USB adapter, a busy PC: a
+    // second or two), well inside the tool's wait (estimate + 10 s), so that
+    // a library shorter than its size still has its report in time.
+    static constexpr int64_t kFontGap = 5000 * kMs;
     static constexpr int64_t kPictureGap = 2000 * kMs;
     // The tool writes each command whole: one whose bytes stop for this long
     // is given up, so that a stray head byte cannot hold later commands.

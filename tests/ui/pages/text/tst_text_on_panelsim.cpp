@@ -26,13 +26,13 @@ bool InGlyph(int x, int y)
     return x == 0 || y == 0 || x == 23 || y == 23 || x + y == 23;
 }
 
-// A 24 x 24 library that ends with that glyph, everything before it blank:
-// short enough to download in a moment.
-QByteArray LibraryEndingWithTheGlyph()
+// A whole 24 x 24 library, blank but for that glyph: the module takes it at
+// its full length, without waiting for a gap after it.
+QByteArray LibraryWithTheGlyph()
 {
     const imaging::FontSpec& font = *imaging::FontForFileName(QStringLiteral("2424.txt"));
     const int index = imaging::Gb2312GlyphIndex(0xB0, 0xA1);
-    QByteArray library(qsizetype(index + 1) * font.glyphBytes, '\0');
+    QByteArray library(font.fileBytes, '\0');
     char* glyph = library.data() + qsizetype(index) * font.glyphBytes;
     for (int y = 0; y < font.height; ++y)
         for (int x = 0; x < font.width; ++x)
@@ -58,7 +58,7 @@ private slots:
     void downloadedLibrariesDrawTheTextInTheForegroundColour()
     {
         QTemporaryDir folder;
-        const QList<QPair<const char*, QByteArray>> files{{"2424.txt", LibraryEndingWithTheGlyph()},
+        const QList<QPair<const char*, QByteArray>> files{{"2424.txt", LibraryWithTheGlyph()},
                                                           {"88.txt", QByteArray(1024, '\0')}};
         for (const auto& [name, bytes] : files) {
             QFile file(folder.filePath(QLatin1String(name)));
