@@ -207,7 +207,7 @@ private slots:
             head = pty.ReadExactly(3 + 1000, 20000);
             pty.Write(QByteArray::fromHex("5573"));  // and reads no more
         });
-        const Run r = Panelctl({"download-fonts", "--port", pty.SlavePath(), library.fileName()});
+        const PanelctlRun r = RunPanelctl({"download-fonts", "--port", pty.SlavePath(), library.fileName()});
         module.join();
         QCOMPARE(head, QByteArray::fromHex("552011") + bytes.left(1000));
         QCOMPARE(r.exitCode, 1);
@@ -238,7 +238,7 @@ private slots:
         }
         comm::PseudoTerminal pty;
         QVERIFY(pty.Open());
-        const Run r = Panelctl({"download-fonts", "--port", pty.SlavePath(), dir.filePath("88.txt"), path});
+        const PanelctlRun r = RunPanelctl({"download-fonts", "--port", pty.SlavePath(), dir.filePath("88.txt"), path});
         QCOMPARE(r.exitCode, 1);
         QCOMPARE(r.err, QStringLiteral("panelctl download-fonts: ") + text.arg(path) + QLatin1Char('\n'));
         QCOMPARE(pty.Read(4096, 100), QByteArray());
@@ -251,7 +251,7 @@ private slots:
         QVERIFY(pty.Open());
         const QString ascii = dir.filePath("88.txt");
         std::thread module([&] { pty.ReadExactly(3 + 1024, 20000); });  // and never answers
-        const Run r = Panelctl({"download-fonts", "--port", pty.SlavePath(), ascii});
+        const PanelctlRun r = RunPanelctl({"download-fonts", "--port", pty.SlavePath(), ascii});
         module.join();
         QCOMPARE(r.exitCode, 1);
         QVERIFY(r.out.contains(QStringLiteral("下载超时！！！请重启串口模组！！！")));
