@@ -2,9 +2,9 @@
 // until the buttons come back, against a reader at the module's end of a pty.
 // Its pauses add up to 9.8 s; the run should take within 2 % of that.
 //   bench_demo [runs=3]
-#include "app/Clock.h"
 #include "app/DemoScript.h"
 #include "app/ToolCore.h"
+#include "core/Clock.h"
 #include "link/PortMap.h"
 #include "link/PseudoTerminal.h"
 #include "protocol/CommandText.h"
@@ -33,8 +33,8 @@ int main(int argc, char** argv)
     comm::PortMap ports;
     ports.Bind(1, pty.SlavePath());
     ui::QtPrompts screen;
-    app::GuiThreadPrompts prompts(screen, &app);
-    app::RealClock clock(&app);
+    core::GuiThreadPrompts prompts(screen, &app);
+    core::SystemClock clock(&app);
     app::ToolCore core(prompts, clock, &ports);
     ui::UiContext ctx = ui::MakeContext(core, prompts, clock);
     ui::CPanelToolDlg window(ctx);

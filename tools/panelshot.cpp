@@ -3,8 +3,8 @@
 // palette, draw on the graphics page, then wait so that a screenshot can be
 // taken. Everything goes through the window's own controls.
 //   panelshot LINK [seconds-to-stay=4] [tab-to-show=0]
-#include "app/Clock.h"
 #include "app/ToolCore.h"
+#include "core/Clock.h"
 #include "link/PortMap.h"
 #include "ui/main/ColorSwatch.h"
 #include "ui/main/PanelToolDlg.h"
@@ -60,8 +60,8 @@ int main(int argc, char** argv)
     comm::PortMap ports;
     ports.Bind(1, QString::fromLocal8Bit(argv[1]));
     ui::QtPrompts screen;
-    app::GuiThreadPrompts prompts(screen, &app);
-    app::RealClock clock(&app);
+    core::GuiThreadPrompts prompts(screen, &app);
+    core::SystemClock clock(&app);
     app::ToolCore core(prompts, clock, &ports);
     ui::UiContext ctx = ui::MakeContext(core, prompts, clock);
     ui::CPanelToolDlg dlg(ctx);

@@ -1,7 +1,7 @@
 #include "app/CharacterDisplay.h"
 
-#include "app/Clock.h"
-#include "app/Prompts.h"
+#include "core/Clock.h"
+#include "core/Prompts.h"
 #include "link/LinkController.h"
 #include "protocol/Frames.h"
 
@@ -74,7 +74,7 @@ void CharacterDisplay::OnSendText()
         return Done();
     const TextFields& f = *read;
     auto refuse = [this](const QString& text) {
-        link_.Prompts().Message(BoxKind::Plain, page_, text);
+        link_.Prompts().Message(core::BoxKind::Plain, page_, text);
         Done();
     };
     // A negative value does not fit its field: it is outside the display or
@@ -107,7 +107,7 @@ void CharacterDisplay::SendText(const TextFields& f, const QByteArray& gbk)
     const TextStyle style = readStyle_();
     const int size = SizeCode(style.sizeIndex);
     if (!size) {
-        link_.Prompts().Message(BoxKind::Plain, page_, QStringLiteral("请选择字符大小！"));
+        link_.Prompts().Message(core::BoxKind::Plain, page_, QStringLiteral("请选择字符大小！"));
         return Done();
     }
     link_.SendBuilt(proto::cmd::Characters(f.x, f.y, size, TextFlags(style.foreground, style.background),

@@ -1,6 +1,6 @@
 #include "app/DeviceCommands.h"
 
-#include "app/Prompts.h"
+#include "core/Prompts.h"
 #include "link/LinkController.h"
 #include "link/ReportHandler.h"
 #include "protocol/Frames.h"
@@ -82,7 +82,7 @@ void DeviceCommands::OnTouchCalibrate()
         return;
     // No port check: the flag can only be set after a command went out on an open port.
     if (!m_bTouchEnabled) {
-        link_.Prompts().Message(BoxKind::Warning, nullptr, QStringLiteral("触摸屏没有打开！"));
+        link_.Prompts().Message(core::BoxKind::Warning, nullptr, QStringLiteral("触摸屏没有打开！"));
         return;
     }
     link_.SendCommandText(cmd::TouchCalibrate().text);
@@ -104,7 +104,7 @@ bool DeviceCommands::MayStartDemo()
     // Without a model the screen size is 0 × 0 and the shows would send
     // sizes of -1, which do not fit their fields.
     if (link_.m_nModel == comm::ModelNone) {
-        link_.Prompts().Message(BoxKind::Plain, link_.BoxOwner(), QStringLiteral("请先选择模组型号！"));
+        link_.Prompts().Message(core::BoxKind::Plain, link_.BoxOwner(), QStringLiteral("请先选择模组型号！"));
         return false;
     }
     return true;

@@ -1,7 +1,7 @@
 #include "app/DownloadStart.h"
 
-#include "app/Clock.h"
-#include "app/Prompts.h"
+#include "core/Clock.h"
+#include "core/Prompts.h"
 #include "link/LinkController.h"
 #include "protocol/Frames.h"
 
@@ -53,10 +53,10 @@ void EndDownload(comm::LinkController& link)
 
 bool OfferMaximumRate(comm::LinkController& link, QObject* page)
 {
-    const Answer a = link.Prompts().Question(QuestionKind::YesNoCancelQuestion, page, MaximumRateQuestion(link.m_nMaxBaud));
-    if (a == Answer::Cancel)
+    const core::Answer a = link.Prompts().Question(core::QuestionKind::YesNoCancelQuestion, page, MaximumRateQuestion(link.m_nMaxBaud));
+    if (a == core::Answer::Cancel)
         return false;
-    if (a == Answer::Yes) {
+    if (a == core::Answer::Yes) {
         const bool top = link.m_nMaxBaud == 115200;
         // Queued at the old rate; the link writes it before the port closes.
         link.SendCommandText(proto::cmd::BaudRate(top ? 7 : 6).text);
@@ -128,7 +128,7 @@ void RecoverAfter(comm::LinkController& link, PayloadEnd end, const QString& wha
     switch (end) {
     case PayloadEnd::TimedOut: link.RecoverFromTimeout(); break;
     case PayloadEnd::CutShort:
-        link.Prompts().Message(BoxKind::Plain, link.BoxOwner(),
+        link.Prompts().Message(core::BoxKind::Plain, link.BoxOwner(),
                                QStringLiteral("模组在%1数据发送完之前就报告了存储完成，%1被截断，下载失败！").arg(what));
         link.RecoverFromCutShort();
         break;

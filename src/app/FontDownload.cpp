@@ -1,8 +1,8 @@
 #include "app/FontDownload.h"
 
-#include "app/Clock.h"
 #include "app/DownloadStart.h"
-#include "app/Prompts.h"
+#include "core/Clock.h"
+#include "core/Prompts.h"
 #include "imaging/FontLibrary.h"
 #include "link/LinkController.h"
 #include "protocol/Frames.h"
@@ -49,10 +49,10 @@ void FontDownload::OnEraseFonts()
 {
     if (!link_.CheckIdle(page_))
         return;
-    const Answer a = link_.Prompts().Question(
-        QuestionKind::YesNoWarning, page_,
+    const core::Answer a = link_.Prompts().Question(
+        core::QuestionKind::YesNoWarning, page_,
         QStringLiteral("此操作将擦除Flash中存储的所有字库数据\r\n\r\n       确定要擦除字库区吗?"));
-    if (a != Answer::Yes)
+    if (a != core::Answer::Yes)
         return;
     if (!link_.CheckPortOpen())
         return;
@@ -118,7 +118,7 @@ FontDownload::Outcome FontDownload::FontDownloadWorker()
 
     const int rows = m_fonts.Count();
     if (rows == 0) {
-        link_.Prompts().Message(BoxKind::Plain, link_.BoxOwner(), QStringLiteral("请添加字库文件！"));
+        link_.Prompts().Message(core::BoxKind::Plain, link_.BoxOwner(), QStringLiteral("请添加字库文件！"));
         return Finish(Outcome::NoFiles);
     }
     for (int row = 0; row < rows; ++row) {
@@ -126,7 +126,7 @@ FontDownload::Outcome FontDownload::FontDownloadWorker()
         if (outcome != Outcome::Completed)
             return outcome;
     }
-    link_.Prompts().Message(BoxKind::Plain, link_.BoxOwner(), QStringLiteral("字库下载完成！"));
+    link_.Prompts().Message(core::BoxKind::Plain, link_.BoxOwner(), QStringLiteral("字库下载完成！"));
     link_.m_nWriteBufferSize = kNormalWriteBuffer;
     link_.ReopenPort();
     return Finish(Outcome::Completed);
@@ -142,13 +142,13 @@ FontDownload::Outcome FontDownload::SendLibrary(int row, int rows)
     }
     const QString command = DownloadCommandFor(QFileInfo(file.fileName()).fileName());
     if (command.isEmpty() || !file.open(QIODevice::ReadOnly)) {
-        link_.Prompts().Message(BoxKind::Warning, nullptr, QStringLiteral("打开文件失败！"));
+        link_.Prompts().Message(core::BoxKind::Warning, nullptr, QStringLiteral("打开文件失败！"));
         return Finish(Outcome::OpenFailed);
     }
     const QByteArray library = file.readAll();
     file.close();
     if (library.isEmpty()) {
-        link_.Prompts().Message(BoxKind::Warning, nullptr, QStringLiteral("字库文件为空！"));
+        link_.Prompts().Message(core::BoxKind::Warning, nullptr, QStringLiteral("字库文件为空！"));
         return Finish(Outcome::EmptyFile);
     }
 

@@ -1,6 +1,6 @@
 #include "app/FontList.h"
 
-#include "app/Prompts.h"
+#include "core/Prompts.h"
 #include "imaging/FontLibrary.h"
 #include "protocol/Frames.h"
 
@@ -45,12 +45,12 @@ QStringList FontList::TextFilesIn(const QString& folder)
     return paths;
 }
 
-void FontList::AddFiles(const QStringList& paths, IPrompts& prompts, QObject* owner)
+void FontList::AddFiles(const QStringList& paths, core::Prompts& prompts, QObject* owner)
 {
     for (const QString& path : paths) {
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly)) {
-            prompts.Message(BoxKind::Plain, owner, QStringLiteral("没有找到文件！"));
+            prompts.Message(core::BoxKind::Plain, owner, QStringLiteral("没有找到文件！"));
             return;
         }
         file.close();
@@ -58,7 +58,7 @@ void FontList::AddFiles(const QStringList& paths, IPrompts& prompts, QObject* ow
     }
 }
 
-void FontList::AddFolder(const QString& folder, IPrompts& prompts, QObject* owner)
+void FontList::AddFolder(const QString& folder, core::Prompts& prompts, QObject* owner)
 {
     AddFiles(TextFilesIn(folder), prompts, owner);
 }

@@ -1,6 +1,6 @@
 #include "app/Palette.h"
 
-#include "app/Prompts.h"
+#include "core/Prompts.h"
 #include "link/LinkController.h"
 #include "protocol/Frames.h"
 

@@ -1,6 +1,6 @@
 #include "app/PictureCommands.h"
 
-#include "app/Prompts.h"
+#include "core/Prompts.h"
 #include "link/LinkController.h"
 #include "protocol/Frames.h"
 
@@ -46,7 +46,7 @@ bool PictureCommands::OnCropShow(const std::function<CropFields()>& readCropFiel
         return false;
     const CropFields f = readCropFields();
     if (!CropFitsScreen(f, c_.m_nScreenWidth, c_.m_nScreenHeight)) {
-        c_.Prompts().Message(BoxKind::Warning, nullptr, QStringLiteral("输入的坐标有误！"));
+        c_.Prompts().Message(core::BoxKind::Warning, nullptr, QStringLiteral("输入的坐标有误！"));
         return false;
     }
     const proto::Built b = proto::cmd::CropPicture(f.slot, f.left, f.top, f.right, f.bottom, f.placeX, f.placeY);
@@ -57,7 +57,7 @@ bool PictureCommands::OnErasePictures()
 {
     if (!c_.CheckIdle(page_))
         return false;
-    if (c_.Prompts().Question(QuestionKind::YesNoWarning, page_, EraseQuestionText()) != Answer::Yes)
+    if (c_.Prompts().Question(core::QuestionKind::YesNoWarning, page_, EraseQuestionText()) != core::Answer::Yes)
         return false;
     if (!c_.CheckPortOpen())
         return false;
@@ -68,7 +68,7 @@ bool PictureCommands::OnErasePictures()
 
 void PictureCommands::OnHelp()
 {
-    c_.Prompts().Message(BoxKind::Plain, page_, QStringLiteral("此版本无帮助信息，请参考相关说明文档。"));
+    c_.Prompts().Message(core::BoxKind::Plain, page_, QStringLiteral("此版本无帮助信息，请参考相关说明文档。"));
 }
 
 }  // namespace app

@@ -1,9 +1,9 @@
 #include "app/PictureDownload.h"
 
-#include "app/Clock.h"
 #include "app/DownloadStart.h"
 #include "app/PictureList.h"
-#include "app/Prompts.h"
+#include "core/Clock.h"
+#include "core/Prompts.h"
 #include "imaging/BmpFile.h"
 #include "link/LinkController.h"
 #include "protocol/Frames.h"
@@ -173,7 +173,7 @@ bool PictureDownloadJob::Reopen()
 void PictureDownloadJob::Box(const QString& text)
 {
     if (!stopping_)
-        c_.Prompts().Message(BoxKind::Plain, c_.BoxOwner(), text);
+        c_.Prompts().Message(core::BoxKind::Plain, c_.BoxOwner(), text);
 }
 
 void PictureDownloadJob::Log(const QString& text)

@@ -11,7 +11,7 @@
 namespace app {
 
 struct ToolCore {
-    ToolCore(IPrompts& prompts, IClock& clock, const comm::PortMap* ports)
+    ToolCore(core::Prompts& prompts, core::Clock& clock, const comm::PortMap* ports)
         : link(prompts, clock, ports), reports(link), palette(link), device(link, reports)
     {
         link.SetByteHandler([this](quint8 b) { reports.OnLinkByte(b); });

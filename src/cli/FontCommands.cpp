@@ -1,12 +1,12 @@
 // panelctl make-font / download-fonts: font libraries for users who have
 // none, and downloading them the way the tool's "下载字库" does.
-#include "app/Clock.h"
 #include "app/FontDownload.h"
 #include "app/ToolCore.h"
 #include "cli/Cli.h"
 #include "cli/FontMaker.h"
+#include "core/Clock.h"
+#include "core/LogSink.h"
 #include "imaging/PsfFont.h"
-#include "link/LogSink.h"
 #include "link/PortMap.h"
 
 #include <QDir>
@@ -121,7 +121,7 @@ int RunMakeFont(const QStringList& args)
 }
 
 // The receive log of the tool, printed as it grows.
-class PrintedLog : public comm::ILogSink {
+class PrintedLog : public core::LogSink {
 public:
     void Append(const QString& text) override
     {
@@ -203,8 +203,8 @@ int RunDownloadFonts(const QStringList& args)
     // on this thread.
     QObject host;
     ConsolePrompts console;
-    app::GuiThreadPrompts prompts(console, &host);
-    app::RealClock clock(&host);
+    core::GuiThreadPrompts prompts(console, &host);
+    core::SystemClock clock(&host);
     comm::PortMap ports;
     ports.Bind(1, device);
     PrintedLog log;

@@ -2,13 +2,13 @@
 // module's Flash. The downloads are the tool's own jobs ("下载选中" and
 // "下载全部"): the same line traffic, the same wait for the module's report
 // and the same time-out (E + 10 s).
-#include "app/Clock.h"
 #include "app/PictureDownload.h"
 #include "app/PictureList.h"
 #include "cli/Cli.h"
 #include "cli/PictureConvert.h"
+#include "core/Clock.h"
+#include "core/LogSink.h"
 #include "link/LinkController.h"
-#include "link/LogSink.h"
 #include "link/PortMap.h"
 #include "link/ReportHandler.h"
 
@@ -35,7 +35,7 @@ int RunConvert(const QStringList& args)
 }
 
 // The receive log, printed as it grows.
-class PrintedLog : public comm::ILogSink {
+class PrintedLog : public core::LogSink {
 public:
     void Append(const QString& text) override
     {
@@ -132,7 +132,7 @@ int RunDownload(const QStringList& args, bool list)
 
     ConsolePrompts prompts;
     QObject host;
-    app::RealClock clock(&host);
+    core::SystemClock clock(&host);
     comm::PortMap ports;
     ports.Bind(1, device);
     comm::LinkController link(prompts, clock, &ports);

@@ -78,17 +78,17 @@ int BaudOption(const QCommandLineParser& parser, QString* error)
     return 0;
 }
 
-void ConsolePrompts::Message(app::BoxKind kind, QObject*, const QString& text)
+void ConsolePrompts::Message(core::BoxKind kind, QObject*, const QString& text)
 {
-    if (kind == app::BoxKind::Error)
+    if (kind == core::BoxKind::Error)
         ++errors;
     err() << "panelctl: " << QString(text).replace(QLatin1Char('\n'), QLatin1Char(' ')).trimmed() << Qt::endl;
 }
 
-app::Answer ConsolePrompts::Question(app::QuestionKind, QObject*, const QString& text)
+core::Answer ConsolePrompts::Question(core::QuestionKind, QObject*, const QString& text)
 {
     err() << "panelctl: " << text.simplified() << " -> no" << Qt::endl;
-    return app::Answer::No;
+    return core::Answer::No;
 }
 
 }  // namespace cli

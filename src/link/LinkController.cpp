@@ -1,7 +1,7 @@
 #include "link/LinkController.h"
 
-#include "app/Clock.h"
-#include "app/Prompts.h"
+#include "core/Clock.h"
+#include "core/Prompts.h"
 #include "link/PortMap.h"
 #include "protocol/CommandText.h"
 #include "protocol/Frames.h"
@@ -31,7 +31,7 @@ int BaudIndex(int baud)
     return -1;
 }
 
-LinkController::LinkController(app::IPrompts& prompts, app::IClock& clock, const PortMap* ports, QObject* parent)
+LinkController::LinkController(core::Prompts& prompts, core::Clock& clock, const PortMap* ports, QObject* parent)
     : QObject(parent), m_link(&prompts, ports), activePrompts_(&prompts), clock_(clock), ports_(ports)
 {
 }
@@ -41,7 +41,7 @@ LinkController::~LinkController()
     StopSecondsTimer();
 }
 
-void LinkController::SetLogs(ILogSink* commandLog, ILogSink* receiveLog)
+void LinkController::SetLogs(core::LogSink* commandLog, core::LogSink* receiveLog)
 {
     commandLog_ = commandLog;
     receiveLog_ = receiveLog;
@@ -90,12 +90,12 @@ QString LinkController::StampNow()
     const QDateTime now = clock_.Now();
     QMutexLocker lock(&textMutex_);
     m_timeStamp = now;
-    return app::TimeStampText(now);
+    return core::TimeStampText(now);
 }
 
 void LinkController::AppendToLog(Log log, const QString& text)
 {
-    ILogSink* sink = log == Log::Command ? commandLog_ : receiveLog_;
+    core::LogSink* sink = log == Log::Command ? commandLog_ : receiveLog_;
     if (!sink || text.isEmpty())
         return;
     if (thread() == QThread::currentThread())
@@ -107,7 +107,7 @@ void LinkController::AppendToLog(Log log, const QString& text)
 bool LinkController::SendBuilt(const proto::Built& built)
 {
     if (!built.ok()) {
-        Prompts().Message(app::BoxKind::Warning, nullptr, built.error);
+        Prompts().Message(core::BoxKind::Warning, nullptr, built.error);
         return false;
     }
     SendCommandText(built.text);
@@ -119,7 +119,7 @@ void LinkController::SendCommandText(const QString& text)
     const proto::Conversion c = proto::ConvertCommandText(text);
     if (c.tooLong) {
         // Refused whole: half a command would leave the module mid-frame.
-        Prompts().Message(app::BoxKind::Warning, nullptr, proto::TooLongMessage());
+        Prompts().Message(core::BoxKind::Warning, nullptr, proto::TooLongMessage());
         return;
     }
     if (m_bShowCommands)
@@ -142,7 +142,7 @@ void LinkController::ReopenPort()
     }
     SetPortOpen(false);
     if (!m_link.IsShutDown())
-        Prompts().Message(app::BoxKind::Warning, nullptr, QStringLiteral("没有发现串口或串口被占用"));
+        Prompts().Message(core::BoxKind::Warning, nullptr, QStringLiteral("没有发现串口或串口被占用"));
 }
 
 void LinkController::RecoverFromTimeout()
@@ -182,7 +182,7 @@ void LinkController::CancelDownload()
 
 void LinkController::StopForExit()
 {
-    static app::NoDialogPrompts nobody;
+    static core::NoDialogPrompts nobody;
     activePrompts_ = &nobody;
     stopRequest_ = DownloadStop::Exit;
     SetPortOpen(false);
@@ -206,7 +206,7 @@ bool LinkController::CheckIdle(QObject* owner)
 {
     if (m_bLinkIdle && !m_bDownloadRunning)
         return true;
-    Prompts().Message(app::BoxKind::Plain, owner, QStringLiteral("串口忙！"));
+    Prompts().Message(core::BoxKind::Plain, owner, QStringLiteral("串口忙！"));
     return false;
 }
 
@@ -214,7 +214,7 @@ bool LinkController::CheckPortOpen()
 {
     if (m_bPortOpen)
         return true;
-    Prompts().Message(app::BoxKind::Warning, nullptr, QStringLiteral("串口没有打开，请打开串口！"));
+    Prompts().Message(core::BoxKind::Warning, nullptr, QStringLiteral("串口没有打开，请打开串口！"));
     return false;
 }
 
@@ -222,14 +222,14 @@ bool LinkController::CheckPaletteSet()
 {
     if (m_bPaletteSet)
         return true;
-    Prompts().Message(app::BoxKind::Warning, nullptr, QStringLiteral("请先设置调色板！"));
+    Prompts().Message(core::BoxKind::Warning, nullptr, QStringLiteral("请先设置调色板！"));
     return false;
 }
 
 void LinkController::OnOpenClosePort()
 {
     if (m_nModel == ModelNone) {
-        Prompts().Message(app::BoxKind::Plain, boxOwner_, QStringLiteral("请先选择模组型号！"));
+        Prompts().Message(core::BoxKind::Plain, boxOwner_, QStringLiteral("请先选择模组型号！"));
         return;
     }
     if (!CheckIdle(boxOwner_))
@@ -245,7 +245,7 @@ void LinkController::OnPortChanged(int index)
 {
     if (m_bPortOpen) {
         emit PortSelectionChanged(m_nPort - 1);
-        Prompts().Message(app::BoxKind::Warning, nullptr, QStringLiteral("请先关闭串口！"));
+        Prompts().Message(core::BoxKind::Warning, nullptr, QStringLiteral("请先关闭串口！"));
         return;
     }
     if (index >= 0 && index < kLastCom) {
@@ -260,7 +260,7 @@ void LinkController::OnBaudChanged(int index)
         // The list goes back to the rate in use: the next opening uses that
         // rate, and the list must not show another one.
         emit BaudSelectionChanged(BaudIndex(m_nBaud));
-        Prompts().Message(app::BoxKind::Warning, nullptr, QStringLiteral("串口没有打开，请打开串口！"));
+        Prompts().Message(core::BoxKind::Warning, nullptr, QStringLiteral("串口没有打开，请打开串口！"));
         return;
     }
     if (index < 0 || index > 4)

@@ -5,7 +5,7 @@
 // and calls the handlers; tests and panelctl drive it directly.
 #pragma once
 
-#include "link/LogSink.h"
+#include "core/LogSink.h"
 #include "link/SerialLink.h"
 
 #include <QDateTime>
@@ -15,10 +15,10 @@
 #include <atomic>
 #include <functional>
 
-namespace app {
-class IPrompts;
-class IClock;
-}  // namespace app
+namespace core {
+class Clock;
+class Prompts;
+}  // namespace core
 
 namespace proto {
 struct Built;
@@ -57,7 +57,7 @@ enum class DownloadStop {
 class LinkController : public QObject, public ILinkOwner {
     Q_OBJECT
 public:
-    LinkController(app::IPrompts& prompts, app::IClock& clock, const PortMap* ports = nullptr,
+    LinkController(core::Prompts& prompts, core::Clock& clock, const PortMap* ports = nullptr,
                    QObject* parent = nullptr);
     ~LinkController() override;
 
@@ -87,18 +87,18 @@ public:
     CSerialLink m_link;
 
     // The logs and the owner of plain boxes (the main window).
-    void SetLogs(ILogSink* commandLog, ILogSink* receiveLog);
+    void SetLogs(core::LogSink* commandLog, core::LogSink* receiveLog);
     // The logs themselves, for code on the window's thread only.
-    ILogSink* CommandLogSink() const { return commandLog_; }
-    ILogSink* ReceiveLogSink() const { return receiveLog_; }
+    core::LogSink* CommandLogSink() const { return commandLog_; }
+    core::LogSink* ReceiveLogSink() const { return receiveLog_; }
     void SetBoxOwner(QObject* owner) { boxOwner_ = owner; }
     QObject* BoxOwner() const { return boxOwner_; }
     // Who handles received bytes (the report handling).
     void SetByteHandler(std::function<void(quint8)> handler) { byteHandler_ = std::move(handler); }
 
     // The boxes; once the window is closing (StopForExit), boxes go nowhere.
-    app::IPrompts& Prompts() { return *activePrompts_.load(); }
-    app::IClock& Clock() { return clock_; }
+    core::Prompts& Prompts() { return *activePrompts_.load(); }
+    core::Clock& Clock() { return clock_; }
 
     // Echo (when "显示指令" is ticked), convert and write. From any thread.
     void SendCommandText(const QString& text);
@@ -191,12 +191,12 @@ private:
     void Recover(const QString& logText, bool dropQueued);
     void SetPortOpen(bool open);
 
-    std::atomic<app::IPrompts*> activePrompts_;
+    std::atomic<core::Prompts*> activePrompts_;
     std::atomic<DownloadStop> stopRequest_{DownloadStop::None};
-    app::IClock& clock_;
+    core::Clock& clock_;
     const PortMap* ports_;
-    ILogSink* commandLog_ = nullptr;
-    ILogSink* receiveLog_ = nullptr;
+    core::LogSink* commandLog_ = nullptr;
+    core::LogSink* receiveLog_ = nullptr;
     QObject* boxOwner_ = nullptr;
     std::function<void(quint8)> byteHandler_;
 

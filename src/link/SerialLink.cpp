@@ -1,6 +1,6 @@
 #include "link/SerialLink.h"
 
-#include "app/Prompts.h"
+#include "core/Prompts.h"
 #include "link/PortMap.h"
 
 #include <QDeadlineTimer>
@@ -39,7 +39,7 @@ QString PortNameFor(const QString& device)
 // owner always sees one byte at a time, in arrival order.
 class LinkDeliverer : public QObject {
 public:
-    LinkDeliverer(app::IPrompts* prompts, std::atomic<qint64>* writtenAtReceipt)
+    LinkDeliverer(core::Prompts* prompts, std::atomic<qint64>* writtenAtReceipt)
         : prompts_(prompts), writtenAtReceipt_(writtenAtReceipt)
     {
     }
@@ -82,7 +82,7 @@ private:
                 if (lost.owner)
                     lost.owner->OnLinkLost(lost.port);
                 if (prompts_)
-                    prompts_->Message(app::BoxKind::Error, nullptr, lost.lostText);
+                    prompts_->Message(core::BoxKind::Error, nullptr, lost.lostText);
                 continue;
             }
             if (pos_ >= head.bytes.size()) {
@@ -100,7 +100,7 @@ private:
         dispatching_ = false;
     }
 
-    app::IPrompts* prompts_;
+    core::Prompts* prompts_;
     std::atomic<qint64>* writtenAtReceipt_;
     std::deque<Entry> queue_;
     qsizetype pos_ = 0;
@@ -290,7 +290,7 @@ private:
         port_->close();
         PublishWritten();
         running_->store(false);
-        deliverer_->PostLost(owner_, portNumber_, app::CommErrorText(QLatin1String(op), text, portNumber_));
+        deliverer_->PostLost(owner_, portNumber_, core::CommErrorText(QLatin1String(op), text, portNumber_));
     }
 
     LinkDeliverer* deliverer_;
@@ -315,7 +315,7 @@ static void Join(QThread* thread, LinkWorker* worker)
     delete thread;
 }
 
-CSerialLink::CSerialLink(app::IPrompts* prompts, const PortMap* ports)
+CSerialLink::CSerialLink(core::Prompts* prompts, const PortMap* ports)
     : prompts_(prompts), ports_(ports), deliverer_(new LinkDeliverer(prompts, &writtenAtReceipt_))
 {
 }
@@ -403,8 +403,8 @@ int CSerialLink::OpenDevice(ILinkOwner* owner, const QString& device, int portNu
     }
     opening.unlock();  // the box may wait for the window's thread, which may be opening too
     if (!result.failedStep.isEmpty() && prompts_)
-        prompts_->Message(app::BoxKind::Error, nullptr,
-                          app::CommErrorText(result.failedStep, result.systemText, portNumber));
+        prompts_->Message(core::BoxKind::Error, nullptr,
+                          core::CommErrorText(result.failedStep, result.systemText, portNumber));
     return 1;
 }
 

@@ -24,8 +24,8 @@
 
 class QThread;
 
-namespace app {
-class IPrompts;
+namespace core {
+class Prompts;
 }
 
 namespace comm {
@@ -52,7 +52,7 @@ public:
     // Errors of port operations are shown through `prompts` as
     // "Application Error" boxes (none when null). `ports` maps COM numbers
     // to devices (the defaults when null).
-    explicit CSerialLink(app::IPrompts* prompts = nullptr, const PortMap* ports = nullptr);
+    explicit CSerialLink(core::Prompts* prompts = nullptr, const PortMap* ports = nullptr);
     virtual ~CSerialLink();
 
     CSerialLink(const CSerialLink&) = delete;
@@ -107,7 +107,7 @@ public:
 private:
     void StopMonitor();
 
-    app::IPrompts* prompts_;
+    core::Prompts* prompts_;
     const PortMap* ports_;
     LinkDeliverer* deliverer_;  // lives on the creating thread
 

@@ -12,8 +12,9 @@
 #include <QtTest>
 
 using namespace app;
+using namespace core;
 
-Q_DECLARE_METATYPE(app::BoxKind)
+Q_DECLARE_METATYPE(core::BoxKind)
 
 namespace {
 

@@ -17,9 +17,10 @@
 #include <thread>
 
 using namespace app;
+using namespace core;
 using testing::WaitFor;
 
-Q_DECLARE_METATYPE(app::Answer)
+Q_DECLARE_METATYPE(core::Answer)
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include <QtTest>
 
 using namespace app;
+using namespace core;
 
 namespace {
 

@@ -16,6 +16,7 @@
 #include <QtTest>
 
 using namespace app;
+using namespace core;
 using testing::WaitFor;
 
 namespace {
@@ -71,8 +72,8 @@ struct Tool {
     testing::FakePrompts prompts;
     testing::FakeClock clock;
     comm::PortMap ports;
-    comm::TextLogSink commandLog;
-    comm::TextLogSink receiveLog;
+    core::TextLogSink commandLog;
+    core::TextLogSink receiveLog;
     QObject main;
     QObject page;
     ToolCore core{prompts, clock, &ports};

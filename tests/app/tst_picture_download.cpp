@@ -11,10 +11,11 @@
 #include <QtTest>
 
 using namespace app;
+using namespace core;
 using namespace testing;
 
-Q_DECLARE_METATYPE(app::Answer)
-Q_DECLARE_METATYPE(app::BoxKind)
+Q_DECLARE_METATYPE(core::Answer)
+Q_DECLARE_METATYPE(core::BoxKind)
 
 namespace {
 

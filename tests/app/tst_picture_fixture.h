@@ -6,7 +6,7 @@
 
 #include "app/PictureList.h"
 #include "app/ToolCore.h"
-#include "link/LogSink.h"
+#include "core/LogSink.h"
 #include "link/PortMap.h"
 #include "link/PseudoTerminal.h"
 #include "support/BmpFixture.h"
@@ -209,8 +209,8 @@ struct ToolOnLink {
     comm::PortMap ports;
     QObject mainWindow;
     QObject page;
-    comm::TextLogSink commandLog;
-    comm::TextLogSink receiveLog;
+    core::TextLogSink commandLog;
+    core::TextLogSink receiveLog;
     app::ToolCore core;
     comm::LinkController& link;
     mutable QMutex mutex;

@@ -30,7 +30,7 @@ private slots:
         Fixture f;
         f.controller.OnOpenClosePort();
         QCOMPARE(f.prompts.Texts(), QStringList{QStringLiteral("请先选择模组型号！")});
-        QCOMPARE(f.prompts.Boxes().first().kind, app::BoxKind::Plain);
+        QCOMPARE(f.prompts.Boxes().first().kind, core::BoxKind::Plain);
         QCOMPARE(f.prompts.Boxes().first().owner, QStringLiteral("main"));
         QCOMPARE(f.controller.m_bPortOpen.load(), 0);
         QCOMPARE(f.controller.StatusText(), QStringLiteral("当前状态：串口关闭！"));
@@ -71,7 +71,7 @@ private slots:
         f.ports.Bind(1, QStringLiteral("/dev/no-such-port"));
         f.OpenWithModel();
         QCOMPARE(f.prompts.Texts(), QStringList{QStringLiteral("没有发现串口或串口被占用")});
-        QCOMPARE(f.prompts.Boxes().first().kind, app::BoxKind::Warning);
+        QCOMPARE(f.prompts.Boxes().first().kind, core::BoxKind::Warning);
         QCOMPARE(f.controller.m_bPortOpen.load(), 0);
         QCOMPARE(f.controller.StatusText(), QStringLiteral("当前状态：串口关闭！"));
     }
@@ -171,7 +171,7 @@ private slots:
         f.controller.SendCommandText(QString(2050, QLatin1Char('a')));
         f.controller.SendCommandText(QStringLiteral("aa52cc33c33c"));
         QCOMPARE(f.prompts.Count(), 1);
-        QCOMPARE(f.prompts.Boxes().first().kind, app::BoxKind::Warning);
+        QCOMPARE(f.prompts.Boxes().first().kind, core::BoxKind::Warning);
         QCOMPARE(f.pty.ReadExactly(6, 2000), QByteArray::fromHex("aa52cc33c33c"));
         QVERIFY(!f.commandLog.Text().contains(QStringLiteral("aaaa")));
     }

@@ -136,7 +136,7 @@ private slots:
         f.handler.m_bShowData = true;
         f.Feed(QByteArray::fromHex("aaf0"));
         QCOMPARE(f.prompts.Texts(), QStringList{QStringLiteral("触摸屏校准完毕！")});
-        QCOMPARE(f.prompts.Boxes().first().kind, app::BoxKind::Plain);
+        QCOMPARE(f.prompts.Boxes().first().kind, core::BoxKind::Plain);
         QCOMPARE(f.prompts.Boxes().first().owner, QStringLiteral("main"));
         QCOMPARE(f.receiveLog.Text(), QStringLiteral("AA F0 "));
     }

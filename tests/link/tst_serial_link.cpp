@@ -238,7 +238,7 @@ private slots:
         QTest::qWait(100);  // errors keep coming only if the port stayed open
         QCOMPARE(owner.lost, 1);
         QCOMPARE(prompts.Count(), 1);
-        QCOMPARE(prompts.Boxes().first().kind, app::BoxKind::Error);
+        QCOMPARE(prompts.Boxes().first().kind, core::BoxKind::Error);
         QVERIFY(prompts.LastText().startsWith(QStringLiteral("WARNING:  ReadFile() Failed with the following error: \n")));
         QVERIFY(prompts.LastText().endsWith(QStringLiteral("\nPort: 1\n")));
         QVERIFY(!link.IsOpen());

@@ -3,8 +3,8 @@
 // when told, and plain boxes of the main window belong to `main`.
 #pragma once
 
+#include "core/LogSink.h"
 #include "link/LinkController.h"
-#include "link/LogSink.h"
 #include "link/PortMap.h"
 #include "link/PseudoTerminal.h"
 #include "support/FakeClock.h"
@@ -24,8 +24,8 @@ struct LinkOnPty {
     comm::PortMap ports;
     FakePrompts prompts;
     FakeClock clock;
-    comm::TextLogSink commandLog;
-    comm::TextLogSink receiveLog;
+    core::TextLogSink commandLog;
+    core::TextLogSink receiveLog;
     QObject main;
     comm::LinkController controller{prompts, clock, &ports};
 };

@@ -1,8 +1,8 @@
 #include "ui/main/PanelToolApp.h"
 
 #include "BuildConfig.h"
-#include "app/Clock.h"
 #include "app/ToolCore.h"
+#include "core/Clock.h"
 #include "link/PortMap.h"
 #include "ui/main/PanelToolDlg.h"
 #include "ui/main/QtPrompts.h"
@@ -76,8 +76,8 @@ int CPanelToolApp::InitInstance(int argc, char** argv)
                "qt6-translations-l10n)\n";
 
     QtPrompts screen;
-    app::GuiThreadPrompts prompts(screen, &app);
-    app::RealClock clock(&app);
+    core::GuiThreadPrompts prompts(screen, &app);
+    core::SystemClock clock(&app);
     app::ToolCore core(prompts, clock, &ports);
     UiContext ctx = MakeContext(core, prompts, clock);
 

@@ -2,7 +2,7 @@
 
 #include "app/DeviceCommands.h"
 #include "app/Palette.h"
-#include "app/Prompts.h"
+#include "core/Prompts.h"
 #include "link/LinkController.h"
 #include "link/PortMap.h"
 #include "link/ReportHandler.h"
@@ -322,10 +322,10 @@ void CPanelToolDlg::closeEvent(QCloseEvent* e)
 {
     comm::LinkController& link = ctx_.link;
     if (link.m_bDownloadRunning) {
-        const app::Answer answer = ctx_.prompts.Question(
-            app::QuestionKind::YesNoWarning, this,
+        const core::Answer answer = ctx_.prompts.Question(
+            core::QuestionKind::YesNoWarning, this,
             QStringLiteral("正在下载，关闭窗口将中断下载。\r\n\r\n确定要关闭吗？"));
-        if (answer != app::Answer::Yes) {
+        if (answer != core::Answer::Yes) {
             e->ignore();
             return;
         }

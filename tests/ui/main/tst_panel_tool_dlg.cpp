@@ -241,10 +241,10 @@ private slots:
         QCOMPARE(run.head, QByteArray::fromHex("552033") + library.left(4096));
         QVERIFY(f->link.m_bDownloadRunning);
 
-        f->prompts.QueueAnswer(closeAnyway ? app::Answer::Yes : app::Answer::No);
+        f->prompts.QueueAnswer(closeAnyway ? core::Answer::Yes : core::Answer::No);
         f->dlg.close();
         QCOMPARE(f->prompts.Questions().size(), 1);
-        QCOMPARE(f->prompts.Questions().first().kind, app::QuestionKind::YesNoWarning);
+        QCOMPARE(f->prompts.Questions().first().kind, core::QuestionKind::YesNoWarning);
         QCOMPARE(f->prompts.Questions().first().owner, QStringLiteral("CPanelToolDlg"));
         QCOMPARE(f->prompts.Questions().first().text, QStringLiteral("正在下载，关闭窗口将中断下载。\r\n\r\n确定要关闭吗？"));
         if (!closeAnyway) {
@@ -356,7 +356,7 @@ private slots:
         f.Click(button.toLatin1());
         QCOMPARE(f.prompts.Texts(), QStringList{firstCheck});
         const bool plain = firstCheck == kBusy;
-        QCOMPARE(f.prompts.Boxes().first().kind, plain ? app::BoxKind::Plain : app::BoxKind::Warning);
+        QCOMPARE(f.prompts.Boxes().first().kind, plain ? core::BoxKind::Plain : core::BoxKind::Warning);
         if (plain)
             QCOMPARE(f.prompts.Boxes().first().owner, QStringLiteral("CPanelToolDlg"));
 
@@ -409,7 +409,7 @@ private slots:
         UiFixture f;
         f.Click("btnTouchCalibrate");
         QCOMPARE(f.prompts.Texts(), QStringList{QStringLiteral("触摸屏没有打开！")});
-        QCOMPARE(f.prompts.Boxes().first().kind, app::BoxKind::Warning);
+        QCOMPARE(f.prompts.Boxes().first().kind, core::BoxKind::Warning);
         f.OpenPort();
         f.Click("btnTouchOn");
         f.Click("btnTouchCalibrate");

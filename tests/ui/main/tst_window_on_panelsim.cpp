@@ -91,7 +91,7 @@ private slots:
         QCOMPARE(f.dlg.m_btnPort->text(), QStringLiteral("打开串口"));
         QCOMPARE(f.dlg.m_editStatus->text(), QStringLiteral("当前状态：串口关闭！"));
         QCOMPARE(f.prompts.Count(), 1);
-        QCOMPARE(f.prompts.Boxes().first().kind, app::BoxKind::Error);
+        QCOMPARE(f.prompts.Boxes().first().kind, core::BoxKind::Error);
         // When it is back, the port opens again.
         QVERIFY(sim.WaitForReady(2));
         f.Click("m_btnPort");
@@ -125,7 +125,7 @@ private slots:
         QVERIFY(WaitFor([&] { return !f.link.m_bDownloadRunning; }, 5000));
         testing::Drain();
         QCOMPARE(f.prompts.Count(), 1);  // the link's box only
-        QCOMPARE(f.prompts.Boxes().first().kind, app::BoxKind::Error);
+        QCOMPARE(f.prompts.Boxes().first().kind, core::BoxKind::Error);
         QVERIFY(!f.ReceiveLog().contains(QStringLiteral("下载超时")));
         QCOMPARE(f.dlg.m_progress->value(), 0);
         QCOMPARE(f.link.m_bPortOpen.load(), 0);

@@ -1,6 +1,6 @@
 #include "ui/pages/graphics/GraphicsPage.h"
 
-#include "app/Prompts.h"
+#include "core/Prompts.h"
 #include "link/LinkController.h"
 #include "ui/main/Form.h"
 
@@ -180,12 +180,12 @@ void CGraphicsPage::WriteFields()
 
 void CGraphicsPage::Plain(const QString& text)
 {
-    ctx_.prompts.Message(app::BoxKind::Plain, this, text);
+    ctx_.prompts.Message(core::BoxKind::Plain, this, text);
 }
 
 void CGraphicsPage::Warn(const QString& text)
 {
-    ctx_.prompts.Message(app::BoxKind::Warning, nullptr, text);
+    ctx_.prompts.Message(core::BoxKind::Warning, nullptr, text);
 }
 
 bool CGraphicsPage::CheckLink()

@@ -80,7 +80,7 @@ private slots:
         f.Click("btnAddFonts");
         QCOMPARE(f.Find<QTreeWidget>("m_listFonts")->topLevelItemCount(), 2);
 
-        f.prompts.QueueAnswer(app::Answer::Yes);
+        f.prompts.QueueAnswer(core::Answer::Yes);
         f.Click("btnEraseFonts");
         QVERIFY(WaitFor([&] { return f.ReceiveLog().contains(QStringLiteral("Flash字库区已擦除！")); }));
         QCOMPARE(f.prompts.Questions().size(), 1);
