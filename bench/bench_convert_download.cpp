@@ -8,9 +8,9 @@
 #include "app/PictureList.h"
 #include "app/ToolCore.h"
 #include "bench_convert_bmp.h"
+#include "comm/PortMap.h"
 #include "core/Clock.h"
 #include "core/Prompts.h"
-#include "link/PortMap.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -4,9 +4,9 @@
 //   bench_demo [runs=3]
 #include "app/DemoScript.h"
 #include "app/ToolCore.h"
+#include "comm/PortMap.h"
+#include "comm/PseudoTerminal.h"
 #include "core/Clock.h"
-#include "link/PortMap.h"
-#include "link/PseudoTerminal.h"
 #include "protocol/CommandText.h"
 #include "ui/demo/DemoDlg.h"
 #include "ui/main/PanelToolDlg.h"

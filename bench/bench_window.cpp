@@ -2,9 +2,9 @@
 // memory, and a module flooding the receive log in hexadecimal display.
 //   bench_window [seconds-of-flood=30] [bytes-per-second=100000]
 #include "app/ToolCore.h"
+#include "comm/PortMap.h"
+#include "comm/PseudoTerminal.h"
 #include "core/Clock.h"
-#include "link/PortMap.h"
-#include "link/PseudoTerminal.h"
 #include "ui/main/LogView.h"
 #include "ui/main/PanelToolDlg.h"
 #include "ui/main/QtPrompts.h"

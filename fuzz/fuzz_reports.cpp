@@ -5,11 +5,11 @@
 //
 // Input: the first byte's low bit chooses the hexadecimal display; the rest
 // are the module's bytes.
+#include "comm/LinkController.h"
+#include "comm/ReportHandler.h"
 #include "core/Clock.h"
 #include "core/LogSink.h"
 #include "core/Prompts.h"
-#include "link/LinkController.h"
-#include "link/ReportHandler.h"
 
 #include <QCoreApplication>
 #include <cstdint>

@@ -4,8 +4,8 @@
 // taken. Everything goes through the window's own controls.
 //   panelshot LINK [seconds-to-stay=4] [tab-to-show=0]
 #include "app/ToolCore.h"
+#include "comm/PortMap.h"
 #include "core/Clock.h"
-#include "link/PortMap.h"
 #include "ui/main/ColorSwatch.h"
 #include "ui/main/PanelToolDlg.h"
 #include "ui/main/QtPrompts.h"

@@ -1,7 +1,7 @@
 #include "app/DemoRunner.h"
 
+#include "comm/LinkController.h"
 #include "core/Clock.h"
-#include "link/LinkController.h"
 
 namespace app {
 

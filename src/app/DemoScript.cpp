@@ -1,6 +1,6 @@
 #include "app/DemoScript.h"
 
-#include "link/LinkController.h"
+#include "comm/LinkController.h"
 #include "protocol/Frames.h"
 
 #include <QStringList>

@@ -1,8 +1,8 @@
 #include "app/DeviceCommands.h"
 
+#include "comm/LinkController.h"
+#include "comm/ReportHandler.h"
 #include "core/Prompts.h"
-#include "link/LinkController.h"
-#include "link/ReportHandler.h"
 #include "protocol/Frames.h"
 
 namespace app {

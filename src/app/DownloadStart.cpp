@@ -1,8 +1,8 @@
 #include "app/DownloadStart.h"
 
+#include "comm/LinkController.h"
 #include "core/Clock.h"
 #include "core/Prompts.h"
-#include "link/LinkController.h"
 #include "protocol/Frames.h"
 
 #include <optional>

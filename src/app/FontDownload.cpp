@@ -1,10 +1,10 @@
 #include "app/FontDownload.h"
 
 #include "app/DownloadStart.h"
+#include "comm/LinkController.h"
 #include "core/Clock.h"
 #include "core/Prompts.h"
 #include "imaging/FontLibrary.h"
-#include "link/LinkController.h"
 #include "protocol/Frames.h"
 
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "app/Palette.h"
 
+#include "comm/LinkController.h"
 #include "core/Prompts.h"
-#include "link/LinkController.h"
 #include "protocol/Frames.h"
 
 namespace app {

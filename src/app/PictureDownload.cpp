@@ -2,10 +2,10 @@
 
 #include "app/DownloadStart.h"
 #include "app/PictureList.h"
+#include "comm/LinkController.h"
 #include "core/Clock.h"
 #include "core/Prompts.h"
 #include "imaging/BmpFile.h"
-#include "link/LinkController.h"
 #include "protocol/Frames.h"
 
 #include <QThread>

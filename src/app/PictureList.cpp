@@ -1,8 +1,8 @@
 #include "app/PictureList.h"
 
+#include "comm/LinkController.h"
 #include "core/Prompts.h"
 #include "imaging/BmpFile.h"
-#include "link/LinkController.h"
 
 #include <QFile>
 #include <QFileInfo>

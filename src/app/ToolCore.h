@@ -5,8 +5,8 @@
 
 #include "app/DeviceCommands.h"
 #include "app/Palette.h"
-#include "link/LinkController.h"
-#include "link/ReportHandler.h"
+#include "comm/LinkController.h"
+#include "comm/ReportHandler.h"
 
 namespace app {
 

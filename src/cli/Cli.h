@@ -2,8 +2,8 @@
 // its own and registers itself here.
 #pragma once
 
+#include "comm/SerialLink.h"
 #include "core/Prompts.h"
-#include "link/SerialLink.h"
 
 #include <QCommandLineParser>
 #include <QStringList>

@@ -4,10 +4,10 @@
 #include "app/ToolCore.h"
 #include "cli/Cli.h"
 #include "cli/FontMaker.h"
+#include "comm/PortMap.h"
 #include "core/Clock.h"
 #include "core/LogSink.h"
 #include "imaging/PsfFont.h"
-#include "link/PortMap.h"
 
 #include <QDir>
 #include <QEventLoop>

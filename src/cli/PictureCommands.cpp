@@ -6,11 +6,11 @@
 #include "app/PictureList.h"
 #include "cli/Cli.h"
 #include "cli/PictureConvert.h"
+#include "comm/LinkController.h"
+#include "comm/PortMap.h"
+#include "comm/ReportHandler.h"
 #include "core/Clock.h"
 #include "core/LogSink.h"
-#include "link/LinkController.h"
-#include "link/PortMap.h"
-#include "link/ReportHandler.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

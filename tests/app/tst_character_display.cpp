@@ -1,9 +1,9 @@
 // "发送>>" of the text page: the spacing command, the pause, the text command,
 // and every refusal, seen on the wire, in the command log and in the boxes.
 #include "app/CharacterDisplay.h"
-#include "link/LinkController.h"
-#include "link/PortMap.h"
-#include "link/PseudoTerminal.h"
+#include "comm/LinkController.h"
+#include "comm/PortMap.h"
+#include "comm/PseudoTerminal.h"
 #include "protocol/CommandText.h"
 #include "support/LinkOnPty.h"
 #include "support/FakeClock.h"

@@ -2,7 +2,7 @@
 // the run is over its screen shows the eight colour bars.
 #include "app/DemoRunner.h"
 #include "app/ToolCore.h"
-#include "link/PortMap.h"
+#include "comm/PortMap.h"
 #include "protocol/Rgb565.h"
 #include "support/FakeClock.h"
 #include "support/FakePrompts.h"

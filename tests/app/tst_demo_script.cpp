@@ -2,7 +2,7 @@
 // commands and pauses of each show on both models, and how a pass puts the
 // shows, the backlight and the buzzer together.
 #include "app/DemoScript.h"
-#include "link/LinkController.h"
+#include "comm/LinkController.h"
 
 #include <QStringEncoder>
 #include <QtTest>

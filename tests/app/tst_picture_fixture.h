@@ -6,9 +6,9 @@
 
 #include "app/PictureList.h"
 #include "app/ToolCore.h"
+#include "comm/PortMap.h"
+#include "comm/PseudoTerminal.h"
 #include "core/LogSink.h"
-#include "link/PortMap.h"
-#include "link/PseudoTerminal.h"
 #include "support/BmpFixture.h"
 #include "support/FakeClock.h"
 #include "support/FakePrompts.h"

@@ -1,7 +1,7 @@
 // panelctl make-font and download-fonts, run as a user runs them: the
 // libraries they write and the bytes they send.
+#include "comm/PseudoTerminal.h"
 #include "imaging/FontLibrary.h"
-#include "link/PseudoTerminal.h"
 #include "support/Panelctl.h"
 
 #include <QTemporaryDir>

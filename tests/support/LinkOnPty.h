@@ -3,10 +3,10 @@
 // when told, and plain boxes of the main window belong to `main`.
 #pragma once
 
+#include "comm/LinkController.h"
+#include "comm/PortMap.h"
+#include "comm/PseudoTerminal.h"
 #include "core/LogSink.h"
-#include "link/LinkController.h"
-#include "link/PortMap.h"
-#include "link/PseudoTerminal.h"
 #include "support/FakeClock.h"
 #include "support/FakePrompts.h"
 

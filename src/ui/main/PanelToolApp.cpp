@@ -2,8 +2,8 @@
 
 #include "BuildConfig.h"
 #include "app/ToolCore.h"
+#include "comm/PortMap.h"
 #include "core/Clock.h"
-#include "link/PortMap.h"
 #include "ui/main/PanelToolDlg.h"
 #include "ui/main/QtPrompts.h"
 

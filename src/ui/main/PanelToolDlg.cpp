@@ -2,10 +2,10 @@
 
 #include "app/DeviceCommands.h"
 #include "app/Palette.h"
+#include "comm/LinkController.h"
+#include "comm/PortMap.h"
+#include "comm/ReportHandler.h"
 #include "core/Prompts.h"
-#include "link/LinkController.h"
-#include "link/PortMap.h"
-#include "link/ReportHandler.h"
 #include "ui/demo/DemoDlg.h"
 #include "ui/main/AboutDlg.h"
 #include "ui/main/ColorSwatch.h"

@@ -1,7 +1,7 @@
 #include "ui/pages/graphics/GraphicsPage.h"
 
+#include "comm/LinkController.h"
 #include "core/Prompts.h"
-#include "link/LinkController.h"
 #include "ui/main/Form.h"
 
 #include <QButtonGroup>

@@ -1,4 +1,4 @@
-#include "link/PseudoTerminal.h"
+#include "comm/PseudoTerminal.h"
 
 #include <QDeadlineTimer>
 #include <QFile>

@@ -1,8 +1,8 @@
-#include "link/LinkController.h"
+#include "comm/LinkController.h"
 
+#include "comm/PortMap.h"
 #include "core/Clock.h"
 #include "core/Prompts.h"
-#include "link/PortMap.h"
 #include "protocol/CommandText.h"
 #include "protocol/Frames.h"
 

@@ -1,7 +1,7 @@
-#include "link/SerialLink.h"
+#include "comm/SerialLink.h"
 
+#include "comm/PortMap.h"
 #include "core/Prompts.h"
-#include "link/PortMap.h"
 
 #include <QDeadlineTimer>
 #include <QFileInfo>

@@ -1,9 +1,9 @@
-#include "link/ReportHandler.h"
+#include "comm/ReportHandler.h"
 
+#include "comm/LinkController.h"
 #include "core/Clock.h"
 #include "core/LogSink.h"
 #include "core/Prompts.h"
-#include "link/LinkController.h"
 #include "protocol/Frames.h"
 #include "protocol/Reports.h"
 

@@ -1,8 +1,8 @@
 // The link controller: port, rate and model choices, the status line, the
 // send path and the time-out recovery, seen on the wire and in the texts.
-#include "link/LinkController.h"
-#include "link/PortMap.h"
-#include "link/PseudoTerminal.h"
+#include "comm/LinkController.h"
+#include "comm/PortMap.h"
+#include "comm/PseudoTerminal.h"
 #include "support/LinkOnPty.h"
 #include "support/FakeClock.h"
 #include "support/FakePrompts.h"

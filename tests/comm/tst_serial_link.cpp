@@ -1,7 +1,7 @@
 // The serial link over a real pseudo-terminal: what the far end receives, and
 // what the owner is handed.
-#include "link/PseudoTerminal.h"
-#include "link/SerialLink.h"
+#include "comm/PseudoTerminal.h"
+#include "comm/SerialLink.h"
 #include "support/FakePrompts.h"
 #include "support/Wait.h"
 

@@ -5,8 +5,8 @@
 // and calls the handlers; tests and panelctl drive it directly.
 #pragma once
 
+#include "comm/SerialLink.h"
 #include "core/LogSink.h"
-#include "link/SerialLink.h"
 
 #include <QDateTime>
 #include <QMutex>
