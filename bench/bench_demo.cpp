@@ -53,8 +53,8 @@ int main(int argc, char** argv)
     reader->start();
 
     qint64 expected = 6;
-    for (const app::DemoStep& s : app::ColorDemo({comm::ModelVK320A, 320, 240}))
-        expected += proto::ConvertCommandText(s.command).bytes.size();
+    for (const app::DemoStep& s : app::ColorDemo({protocol::ModelVK320A, 320, 240}))
+        expected += protocol::ConvertCommandText(s.command).bytes.size();
 
     const double target = 9.8;
     double worst = 0;

@@ -76,10 +76,10 @@ int main(int argc, char** argv)
         dlg.m_chkShowCommands->setChecked(true);
         d.Click(&dlg, "btnHandshake");
         // Red on dark blue, as if picked in the colour dialog.
-        core.palette.m_crForeColor = proto::MakeColorRef(255, 0, 0);
+        core.palette.m_crForeColor = protocol::MakeColorRef(255, 0, 0);
         core.palette.m_strForeColor = QStringLiteral("F800");
-        core.palette.m_crBackColor = proto::MakeColorRef(0, 0, 128);
-        core.palette.m_strBackColor = proto::FourDigitText(proto::ColorToRgb565(core.palette.m_crBackColor));
+        core.palette.m_crBackColor = protocol::MakeColorRef(0, 0, 128);
+        core.palette.m_strBackColor = protocol::FourDigitText(protocol::ColorToRgb565(core.palette.m_crBackColor));
         dlg.m_swatchFore->SetColor(core.palette.m_crForeColor);
         dlg.m_swatchBack->SetColor(core.palette.m_crBackColor);
         d.Click(&dlg, "btnSetPalette");

@@ -7,7 +7,7 @@
 
 namespace app {
 
-using namespace proto;
+using namespace protocol;
 
 DeviceCommands::DeviceCommands(comm::LinkController& link, comm::ReportHandler& reports, QObject* parent)
     : QObject(parent), link_(link), reports_(reports)
@@ -103,7 +103,7 @@ bool DeviceCommands::MayStartDemo()
         return false;
     // Without a model the screen size is 0 × 0 and the shows would send
     // sizes of -1, which do not fit their fields.
-    if (link_.m_nModel == comm::ModelNone) {
+    if (link_.m_nModel == protocol::ModelNone) {
         link_.Prompts().Message(core::BoxKind::Plain, link_.BoxOwner(), QStringLiteral("请先选择模组型号！"));
         return false;
     }

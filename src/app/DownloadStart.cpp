@@ -59,7 +59,7 @@ bool OfferMaximumRate(comm::LinkController& link, QObject* page)
     if (a == core::Answer::Yes) {
         const bool top = link.m_nMaxBaud == 115200;
         // Queued at the old rate; the link writes it before the port closes.
-        link.SendCommandText(proto::cmd::BaudRate(top ? 7 : 6).text);
+        link.SendCommandText(protocol::cmd::BaudRate(top ? 7 : 6).text);
         link.ShowBaudSelection(top ? 4 : 3);
         link.m_nBaud = top ? 115200 : 57600;
         link.ClosePort();

@@ -30,7 +30,7 @@ FontDownload::~FontDownload()
 QString FontDownload::DownloadCommandFor(const QString& fileName)
 {
     const imaging::FontSpec* spec = imaging::FontForFileName(fileName);
-    return spec ? proto::cmd::FontDownload(spec->fontCode).text : QString();
+    return spec ? protocol::cmd::FontDownload(spec->fontCode).text : QString();
 }
 
 void FontDownload::OnAddFonts()
@@ -56,7 +56,7 @@ void FontDownload::OnEraseFonts()
         return;
     if (!link_.CheckPortOpen())
         return;
-    link_.SendCommandText(proto::cmd::EraseFonts().text);
+    link_.SendCommandText(protocol::cmd::EraseFonts().text);
 }
 
 void FontDownload::OnDownloadFonts()

@@ -31,7 +31,7 @@ QString FontList::LabelFor(const QString& fileName)
     const imaging::FontSpec* spec = imaging::FontForFileName(fileName);
     if (!spec)
         return QString();
-    if (spec->fontCode == proto::FontAscii8)
+    if (spec->fontCode == protocol::FontAscii8)
         return QStringLiteral("8*8 Asc II码");
     return QStringLiteral("%1*%1国标汉字").arg(spec->width);
 }

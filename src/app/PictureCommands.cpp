@@ -36,7 +36,7 @@ bool PictureCommands::OnShowPicture(const std::function<int()>& readShowSlot)
 {
     if (!c_.CheckIdle(page_) || !c_.CheckPortOpen())
         return false;
-    const proto::Built b = proto::cmd::ShowPicture(readShowSlot());
+    const protocol::Built b = protocol::cmd::ShowPicture(readShowSlot());
     return c_.SendBuilt(b);
 }
 
@@ -49,7 +49,7 @@ bool PictureCommands::OnCropShow(const std::function<CropFields()>& readCropFiel
         c_.Prompts().Message(core::BoxKind::Warning, nullptr, QStringLiteral("输入的坐标有误！"));
         return false;
     }
-    const proto::Built b = proto::cmd::CropPicture(f.slot, f.left, f.top, f.right, f.bottom, f.placeX, f.placeY);
+    const protocol::Built b = protocol::cmd::CropPicture(f.slot, f.left, f.top, f.right, f.bottom, f.placeX, f.placeY);
     return c_.SendBuilt(b);
 }
 
@@ -62,7 +62,7 @@ bool PictureCommands::OnErasePictures()
     if (!c_.CheckPortOpen())
         return false;
     // The erase does not make the link busy; the module's 55 72 is only logged.
-    c_.SendCommandText(proto::cmd::ErasePictures().text);
+    c_.SendCommandText(protocol::cmd::ErasePictures().text);
     return true;
 }
 

@@ -148,7 +148,7 @@ std::optional<PayloadEnd> PictureDownloadJob::SendPicture(const PictureRow& row,
     c_.m_nWriteBufferSize = int(length);
     if (!Reopen())
         return PayloadEnd::PortLost;
-    c_.SendCommandText(proto::cmd::PictureDownload(int(slot)).text);
+    c_.SendCommandText(protocol::cmd::PictureDownload(int(slot)).text);
     c_.Clock().Pause(kCommandToDataMs);
 
     const int baud = c_.m_nBaud;

@@ -1,6 +1,7 @@
 // panelctl: scripts talk to the display module (or panelsim) from the shell.
 #include "BuildConfig.h"
 #include "cli/Cli.h"
+#include "protocol/LineRates.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -63,18 +64,17 @@ void AddPortOptions(QCommandLineParser& parser, bool portRequired)
                       portRequired ? QStringLiteral("Serial device to open (required), e.g. /dev/ttyUSB0 or panelsim's link.")
                                    : QStringLiteral("Serial device to open."),
                       QStringLiteral("DEV")});
-    parser.addOption({QStringLiteral("baud"), QStringLiteral("Line rate: 9600, 19200, 38400, 57600 or 115200 (default 115200)."),
-                      QStringLiteral("N"), QStringLiteral("115200")});
+    parser.addOption({QStringLiteral("baud"), QStringLiteral("Line rate: %1 (default %2).").arg(protocol::LineRateChoices()).arg(protocol::kHighestLineRate),
+                      QStringLiteral("N"), QString::number(protocol::kHighestLineRate)});
 }
 
 int BaudOption(const QCommandLineParser& parser, QString* error)
 {
     bool ok = false;
     const int baud = parser.value(QStringLiteral("baud")).toInt(&ok);
-    for (int r : {9600, 19200, 38400, 57600, 115200})
-        if (ok && baud == r)
-            return baud;
-    *error = QStringLiteral("--baud %1: expected 9600, 19200, 38400, 57600 or 115200").arg(parser.value(QStringLiteral("baud")));
+    if (ok && protocol::LineRateIndex(baud) >= 0)
+        return baud;
+    *error = QStringLiteral("--baud %1: expected %2").arg(parser.value(QStringLiteral("baud")), protocol::LineRateChoices());
     return 0;
 }
 

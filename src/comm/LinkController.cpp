@@ -11,26 +11,6 @@
 
 namespace comm {
 
-namespace {
-const ModelInfo kModels[] = {
-    {"VK-320A", ModelVK320A, 115200, 320, 240},
-    {"VK-480B", ModelVK480B, 115200, 480, 272},
-};
-}  // namespace
-
-const ModelInfo* ModelForIndex(int index)
-{
-    return index == 1 || index == 2 ? &kModels[index - 1] : nullptr;
-}
-
-int BaudIndex(int baud)
-{
-    for (int i = 0; i < 5; ++i)
-        if (kBaudRates[i] == baud)
-            return i;
-    return -1;
-}
-
 LinkController::LinkController(core::Prompts& prompts, core::Clock& clock, const PortMap* ports, QObject* parent)
     : QObject(parent), m_link(&prompts, ports), activePrompts_(&prompts), clock_(clock), ports_(ports)
 {
@@ -104,7 +84,7 @@ void LinkController::AppendToLog(Log log, const QString& text)
         QMetaObject::invokeMethod(this, [sink, text] { sink->Append(text); }, Qt::QueuedConnection);
 }
 
-bool LinkController::SendBuilt(const proto::Built& built)
+bool LinkController::SendBuilt(const protocol::Built& built)
 {
     if (!built.ok()) {
         Prompts().Message(core::BoxKind::Warning, nullptr, built.error);
@@ -116,10 +96,10 @@ bool LinkController::SendBuilt(const proto::Built& built)
 
 void LinkController::SendCommandText(const QString& text)
 {
-    const proto::Conversion c = proto::ConvertCommandText(text);
+    const protocol::Conversion c = protocol::ConvertCommandText(text);
     if (c.tooLong) {
         // Refused whole: half a command would leave the module mid-frame.
-        Prompts().Message(core::BoxKind::Warning, nullptr, proto::TooLongMessage());
+        Prompts().Message(core::BoxKind::Warning, nullptr, protocol::TooLongMessage());
         return;
     }
     if (m_bShowCommands)
@@ -154,7 +134,7 @@ void LinkController::RecoverFromCutShort()
 {
     Recover(QStringLiteral("          下载被截断！！！请重启串口模组！！！\r\n"), true);
     if (m_bPortOpen)
-        SendCommandText(proto::cmd::Acknowledge().text);
+        SendCommandText(protocol::cmd::Acknowledge().text);
 }
 
 void LinkController::RecoverFromCancel()
@@ -228,7 +208,7 @@ bool LinkController::CheckPaletteSet()
 
 void LinkController::OnOpenClosePort()
 {
-    if (m_nModel == ModelNone) {
+    if (m_nModel == protocol::ModelNone) {
         Prompts().Message(core::BoxKind::Plain, boxOwner_, QStringLiteral("请先选择模组型号！"));
         return;
     }
@@ -259,16 +239,16 @@ void LinkController::OnBaudChanged(int index)
     if (!m_bPortOpen) {
         // The list goes back to the rate in use: the next opening uses that
         // rate, and the list must not show another one.
-        emit BaudSelectionChanged(BaudIndex(m_nBaud));
+        emit BaudSelectionChanged(protocol::LineRateIndex(m_nBaud));
         Prompts().Message(core::BoxKind::Warning, nullptr, QStringLiteral("串口没有打开，请打开串口！"));
         return;
     }
     if (index < 0 || index > 4)
         return;
-    m_nBaud = kBaudRates[index];
+    m_nBaud = protocol::kLineRates[index];
     // Queued while the port still runs at the old rate, so the module hears
     // it at the old rate; the link writes it before it closes the port.
-    SendCommandText(proto::cmd::BaudRate(index + 3).text);
+    SendCommandText(protocol::cmd::BaudRate(index + 3).text);
     m_link.SignalClose();
     ReopenPort();
 }
@@ -276,10 +256,10 @@ void LinkController::OnBaudChanged(int index)
 void LinkController::OnModelChanged(int index)
 {
     if (index == 0) {
-        m_nModel = ModelNone;
+        m_nModel = protocol::ModelNone;
         return;
     }
-    if (const ModelInfo* m = ModelForIndex(index)) {
+    if (const protocol::ModelInfo* m = protocol::ModelForCode(index)) {
         m_nModel = m->code;
         m_nMaxBaud = m->maxBaud;
         m_nScreenWidth = m->width;

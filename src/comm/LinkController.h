@@ -7,6 +7,8 @@
 
 #include "comm/SerialLink.h"
 #include "core/LogSink.h"
+#include "protocol/LineRates.h"
+#include "protocol/Models.h"
 
 #include <QDateTime>
 #include <QMutex>
@@ -20,30 +22,13 @@ class Clock;
 class Prompts;
 }  // namespace core
 
-namespace proto {
+namespace protocol {
 struct Built;
 }
 
 namespace comm {
 
 class PortMap;
-
-enum ModelCode : int { ModelNone = 0, ModelVK320A = 1, ModelVK480B = 2 };
-
-struct ModelInfo {
-    const char* name;
-    int code;
-    int maxBaud;
-    int width;
-    int height;
-};
-// Index 1 and 2 of the model list ("VK-320A", "VK-480B"); index 0 is the
-// "please choose" item.
-const ModelInfo* ModelForIndex(int index);
-
-// The items of the baud-rate list: index i is the rate, rate code i + 3.
-constexpr int kBaudRates[5] = {9600, 19200, 38400, 57600, 115200};
-int BaudIndex(int baud);  // -1 when not in the list
 
 enum class Log { Command, Receive };
 
@@ -70,7 +55,7 @@ public:
     std::atomic<int> m_nBaud{115200};
     std::atomic<int> m_nWriteBufferSize{1024};
     std::atomic<int> m_nSeconds{0};
-    std::atomic<int> m_nModel{ModelNone};
+    std::atomic<int> m_nModel{protocol::ModelNone};
     std::atomic<int> m_nMaxBaud{115200};
     std::atomic<int> m_nScreenWidth{0};
     std::atomic<int> m_nScreenHeight{0};
@@ -104,7 +89,7 @@ public:
     void SendCommandText(const QString& text);
     // A builder's command; a value that did not fit its field is a warning
     // box instead and nothing is sent (it would shift every later byte).
-    bool SendBuilt(const proto::Built& built);
+    bool SendBuilt(const protocol::Built& built);
     // Opens the port again with the current port, rate and write-buffer size.
     void ReopenPort();
     // Closes the port; what was written before still goes out first.

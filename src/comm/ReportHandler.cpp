@@ -9,7 +9,7 @@
 
 namespace comm {
 
-using namespace proto;
+using namespace protocol;
 
 ReportHandler::ReportHandler(LinkController& controller) : c_(controller) {}
 

@@ -84,9 +84,9 @@ Answer GuiThreadPrompts::Question(QuestionKind kind, QObject* owner, const QStri
     return Ask<Answer>(Answer::Cancel, [this, kind, owner, text] { return inner_.Question(kind, owner, text); });
 }
 
-std::optional<proto::ColorRef> GuiThreadPrompts::PickColor(QObject* owner, proto::ColorRef initial)
+std::optional<protocol::ColorRef> GuiThreadPrompts::PickColor(QObject* owner, protocol::ColorRef initial)
 {
-    return Ask<std::optional<proto::ColorRef>>(std::nullopt, [this, owner, initial] { return inner_.PickColor(owner, initial); });
+    return Ask<std::optional<protocol::ColorRef>>(std::nullopt, [this, owner, initial] { return inner_.PickColor(owner, initial); });
 }
 
 QStringList GuiThreadPrompts::OpenFiles(QObject* owner, const QString& filter)

@@ -36,7 +36,7 @@ public:
     virtual void Message(BoxKind kind, QObject* owner, const QString& text) = 0;
     virtual Answer Question(QuestionKind kind, QObject* owner, const QString& text) = 0;
     // The colour dialog, starting at the given colour; nullopt when cancelled.
-    virtual std::optional<proto::ColorRef> PickColor(QObject* owner, proto::ColorRef initial) = 0;
+    virtual std::optional<protocol::ColorRef> PickColor(QObject* owner, protocol::ColorRef initial) = 0;
     // filter: a Qt name filter such as "bmp图片文件(*.bmp)". Empty on cancel.
     virtual QStringList OpenFiles(QObject* owner, const QString& filter) = 0;
     virtual QString OpenFile(QObject* owner, const QString& filter) = 0;
@@ -52,7 +52,7 @@ class NoDialogPrompts : public Prompts {
 public:
     void Message(BoxKind, QObject*, const QString&) override {}
     Answer Question(QuestionKind, QObject*, const QString&) override { return Answer::No; }
-    std::optional<proto::ColorRef> PickColor(QObject*, proto::ColorRef) override { return std::nullopt; }
+    std::optional<protocol::ColorRef> PickColor(QObject*, protocol::ColorRef) override { return std::nullopt; }
     QStringList OpenFiles(QObject*, const QString&) override { return {}; }
     QString OpenFile(QObject*, const QString&) override { return {}; }
     QString SaveFile(QObject*, const QString&) override { return {}; }
@@ -74,7 +74,7 @@ public:
 
     void Message(BoxKind kind, QObject* owner, const QString& text) override;
     Answer Question(QuestionKind kind, QObject* owner, const QString& text) override;
-    std::optional<proto::ColorRef> PickColor(QObject* owner, proto::ColorRef initial) override;
+    std::optional<protocol::ColorRef> PickColor(QObject* owner, protocol::ColorRef initial) override;
     QStringList OpenFiles(QObject* owner, const QString& filter) override;
     QString OpenFile(QObject* owner, const QString& filter) override;
     QString SaveFile(QObject* owner, const QString& filter) override;

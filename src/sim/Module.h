@@ -8,6 +8,7 @@
 #include "sim/FrameReader.h"
 #include "sim/Screen.h"
 #include "sim/Uart.h"
+#include "protocol/Models.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -21,14 +22,7 @@
 
 namespace sim {
 
-struct Model {
-    const char* name;
-    int width;
-    int height;
-    int maxBaud;
-};
-const Model* ModelByName(const QString& name);  // "VK-320A", "VK-480B"
-QStringList ModelNames();
+using Model = protocol::ModelInfo;
 
 struct Reply {
     QByteArray bytes;

@@ -141,8 +141,8 @@ int main(int argc, char** argv)
                  QStringLiteral("PATH")});
     p.addOption({QStringLiteral("flash"), QStringLiteral("Directory of the module's Flash (default: per user and model)."),
                  QStringLiteral("DIR")});
-    p.addOption({QStringLiteral("baud"), QStringLiteral("The module's line rate at power-on (default 115200)."),
-                 QStringLiteral("N"), QStringLiteral("115200")});
+    p.addOption({QStringLiteral("baud"), QStringLiteral("The module's line rate at power-on (default %1).").arg(protocol::kHighestLineRate),
+                 QStringLiteral("N"), QString::number(protocol::kHighestLineRate)});
     p.addOption({QStringLiteral("pace"), QStringLiteral("real: bytes take their line time (default); fast: no delays."),
                  QStringLiteral("real|fast"), QStringLiteral("real")});
     p.addOption({QStringLiteral("headless"), QStringLiteral("No window.")});
@@ -155,13 +155,13 @@ int main(int argc, char** argv)
         Log(text);
         return 2;
     };
-    const sim::Model* model = sim::ModelByName(p.value(QStringLiteral("model")));
+    const sim::Model* model = protocol::ModelByName(p.value(QStringLiteral("model")));
     if (!model)
-        return fail(QStringLiteral("--model: expected %1").arg(sim::ModelNames().join(QStringLiteral(" or "))));
+        return fail(QStringLiteral("--model: expected %1").arg(protocol::ModelNames().join(QStringLiteral(" or "))));
     bool ok = false;
     const int baud = p.value(QStringLiteral("baud")).toInt(&ok);
-    if (!ok || !proto::BaudRateCode(baud) || baud > model->maxBaud)
-        return fail(QStringLiteral("--baud: expected 9600, 19200, 38400, 57600 or 115200"));
+    if (!ok || !protocol::BaudRateCode(baud) || baud > model->maxBaud)
+        return fail(QStringLiteral("--baud: expected %1").arg(protocol::LineRateChoices()));
     const QString paceText = p.value(QStringLiteral("pace"));
     if (paceText != QLatin1String("real") && paceText != QLatin1String("fast"))
         return fail(QStringLiteral("--pace: expected real or fast"));

@@ -40,7 +40,7 @@ struct Fixture : testing::LinkOnPty {
     {
         QByteArray bytes;
         for (const QString& t : texts)
-            bytes += proto::ConvertCommandText(t).bytes;
+            bytes += protocol::ConvertCommandText(t).bytes;
         return bytes;
     }
 
@@ -153,7 +153,7 @@ private slots:
         QCOMPARE(f.prompts.Count(), 0);
         const QStringList sent = f.Sent();
         QCOMPARE(sent.size(), 2);
-        const QByteArray frame = proto::ConvertCommandText(sent[1]).bytes;
+        const QByteArray frame = protocol::ConvertCommandText(sent[1]).bytes;
         QCOMPARE(frame.size(), 17 + textBytes);
         QCOMPARE(f.pty.ReadExactly(8 + frame.size(), 2000), f.Wire(sent));
         if (text.contains(QLatin1Char('\n')))

@@ -142,9 +142,9 @@ private slots:
         f.controller.OnModelChanged(2);
         QCOMPARE(f.controller.m_nScreenWidth.load(), 480);
         QCOMPARE(f.controller.m_nScreenHeight.load(), 272);
-        QVERIFY(f.controller.m_nModel != ModelNone);
+        QVERIFY(f.controller.m_nModel != protocol::ModelNone);
         f.controller.OnModelChanged(0);
-        QCOMPARE(f.controller.m_nModel.load(), int(ModelNone));
+        QCOMPARE(f.controller.m_nModel.load(), int(protocol::ModelNone));
         QCOMPARE(f.controller.m_nScreenWidth.load(), 480);
         QCOMPARE(f.controller.m_nScreenHeight.load(), 272);
         QCOMPARE(f.controller.m_nMaxBaud.load(), 115200);

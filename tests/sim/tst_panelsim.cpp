@@ -16,7 +16,7 @@
 #include <termios.h>
 #include <unistd.h>
 
-using namespace proto;
+using namespace protocol;
 using testing::SimProcess;
 
 namespace {

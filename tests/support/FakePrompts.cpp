@@ -79,11 +79,11 @@ static T Take(std::deque<T>& q, T dflt)
     return v;
 }
 
-std::optional<proto::ColorRef> FakePrompts::PickColor(QObject*, proto::ColorRef initial)
+std::optional<protocol::ColorRef> FakePrompts::PickColor(QObject*, protocol::ColorRef initial)
 {
     QMutexLocker l(&mutex_);
     colorInitials << initial;
-    return Take(colors_, std::optional<proto::ColorRef>());
+    return Take(colors_, std::optional<protocol::ColorRef>());
 }
 
 QStringList FakePrompts::OpenFiles(QObject*, const QString& filter)

@@ -26,7 +26,7 @@ public:
     // Scripts: each call takes the next answer; with none left the default
     // (Yes; cancel for choosers) is used.
     void QueueAnswer(core::Answer a) { locked([&] { answers_.push_back(a); }); }
-    void QueueColor(std::optional<proto::ColorRef> c) { locked([&] { colors_.push_back(c); }); }
+    void QueueColor(std::optional<protocol::ColorRef> c) { locked([&] { colors_.push_back(c); }); }
     void QueueFiles(const QStringList& files) { locked([&] { files_.push_back(files); }); }
     void QueueFile(const QString& file) { locked([&] { file_.push_back(file); }); }
     void QueueFolder(const QString& folder) { locked([&] { folder_.push_back(folder); }); }
@@ -43,14 +43,14 @@ public:
 
     void Message(core::BoxKind kind, QObject* owner, const QString& text) override;
     core::Answer Question(core::QuestionKind kind, QObject* owner, const QString& text) override;
-    std::optional<proto::ColorRef> PickColor(QObject* owner, proto::ColorRef initial) override;
+    std::optional<protocol::ColorRef> PickColor(QObject* owner, protocol::ColorRef initial) override;
     QStringList OpenFiles(QObject* owner, const QString& filter) override;
     QString OpenFile(QObject* owner, const QString& filter) override;
     QString SaveFile(QObject* owner, const QString& filter) override;
     QString Folder(QObject* owner, const QString& title) override;
     std::optional<int> SlotNumber(QObject* owner) override;
 
-    QList<proto::ColorRef> colorInitials;  // initial colour of each colour dialog
+    QList<protocol::ColorRef> colorInitials;  // initial colour of each colour dialog
     QStringList filters;                   // filter of each file dialog
 
 private:
@@ -64,7 +64,7 @@ private:
     QList<Box> boxes_;
     QList<Asked> asked_;
     std::deque<core::Answer> answers_;
-    std::deque<std::optional<proto::ColorRef>> colors_;
+    std::deque<std::optional<protocol::ColorRef>> colors_;
     std::deque<QStringList> files_;
     std::deque<QString> file_;
     std::deque<QString> folder_;

@@ -2,6 +2,8 @@
 
 #include "app/DeviceCommands.h"
 #include "app/Palette.h"
+#include "protocol/LineRates.h"
+#include "protocol/Models.h"
 #include "comm/LinkController.h"
 #include "comm/PortMap.h"
 #include "comm/ReportHandler.h"
@@ -105,10 +107,8 @@ void CPanelToolDlg::Build()
     f.Label(QStringLiteral("端口号："), 8, 15);
     m_comboPort = f.Combo("m_comboPort", PortItems(), 42, 14, 47);
     f.Label(QStringLiteral("波特率："), 8, 39);
-    m_comboBaud = f.Combo("m_comboBaud", {QStringLiteral("9600"), QStringLiteral("19200"), QStringLiteral("38400"),
-                                          QStringLiteral("57600"), QStringLiteral("115200")}, 42, 35, 47);
-    m_comboModel = f.Combo("m_comboModel", {QStringLiteral("请选择模组型号"), QStringLiteral("VK-320A"),
-                                            QStringLiteral("VK-480B")}, 14, 61, 74);
+    m_comboBaud = f.Combo("m_comboBaud", protocol::LineRateNames(), 42, 35, 47);
+    m_comboModel = f.Combo("m_comboModel", QStringList{QStringLiteral("请选择模组型号")} + protocol::ModelNames(), 14, 61, 74);
     m_btnPort = f.Button("m_btnPort", QStringLiteral("打开串口"), 15, 81, 65, 15);
     QPushButton* handshake = f.Button("btnHandshake", QStringLiteral("握    手"), 15, 100, 65, 15);
     m_btnBacklight = f.Button("m_btnBacklight", QStringLiteral("打开背光"), 15, 119, 65, 15);
@@ -190,7 +190,7 @@ void CPanelToolDlg::LayOutBottomRow(const DialogUnits& units, QLabel* progressLa
     const QFontMetrics fm(font());
     int status = fm.horizontalAdvance(comm::LinkController::ClosedStatusText());
     for (int port = comm::kFirstCom; port <= comm::kLastCom; ++port)
-        status = qMax(status, fm.horizontalAdvance(comm::LinkController::OpenStatusText(port, comm::kBaudRates[4])));
+        status = qMax(status, fm.horizontalAdvance(comm::LinkController::OpenStatusText(port, protocol::kHighestLineRate)));
     const int progress = qMax(fm.horizontalAdvance(QStringLiteral("9999/9999s")), fm.horizontalAdvance(QStringLiteral("第999个")));
 
     const int gap = units.X(3);

@@ -56,13 +56,13 @@ core::Answer QtPrompts::Question(core::QuestionKind kind, QObject* owner, const 
     }
 }
 
-std::optional<proto::ColorRef> QtPrompts::PickColor(QObject* owner, proto::ColorRef initial)
+std::optional<protocol::ColorRef> QtPrompts::PickColor(QObject* owner, protocol::ColorRef initial)
 {
-    const QColor c = QColorDialog::getColor(QColor(proto::RedOf(initial), proto::GreenOf(initial), proto::BlueOf(initial)),
+    const QColor c = QColorDialog::getColor(QColor(protocol::RedOf(initial), protocol::GreenOf(initial), protocol::BlueOf(initial)),
                                             Parent(owner), QStringLiteral("颜色"));
     if (!c.isValid())
         return std::nullopt;
-    return proto::MakeColorRef(uint8_t(c.red()), uint8_t(c.green()), uint8_t(c.blue()));
+    return protocol::MakeColorRef(uint8_t(c.red()), uint8_t(c.green()), uint8_t(c.blue()));
 }
 
 QStringList QtPrompts::OpenFiles(QObject* owner, const QString& filter)

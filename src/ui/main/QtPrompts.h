@@ -16,7 +16,7 @@ public:
 
     void Message(core::BoxKind kind, QObject* owner, const QString& text) override;
     core::Answer Question(core::QuestionKind kind, QObject* owner, const QString& text) override;
-    std::optional<proto::ColorRef> PickColor(QObject* owner, proto::ColorRef initial) override;
+    std::optional<protocol::ColorRef> PickColor(QObject* owner, protocol::ColorRef initial) override;
     QStringList OpenFiles(QObject* owner, const QString& filter) override;
     QString OpenFile(QObject* owner, const QString& filter) override;
     QString SaveFile(QObject* owner, const QString& filter) override;

@@ -108,8 +108,8 @@ private slots:
         QVERIFY(!f.dlg.m_chkShowCommands->isChecked());
         QVERIFY(!f.dlg.m_chkShowData->isChecked());
         QVERIFY(f.dlg.m_comboPort->toolTip().contains(f.wire.SlavePath()));
-        QCOMPARE(f.dlg.m_swatchFore->Color(), proto::MakeColorRef(0, 0, 0));
-        QCOMPARE(f.dlg.m_swatchBack->Color(), proto::MakeColorRef(0, 0, 255));
+        QCOMPARE(f.dlg.m_swatchFore->Color(), protocol::MakeColorRef(0, 0, 0));
+        QCOMPARE(f.dlg.m_swatchBack->Color(), protocol::MakeColorRef(0, 0, 255));
         QCOMPARE(f.dlg.m_progress->value(), 0);
     }
 
@@ -471,21 +471,21 @@ private slots:
         QCOMPARE(f.prompts.Texts(), QStringList{kPortClosed});
         QVERIFY(f.prompts.colorInitials.isEmpty());
         f.OpenPort();
-        f.prompts.QueueColor(proto::MakeColorRef(255, 0, 0));
+        f.prompts.QueueColor(protocol::MakeColorRef(255, 0, 0));
         emit f.dlg.m_swatchFore->clicked();
-        QCOMPARE(f.prompts.colorInitials, QList<proto::ColorRef>{proto::MakeColorRef(1, 0, 0)});
+        QCOMPARE(f.prompts.colorInitials, QList<protocol::ColorRef>{protocol::MakeColorRef(1, 0, 0)});
         QCOMPARE(f.Wire(10), QByteArray::fromHex("aa40f800001fcc33c33c"));
         QCOMPARE(f.palette.m_strForeColor, QStringLiteral("F800"));
-        QCOMPARE(f.dlg.m_swatchFore->Color(), proto::MakeColorRef(255, 0, 0));
+        QCOMPARE(f.dlg.m_swatchFore->Color(), protocol::MakeColorRef(255, 0, 0));
         QCOMPARE(f.link.m_bPaletteSet.load(), 1);
-        f.prompts.QueueColor(proto::MakeColorRef(0, 255, 0));
+        f.prompts.QueueColor(protocol::MakeColorRef(0, 255, 0));
         emit f.dlg.m_swatchBack->clicked();
         QCOMPARE(f.Wire(10), QByteArray::fromHex("aa40f80007e0cc33c33c"));
         // Cancelling changes nothing and sends nothing.
         emit f.dlg.m_swatchBack->clicked();
         QCOMPARE(f.WireNow(), QByteArray());
         QCOMPARE(f.palette.m_strBackColor, QStringLiteral("07E0"));
-        QCOMPARE(f.dlg.m_swatchBack->Color(), proto::MakeColorRef(0, 255, 0));
+        QCOMPARE(f.dlg.m_swatchBack->Color(), protocol::MakeColorRef(0, 255, 0));
     }
 
     void swatchesCheckThePortFirstAndThePaletteButtonTheBusyFlag()

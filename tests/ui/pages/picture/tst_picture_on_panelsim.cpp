@@ -24,7 +24,7 @@ QRgb Colour(int x, int y)
 QRgb Shown(QRgb c)
 {
     quint8 r, g, b;
-    proto::Rgb565ToRgb888(proto::ColorToRgb565(proto::MakeColorRef(qRed(c), qGreen(c), qBlue(c))), r, g, b);
+    protocol::Rgb565ToRgb888(protocol::ColorToRgb565(protocol::MakeColorRef(qRed(c), qGreen(c), qBlue(c))), r, g, b);
     return qRgb(r, g, b);
 }
 

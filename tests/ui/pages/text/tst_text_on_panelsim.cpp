@@ -70,9 +70,9 @@ private slots:
         UiFixture f(sim.LinkPath());
         f.clock.SetPeerGraceMs(10000);  // panelsim answers in real time
         f.OpenPort();
-        f.prompts.QueueColor(proto::MakeColorRef(255, 0, 0));
+        f.prompts.QueueColor(protocol::MakeColorRef(255, 0, 0));
         emit f.dlg.m_swatchFore->clicked();
-        f.prompts.QueueColor(proto::MakeColorRef(0, 255, 0));
+        f.prompts.QueueColor(protocol::MakeColorRef(0, 255, 0));
         emit f.dlg.m_swatchBack->clicked();
         f.dlg.m_tab->setCurrentIndex(2);
 

@@ -35,9 +35,9 @@ T* Control(UiFixture& f, const QString& name)
 void Ready(UiFixture& f)
 {
     f.OpenPort();
-    f.prompts.QueueColor(proto::MakeColorRef(255, 0, 0));
+    f.prompts.QueueColor(protocol::MakeColorRef(255, 0, 0));
     emit f.dlg.m_swatchFore->clicked();
-    f.prompts.QueueColor(proto::MakeColorRef(0, 255, 0));
+    f.prompts.QueueColor(protocol::MakeColorRef(0, 255, 0));
     emit f.dlg.m_swatchBack->clicked();
     QCOMPARE(f.Wire(20), QByteArray::fromHex("aa40f800001fcc33c33c" "aa40f80007e0cc33c33c"));
 }
