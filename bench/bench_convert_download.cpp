@@ -4,13 +4,13 @@
 // reopened). Target: at most the line time of the data (261,124 bytes × 11
 // bits / 115200 = 24.93 s) + the 500 ms pause + 200 ms.
 //   bench_convert_download [panelsim]
-#include "app/Clock.h"
 #include "app/PictureDownload.h"
 #include "app/PictureList.h"
-#include "app/Prompts.h"
 #include "app/ToolCore.h"
 #include "bench_convert_bmp.h"
-#include "link/PortMap.h"
+#include "comm/PortMap.h"
+#include "core/Clock.h"
+#include "core/Prompts.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -44,9 +44,9 @@ int main(int argc, char** argv)
         return 1;
     f.close();
 
-    app::NoDialogPrompts prompts;
+    core::NoDialogPrompts prompts;
     QObject host;
-    app::RealClock clock(&host);
+    core::SystemClock clock(&host);
     comm::PortMap ports;
     ports.Bind(1, link);
     app::ToolCore core(prompts, clock, &ports);

@@ -2,11 +2,11 @@
 // until the buttons come back, against a reader at the module's end of a pty.
 // Its pauses add up to 9.8 s; the run should take within 2 % of that.
 //   bench_demo [runs=3]
-#include "app/Clock.h"
 #include "app/DemoScript.h"
 #include "app/ToolCore.h"
-#include "link/PortMap.h"
-#include "link/PseudoTerminal.h"
+#include "comm/PortMap.h"
+#include "comm/PseudoTerminal.h"
+#include "core/Clock.h"
 #include "protocol/CommandText.h"
 #include "ui/demo/DemoDlg.h"
 #include "ui/main/PanelToolDlg.h"
@@ -33,8 +33,8 @@ int main(int argc, char** argv)
     comm::PortMap ports;
     ports.Bind(1, pty.SlavePath());
     ui::QtPrompts screen;
-    app::GuiThreadPrompts prompts(screen, &app);
-    app::RealClock clock(&app);
+    core::GuiThreadPrompts prompts(screen, &app);
+    core::SystemClock clock(&app);
     app::ToolCore core(prompts, clock, &ports);
     ui::UiContext ctx = ui::MakeContext(core, prompts, clock);
     ui::CPanelToolDlg window(ctx);
@@ -53,8 +53,8 @@ int main(int argc, char** argv)
     reader->start();
 
     qint64 expected = 6;
-    for (const app::DemoStep& s : app::ColorDemo({comm::ModelVK320A, 320, 240}))
-        expected += proto::ConvertCommandText(s.command).bytes.size();
+    for (const app::DemoStep& s : app::ColorDemo({protocol::ModelVK320A, 320, 240}))
+        expected += protocol::ConvertCommandText(s.command).bytes.size();
 
     const double target = 9.8;
     double worst = 0;

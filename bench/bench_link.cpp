@@ -1,7 +1,7 @@
 // The serial link over a pty: bytes per second handed to the owner, and the
 // time from WriteBytes until the far end can read the bytes.
-#include "link/PseudoTerminal.h"
-#include "link/SerialLink.h"
+#include "comm/PseudoTerminal.h"
+#include "comm/SerialLink.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

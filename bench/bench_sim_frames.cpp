@@ -13,7 +13,7 @@
 #include <chrono>
 #include <cstdio>
 
-using namespace proto;
+using namespace protocol;
 
 namespace {
 
@@ -54,7 +54,7 @@ int main(int argc, char** argv)
         seconds = args.value(i + 1).toDouble();
 
     QTemporaryDir flash;
-    sim::Device device(*sim::ModelByName(QStringLiteral("VK-480B")), 115200, sim::Pace::Fast, nullptr,
+    sim::Device device(*protocol::ModelByName(QStringLiteral("VK-480B")), 115200, sim::Pace::Fast, nullptr,
                        [] { return g_now; });
     QString error;
     if (!device.OpenFlash(flash.path(), &error)) {

@@ -19,7 +19,7 @@
 
 #include <cstdio>
 
-using namespace proto;
+using namespace protocol;
 
 namespace {
 

@@ -1,10 +1,10 @@
 // The tool's window: time from process start until it is shown, resident
 // memory, and a module flooding the receive log in hexadecimal display.
 //   bench_window [seconds-of-flood=30] [bytes-per-second=100000]
-#include "app/Clock.h"
 #include "app/ToolCore.h"
-#include "link/PortMap.h"
-#include "link/PseudoTerminal.h"
+#include "comm/PortMap.h"
+#include "comm/PseudoTerminal.h"
+#include "core/Clock.h"
 #include "ui/main/LogView.h"
 #include "ui/main/PanelToolDlg.h"
 #include "ui/main/QtPrompts.h"
@@ -55,8 +55,8 @@ int main(int argc, char** argv)
     comm::PortMap ports;
     ports.Bind(1, pty.SlavePath());
     ui::QtPrompts screen;
-    app::GuiThreadPrompts prompts(screen, &app);
-    app::RealClock clock(&app);
+    core::GuiThreadPrompts prompts(screen, &app);
+    core::SystemClock clock(&app);
     app::ToolCore core(prompts, clock, &ports);
     comm::LinkController& link = core.link;
     comm::ReportHandler& reports = core.reports;

@@ -5,11 +5,11 @@
 //
 // Input: the first byte's low bit chooses the hexadecimal display; the rest
 // are the module's bytes.
-#include "app/Clock.h"
-#include "app/Prompts.h"
-#include "link/LinkController.h"
-#include "link/LogSink.h"
-#include "link/ReportHandler.h"
+#include "comm/LinkController.h"
+#include "comm/ReportHandler.h"
+#include "core/Clock.h"
+#include "core/LogSink.h"
+#include "core/Prompts.h"
 
 #include <QCoreApplication>
 #include <cstdint>
@@ -18,7 +18,7 @@
 namespace {
 
 // Time stands still; pauses return at once.
-class StillClock : public app::IClock {
+class StillClock : public core::Clock {
 public:
     QDateTime Now() override { return QDateTime(QDate(2026, 1, 5), QTime(9, 5, 3)); }
     bool Pause(int, const std::function<bool()>& until = {}) override { return until ? until() : false; }
@@ -33,10 +33,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 1)
         return 0;
-    app::NoDialogPrompts prompts;
+    core::NoDialogPrompts prompts;
     StillClock clock;
     comm::LinkController link(prompts, clock);
-    comm::TextLogSink commandLog, receiveLog;
+    core::TextLogSink commandLog, receiveLog;
     link.SetLogs(&commandLog, &receiveLog);
     comm::ReportHandler reports(link);
     reports.m_bShowData = data[0] & 1;

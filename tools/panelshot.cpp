@@ -3,9 +3,9 @@
 // palette, draw on the graphics page, then wait so that a screenshot can be
 // taken. Everything goes through the window's own controls.
 //   panelshot LINK [seconds-to-stay=4] [tab-to-show=0]
-#include "app/Clock.h"
 #include "app/ToolCore.h"
-#include "link/PortMap.h"
+#include "comm/PortMap.h"
+#include "core/Clock.h"
 #include "ui/main/ColorSwatch.h"
 #include "ui/main/PanelToolDlg.h"
 #include "ui/main/QtPrompts.h"
@@ -60,8 +60,8 @@ int main(int argc, char** argv)
     comm::PortMap ports;
     ports.Bind(1, QString::fromLocal8Bit(argv[1]));
     ui::QtPrompts screen;
-    app::GuiThreadPrompts prompts(screen, &app);
-    app::RealClock clock(&app);
+    core::GuiThreadPrompts prompts(screen, &app);
+    core::SystemClock clock(&app);
     app::ToolCore core(prompts, clock, &ports);
     ui::UiContext ctx = ui::MakeContext(core, prompts, clock);
     ui::CPanelToolDlg dlg(ctx);
@@ -76,10 +76,10 @@ int main(int argc, char** argv)
         dlg.m_chkShowCommands->setChecked(true);
         d.Click(&dlg, "btnHandshake");
         // Red on dark blue, as if picked in the colour dialog.
-        core.palette.m_crForeColor = proto::MakeColorRef(255, 0, 0);
+        core.palette.m_crForeColor = protocol::MakeColorRef(255, 0, 0);
         core.palette.m_strForeColor = QStringLiteral("F800");
-        core.palette.m_crBackColor = proto::MakeColorRef(0, 0, 128);
-        core.palette.m_strBackColor = proto::FourDigitText(proto::ColorToRgb565(core.palette.m_crBackColor));
+        core.palette.m_crBackColor = protocol::MakeColorRef(0, 0, 128);
+        core.palette.m_strBackColor = protocol::FourDigitText(protocol::ColorToRgb565(core.palette.m_crBackColor));
         dlg.m_swatchFore->SetColor(core.palette.m_crForeColor);
         dlg.m_swatchBack->SetColor(core.palette.m_crBackColor);
         d.Click(&dlg, "btnSetPalette");

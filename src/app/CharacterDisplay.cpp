@@ -1,8 +1,8 @@
 #include "app/CharacterDisplay.h"
 
-#include "app/Clock.h"
-#include "app/Prompts.h"
-#include "link/LinkController.h"
+#include "comm/LinkController.h"
+#include "core/Clock.h"
+#include "core/Prompts.h"
 #include "protocol/Frames.h"
 
 #include <QStringEncoder>
@@ -51,13 +51,13 @@ QStringList CharacterDisplay::SizeItems()
 
 int CharacterDisplay::SizeCode(int index)
 {
-    static const int codes[] = {proto::Size12, proto::Size16, proto::Size24, proto::Size32};
+    static const int codes[] = {protocol::Size12, protocol::Size16, protocol::Size24, protocol::Size32};
     return index >= 1 && index <= 4 ? codes[index - 1] : 0;
 }
 
 int CharacterDisplay::TextFlags(bool foreground, bool background)
 {
-    return proto::kTextFlagBase | (foreground ? proto::kTextFlagFore : 0) | (background ? proto::kTextFlagBack : 0);
+    return protocol::kTextFlagBase | (foreground ? protocol::kTextFlagFore : 0) | (background ? protocol::kTextFlagBack : 0);
 }
 
 void CharacterDisplay::OnSendText()
@@ -74,7 +74,7 @@ void CharacterDisplay::OnSendText()
         return Done();
     const TextFields& f = *read;
     auto refuse = [this](const QString& text) {
-        link_.Prompts().Message(BoxKind::Plain, page_, text);
+        link_.Prompts().Message(core::BoxKind::Plain, page_, text);
         Done();
     };
     // A negative value does not fit its field: it is outside the display or
@@ -85,12 +85,12 @@ void CharacterDisplay::OnSendText()
     const QString lacking = EncodeGbk(f.text, &gbk);
     if (!lacking.isEmpty())
         return refuse(QStringLiteral("字符“%1”不能用GBK编码表示，模组无法显示，请删去后再发送。").arg(lacking));
-    if (gbk.size() > proto::kMaxTextBytes)
+    if (gbk.size() > protocol::kMaxTextBytes)
         return refuse(QStringLiteral("输入的字符过多！"));
     if (f.spacingH < 0 || f.spacingV < 0 || f.spacingH > 255 || f.spacingV > 255)
         return refuse(QStringLiteral("字符间距超过有效值。"));
 
-    link_.SendCommandText(proto::cmd::Spacing(f.spacingH, f.spacingV).text);
+    link_.SendCommandText(protocol::cmd::Spacing(f.spacingH, f.spacingV).text);
     sending_ = true;
     timer_ = link_.Clock().StartTimer(this, kSpacingPauseMs, false, [this, f, gbk] {
         timer_ = 0;
@@ -107,10 +107,10 @@ void CharacterDisplay::SendText(const TextFields& f, const QByteArray& gbk)
     const TextStyle style = readStyle_();
     const int size = SizeCode(style.sizeIndex);
     if (!size) {
-        link_.Prompts().Message(BoxKind::Plain, page_, QStringLiteral("请选择字符大小！"));
+        link_.Prompts().Message(core::BoxKind::Plain, page_, QStringLiteral("请选择字符大小！"));
         return Done();
     }
-    link_.SendBuilt(proto::cmd::Characters(f.x, f.y, size, TextFlags(style.foreground, style.background),
+    link_.SendBuilt(protocol::cmd::Characters(f.x, f.y, size, TextFlags(style.foreground, style.background),
                                            style.foreColor, style.backColor, gbk));
     Done();
 }

@@ -1,7 +1,7 @@
 #include "app/DemoRunner.h"
 
-#include "app/Clock.h"
-#include "link/LinkController.h"
+#include "comm/LinkController.h"
+#include "core/Clock.h"
 
 namespace app {
 
@@ -10,7 +10,7 @@ namespace {
 constexpr int kLineWaitMs = 50;
 }  // namespace
 
-DemoRunner::DemoRunner(comm::LinkController& link, IClock& clock) : link_(link), clock_(clock) {}
+DemoRunner::DemoRunner(comm::LinkController& link, core::Clock& clock) : link_(link), clock_(clock) {}
 
 DemoRunner::~DemoRunner()
 {

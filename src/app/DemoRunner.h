@@ -15,13 +15,15 @@ namespace comm {
 class LinkController;
 }
 
-namespace app {
+namespace core {
+class Clock;
+}
 
-class IClock;
+namespace app {
 
 class DemoRunner {
 public:
-    DemoRunner(comm::LinkController& link, IClock& clock);
+    DemoRunner(comm::LinkController& link, core::Clock& clock);
     ~DemoRunner();  // stops the worker
 
     DemoRunner(const DemoRunner&) = delete;
@@ -42,7 +44,7 @@ public:
 
 private:
     comm::LinkController& link_;
-    IClock& clock_;
+    core::Clock& clock_;
     std::thread thread_;
     std::atomic<bool> stop_{false};
     std::atomic<bool> running_{false};

@@ -1,13 +1,13 @@
 #include "app/DemoScript.h"
 
-#include "link/LinkController.h"
+#include "comm/LinkController.h"
 #include "protocol/Frames.h"
 
 #include <QStringList>
 
 namespace app {
 
-using namespace proto;
+using namespace protocol;
 
 namespace {
 
@@ -63,7 +63,7 @@ QByteArray DemoBannerGbk()
 
 DemoScreen LineWorkingSize(const DemoScreen& screen)
 {
-    if (screen.model == comm::ModelVK480B)
+    if (screen.model == protocol::ModelVK480B)
         return DemoScreen{screen.model, 480, 240};
     return screen;
 }

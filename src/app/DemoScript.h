@@ -20,7 +20,7 @@ using DemoSteps = QVector<DemoStep>;
 
 // The model's screen as the demonstrations see it.
 struct DemoScreen {
-    int model = 0;  // comm::ModelCode
+    int model = 0;  // protocol::ModelCode
     int width = 0;
     int height = 0;
 };

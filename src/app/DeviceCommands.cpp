@@ -1,13 +1,13 @@
 #include "app/DeviceCommands.h"
 
-#include "app/Prompts.h"
-#include "link/LinkController.h"
-#include "link/ReportHandler.h"
+#include "comm/LinkController.h"
+#include "comm/ReportHandler.h"
+#include "core/Prompts.h"
 #include "protocol/Frames.h"
 
 namespace app {
 
-using namespace proto;
+using namespace protocol;
 
 DeviceCommands::DeviceCommands(comm::LinkController& link, comm::ReportHandler& reports, QObject* parent)
     : QObject(parent), link_(link), reports_(reports)
@@ -82,7 +82,7 @@ void DeviceCommands::OnTouchCalibrate()
         return;
     // No port check: the flag can only be set after a command went out on an open port.
     if (!m_bTouchEnabled) {
-        link_.Prompts().Message(BoxKind::Warning, nullptr, QStringLiteral("触摸屏没有打开！"));
+        link_.Prompts().Message(core::BoxKind::Warning, nullptr, QStringLiteral("触摸屏没有打开！"));
         return;
     }
     link_.SendCommandText(cmd::TouchCalibrate().text);
@@ -103,8 +103,8 @@ bool DeviceCommands::MayStartDemo()
         return false;
     // Without a model the screen size is 0 × 0 and the shows would send
     // sizes of -1, which do not fit their fields.
-    if (link_.m_nModel == comm::ModelNone) {
-        link_.Prompts().Message(BoxKind::Plain, link_.BoxOwner(), QStringLiteral("请先选择模组型号！"));
+    if (link_.m_nModel == protocol::ModelNone) {
+        link_.Prompts().Message(core::BoxKind::Plain, link_.BoxOwner(), QStringLiteral("请先选择模组型号！"));
         return false;
     }
     return true;

@@ -1,11 +1,15 @@
-// How every download begins, pictures and font libraries alike: the link
-// must be idle and open; below the model's highest rate the user is offered
-// to raise it (the rate command goes out at the old rate, and the port is
-// closed for the change).
+// What every download shares, pictures and font libraries alike. Its start:
+// the link must be idle and open; below the model's highest rate the user is
+// offered to raise it (the rate command goes out at the old rate, and the
+// port is closed for the change). Each payload: written in one write, then
+// the wait for the module's report, and the recovery when none came in time
+// or it came too early.
 #pragma once
 
 #include <QString>
 #include <QtGlobal>
+#include <atomic>
+#include <functional>
 
 class QObject;
 
@@ -38,5 +42,31 @@ void EndDownload(comm::LinkController& link);
 
 // The offer of the model's highest rate; false when the user cancelled.
 bool OfferMaximumRate(comm::LinkController& link, QObject* page);
+
+// How the wait for the module's report on one payload ended.
+enum class PayloadEnd {
+    Stored,     // reported stored after the whole payload had gone out
+    CutShort,   // reported stored before the payload had all gone out: the module ended it early
+    TimedOut,   // no report within the estimate + kGraceSeconds
+    PortLost,   // the port failed or its device went away
+    Cancelled,  // the user cancelled the download
+    Stopped,    // `stop` was set (the job is going away) or the window is closing
+};
+
+// Writes `payload` and waits for the module's report, the link busy
+// throughout. The progress bar runs 0..`estimate` seconds, with
+// `progressText(seconds)` beside it when that is not a null string. Stored:
+// the bar and its text are reset. Otherwise the caller ends the download,
+// through RecoverAfter.
+PayloadEnd SendPayload(comm::LinkController& link, const QByteArray& payload, int estimate,
+                       const std::function<QString(int seconds)>& progressText, const std::atomic<bool>& stop);
+
+// After a payload that was not stored: the normal write size again, and the
+// recovery of a time-out (log, port reopened), of a cut-off (a box naming
+// `what`, "图片" or "字库"; log, the rest of the payload dropped, port
+// reopened, the early report acknowledged) or of a cancel (log, port
+// reopened); a lost port only resets the progress display (the link has
+// shown its box); a stop, nothing.
+void RecoverAfter(comm::LinkController& link, PayloadEnd end, const QString& what);
 
 }  // namespace app

@@ -1,10 +1,10 @@
 #include "app/FontDownload.h"
 
-#include "app/Clock.h"
 #include "app/DownloadStart.h"
-#include "app/Prompts.h"
+#include "comm/LinkController.h"
+#include "core/Clock.h"
+#include "core/Prompts.h"
 #include "imaging/FontLibrary.h"
-#include "link/LinkController.h"
 #include "protocol/Frames.h"
 
 #include <QFile>
@@ -30,7 +30,7 @@ FontDownload::~FontDownload()
 QString FontDownload::DownloadCommandFor(const QString& fileName)
 {
     const imaging::FontSpec* spec = imaging::FontForFileName(fileName);
-    return spec ? proto::cmd::FontDownload(spec->fontCode).text : QString();
+    return spec ? protocol::cmd::FontDownload(spec->fontCode).text : QString();
 }
 
 void FontDownload::OnAddFonts()
@@ -49,14 +49,14 @@ void FontDownload::OnEraseFonts()
 {
     if (!link_.CheckIdle(page_))
         return;
-    const Answer a = link_.Prompts().Question(
-        QuestionKind::YesNoWarning, page_,
+    const core::Answer a = link_.Prompts().Question(
+        core::QuestionKind::YesNoWarning, page_,
         QStringLiteral("此操作将擦除Flash中存储的所有字库数据\r\n\r\n       确定要擦除字库区吗?"));
-    if (a != Answer::Yes)
+    if (a != core::Answer::Yes)
         return;
     if (!link_.CheckPortOpen())
         return;
-    link_.SendCommandText(proto::cmd::EraseFonts().text);
+    link_.SendCommandText(protocol::cmd::EraseFonts().text);
 }
 
 void FontDownload::OnDownloadFonts()
@@ -78,6 +78,25 @@ void FontDownload::OnDownloadFonts()
     m_hFontThread->start();
 }
 
+FontDownload::Outcome FontDownload::OutcomeOf(PayloadEnd end)
+{
+    switch (end) {
+    case PayloadEnd::Stored: return Outcome::Completed;
+    case PayloadEnd::CutShort: return Outcome::CutShort;
+    case PayloadEnd::TimedOut: return Outcome::TimedOut;
+    case PayloadEnd::PortLost: return Outcome::PortFailed;
+    case PayloadEnd::Cancelled: return Outcome::Cancelled;
+    case PayloadEnd::Stopped: break;
+    }
+    return Outcome::Stopped;
+}
+
+QString FontDownload::StoppedAt() const
+{
+    QMutexLocker lock(&stoppedMutex_);
+    return stoppedAt_;
+}
+
 FontDownload::Outcome FontDownload::Finish(Outcome outcome)
 {
     running_ = false;
@@ -89,8 +108,7 @@ FontDownload::Outcome FontDownload::FontDownloadWorker()
 {
     // The port passes through the closed state before the first library,
     // also when the rate has not changed.
-    link_.m_bPortOpen = 0;
-    link_.m_link.SignalClose();
+    link_.ClosePort();
     link_.Clock().Pause(kReopenPauseMs);
     if (stop_)
         return Finish(Outcome::Stopped);
@@ -100,7 +118,7 @@ FontDownload::Outcome FontDownload::FontDownloadWorker()
 
     const int rows = m_fonts.Count();
     if (rows == 0) {
-        link_.Prompts().Message(BoxKind::Plain, link_.BoxOwner(), QStringLiteral("请添加字库文件！"));
+        link_.Prompts().Message(core::BoxKind::Plain, link_.BoxOwner(), QStringLiteral("请添加字库文件！"));
         return Finish(Outcome::NoFiles);
     }
     for (int row = 0; row < rows; ++row) {
@@ -108,7 +126,7 @@ FontDownload::Outcome FontDownload::FontDownloadWorker()
         if (outcome != Outcome::Completed)
             return outcome;
     }
-    link_.Prompts().Message(BoxKind::Plain, link_.BoxOwner(), QStringLiteral("字库下载完成！"));
+    link_.Prompts().Message(core::BoxKind::Plain, link_.BoxOwner(), QStringLiteral("字库下载完成！"));
     link_.m_nWriteBufferSize = kNormalWriteBuffer;
     link_.ReopenPort();
     return Finish(Outcome::Completed);
@@ -118,15 +136,21 @@ FontDownload::Outcome FontDownload::SendLibrary(int row, int rows)
 {
     // The row is read now: rows removed meanwhile give no path.
     QFile file(m_fonts.PathAt(row));
+    {
+        QMutexLocker lock(&stoppedMutex_);
+        stoppedAt_ = file.fileName();  // kept when this library ends the run
+    }
     const QString command = DownloadCommandFor(QFileInfo(file.fileName()).fileName());
     if (command.isEmpty() || !file.open(QIODevice::ReadOnly)) {
-        link_.Prompts().Message(BoxKind::Warning, nullptr, QStringLiteral("打开文件失败！"));
+        link_.Prompts().Message(core::BoxKind::Warning, nullptr, QStringLiteral("打开文件失败！"));
         return Finish(Outcome::OpenFailed);
     }
     const QByteArray library = file.readAll();
     file.close();
-    if (library.isEmpty())
+    if (library.isEmpty()) {
+        link_.Prompts().Message(core::BoxKind::Warning, nullptr, QStringLiteral("字库文件为空！"));
         return Finish(Outcome::EmptyFile);
+    }
 
     // The library goes out in one write; the buffer never drops below what
     // the download command after the reopening needs.
@@ -148,38 +172,13 @@ FontDownload::Outcome FontDownload::SendLibrary(int row, int rows)
                                 .arg(rows)
                                 .arg(baud)
                                 .arg(estimate));
-    link_.SetProgressRange(estimate);
-    link_.SetProgressPosition(0);
-
-    // Busy before the bytes go out: a module that answers at once must find
-    // its report awaited, not overwritten.
-    link_.m_bLinkIdle = 0;
-    link_.m_nSeconds = 0;
-    link_.m_link.WriteBytes(library);
-    link_.StartSecondsTimer();
-    for (;;) {
-        const int seconds = link_.m_nSeconds;
-        if (seconds - estimate >= kGraceSeconds) {
-            link_.StopSecondsTimer();
-            link_.m_nWriteBufferSize = kNormalWriteBuffer;
-            link_.RecoverFromTimeout();
-            return Finish(Outcome::TimedOut);
-        }
-        if (link_.m_bLinkIdle)
-            break;
-        if (stop_) {
-            link_.StopSecondsTimer();
-            return Finish(Outcome::Stopped);
-        }
-        link_.SetProgressText(QStringLiteral("%1/%2s").arg(seconds).arg(estimate));
-        link_.SetProgressPosition(seconds);
-        link_.Clock().Pause(kPollMs, [this] { return link_.m_bLinkIdle || stop_; });
+    const PayloadEnd end = SendPayload(link_, library, estimate, [estimate](int seconds) {
+        return QStringLiteral("%1/%2s").arg(seconds).arg(estimate);
+    }, stop_);
+    if (end != PayloadEnd::Stored) {
+        RecoverAfter(link_, end, QStringLiteral("字库"));
+        return Finish(OutcomeOf(end));
     }
-    link_.StopSecondsTimer();
-    link_.SetProgressPosition(0);
-    // The module's report empties the progress text, but a text this loop
-    // posted just before the report can land after it.
-    link_.SetProgressText(QString());
     link_.m_bLinkIdle = 0;  // busy on until the last library is stored
     return Outcome::Completed;
 }

@@ -9,8 +9,10 @@
 // to 1024 bytes at every end, so the next command always fits.
 #pragma once
 
+#include "app/DownloadStart.h"
 #include "app/FontList.h"
 
+#include <QMutex>
 #include <QObject>
 #include <QString>
 #include <atomic>
@@ -31,16 +33,17 @@ public:
         Completed,   // every row stored: "字库下载完成！"
         NoFiles,     // empty list: "请添加字库文件！"
         OpenFailed,  // a row's file could not be opened: "打开文件失败！"
-        EmptyFile,   // a row's file holds no bytes (no message)
-        PortFailed,  // the port could not be opened again ("没有发现串口或串口被占用")
+        EmptyFile,   // a row's file holds no bytes: "字库文件为空！"
+        PortFailed,  // the port was lost, or could not be opened again ("没有发现串口或串口被占用")
         TimedOut,    // no font-stored report within E + 10 s: RecoverFromTimeout
-        Stopped,     // the page went away during the download
+        CutShort,    // reported stored before the library had all gone out: RecoverFromCutShort
+        Cancelled,   // the user cancelled: RecoverFromCancel
+        Stopped,     // the page or the window went away during the download
     };
     Q_ENUM(Outcome)
 
     static constexpr int kCommandPauseMs = 100;  // download command to library bytes
     static constexpr int kReopenPauseMs = 100;   // port closed to port reopened
-    static constexpr int kPollMs = 300;          // wait loop
 
     // `page` owns the plain boxes of the handlers; the worker's plain boxes
     // belong to the link's box owner (the main window).
@@ -57,6 +60,9 @@ public:
     void OnDownloadFonts();  // "下载字库"
 
     bool IsRunning() const { return running_; }
+    // The file of the library the last run stopped at (the one being sent
+    // when it ended early).
+    QString StoppedAt() const;
 
     // Download command text of a library file name ("552055" ...); empty
     // for a name that is not a library's.
@@ -71,6 +77,7 @@ private:
     Outcome FontDownloadWorker();
     Outcome SendLibrary(int row, int rows);
     Outcome Finish(Outcome outcome);
+    static Outcome OutcomeOf(PayloadEnd end);
 
     comm::LinkController& link_;
     QObject* page_;
@@ -78,6 +85,8 @@ private:
     QThread* m_hFontThread = nullptr;
     std::atomic<bool> running_{false};
     std::atomic<bool> stop_{false};
+    mutable QMutex stoppedMutex_;
+    QString stoppedAt_;
 };
 
 }  // namespace app

@@ -1,6 +1,6 @@
 #include "app/FontList.h"
 
-#include "app/Prompts.h"
+#include "core/Prompts.h"
 #include "imaging/FontLibrary.h"
 #include "protocol/Frames.h"
 
@@ -31,7 +31,7 @@ QString FontList::LabelFor(const QString& fileName)
     const imaging::FontSpec* spec = imaging::FontForFileName(fileName);
     if (!spec)
         return QString();
-    if (spec->fontCode == proto::FontAscii8)
+    if (spec->fontCode == protocol::FontAscii8)
         return QStringLiteral("8*8 Asc II码");
     return QStringLiteral("%1*%1国标汉字").arg(spec->width);
 }
@@ -45,12 +45,12 @@ QStringList FontList::TextFilesIn(const QString& folder)
     return paths;
 }
 
-void FontList::AddFiles(const QStringList& paths, IPrompts& prompts, QObject* owner)
+void FontList::AddFiles(const QStringList& paths, core::Prompts& prompts, QObject* owner)
 {
     for (const QString& path : paths) {
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly)) {
-            prompts.Message(BoxKind::Plain, owner, QStringLiteral("没有找到文件！"));
+            prompts.Message(core::BoxKind::Plain, owner, QStringLiteral("没有找到文件！"));
             return;
         }
         file.close();
@@ -58,7 +58,7 @@ void FontList::AddFiles(const QStringList& paths, IPrompts& prompts, QObject* ow
     }
 }
 
-void FontList::AddFolder(const QString& folder, IPrompts& prompts, QObject* owner)
+void FontList::AddFolder(const QString& folder, core::Prompts& prompts, QObject* owner)
 {
     AddFiles(TextFilesIn(folder), prompts, owner);
 }

@@ -10,9 +10,11 @@
 #include <QString>
 #include <QStringList>
 
-namespace app {
+namespace core {
+class Prompts;
+}
 
-class IPrompts;
+namespace app {
 
 class FontList : public QObject {
     Q_OBJECT
@@ -41,8 +43,8 @@ public:
     // and ends the adding, the rows added so far stay. Library files get a
     // row by the placement rule, other files are passed over. Duplicates
     // are kept: a file listed twice is downloaded twice.
-    void AddFiles(const QStringList& paths, IPrompts& prompts, QObject* owner);
-    void AddFolder(const QString& folder, IPrompts& prompts, QObject* owner);
+    void AddFiles(const QStringList& paths, core::Prompts& prompts, QObject* owner);
+    void AddFolder(const QString& folder, core::Prompts& prompts, QObject* owner);
 
     // Inserts a library by the placement rule: 3232.txt as the second row
     // (the first when the list is empty), the others as the first row.

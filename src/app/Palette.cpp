@@ -1,7 +1,7 @@
 #include "app/Palette.h"
 
-#include "app/Prompts.h"
-#include "link/LinkController.h"
+#include "comm/LinkController.h"
+#include "core/Prompts.h"
 #include "protocol/Frames.h"
 
 namespace app {
@@ -10,7 +10,7 @@ Palette::Palette(comm::LinkController& link, QObject* parent) : QObject(parent),
 
 QString Palette::PaletteCommand() const
 {
-    return proto::cmd::Palette(m_strForeColor, m_strBackColor).text;
+    return protocol::cmd::Palette(m_strForeColor, m_strBackColor).text;
 }
 
 void Palette::OnClickForeSwatch()
@@ -28,11 +28,11 @@ void Palette::Pick(bool foreground)
     // The swatches look at the port first, the palette button at the busy flag first.
     if (!link_.CheckPortOpen() || !link_.CheckIdle(link_.BoxOwner()))
         return;
-    const std::optional<proto::ColorRef> picked = link_.Prompts().PickColor(link_.BoxOwner(), kInitialPick);
+    const std::optional<protocol::ColorRef> picked = link_.Prompts().PickColor(link_.BoxOwner(), kInitialPick);
     if (!picked)
         return;
-    const proto::ColorRef c = *picked & 0x00FFFFFF;
-    const QString text = proto::FourDigitText(proto::ColorToRgb565(c));
+    const protocol::ColorRef c = *picked & 0x00FFFFFF;
+    const QString text = protocol::FourDigitText(protocol::ColorToRgb565(c));
     if (foreground) {
         m_crForeColor = c;
         emit ForeColorChanged(c);

@@ -20,10 +20,10 @@ public:
     explicit Palette(comm::LinkController& link, QObject* parent = nullptr);
 
     // The colour dialog starts at this near-black colour, not at the swatch's.
-    static constexpr proto::ColorRef kInitialPick = 1;
+    static constexpr protocol::ColorRef kInitialPick = 1;
 
-    proto::ColorRef m_crForeColor = proto::MakeColorRef(0, 0, 0);
-    proto::ColorRef m_crBackColor = proto::MakeColorRef(0, 0, 255);
+    protocol::ColorRef m_crForeColor = protocol::MakeColorRef(0, 0, 0);
+    protocol::ColorRef m_crBackColor = protocol::MakeColorRef(0, 0, 255);
     QString m_strForeColor = QStringLiteral("0000");
     QString m_strBackColor = QStringLiteral("001f");
 
@@ -36,8 +36,8 @@ public:
 
 signals:
     // A swatch must show its new colour.
-    void ForeColorChanged(proto::ColorRef colour);
-    void BackColorChanged(proto::ColorRef colour);
+    void ForeColorChanged(protocol::ColorRef colour);
+    void BackColorChanged(protocol::ColorRef colour);
 
 private:
     void Pick(bool foreground);

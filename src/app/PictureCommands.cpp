@@ -1,7 +1,7 @@
 #include "app/PictureCommands.h"
 
-#include "app/Prompts.h"
-#include "link/LinkController.h"
+#include "comm/LinkController.h"
+#include "core/Prompts.h"
 #include "protocol/Frames.h"
 
 namespace app {
@@ -36,7 +36,7 @@ bool PictureCommands::OnShowPicture(const std::function<int()>& readShowSlot)
 {
     if (!c_.CheckIdle(page_) || !c_.CheckPortOpen())
         return false;
-    const proto::Built b = proto::cmd::ShowPicture(readShowSlot());
+    const protocol::Built b = protocol::cmd::ShowPicture(readShowSlot());
     return c_.SendBuilt(b);
 }
 
@@ -46,10 +46,10 @@ bool PictureCommands::OnCropShow(const std::function<CropFields()>& readCropFiel
         return false;
     const CropFields f = readCropFields();
     if (!CropFitsScreen(f, c_.m_nScreenWidth, c_.m_nScreenHeight)) {
-        c_.Prompts().Message(BoxKind::Warning, nullptr, QStringLiteral("输入的坐标有误！"));
+        c_.Prompts().Message(core::BoxKind::Warning, nullptr, QStringLiteral("输入的坐标有误！"));
         return false;
     }
-    const proto::Built b = proto::cmd::CropPicture(f.slot, f.left, f.top, f.right, f.bottom, f.placeX, f.placeY);
+    const protocol::Built b = protocol::cmd::CropPicture(f.slot, f.left, f.top, f.right, f.bottom, f.placeX, f.placeY);
     return c_.SendBuilt(b);
 }
 
@@ -57,18 +57,18 @@ bool PictureCommands::OnErasePictures()
 {
     if (!c_.CheckIdle(page_))
         return false;
-    if (c_.Prompts().Question(QuestionKind::YesNoWarning, page_, EraseQuestionText()) != Answer::Yes)
+    if (c_.Prompts().Question(core::QuestionKind::YesNoWarning, page_, EraseQuestionText()) != core::Answer::Yes)
         return false;
     if (!c_.CheckPortOpen())
         return false;
     // The erase does not make the link busy; the module's 55 72 is only logged.
-    c_.SendCommandText(proto::cmd::ErasePictures().text);
+    c_.SendCommandText(protocol::cmd::ErasePictures().text);
     return true;
 }
 
 void PictureCommands::OnHelp()
 {
-    c_.Prompts().Message(BoxKind::Plain, page_, QStringLiteral("此版本无帮助信息，请参考相关说明文档。"));
+    c_.Prompts().Message(core::BoxKind::Plain, page_, QStringLiteral("此版本无帮助信息，请参考相关说明文档。"));
 }
 
 }  // namespace app

@@ -1,11 +1,11 @@
 #include "app/PictureDownload.h"
 
-#include "app/Clock.h"
 #include "app/DownloadStart.h"
 #include "app/PictureList.h"
-#include "app/Prompts.h"
+#include "comm/LinkController.h"
+#include "core/Clock.h"
+#include "core/Prompts.h"
 #include "imaging/BmpFile.h"
-#include "link/LinkController.h"
 #include "protocol/Frames.h"
 
 #include <QThread>
@@ -15,7 +15,6 @@ namespace app {
 namespace {
 constexpr int kReopenPauseMs = 100;
 constexpr int kCommandToDataMs = 500;
-constexpr int kWaitStepMs = 500;
 }  // namespace
 
 PictureDownloadJob::PictureDownloadJob(comm::LinkController& link, IPictureRows& rows, QObject* page)
@@ -59,8 +58,7 @@ bool PictureDownloadJob::Start(bool all)
     if (!BeginDownload(c_, page_))
         return false;
     c_.m_bLinkIdle = 0;
-    c_.m_bPortOpen = 0;
-    c_.m_link.SignalClose();
+    c_.ClosePort();
 
     // A worker that has just ended may still be on its way out.
     if (m_hDownloadThread) {
@@ -92,8 +90,8 @@ void PictureDownloadJob::DownloadSelectedWorker()
         Box(QStringLiteral("没有选中文件！"));
         return End(DownloadEnd::NothingToSend);
     }
-    const Sent sent = SendPicture(rows_.Row(selected), 0, 1, false);
-    if (sent != Sent::Stored)
+    const std::optional<PayloadEnd> sent = SendPicture(rows_.Row(selected), 0, 1, false);
+    if (sent != PayloadEnd::Stored)
         return End(Ended(sent));
     c_.m_bLinkIdle = 0;  // the report freed the link; the run holds it until the port is back
     Box(QStringLiteral("下载完成！"));
@@ -109,8 +107,8 @@ void PictureDownloadJob::DownloadAllWorker()
         return End(DownloadEnd::NothingToSend);
     }
     for (int i = 0; i < n; ++i) {
-        const Sent sent = SendPicture(rows_.Row(i), i, n, true);
-        if (sent != Sent::Stored)
+        const std::optional<PayloadEnd> sent = SendPicture(rows_.Row(i), i, n, true);
+        if (sent != PayloadEnd::Stored)
             return End(Ended(sent));
         c_.m_bLinkIdle = 0;  // the report freed the link; the run still holds it
     }
@@ -119,7 +117,7 @@ void PictureDownloadJob::DownloadAllWorker()
     End(Reopen() ? DownloadEnd::Completed : DownloadEnd::PortLost);
 }
 
-PictureDownloadJob::Sent PictureDownloadJob::SendPicture(const PictureRow& row, int index, int count, bool all)
+std::optional<PayloadEnd> PictureDownloadJob::SendPicture(const PictureRow& row, int index, int count, bool all)
 {
     {
         QMutexLocker l(&stoppedMutex_);
@@ -130,27 +128,27 @@ PictureDownloadJob::Sent PictureDownloadJob::SendPicture(const PictureRow& row, 
         // "5523%04X" has room for 16 bits; a wider slot would shift the data.
         Box(QStringLiteral("位号“%1”超出范围（0 到 %2），图片未下载：\r\n%3")
                 .arg(row.slotText, QString::number(kMaxSlot), row.path));
-        return Sent::NoData;
+        return std::nullopt;
     }
     c_.m_bLinkIdle = 0;
 
     const imaging::PictureData picture = imaging::ConvertBmpFile(row.path);
     if (picture.status == imaging::PictureStatus::CannotOpen) {
         Box(QStringLiteral("请选择文件！"));
-        return Sent::NoData;
+        return std::nullopt;
     }
     m_nPicWidth = picture.width;
     m_nPicHeight = picture.height;
     if (!picture.ok()) {
         Box(imaging::NoPictureText(picture, row.path));
-        return Sent::NoData;
+        return std::nullopt;
     }
 
     const qint64 length = picture.bytes.size();
     c_.m_nWriteBufferSize = int(length);
     if (!Reopen())
-        return Sent::PortLost;
-    c_.SendCommandText(proto::cmd::PictureDownload(int(slot)).text);
+        return PayloadEnd::PortLost;
+    c_.SendCommandText(protocol::cmd::PictureDownload(int(slot)).text);
     c_.Clock().Pause(kCommandToDataMs);
 
     const int baud = c_.m_nBaud;
@@ -161,28 +159,9 @@ PictureDownloadJob::Sent PictureDownloadJob::SendPicture(const PictureRow& row, 
         Log(QStringLiteral("正在下载第%1个文件，共%2个。\r\n            图片大小%3。%4").arg(index + 1).arg(count).arg(size, rate));
     else
         Log(QStringLiteral("准备下载，图片大小%1\r\n            %2").arg(size, rate));
-    c_.SetProgressRange(estimate);
-    c_.SetProgressPosition(0);
-    c_.m_link.WriteBytes(picture.bytes);
-    c_.m_nSeconds = 0;
-    c_.StartSecondsTimer();
-
-    for (;;) {
-        if (c_.m_nSeconds - estimate >= kGraceSeconds || stopping_)
-            return Sent::TimedOut;
-        if (c_.m_bLinkIdle)
-            break;
-        if (all)
-            c_.SetProgressText(QStringLiteral("第%1个").arg(index + 1));
-        c_.SetProgressPosition(c_.m_nSeconds);
-        c_.Clock().Pause(kWaitStepMs, [this] { return c_.m_bLinkIdle == 1 || stopping_; });
-    }
-    c_.SetProgressPosition(0);
-    // The module's report empties the progress text, but a text this loop
-    // posted just before the report can land after it.
-    c_.SetProgressText(QString());
-    c_.StopSecondsTimer();
-    return Sent::Stored;
+    return SendPayload(c_, picture.bytes, estimate, [&](int) {
+        return all ? QStringLiteral("第%1个").arg(index + 1) : QString();
+    }, stopping_);
 }
 
 bool PictureDownloadJob::Reopen()
@@ -194,7 +173,7 @@ bool PictureDownloadJob::Reopen()
 void PictureDownloadJob::Box(const QString& text)
 {
     if (!stopping_)
-        c_.Prompts().Message(BoxKind::Plain, c_.BoxOwner(), text);
+        c_.Prompts().Message(core::BoxKind::Plain, c_.BoxOwner(), text);
 }
 
 void PictureDownloadJob::Log(const QString& text)
@@ -202,22 +181,20 @@ void PictureDownloadJob::Log(const QString& text)
     c_.AppendToLog(comm::Log::Receive, c_.StampNow() + text);
 }
 
-DownloadEnd PictureDownloadJob::Ended(Sent sent)
+DownloadEnd PictureDownloadJob::Ended(std::optional<PayloadEnd> sent)
 {
-    switch (sent) {
-    case Sent::TimedOut:
-        c_.StopSecondsTimer();
-        if (stopping_)
-            return DownloadEnd::TimedOut;
-        // The port reopens with the normal write buffer, not the picture's.
-        c_.m_nWriteBufferSize = kNormalWriteBuffer;
-        c_.RecoverFromTimeout();
-        return DownloadEnd::TimedOut;
-    case Sent::PortLost: return DownloadEnd::PortLost;
-    case Sent::NoData:
-    case Sent::Stored: break;
+    if (!sent)
+        return DownloadEnd::Stopped;
+    RecoverAfter(c_, *sent, QStringLiteral("图片"));
+    switch (*sent) {
+    case PayloadEnd::TimedOut: return DownloadEnd::TimedOut;
+    case PayloadEnd::CutShort: return DownloadEnd::CutShort;
+    case PayloadEnd::PortLost: return DownloadEnd::PortLost;
+    case PayloadEnd::Cancelled:
+    case PayloadEnd::Stopped:
+    case PayloadEnd::Stored: break;
     }
-    return DownloadEnd::Stopped;
+    return DownloadEnd::Cancelled;
 }
 
 void PictureDownloadJob::End(DownloadEnd end)

@@ -10,7 +10,9 @@
 // length, "5523%04X" with the slot, 500 ms, the log line, the progress bar
 // 0..E (E = L × 11 / baud seconds), the data in one write, then the module's
 // 55 74 or 55 75 awaited with timer 1 counting seconds; E + 10 s without a
-// report is a time-out (RecoverFromTimeout).
+// report is a time-out (RecoverFromTimeout), and a report before the data has
+// all gone out means the module cut the picture short (RecoverFromCutShort);
+// a lost port, the cancel button or the window's close end the wait at once.
 //
 // The link is busy (m_bLinkIdle = 0) from the click to the end of the run,
 // so no other command or download slips in between pictures; at every end,
@@ -18,11 +20,13 @@
 // stops and the link is idle again.
 #pragma once
 
+#include "app/DownloadStart.h"
 #include "app/PictureList.h"
 
 #include <QMutex>
 #include <QObject>
 #include <atomic>
+#include <optional>
 
 class QThread;
 
@@ -38,7 +42,9 @@ enum class DownloadEnd {
     NothingToSend,  // no selected row, or an empty list
     Stopped,        // a picture gave no data (not opened, not 24/32-bit, too large, slot out of range)
     TimedOut,       // no report within E + 10 s
-    PortLost,       // the port could not be opened again
+    CutShort,       // reported stored before the picture's data had all gone out
+    PortLost,       // the port was lost, or could not be opened again
+    Cancelled,      // cancelled by the user, or the window closed
 };
 
 class PictureDownloadJob : public QObject {
@@ -71,16 +77,15 @@ signals:
     void Finished(app::DownloadEnd end);
 
 private:
-    enum class Sent { Stored, NoData, TimedOut, PortLost };
-
     bool Start(bool all);
     void DownloadSelectedWorker();
     void DownloadAllWorker();
-    Sent SendPicture(const PictureRow& row, int index, int count, bool all);
+    // How the picture's payload ended; nullopt when the picture gave no data.
+    std::optional<PayloadEnd> SendPicture(const PictureRow& row, int index, int count, bool all);
     bool Reopen();
     void Box(const QString& text);
     void Log(const QString& text);
-    DownloadEnd Ended(Sent sent);
+    DownloadEnd Ended(std::optional<PayloadEnd> sent);
     void End(DownloadEnd end);
 
     comm::LinkController& c_;

@@ -1,8 +1,8 @@
 #include "app/PictureList.h"
 
-#include "app/Prompts.h"
+#include "comm/LinkController.h"
+#include "core/Prompts.h"
 #include "imaging/BmpFile.h"
-#include "link/LinkController.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -134,21 +134,21 @@ QStringList ChoosePicturesToAdd(comm::LinkController& link, QObject* page)
 {
     if (!link.CheckPortOpen())
         return {};
-    IPrompts& prompts = link.Prompts();
-    prompts.Message(BoxKind::Plain, page, QStringLiteral("可以一次框选多个文件"));
+    core::Prompts& prompts = link.Prompts();
+    prompts.Message(core::BoxKind::Plain, page, QStringLiteral("可以一次框选多个文件"));
     const QStringList files = prompts.OpenFiles(page, QStringLiteral("bmp图片文件(*.bmp)"));
     const int w = link.m_nScreenWidth, h = link.m_nScreenHeight;
     const ChosenPictures chosen = SortChosenPictures(files, w, h);
     if (!chosen.notAdded.isEmpty())
-        prompts.Message(BoxKind::Plain, page, NotAddedText(chosen.notAdded, w, h));
+        prompts.Message(core::BoxKind::Plain, page, NotAddedText(chosen.notAdded, w, h));
     return chosen.accepted;
 }
 
-bool CheckRowSelected(IPrompts& prompts, QObject* page, int selectedRow)
+bool CheckRowSelected(core::Prompts& prompts, QObject* page, int selectedRow)
 {
     if (selectedRow >= 0)
         return true;
-    prompts.Message(BoxKind::Plain, page, QStringLiteral("没有文件被选中！"));
+    prompts.Message(core::BoxKind::Plain, page, QStringLiteral("没有文件被选中！"));
     return false;
 }
 
@@ -240,7 +240,7 @@ LoadedList LoadPictureList(const QString& path)
     return DecodePictureList(file.readAll());
 }
 
-bool SavePictureListAs(IPrompts& prompts, QObject* mainWindow, const QVector<PictureRow>& rows)
+bool SavePictureListAs(core::Prompts& prompts, QObject* mainWindow, const QVector<PictureRow>& rows)
 {
     const QString chosen = prompts.SaveFile(mainWindow, QStringLiteral("列表配置文件(*.*)"));
     if (chosen.isEmpty())
@@ -248,16 +248,16 @@ bool SavePictureListAs(IPrompts& prompts, QObject* mainWindow, const QVector<Pic
     QString error;
     if (SavePictureList(chosen, rows, &error))
         return true;
-    prompts.Message(BoxKind::Warning, nullptr, error);
+    prompts.Message(core::BoxKind::Warning, nullptr, error);
     return false;
 }
 
-std::optional<LoadedList> LoadPictureListFrom(IPrompts& prompts, QObject* page)
+std::optional<LoadedList> LoadPictureListFrom(core::Prompts& prompts, QObject* page)
 {
     const QString path = prompts.OpenFile(page, QStringLiteral("列表配置文件(*.kin)"));
     const LoadedList loaded = path.isEmpty() ? LoadedList{{}, 0, QStringLiteral("加载文件失败！")} : LoadPictureList(path);
     if (!loaded.error.isEmpty()) {
-        prompts.Message(BoxKind::Warning, nullptr, loaded.error);
+        prompts.Message(core::BoxKind::Warning, nullptr, loaded.error);
         return std::nullopt;
     }
     return loaded;

@@ -24,9 +24,11 @@ namespace comm {
 class LinkController;
 }
 
-namespace app {
+namespace core {
+class Prompts;
+}
 
-class IPrompts;
+namespace app {
 
 struct PictureRow {
     QString slotText;
@@ -100,7 +102,7 @@ QStringList ChoosePicturesToAdd(comm::LinkController& link, QObject* page);
 
 // "修改位号" and "删除选中": "没有文件被选中！" (owned by the page) when no row
 // is selected; false then.
-bool CheckRowSelected(IPrompts& prompts, QObject* page, int selectedRow);
+bool CheckRowSelected(core::Prompts& prompts, QObject* page, int selectedRow);
 
 // The two files "保存列表" writes for the chosen name P: P + ".kin" unless P
 // ends in ".kin" (case-sensitive), P + ".txt" unless it ends in ".txt".
@@ -139,7 +141,7 @@ LoadedList LoadPictureList(const QString& path);
 // name (owned by the main window); a failure is a warning box. Loading
 // answers the rows, or nothing after the warning box "加载文件失败！" (chooser
 // cancelled, file unreadable or not GBK).
-bool SavePictureListAs(IPrompts& prompts, QObject* mainWindow, const QVector<PictureRow>& rows);
-std::optional<LoadedList> LoadPictureListFrom(IPrompts& prompts, QObject* page);
+bool SavePictureListAs(core::Prompts& prompts, QObject* mainWindow, const QVector<PictureRow>& rows);
+std::optional<LoadedList> LoadPictureListFrom(core::Prompts& prompts, QObject* page);
 
 }  // namespace app

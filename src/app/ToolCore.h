@@ -5,13 +5,13 @@
 
 #include "app/DeviceCommands.h"
 #include "app/Palette.h"
-#include "link/LinkController.h"
-#include "link/ReportHandler.h"
+#include "comm/LinkController.h"
+#include "comm/ReportHandler.h"
 
 namespace app {
 
 struct ToolCore {
-    ToolCore(IPrompts& prompts, IClock& clock, const comm::PortMap* ports)
+    ToolCore(core::Prompts& prompts, core::Clock& clock, const comm::PortMap* ports)
         : link(prompts, clock, ports), reports(link), palette(link), device(link, reports)
     {
         link.SetByteHandler([this](quint8 b) { reports.OnLinkByte(b); });

@@ -2,8 +2,8 @@
 // its own and registers itself here.
 #pragma once
 
-#include "app/Prompts.h"
-#include "link/SerialLink.h"
+#include "comm/SerialLink.h"
+#include "core/Prompts.h"
 
 #include <QCommandLineParser>
 #include <QStringList>
@@ -39,10 +39,10 @@ void AddPortOptions(QCommandLineParser& parser, bool portRequired = true);
 int BaudOption(const QCommandLineParser& parser, QString* error);
 
 // Prompts that print to standard error and answer questions with "no".
-class ConsolePrompts : public app::NoDialogPrompts {
+class ConsolePrompts : public core::NoDialogPrompts {
 public:
-    void Message(app::BoxKind kind, QObject* owner, const QString& text) override;
-    app::Answer Question(app::QuestionKind kind, QObject* owner, const QString& text) override;
+    void Message(core::BoxKind kind, QObject* owner, const QString& text) override;
+    core::Answer Question(core::QuestionKind kind, QObject* owner, const QString& text) override;
     int errors = 0;
 };
 

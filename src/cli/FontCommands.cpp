@@ -1,13 +1,13 @@
 // panelctl make-font / download-fonts: font libraries for users who have
 // none, and downloading them the way the tool's "下载字库" does.
-#include "app/Clock.h"
 #include "app/FontDownload.h"
 #include "app/ToolCore.h"
 #include "cli/Cli.h"
 #include "cli/FontMaker.h"
+#include "comm/PortMap.h"
+#include "core/Clock.h"
+#include "core/LogSink.h"
 #include "imaging/PsfFont.h"
-#include "link/LogSink.h"
-#include "link/PortMap.h"
 
 #include <QDir>
 #include <QEventLoop>
@@ -121,7 +121,7 @@ int RunMakeFont(const QStringList& args)
 }
 
 // The receive log of the tool, printed as it grows.
-class PrintedLog : public comm::ILogSink {
+class PrintedLog : public core::LogSink {
 public:
     void Append(const QString& text) override
     {
@@ -133,6 +133,39 @@ public:
     void Clear() override {}
     QString Text() override { return QString(); }
 };
+
+// What keeps a library file from being sent; empty when nothing does.
+QString FileProblem(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("cannot open %1: %2").arg(path, file.errorString());
+    if (file.size() == 0)
+        return QStringLiteral("%1 is empty").arg(path);
+    return QString();
+}
+
+QString EndText(app::FontDownload::Outcome outcome, const QString& stoppedAt)
+{
+    using Outcome = app::FontDownload::Outcome;
+    switch (outcome) {
+    case Outcome::Completed: return QString();
+    case Outcome::NoFiles: return QStringLiteral("nothing to send");
+    case Outcome::OpenFailed:
+    case Outcome::EmptyFile: {
+        const QString problem = FileProblem(stoppedAt);
+        return problem.isEmpty() ? QStringLiteral("cannot read %1").arg(stoppedAt) : problem;
+    }
+    case Outcome::PortFailed: return QStringLiteral("the port was lost or could not be opened again");
+    case Outcome::TimedOut: return QStringLiteral("the module did not report the library stored in time");
+    case Outcome::CutShort:
+        return QStringLiteral("the module reported a library stored before all of it had been sent: the library "
+                              "was cut short");
+    case Outcome::Cancelled: return QStringLiteral("the download was cancelled");
+    case Outcome::Stopped: return QStringLiteral("the download was stopped");
+    }
+    return QString();
+}
 
 int RunDownloadFonts(const QStringList& args)
 {
@@ -155,10 +188,14 @@ int RunDownloadFonts(const QStringList& args)
     }
     app::FontList files;
     for (const QString& path : p.positionalArguments()) {
-        if (!QFileInfo(path).isFile() || !files.Append(path)) {
+        if (!files.Append(path)) {
             err() << "panelctl download-fonts: " << path << " is not a font library file (" << LibraryNames() << ")"
                   << Qt::endl;
             return 2;
+        }
+        if (const QString problem = FileProblem(path); !problem.isEmpty()) {
+            err() << "panelctl download-fonts: " << problem << Qt::endl;
+            return 1;
         }
     }
 
@@ -166,8 +203,8 @@ int RunDownloadFonts(const QStringList& args)
     // on this thread.
     QObject host;
     ConsolePrompts console;
-    app::GuiThreadPrompts prompts(console, &host);
-    app::RealClock clock(&host);
+    core::GuiThreadPrompts prompts(console, &host);
+    core::SystemClock clock(&host);
     comm::PortMap ports;
     ports.Bind(1, device);
     PrintedLog log;
@@ -177,8 +214,10 @@ int RunDownloadFonts(const QStringList& args)
     link.m_nBaud = baud;
     link.m_nMaxBaud = baud;  // the rate asked for is the rate used
     link.ReopenPort();
-    if (!link.m_bPortOpen)
+    if (!link.m_bPortOpen) {
+        err() << "panelctl download-fonts: cannot open " << device << " (missing or in use)" << Qt::endl;
         return 1;
+    }
 
     app::FontDownload download(link);
     for (const app::FontList::Row& row : files.Rows())
@@ -196,15 +235,22 @@ int RunDownloadFonts(const QStringList& args)
             err() << "  " << text << Qt::endl;
     });
     QEventLoop loop;
-    QObject::connect(&download, &app::FontDownload::Finished, &host, [&loop](app::FontDownload::Outcome o) {
-        loop.exit(o == app::FontDownload::Outcome::Completed ? 0 : 1);
+    app::FontDownload::Outcome outcome = app::FontDownload::Outcome::Stopped;
+    QObject::connect(&download, &app::FontDownload::Finished, &host, [&loop, &outcome](app::FontDownload::Outcome o) {
+        outcome = o;
+        loop.quit();
     });
     download.OnDownloadFonts();
-    const int rc = loop.exec();
+    loop.exec();
     if (tty)
         err() << "\r" << Qt::flush;
     link.m_link.WaitUntilWritten(2000);  // the last acknowledgement
-    return rc;
+    if (outcome == app::FontDownload::Outcome::Completed)
+        return 0;
+    const QString why = EndText(outcome, download.StoppedAt());
+    if (!why.isEmpty())
+        err() << "panelctl download-fonts: " << why << Qt::endl;
+    return 1;
 }
 
 Register makeFontCommand("make-font", "draw a font library from a .ttf/.otf/.ttc font, or 8x8 from a PSF font",

@@ -15,7 +15,7 @@ namespace {
 
 bool IsAsciiLibrary(const imaging::FontSpec& spec)
 {
-    return spec.fontCode == proto::FontAscii8;
+    return spec.fontCode == protocol::FontAscii8;
 }
 
 // Ideographs that fill the square the most: they decide the size and the

@@ -12,7 +12,7 @@ namespace {
 // The tool sends the leading run of digit pairs and ignores the rest; a
 // script wants to know when its text has a typo instead.
 // Empty when the conversion `c` of `text` took the whole text.
-QString StopNote(const QString& text, const proto::Conversion& c)
+QString StopNote(const QString& text, const protocol::Conversion& c)
 {
     int digits = 0;
     for (QChar ch : text)
@@ -25,9 +25,9 @@ QString StopNote(const QString& text, const proto::Conversion& c)
 
 bool CheckWholeText(const QString& text, QByteArray* bytes, QString* error)
 {
-    const proto::Conversion c = proto::ConvertCommandText(text);
+    const protocol::Conversion c = protocol::ConvertCommandText(text);
     if (c.tooLong) {
-        *error = QStringLiteral("'%1...' gives more than %2 bytes").arg(text.left(16)).arg(proto::kMaxCommandBytes);
+        *error = QStringLiteral("'%1...' gives more than %2 bytes").arg(text.left(16)).arg(protocol::kMaxCommandBytes);
         return false;
     }
     *error = StopNote(text, c);
@@ -61,12 +61,12 @@ int RunBytes(const QStringList& args)
         err() << "panelctl bytes: expected one TEXT (quote it when it holds spaces)" << Qt::endl;
         return 2;
     }
-    const proto::Conversion c = proto::ConvertCommandText(p.positionalArguments().first());
+    const protocol::Conversion c = protocol::ConvertCommandText(p.positionalArguments().first());
     if (c.tooLong) {
-        err() << "panelctl bytes: " << proto::TooLongMessage() << Qt::endl;
+        err() << "panelctl bytes: " << protocol::TooLongMessage() << Qt::endl;
         return 1;
     }
-    out() << proto::BytesToSpacedHex(c.bytes) << Qt::endl;
+    out() << protocol::BytesToSpacedHex(c.bytes) << Qt::endl;
     // What the tool sends is printed; a text that stops early is worth a word.
     const QString stopped = StopNote(p.positionalArguments().first(), c);
     if (!stopped.isEmpty())
@@ -147,7 +147,7 @@ int RunListen(const QStringList& args)
         if (watch.received.isEmpty())
             return;
         out() << QDateTime::currentDateTime().toString(QStringLiteral("HH:mm:ss.zzz")) << "  "
-              << proto::BytesToSpacedHex(watch.received) << Qt::endl;
+              << protocol::BytesToSpacedHex(watch.received) << Qt::endl;
         watch.received.clear();
     };
     QTimer flush;

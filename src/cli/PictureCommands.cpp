@@ -2,15 +2,15 @@
 // module's Flash. The downloads are the tool's own jobs ("下载选中" and
 // "下载全部"): the same line traffic, the same wait for the module's report
 // and the same time-out (E + 10 s).
-#include "app/Clock.h"
 #include "app/PictureDownload.h"
 #include "app/PictureList.h"
 #include "cli/Cli.h"
 #include "cli/PictureConvert.h"
-#include "link/LinkController.h"
-#include "link/LogSink.h"
-#include "link/PortMap.h"
-#include "link/ReportHandler.h"
+#include "comm/LinkController.h"
+#include "comm/PortMap.h"
+#include "comm/ReportHandler.h"
+#include "core/Clock.h"
+#include "core/LogSink.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -35,7 +35,7 @@ int RunConvert(const QStringList& args)
 }
 
 // The receive log, printed as it grows.
-class PrintedLog : public comm::ILogSink {
+class PrintedLog : public core::LogSink {
 public:
     void Append(const QString& text) override
     {
@@ -79,7 +79,11 @@ QString EndText(app::DownloadEnd end, const app::PictureRow& stoppedAt)
                               "32-bit BMP, too large, or a slot beyond 0..65535); later pictures were not sent")
             .arg(stoppedAt.slotText, stoppedAt.path);
     case app::DownloadEnd::TimedOut: return QStringLiteral("the module did not report the picture stored in time");
-    case app::DownloadEnd::PortLost: return QStringLiteral("the port could not be opened again");
+    case app::DownloadEnd::CutShort:
+        return QStringLiteral("the module reported the picture stored before all its data had been sent: the "
+                              "picture was cut short");
+    case app::DownloadEnd::PortLost: return QStringLiteral("the port was lost or could not be opened again");
+    case app::DownloadEnd::Cancelled: return QStringLiteral("the download was cancelled");
     }
     return QString();
 }
@@ -128,7 +132,7 @@ int RunDownload(const QStringList& args, bool list)
 
     ConsolePrompts prompts;
     QObject host;
-    app::RealClock clock(&host);
+    core::SystemClock clock(&host);
     comm::PortMap ports;
     ports.Bind(1, device);
     comm::LinkController link(prompts, clock, &ports);

@@ -1,5 +1,7 @@
 // panelctl: scripts talk to the display module (or panelsim) from the shell.
+#include "BuildConfig.h"
 #include "cli/Cli.h"
+#include "protocol/LineRates.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -62,32 +64,31 @@ void AddPortOptions(QCommandLineParser& parser, bool portRequired)
                       portRequired ? QStringLiteral("Serial device to open (required), e.g. /dev/ttyUSB0 or panelsim's link.")
                                    : QStringLiteral("Serial device to open."),
                       QStringLiteral("DEV")});
-    parser.addOption({QStringLiteral("baud"), QStringLiteral("Line rate: 9600, 19200, 38400, 57600 or 115200 (default 115200)."),
-                      QStringLiteral("N"), QStringLiteral("115200")});
+    parser.addOption({QStringLiteral("baud"), QStringLiteral("Line rate: %1 (default %2).").arg(protocol::LineRateChoices()).arg(protocol::kHighestLineRate),
+                      QStringLiteral("N"), QString::number(protocol::kHighestLineRate)});
 }
 
 int BaudOption(const QCommandLineParser& parser, QString* error)
 {
     bool ok = false;
     const int baud = parser.value(QStringLiteral("baud")).toInt(&ok);
-    for (int r : {9600, 19200, 38400, 57600, 115200})
-        if (ok && baud == r)
-            return baud;
-    *error = QStringLiteral("--baud %1: expected 9600, 19200, 38400, 57600 or 115200").arg(parser.value(QStringLiteral("baud")));
+    if (ok && protocol::LineRateIndex(baud) >= 0)
+        return baud;
+    *error = QStringLiteral("--baud %1: expected %2").arg(parser.value(QStringLiteral("baud")), protocol::LineRateChoices());
     return 0;
 }
 
-void ConsolePrompts::Message(app::BoxKind kind, QObject*, const QString& text)
+void ConsolePrompts::Message(core::BoxKind kind, QObject*, const QString& text)
 {
-    if (kind == app::BoxKind::Error)
+    if (kind == core::BoxKind::Error)
         ++errors;
     err() << "panelctl: " << QString(text).replace(QLatin1Char('\n'), QLatin1Char(' ')).trimmed() << Qt::endl;
 }
 
-app::Answer ConsolePrompts::Question(app::QuestionKind, QObject*, const QString& text)
+core::Answer ConsolePrompts::Question(core::QuestionKind, QObject*, const QString& text)
 {
     err() << "panelctl: " << text.simplified() << " -> no" << Qt::endl;
-    return app::Answer::No;
+    return core::Answer::No;
 }
 
 }  // namespace cli
@@ -97,7 +98,7 @@ static void Usage()
     cli::out() << "Usage: panelctl COMMAND [options]\n\nCommands:\n";
     for (const cli::Subcommand& s : cli::Subcommands())
         cli::out() << QStringLiteral("  %1%2\n").arg(QLatin1String(s.name), -18).arg(QLatin1String(s.summary));
-    cli::out() << "\n'panelctl COMMAND --help' describes a command.\n";
+    cli::out() << "\n'panelctl COMMAND --help' describes a command; 'panelctl --version' prints the version.\n";
     cli::out().flush();
 }
 
@@ -116,6 +117,10 @@ int main(int argc, char** argv)
     if (args.size() < 2 || args[1] == QLatin1String("--help") || args[1] == QLatin1String("-h")) {
         Usage();
         return args.size() < 2 ? 2 : 0;
+    }
+    if (args.size() == 2 && args[1] == QLatin1String("--version")) {
+        cli::out() << "panelctl " << build::kVersion << Qt::endl;
+        return 0;
     }
     const QString name = args[1];
     for (const cli::Subcommand& s : cli::Subcommands()) {

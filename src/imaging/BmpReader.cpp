@@ -37,7 +37,7 @@ struct LineOrderTables {
 
     LineOrderTables()
     {
-        const proto::Rgb565Tables& rule = proto::Rgb565Table();
+        const protocol::Rgb565Tables& rule = protocol::Rgb565Table();
         for (int v = 0; v < 256; ++v)
             blue[v] = InLineOrder(rule.blue[v]);
         for (int i = 0; i < 65536; ++i)

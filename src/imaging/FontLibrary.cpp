@@ -7,11 +7,11 @@ namespace imaging {
 namespace {
 constexpr int kGbGlyphs = 94 * 94;
 constexpr FontSpec kFonts[kFontCount] = {
-    {"88.txt", proto::FontAscii8, 0, 8, 8, 128, 1, 8, 128 * 8},
-    {"1212.txt", proto::FontGb12, proto::Size12, 12, 12, kGbGlyphs, 2, 24, kGbGlyphs * 24},
-    {"1616.txt", proto::FontGb16, proto::Size16, 16, 16, kGbGlyphs, 2, 32, kGbGlyphs * 32},
-    {"2424.txt", proto::FontGb24, proto::Size24, 24, 24, kGbGlyphs, 3, 72, kGbGlyphs * 72},
-    {"3232.txt", proto::FontGb32, proto::Size32, 32, 32, kGbGlyphs, 4, 128, qint64(kGbGlyphs) * 128},
+    {"88.txt", protocol::FontAscii8, 0, 8, 8, 128, 1, 8, 128 * 8},
+    {"1212.txt", protocol::FontGb12, protocol::Size12, 12, 12, kGbGlyphs, 2, 24, kGbGlyphs * 24},
+    {"1616.txt", protocol::FontGb16, protocol::Size16, 16, 16, kGbGlyphs, 2, 32, kGbGlyphs * 32},
+    {"2424.txt", protocol::FontGb24, protocol::Size24, 24, 24, kGbGlyphs, 3, 72, kGbGlyphs * 72},
+    {"3232.txt", protocol::FontGb32, protocol::Size32, 32, 32, kGbGlyphs, 4, 128, qint64(kGbGlyphs) * 128},
 };
 }  // namespace
 

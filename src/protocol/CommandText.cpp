@@ -1,6 +1,6 @@
 #include "protocol/CommandText.h"
 
-namespace proto {
+namespace protocol {
 
 int HexDigitValue(QChar c)
 {
@@ -57,4 +57,4 @@ QString TooLongMessage()
     return QStringLiteral("指令过长：一条指令最多 %1 个字节，未发送。").arg(kMaxCommandBytes);
 }
 
-}  // namespace proto
+}  // namespace protocol

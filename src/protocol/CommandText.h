@@ -6,7 +6,7 @@
 #include <QString>
 #include <QStringView>
 
-namespace proto {
+namespace protocol {
 
 // The most bytes one command text may give; the module's receive buffer
 // and the link's normal write size are of that size.
@@ -36,4 +36,4 @@ QString BytesToHexText(const QByteArray& bytes);
 // The message shown when a text is refused for its length.
 QString TooLongMessage();
 
-}  // namespace proto
+}  // namespace protocol

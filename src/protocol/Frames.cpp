@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-namespace proto {
+namespace protocol {
 
 namespace {
 
@@ -83,24 +83,6 @@ TextBuilder& AddPoints(TextBuilder& b, const QVector<Pt>& points)
 }
 
 }  // namespace
-
-int BaudRateCode(int baud)
-{
-    switch (baud) {
-    case 9600: return 3;
-    case 19200: return 4;
-    case 38400: return 5;
-    case 57600: return 6;
-    case 115200: return 7;
-    default: return 0;
-    }
-}
-
-int BaudForCode(int code)
-{
-    static const int rates[] = {9600, 19200, 38400, 57600, 115200};
-    return code >= 3 && code <= 7 ? rates[code - 3] : 0;
-}
 
 uint8_t RectOpForMode(int modeIndex)
 {
@@ -255,4 +237,4 @@ Built ErasePictures() { return TextBuilder(QLatin1String("552f20")).done(); }
 Built Acknowledge() { return TextBuilder(QLatin1String("cc33c33c")).done(); }
 
 }  // namespace cmd
-}  // namespace proto
+}  // namespace protocol

@@ -15,13 +15,15 @@
 // The module checks them; they never change.
 #pragma once
 
+#include "protocol/LineRates.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringView>
 #include <QVector>
 #include <cstdint>
 
-namespace proto {
+namespace protocol {
 
 constexpr uint8_t kFrameHead = 0xAA;
 constexpr uint8_t kDownloadHead = 0x55;
@@ -86,10 +88,6 @@ constexpr uint8_t kTextFlagFore = 0x80;
 constexpr uint8_t kTextFlagBack = 0x40;
 constexpr int kMaxTextBytes = 200;
 
-// Baud-rate codes: 3 = 9600 ... 7 = 115200.
-int BaudRateCode(int baud);  // 0 when the rate has no code
-int BaudForCode(int code);   // 0 when the code names no rate
-
 struct Pt {
     int x = 0, y = 0;
 };
@@ -144,4 +142,4 @@ QString ByteToHex(uint8_t b);
 // The bytes of a text as upper-case hexadecimal pairs.
 QString TextToHex(const QByteArray& bytes);
 
-}  // namespace proto
+}  // namespace protocol

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-namespace proto {
+namespace protocol {
 
 struct ReportPair {
     uint8_t first;
@@ -26,4 +26,4 @@ constexpr int kTouchDataBytes = 7;
 
 inline bool Matches(ReportPair p, uint8_t prev, uint8_t cur) { return p.first == prev && p.second == cur; }
 
-}  // namespace proto
+}  // namespace protocol

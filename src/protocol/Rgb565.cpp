@@ -1,6 +1,6 @@
 #include "protocol/Rgb565.h"
 
-namespace proto {
+namespace protocol {
 
 uint16_t ColorToRgb565(ColorRef c)
 {
@@ -31,4 +31,4 @@ void Rgb565ToRgb888(uint16_t v, uint8_t& r, uint8_t& g, uint8_t& b)
     b = uint8_t((b5 << 3) | (b5 >> 2));
 }
 
-}  // namespace proto
+}  // namespace protocol

@@ -9,7 +9,7 @@
 #include <QString>
 #include <cstdint>
 
-namespace proto {
+namespace protocol {
 
 // A colour as the Windows COLORREF holds it: red in the lowest byte.
 using ColorRef = uint32_t;
@@ -30,4 +30,4 @@ QString FourDigitText(uint16_t v);
 // (v << 3) | (v >> 2) and each 6-bit value to (v << 2) | (v >> 4).
 void Rgb565ToRgb888(uint16_t v, uint8_t& r, uint8_t& g, uint8_t& b);
 
-}  // namespace proto
+}  // namespace protocol

@@ -1,6 +1,6 @@
 #include "protocol/Rgb565Table.h"
 
-namespace proto {
+namespace protocol {
 
 namespace {
 Rgb565Tables BuildTables()
@@ -27,4 +27,4 @@ const Rgb565Tables& Rgb565Table()
     return tables;
 }
 
-}  // namespace proto
+}  // namespace protocol

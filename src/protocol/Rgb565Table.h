@@ -7,7 +7,7 @@
 #include <array>
 #include <cstdint>
 
-namespace proto {
+namespace protocol {
 
 struct Rgb565Tables {
     std::array<uint16_t, 256> red;    // already shifted to bits 15-11
@@ -22,4 +22,4 @@ inline uint16_t Rgb565(uint8_t r, uint8_t g, uint8_t b)
     return uint16_t(t.red[r] | t.green[g] | t.blue[b]);
 }
 
-}  // namespace proto
+}  // namespace protocol

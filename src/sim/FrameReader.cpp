@@ -5,7 +5,7 @@
 
 namespace sim {
 
-using namespace proto;
+using namespace protocol;
 
 bool FrameReader::KnownOp(uint8_t op)
 {
@@ -107,7 +107,7 @@ void FrameReader::Drop(Command* out, const QString& why, bool reread)
     out->kind = Command::Dropped;
     out->op = buf_.size() > 1 ? uint8_t(buf_[1]) : 0;
     out->args.clear();
-    out->why = why + QStringLiteral(": ") + proto::BytesToSpacedHex(buf_.left(24)) +
+    out->why = why + QStringLiteral(": ") + protocol::BytesToSpacedHex(buf_.left(24)) +
                (buf_.size() > 24 ? QStringLiteral(" ...") : QString());
     if (reread) {
         // Everything after the head is read again: a cut frame must not take

@@ -12,14 +12,9 @@
 
 namespace sim {
 
-using namespace proto;
+using namespace protocol;
 
 namespace {
-constexpr Model kModels[] = {
-    {"VK-320A", 320, 240, 115200},
-    {"VK-480B", 480, 272, 115200},
-};
-
 int U16(const QByteArray& a, int at)
 {
     return (uint8_t(a[at]) << 8) | uint8_t(a[at + 1]);
@@ -36,22 +31,6 @@ QByteArray WithTail(QByteArray b)
     return b;
 }
 }  // namespace
-
-const Model* ModelByName(const QString& name)
-{
-    for (const Model& m : kModels)
-        if (name == QLatin1String(m.name))
-            return &m;
-    return nullptr;
-}
-
-QStringList ModelNames()
-{
-    QStringList names;
-    for (const Model& m : kModels)
-        names << QLatin1String(m.name);
-    return names;
-}
 
 Module::Module(const Model& model, int baud, FlashStore& flash, Log log)
     : model_(model), baud_(baud), flash_(flash), log_(std::move(log)), screen_(model.width, model.height)
@@ -245,7 +224,7 @@ void Module::Execute(const Command& c, int64_t now)
         if (c.op == DlFont) {
             const uint8_t code = uint8_t(c.args[0]);
             const imaging::FontSpec* spec = imaging::FontForCode(code);
-            const QString what = QStringLiteral("font download %1").arg(proto::ByteToHex(code));
+            const QString what = QStringLiteral("font download %1").arg(protocol::ByteToHex(code));
             if (!spec) {
                 Problem(QStringLiteral("%1: unknown font code; its bytes are skipped").arg(what));
                 StartPayload(Payload::Discard, now, what);
@@ -281,7 +260,7 @@ void Module::ExecuteFrame(uint8_t op, const QByteArray& a, int64_t now)
 {
     auto refuse = [&](const QString& why) {
         ++framesDropped_;
-        Problem(QStringLiteral("AA %1 %2: %3").arg(proto::ByteToHex(op), proto::BytesToSpacedHex(a.left(16)), why));
+        Problem(QStringLiteral("AA %1 %2: %3").arg(protocol::ByteToHex(op), protocol::BytesToSpacedHex(a.left(16)), why));
     };
     const int n = int(a.size());
     switch (op) {
@@ -394,12 +373,12 @@ void Module::ExecuteFrame(uint8_t op, const QByteArray& a, int64_t now)
 void Module::Report(const QByteArray& bytes, int64_t now)
 {
     if (mute_) {
-        Note(QStringLiteral("muted: %1 not sent").arg(proto::BytesToSpacedHex(bytes)));
+        Note(QStringLiteral("muted: %1 not sent").arg(protocol::BytesToSpacedHex(bytes)));
         return;
     }
     if (dropNext_) {
         dropNext_ = false;
-        Note(QStringLiteral("fault: %1 dropped").arg(proto::BytesToSpacedHex(bytes)));
+        Note(QStringLiteral("fault: %1 dropped").arg(protocol::BytesToSpacedHex(bytes)));
         return;
     }
     QByteArray out = bytes;
@@ -412,7 +391,7 @@ void Module::Report(const QByteArray& bytes, int64_t now)
         awaitingAck_.push_back(seq);
         if (awaitingAck_.size() > size_t(kRecentReports))
             awaitingAck_.pop_front();
-        recentFlashReports_.push_back({seq, proto::BytesToSpacedHex(out), false});
+        recentFlashReports_.push_back({seq, protocol::BytesToSpacedHex(out), false});
         if (recentFlashReports_.size() > size_t(kRecentReports))
             recentFlashReports_.pop_front();
     }
@@ -512,7 +491,7 @@ QJsonObject Module::State(int64_t now) const
         pictures.append(slot);
     QJsonArray fonts;
     for (uint8_t code : flash_.FontCodes())
-        fonts.append(proto::ByteToHex(code));
+        fonts.append(protocol::ByteToHex(code));
     QJsonArray recent;
     for (const SentReport& r : recentFlashReports_)
         recent.append(QJsonObject{{QStringLiteral("report"), r.bytes}, {QStringLiteral("acked"), r.acked}});

@@ -8,6 +8,7 @@
 #include "sim/FrameReader.h"
 #include "sim/Screen.h"
 #include "sim/Uart.h"
+#include "protocol/Models.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -21,14 +22,7 @@
 
 namespace sim {
 
-struct Model {
-    const char* name;
-    int width;
-    int height;
-    int maxBaud;
-};
-const Model* ModelByName(const QString& name);  // "VK-320A", "VK-480B"
-QStringList ModelNames();
+using Model = protocol::ModelInfo;
 
 struct Reply {
     QByteArray bytes;
@@ -45,7 +39,10 @@ public:
     // kPictureGap.
     static constexpr int64_t kMs = 1000000;
     static constexpr int64_t kFirstByteWait = 3000 * kMs;
-    static constexpr int64_t kFontGap = 250 * kMs;
+    // Far beyond a pause of the tool's writing (a USB adapter, a busy PC: a
+    // second or two), well inside the tool's wait (estimate + 10 s), so that
+    // a library shorter than its size still has its report in time.
+    static constexpr int64_t kFontGap = 5000 * kMs;
     static constexpr int64_t kPictureGap = 2000 * kMs;
     // The tool writes each command whole: one whose bytes stop for this long
     // is given up, so that a stray head byte cannot hold later commands.

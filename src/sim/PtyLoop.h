@@ -15,7 +15,7 @@
 // so the loop never spins. The module keeps its state throughout.
 #pragma once
 
-#include "link/PseudoTerminal.h"
+#include "comm/PseudoTerminal.h"
 #include "sim/Device.h"
 
 #include <QString>

@@ -115,7 +115,7 @@ QImage Screen::ToImage() const
         const uint16_t* src = px_.data() + size_t(y) * size_t(w_);
         for (int x = 0; x < w_; ++x) {
             uint8_t r, g, b;
-            proto::Rgb565ToRgb888(src[x], r, g, b);
+            protocol::Rgb565ToRgb888(src[x], r, g, b);
             *line++ = r;
             *line++ = g;
             *line++ = b;

@@ -11,8 +11,8 @@ namespace {
 template <class Bit>
 void DrawCell(Screen& s, const TextStyle& st, int x0, int y0, int w, int h, Bit bit)
 {
-    const bool fore = st.flags & proto::kTextFlagFore;
-    const bool back = st.flags & proto::kTextFlagBack;
+    const bool fore = st.flags & protocol::kTextFlagFore;
+    const bool back = st.flags & protocol::kTextFlagBack;
     const Area on = s.Clip({x0, y0, x0 + w - 1, y0 + h - 1});  // a cell beyond the screen costs nothing
     for (int cy = on.top - y0; cy <= on.bottom - y0; ++cy)
         for (int cx = on.left - x0; cx <= on.right - x0; ++cx) {

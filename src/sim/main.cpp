@@ -1,11 +1,13 @@
 // panelsim: a virtual display module on a pseudo-terminal.
 //
 //   panelsim [--model VK-320A|VK-480B] [--link PATH] [--flash DIR] [--baud N]
-//            [--pace real|fast] [--headless]
+//            [--pace real|fast] [--headless] [--no-stdin]
 //
 // Prints "ready PATH" when the link is there, then answers control lines on
-// stdin, one line each ("ok ..." or "error ..."); end of stdin quits. See
-// docs/panelsim.md.
+// stdin, one line each ("ok ..." or "error ..."); end of stdin quits. With
+// --no-stdin (a start from the desktop's menu, where stdin is empty) it reads
+// none and runs until its window is closed. See docs/panelsim.md.
+#include "BuildConfig.h"
 #include "protocol/Frames.h"
 #include "sim/Device.h"
 #include "sim/PtyLoop.h"
@@ -118,40 +120,48 @@ private:
 
 int main(int argc, char** argv)
 {
-    bool headless = false;
+    // Headless, and the answers to --help and --version, need no display at all.
+    bool noDisplay = false;
     for (int i = 1; i < argc; ++i)
-        headless = headless || QByteArray(argv[i]) == "--headless";
-    // Headless needs no display at all.
-    std::unique_ptr<QCoreApplication> app(headless ? new QCoreApplication(argc, argv) : new QApplication(argc, argv));
+        for (const char* option : {"--headless", "--help", "-h", "-?", "--version", "-v"})
+            noDisplay = noDisplay || QByteArray(argv[i]) == option;
+    std::unique_ptr<QCoreApplication> app(noDisplay ? new QCoreApplication(argc, argv) : new QApplication(argc, argv));
     QCoreApplication::setApplicationName(QStringLiteral("panelsim"));
+    QCoreApplication::setApplicationVersion(QLatin1String(build::kVersion));
+    if (!noDisplay)
+        QGuiApplication::setDesktopFileName(QLatin1String(build::kSimAppId));
 
     QCommandLineParser p;
     p.setApplicationDescription(QStringLiteral("A virtual display module on a pseudo-terminal."));
     p.addHelpOption();
+    p.addVersionOption();
     p.addOption({QStringLiteral("model"), QStringLiteral("VK-320A (320×240, default) or VK-480B (480×272)."),
                  QStringLiteral("NAME"), QStringLiteral("VK-320A")});
     p.addOption({QStringLiteral("link"), QStringLiteral("Symbolic link to the pty to make (default $XDG_RUNTIME_DIR/panelsim.link)."),
                  QStringLiteral("PATH")});
     p.addOption({QStringLiteral("flash"), QStringLiteral("Directory of the module's Flash (default: per user and model)."),
                  QStringLiteral("DIR")});
-    p.addOption({QStringLiteral("baud"), QStringLiteral("The module's line rate at power-on (default 115200)."),
-                 QStringLiteral("N"), QStringLiteral("115200")});
+    p.addOption({QStringLiteral("baud"), QStringLiteral("The module's line rate at power-on (default %1).").arg(protocol::kHighestLineRate),
+                 QStringLiteral("N"), QString::number(protocol::kHighestLineRate)});
     p.addOption({QStringLiteral("pace"), QStringLiteral("real: bytes take their line time (default); fast: no delays."),
                  QStringLiteral("real|fast"), QStringLiteral("real")});
     p.addOption({QStringLiteral("headless"), QStringLiteral("No window.")});
+    p.addOption({QStringLiteral("no-stdin"),
+                 QStringLiteral("Read no control lines: run until the window is closed (for a start from a menu).")});
     p.process(*app);
+    const bool headless = p.isSet(QStringLiteral("headless"));
 
     auto fail = [](const QString& text) {
         Log(text);
         return 2;
     };
-    const sim::Model* model = sim::ModelByName(p.value(QStringLiteral("model")));
+    const sim::Model* model = protocol::ModelByName(p.value(QStringLiteral("model")));
     if (!model)
-        return fail(QStringLiteral("--model: expected %1").arg(sim::ModelNames().join(QStringLiteral(" or "))));
+        return fail(QStringLiteral("--model: expected %1").arg(protocol::ModelNames().join(QStringLiteral(" or "))));
     bool ok = false;
     const int baud = p.value(QStringLiteral("baud")).toInt(&ok);
-    if (!ok || !proto::BaudRateCode(baud) || baud > model->maxBaud)
-        return fail(QStringLiteral("--baud: expected 9600, 19200, 38400, 57600 or 115200"));
+    if (!ok || !protocol::BaudRateCode(baud) || baud > model->maxBaud)
+        return fail(QStringLiteral("--baud: expected %1").arg(protocol::LineRateChoices()));
     const QString paceText = p.value(QStringLiteral("pace"));
     if (paceText != QLatin1String("real") && paceText != QLatin1String("fast"))
         return fail(QStringLiteral("--pace: expected real or fast"));
@@ -195,19 +205,20 @@ int main(int argc, char** argv)
         window = std::make_unique<SimWindow>(device, link);
         window->show();
     }
-    ControlInput control(
-        [&](const QString& line) {
-            if (line.isEmpty())
-                return;
-            const sim::Device::Answer a = device.Command(line);
-            if (!Say(a.text))
-                QCoreApplication::quit();
-            if (a.action == sim::Device::Answer::Unplug)
-                loop.Unplug(a.unplugMs);
-            else if (a.action == sim::Device::Answer::Quit)
-                QCoreApplication::quit();
-        },
-        [] { QCoreApplication::quit(); });
+    auto onLine = [&](const QString& line) {
+        if (line.isEmpty())
+            return;
+        const sim::Device::Answer a = device.Command(line);
+        if (!Say(a.text))
+            QCoreApplication::quit();
+        if (a.action == sim::Device::Answer::Unplug)
+            loop.Unplug(a.unplugMs);
+        else if (a.action == sim::Device::Answer::Quit)
+            QCoreApplication::quit();
+    };
+    std::unique_ptr<ControlInput> control;
+    if (!p.isSet(QStringLiteral("no-stdin")))
+        control = std::make_unique<ControlInput>(onLine, [] { QCoreApplication::quit(); });
     if (!Say(QStringLiteral("ready ") + link))
         return 1;
 

@@ -1,9 +1,9 @@
 // "发送>>" of the text page: the spacing command, the pause, the text command,
 // and every refusal, seen on the wire, in the command log and in the boxes.
 #include "app/CharacterDisplay.h"
-#include "link/LinkController.h"
-#include "link/PortMap.h"
-#include "link/PseudoTerminal.h"
+#include "comm/LinkController.h"
+#include "comm/PortMap.h"
+#include "comm/PseudoTerminal.h"
 #include "protocol/CommandText.h"
 #include "support/LinkOnPty.h"
 #include "support/FakeClock.h"
@@ -12,8 +12,9 @@
 #include <QtTest>
 
 using namespace app;
+using namespace core;
 
-Q_DECLARE_METATYPE(app::BoxKind)
+Q_DECLARE_METATYPE(core::BoxKind)
 
 namespace {
 
@@ -39,7 +40,7 @@ struct Fixture : testing::LinkOnPty {
     {
         QByteArray bytes;
         for (const QString& t : texts)
-            bytes += proto::ConvertCommandText(t).bytes;
+            bytes += protocol::ConvertCommandText(t).bytes;
         return bytes;
     }
 
@@ -152,7 +153,7 @@ private slots:
         QCOMPARE(f.prompts.Count(), 0);
         const QStringList sent = f.Sent();
         QCOMPARE(sent.size(), 2);
-        const QByteArray frame = proto::ConvertCommandText(sent[1]).bytes;
+        const QByteArray frame = protocol::ConvertCommandText(sent[1]).bytes;
         QCOMPARE(frame.size(), 17 + textBytes);
         QCOMPARE(f.pty.ReadExactly(8 + frame.size(), 2000), f.Wire(sent));
         if (text.contains(QLatin1Char('\n')))

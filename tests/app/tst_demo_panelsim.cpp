@@ -2,7 +2,7 @@
 // the run is over its screen shows the eight colour bars.
 #include "app/DemoRunner.h"
 #include "app/ToolCore.h"
-#include "link/PortMap.h"
+#include "comm/PortMap.h"
 #include "protocol/Rgb565.h"
 #include "support/FakeClock.h"
 #include "support/FakePrompts.h"
@@ -50,7 +50,7 @@ private slots:
             wrong.clear();
             for (int i = 0; i < 8; ++i) {
                 quint8 r, g, b;
-                proto::Rgb565ToRgb888(bars[i], r, g, b);
+                protocol::Rgb565ToRgb888(bars[i], r, g, b);
                 for (QPoint p : {QPoint(i * bw, 0), QPoint(i * bw + bw - 1, h - 1), QPoint(i * bw + bw / 2, h / 2)})
                     if (shot.isNull() || shot.pixel(p) != qRgb(r, g, b))
                         wrong << QStringLiteral("bar %1 at (%2,%3)").arg(i).arg(p.x()).arg(p.y());

@@ -2,7 +2,7 @@
 // commands and pauses of each show on both models, and how a pass puts the
 // shows, the backlight and the buzzer together.
 #include "app/DemoScript.h"
-#include "link/LinkController.h"
+#include "comm/LinkController.h"
 
 #include <QStringEncoder>
 #include <QtTest>
@@ -15,8 +15,8 @@ using app::DemoSteps;
 
 namespace {
 
-const DemoScreen kVK320A{comm::ModelVK320A, 320, 240};
-const DemoScreen kVK480B{comm::ModelVK480B, 480, 272};
+const DemoScreen kVK320A{protocol::ModelVK320A, 320, 240};
+const DemoScreen kVK480B{protocol::ModelVK480B, 480, 272};
 
 QStringList Commands(const DemoSteps& steps)
 {

@@ -1,10 +1,11 @@
 // "擦除字库区" and "下载字库" against a pty peer acting as the module: the
 // bytes it receives, its reports, the boxes, the log and the link state.
+#include "app/DownloadStart.h"
 #include "app/FontDownload.h"
-#include "link/LinkController.h"
-#include "link/PortMap.h"
-#include "link/PseudoTerminal.h"
-#include "link/ReportHandler.h"
+#include "comm/LinkController.h"
+#include "comm/PortMap.h"
+#include "comm/PseudoTerminal.h"
+#include "comm/ReportHandler.h"
 #include "support/LinkOnPty.h"
 #include "support/FakeClock.h"
 #include "support/FakePrompts.h"
@@ -16,9 +17,10 @@
 #include <thread>
 
 using namespace app;
+using namespace core;
 using testing::WaitFor;
 
-Q_DECLARE_METATYPE(app::Answer)
+Q_DECLARE_METATYPE(core::Answer)
 
 namespace {
 
@@ -31,7 +33,7 @@ const QByteArray kAck = QByteArray::fromHex("cc33c33c");
 // command or a library's first byte arrived.
 class ModulePeer {
 public:
-    enum Answer { AfterLibrary, OnFirstByte, Never };
+    enum Answer { AfterLibrary, Never };
     struct Seen {
         QByteArray command;
         QByteArray library;
@@ -49,8 +51,6 @@ public:
                 s.busyAtCommand = linkIdle == 0;
                 s.library = pty.ReadExactly(1, 10000);
                 s.busyAtLibrary = linkIdle == 0;
-                if (answer == OnFirstByte)
-                    pty.Write(kFontStored);  // before the tool has finished writing
                 s.library += pty.ReadExactly(length - 1, 10000);
                 if (answer == AfterLibrary)
                     pty.Write(kFontStored);
@@ -104,6 +104,12 @@ struct Fixture : testing::LinkOnPty {
         controller.m_link.WaitUntilWritten(2000);
         return pty.Read(4096, 0);
     }
+    // All of it, however much.
+    QByteArray AllSent()
+    {
+        controller.m_link.WaitUntilWritten(2000);
+        return pty.ReadUntilQuiet(0);
+    }
 
     QTemporaryDir dir;
     QObject page;
@@ -117,15 +123,8 @@ struct Fixture : testing::LinkOnPty {
 class FontDownloadTest : public QObject {
     Q_OBJECT
 private slots:
-    void librariesGoOutOneAfterAnotherEachAwaitingItsReport_data()
-    {
-        QTest::addColumn<int>("answer");
-        QTest::newRow("module answers after the library") << int(ModulePeer::AfterLibrary);
-        QTest::newRow("module answers at the library's first byte") << int(ModulePeer::OnFirstByte);
-    }
     void librariesGoOutOneAfterAnotherEachAwaitingItsReport()
     {
-        QFETCH(int, answer);
         Fixture f;
         f.clock.SetPeerGraceMs(10000);  // the module answers in real time
         const QByteArray ascii = Pattern(1024, 1), gb16 = Pattern(20000, 2);
@@ -135,7 +134,7 @@ private slots:
         f.download.OnAddFonts();  // rows: 88.txt, 1616.txt
 
         ModulePeer peer;
-        peer.Start(f.pty, f.controller.m_bLinkIdle, {int(ascii.size()), int(gb16.size())}, ModulePeer::Answer(answer));
+        peer.Start(f.pty, f.controller.m_bLinkIdle, {int(ascii.size()), int(gb16.size())}, ModulePeer::AfterLibrary);
         f.download.OnDownloadFonts();
         QCOMPARE(f.controller.m_bLinkIdle.load(), 0);  // busy from the click on
         QVERIFY(f.Finished());
@@ -198,6 +197,84 @@ private slots:
         QCOMPARE(f.controller.m_nWriteBufferSize.load(), 1024);
     }
 
+    // The module ends a library at a pause in the tool's writing (or answers
+    // at once) and reports it stored while most of it has not gone out: the
+    // library is cut short, so the download fails; the rest is dropped, not
+    // read by the module as commands, and the report is acknowledged.
+    void aReportBeforeTheLibraryHasGoneOutFailsTheDownload_data()
+    {
+        QTest::addColumn<int>("answerAfter");
+        QTest::newRow("module ends the library at a pause in the middle") << 100000;
+        QTest::newRow("module answers at the library's first byte") << 1;
+    }
+    void aReportBeforeTheLibraryHasGoneOutFailsTheDownload()
+    {
+        QFETCH(int, answerAfter);
+        Fixture f;
+        f.clock.SetPeerGraceMs(10000);  // the module answers in real time
+        const QByteArray gb16 = Pattern(282752, 6);
+        f.download.Fonts().Append(f.Library(QStringLiteral("1616.txt"), gb16));
+        f.download.Fonts().Append(f.Library(QStringLiteral("88.txt"), Pattern(1024, 7)));
+
+        QByteArray command, head;
+        std::thread module([&] {
+            command = f.pty.ReadExactly(3, 10000);
+            head = f.pty.ReadExactly(answerAfter, 10000);
+            f.pty.Write(kFontStored);  // and reads no more until the tool has ended the download
+        });
+        f.download.OnDownloadFonts();
+        QVERIFY(f.Finished());
+        module.join();
+
+        QCOMPARE(*f.outcome, FontDownload::Outcome::CutShort);
+        QCOMPARE(command, QByteArray::fromHex("552022"));
+        QCOMPARE(head, gb16.left(answerAfter));
+        QCOMPARE(f.prompts.Texts(), QStringList{QStringLiteral("模组在字库数据发送完之前就报告了存储完成，字库被截断，下载失败！")});
+        QCOMPARE(f.prompts.Boxes().first().owner, QStringLiteral("main"));
+        QVERIFY(WaitFor([&] { return f.receiveLog.Text().endsWith(QStringLiteral("          下载被截断！！！请重启串口模组！！！\r\n")); }));
+        QVERIFY(f.receiveLog.Text().contains(QStringLiteral("当前字库下载完成！")));  // the module's report, logged as it came
+        // At most what the line already held, then the acknowledgement; not
+        // the rest of the library, nor the next one.
+        const QByteArray rest = f.AllSent();
+        QVERIFY2(rest.size() < 65536 + 4, qPrintable(QString::number(rest.size())));
+        QVERIFY(rest.endsWith(kAck));
+        QCOMPARE(f.controller.m_bPortOpen.load(), 1);
+        QVERIFY(f.controller.m_link.IsOpen());
+        QCOMPARE(f.controller.m_bLinkIdle.load(), 1);
+        QCOMPARE(f.controller.m_nWriteBufferSize.load(), 1024);
+        QCOMPARE(f.controller.m_link.WriteCapacity(), 1024);
+    }
+
+    // The adapter is pulled in the middle of a library: the download ends
+    // at once, not after the time-out, and nothing reopens the port.
+    void aLostPortEndsTheDownloadAtOnce()
+    {
+        Fixture f;
+        f.clock.SetPeerGraceMs(30000);  // a wait that missed the loss would hang here
+        const QByteArray gb16 = Pattern(282752, 8);
+        f.download.Fonts().Append(f.Library(QStringLiteral("1616.txt"), gb16));
+        std::thread module([&] {
+            f.pty.ReadExactly(3 + 1000, 10000);
+            f.pty.Close();
+        });
+        f.download.OnDownloadFonts();
+        QVERIFY(WaitFor([&] { return f.outcome.has_value(); }, 10000));
+        module.join();
+
+        QCOMPARE(*f.outcome, FontDownload::Outcome::PortFailed);
+        QCOMPARE(f.prompts.Count(), 1);  // the link's box, nothing of the download's
+        QCOMPARE(f.prompts.Boxes().first().kind, BoxKind::Error);
+        QVERIFY(!f.receiveLog.Text().contains(QStringLiteral("下载超时")));
+        QVERIFY(f.controller.m_nSeconds < 26 + kGraceSeconds);
+        QCOMPARE(f.controller.m_bPortOpen.load(), 0);
+        QCOMPARE(f.controller.StatusText(), QStringLiteral("当前状态：串口关闭！"));
+        QCOMPARE(f.controller.PortButtonCaption(), QStringLiteral("打开串口"));
+        QCOMPARE(f.controller.m_bLinkIdle.load(), 1);
+        QVERIFY(!f.controller.m_bDownloadRunning);
+        QCOMPARE(f.controller.m_nWriteBufferSize.load(), 1024);
+        QCOMPARE(f.clock.ActiveTimers(), 0);
+    }
+
     void aMissingOrEmptyLibraryEndsTheDownload_data()
     {
         QTest::addColumn<bool>("missing");
@@ -205,7 +282,8 @@ private slots:
         QTest::addColumn<int>("outcome");
         QTest::newRow("file gone since it was listed")
             << true << QStringList{QStringLiteral("打开文件失败！")} << int(FontDownload::Outcome::OpenFailed);
-        QTest::newRow("empty file") << false << QStringList() << int(FontDownload::Outcome::EmptyFile);
+        QTest::newRow("empty file") << false << QStringList{QStringLiteral("字库文件为空！")}
+                                    << int(FontDownload::Outcome::EmptyFile);
     }
     void aMissingOrEmptyLibraryEndsTheDownload()
     {
@@ -222,8 +300,8 @@ private slots:
         QVERIFY(f.Finished());
         QCOMPARE(int(*f.outcome), outcome);
         QCOMPARE(f.prompts.Texts(), boxes);
-        if (missing)
-            QCOMPARE(f.prompts.Boxes().first().kind, BoxKind::Warning);
+        QCOMPARE(f.prompts.Boxes().first().kind, BoxKind::Warning);
+        QCOMPARE(f.download.StoppedAt(), first);
         QCOMPARE(f.Rest(), QByteArray());
         QCOMPARE(f.controller.m_bLinkIdle.load(), 1);
         QCOMPARE(f.controller.m_nWriteBufferSize.load(), 1024);
@@ -262,7 +340,9 @@ private slots:
         f.controller.ReopenPort();
         f.controller.m_nMaxBaud = maxBaud;
         QSignalSpy list(&f.controller, &comm::LinkController::BaudSelectionChanged);
-        QSignalSpy status(&f.controller, &comm::LinkController::StatusTextChanged);
+        QStringList status;  // as each change is announced
+        QObject::connect(&f.controller, &comm::LinkController::PortStateChanged, &f.controller,
+                         [&] { status << f.controller.StatusText(); }, Qt::DirectConnection);
         f.prompts.QueueAnswer(answer);
 
         f.download.OnDownloadFonts();
@@ -287,10 +367,9 @@ private slots:
         QCOMPARE(f.controller.m_nBaud.load(), finalBaud);
         QCOMPARE(f.pty.SlaveSettings().baud, finalBaud);
         QCOMPARE(list.isEmpty() ? -1 : list.last().first().toInt(), listIndex);
-        // A change of rate shows the closed port until the reopening.
-        QCOMPARE(status.first().first().toString() == QStringLiteral("当前状态：串口关闭！"), !rateCommand.isEmpty());
-        QCOMPARE(status.last().first().toString(),
-                 QStringLiteral("当前状态：COM1打开,波特率：%1,无校验位，8数据位，2停止位").arg(finalBaud));
+        // The port passes through the closed state, shown until the reopening.
+        QCOMPARE(status.first(), QStringLiteral("当前状态：串口关闭！"));
+        QCOMPARE(status.last(), QStringLiteral("当前状态：COM1打开,波特率：%1,无校验位，8数据位，2停止位").arg(finalBaud));
         QCOMPARE(f.controller.m_bLinkIdle.load(), 1);
     }
 

@@ -1,7 +1,7 @@
 // "添加字库" and "清除列表": which files of a folder become rows, where, and
 // what is said when a found file cannot be opened.
 #include "app/FontDownload.h"
-#include "link/LinkController.h"
+#include "comm/LinkController.h"
 #include "support/FakeClock.h"
 #include "support/FakePrompts.h"
 
@@ -9,6 +9,7 @@
 #include <QtTest>
 
 using namespace app;
+using namespace core;
 
 namespace {
 

@@ -4,7 +4,8 @@
 #include "app/CharacterDisplay.h"
 #include "app/FontDownload.h"
 #include "app/ToolCore.h"
-#include "link/PortMap.h"
+#include "comm/PortMap.h"
+#include "imaging/FontLibrary.h"
 #include "support/FakeClock.h"
 #include "support/FakePrompts.h"
 #include "support/SimProcess.h"
@@ -15,12 +16,12 @@
 #include <QtTest>
 
 using namespace app;
+using namespace core;
 using testing::WaitFor;
 
 namespace {
 
-// "啊" (B0 A1) is the first hanzi of GB2312; a 16 x 16 library that ends
-// with it is short enough to download in a moment.
+// "啊" (B0 A1) is the first hanzi of GB2312.
 const int kGlyph = (0xB0 - 0xA1) * 94;
 
 // The glyph drawn into the library: a frame with one diagonal, easy to find.
@@ -29,9 +30,11 @@ bool InGlyph(int x, int y)
     return x == 0 || y == 0 || x == 15 || y == 15 || x == y;
 }
 
-QByteArray SmallLibrary()
+// A whole 16 x 16 library, blank but for that glyph: the module takes it at
+// its full length, without waiting for a gap after it.
+QByteArray Library()
 {
-    QByteArray library((kGlyph + 1) * 32, '\0');
+    QByteArray library(imaging::FontForFileName(QStringLiteral("1616.txt"))->fileBytes, '\0');
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 16; ++x)
             if (InGlyph(x, y))
@@ -49,12 +52,12 @@ struct Tool {
         core.link.OnOpenClosePort();
         QObject::connect(&download, &FontDownload::Finished, &main, [this](FontDownload::Outcome o) { outcome = o; });
     }
-    // Writes the small 16 x 16 library and lists it.
-    void ListSmallLibrary()
+    // Writes the 16 x 16 library and lists it.
+    void ListLibrary()
     {
         QFile file(dir.filePath(QStringLiteral("1616.txt")));
         file.open(QIODevice::WriteOnly);
-        file.write(SmallLibrary());
+        file.write(Library());
         file.close();
         download.Fonts().Append(file.fileName());
     }
@@ -69,8 +72,8 @@ struct Tool {
     testing::FakePrompts prompts;
     testing::FakeClock clock;
     comm::PortMap ports;
-    comm::TextLogSink commandLog;
-    comm::TextLogSink receiveLog;
+    core::TextLogSink commandLog;
+    core::TextLogSink receiveLog;
     QObject main;
     QObject page;
     ToolCore core{prompts, clock, &ports};
@@ -99,7 +102,7 @@ private slots:
         tool.clock.SetPeerGraceMs(10000);  // panelsim answers in real time
         QCOMPARE(tool.core.link.m_bPortOpen.load(), 1);
 
-        tool.ListSmallLibrary();
+        tool.ListLibrary();
         QVERIFY(tool.Download());
         QCOMPARE(*tool.outcome, FontDownload::Outcome::Completed);
         QCOMPARE(Fonts(sim), QJsonArray{QStringLiteral("22")});
@@ -135,7 +138,7 @@ private slots:
         testing::SimProcess sim;
         QVERIFY2(sim.IsReady(), qPrintable(sim.Error()));
         Tool tool(sim.LinkPath());
-        tool.ListSmallLibrary();
+        tool.ListLibrary();
         QCOMPARE(sim.Fault(QStringLiteral("drop-next-report")), QStringLiteral("ok drop-next-report"));
 
         QVERIFY(tool.Download());

@@ -6,6 +6,7 @@
 #include <QtTest>
 
 using namespace app;
+using namespace core;
 using namespace testing;
 
 Q_DECLARE_METATYPE(app::CropFields)

@@ -11,10 +11,11 @@
 #include <QtTest>
 
 using namespace app;
+using namespace core;
 using namespace testing;
 
-Q_DECLARE_METATYPE(app::Answer)
-Q_DECLARE_METATYPE(app::BoxKind)
+Q_DECLARE_METATYPE(core::Answer)
+Q_DECLARE_METATYPE(core::BoxKind)
 
 namespace {
 
@@ -177,6 +178,73 @@ private slots:
         QCOMPARE(run.tool.link.m_link.WriteCapacity(), 1024);
         QCOMPARE(run.module.Pty().SlaveSettings().baud, baud);
         QCOMPARE(run.tool.link.m_bLinkIdle.load(), 1);
+        QCOMPARE(run.tool.clock.ActiveTimers(), 0);
+    }
+
+    // The module ends a picture early (or the tool's writing paused) and
+    // reports it stored while most of its data has not gone out: a failure,
+    // never "下载完成！"; the rest is dropped and the report acknowledged.
+    void aReportBeforeThePictureHasGoneOutFailsTheDownload_data()
+    {
+        QTest::addColumn<int>("answerAfter");  // bytes of picture data
+        QTest::addColumn<bool>("all");
+        QTest::newRow("at a pause in the middle, download selected") << 60000 << false;
+        QTest::newRow("at the first bytes, download all") << 1 << true;
+    }
+    void aReportBeforeThePictureHasGoneOutFailsTheDownload()
+    {
+        QFETCH(int, answerAfter);
+        QFETCH(bool, all);
+        const QString path = WriteTestFile(dir_, QStringLiteral("big.bmp"), TestBmp(320, 240));
+        Session run({{"5", path}, {"6", path}}, 0, 115200, 10000);
+        const qsizetype hold = 4 + answerAfter;
+        run.module.HoldAt(hold);
+
+        QVERIFY(run.Click(all));
+        QVERIFY(WaitFor([&] { return run.module.Line().size() == hold; }, 10000));
+        QVERIFY(run.module.Pty().Write(QByteArray::fromHex("5574")));
+        QVERIFY(run.Finish());
+        QCOMPARE(run.job.LastEnd(), DownloadEnd::CutShort);
+        QCOMPARE(run.tool.prompts.Texts(), QStringList{QStringLiteral("模组在图片数据发送完之前就报告了存储完成，图片被截断，下载失败！")});
+        QCOMPARE(run.tool.prompts.Boxes().first().owner, QStringLiteral("main"));
+        run.module.Release();
+        // At most what the line already held, then the acknowledgement; not
+        // the rest of the picture, nor the next row's.
+        QVERIFY(run.module.WaitForLineEnding(kAck));
+        QVERIFY2(run.module.Line().size() < hold + 65536 + 4, qPrintable(QString::number(run.module.Line().size())));
+        QCOMPARE(run.module.Line().left(4), Command(5));
+        QVERIFY(WaitFor([&] { return run.tool.receiveLog.Text().endsWith(QStringLiteral("          下载被截断！！！请重启串口模组！！！\r\n")); }));
+        QCOMPARE(run.tool.link.m_bPortOpen.load(), 1);
+        QVERIFY(run.tool.link.m_link.IsOpen());
+        QCOMPARE(run.tool.link.m_bLinkIdle.load(), 1);
+        QCOMPARE(run.tool.link.m_nWriteBufferSize.load(), 1024);
+        QCOMPARE(run.tool.link.m_link.WriteCapacity(), 1024);
+        QCOMPARE(run.tool.clock.ActiveTimers(), 0);
+    }
+
+    // The cancel button during a picture: it ends like a failed download,
+    // the rest of the data dropped, the port open again, no more rows sent.
+    void aCancelledPictureEndsTheRunWithThePortBack()
+    {
+        const QString path = WriteTestFile(dir_, QStringLiteral("big.bmp"), TestBmp(320, 240));
+        Session run({{"5", path}, {"6", path}}, 0, 115200, 10000);
+        run.module.HoldAt(4 + 1000);
+
+        QVERIFY(run.Click(true));
+        QVERIFY(WaitFor([&] { return run.module.Line().size() == 4 + 1000; }, 10000));
+        run.tool.link.CancelDownload();
+        QVERIFY(run.Finish());
+        QCOMPARE(run.job.LastEnd(), DownloadEnd::Cancelled);
+        QCOMPARE(run.tool.prompts.Texts(), QStringList());
+        run.module.Release();
+        QVERIFY(WaitFor([&] { return run.tool.receiveLog.Text().endsWith(QStringLiteral("          下载已取消！\r\n")); }));
+        QVERIFY(!WaitFor([&] { return run.module.Pictures().size() > 0; }, 200));  // the rest never comes
+        QVERIFY(run.module.Line().size() < 4 + 1000 + 65536);
+        QCOMPARE(run.tool.link.m_bPortOpen.load(), 1);
+        QVERIFY(run.tool.link.m_link.IsOpen());
+        QCOMPARE(run.tool.link.m_bLinkIdle.load(), 1);
+        QVERIFY(!run.tool.link.m_bDownloadRunning);
+        QCOMPARE(run.tool.link.m_link.WriteCapacity(), 1024);
         QCOMPARE(run.tool.clock.ActiveTimers(), 0);
     }
 

@@ -6,9 +6,9 @@
 
 #include "app/PictureList.h"
 #include "app/ToolCore.h"
-#include "link/LogSink.h"
-#include "link/PortMap.h"
-#include "link/PseudoTerminal.h"
+#include "comm/PortMap.h"
+#include "comm/PseudoTerminal.h"
+#include "core/LogSink.h"
 #include "support/BmpFixture.h"
 #include "support/FakeClock.h"
 #include "support/FakePrompts.h"
@@ -63,6 +63,10 @@ public:
         QMutexLocker l(&mutex_);
         onPicture_ = std::move(fn);
     }
+    // Stops reading once the line holds `bytes` (as a module busy with what
+    // it has; the tool's write waits meanwhile), until Release().
+    void HoldAt(qsizetype bytes) { holdAt_ = bytes; }
+    void Release() { holdAt_ = -1; }
 
     QByteArray Line() const
     {
@@ -83,7 +87,13 @@ private:
     void Run()
     {
         while (!stop_) {
-            const QByteArray part = pty_.Read(65536, 10);
+            const qsizetype hold = holdAt_;
+            const qsizetype room = hold < 0 ? 65536 : qMin<qsizetype>(65536, hold - Line().size());
+            if (room <= 0) {
+                ::usleep(1000);
+                continue;
+            }
+            const QByteArray part = pty_.Read(int(room), 10);
             if (part.isEmpty()) {
                 if (!pty_.SlaveIsOpen())
                     ::usleep(1000);  // the tool is reopening the port
@@ -126,6 +136,7 @@ private:
     comm::PseudoTerminal pty_;
     std::thread reader_;
     std::atomic<bool> stop_{false};
+    std::atomic<qsizetype> holdAt_{-1};
     mutable QMutex mutex_;
     QByteArray line_;
     qsizetype parsed_ = 0;
@@ -198,8 +209,8 @@ struct ToolOnLink {
     comm::PortMap ports;
     QObject mainWindow;
     QObject page;
-    comm::TextLogSink commandLog;
-    comm::TextLogSink receiveLog;
+    core::TextLogSink commandLog;
+    core::TextLogSink receiveLog;
     app::ToolCore core;
     comm::LinkController& link;
     mutable QMutex mutex;

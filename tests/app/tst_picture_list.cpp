@@ -11,6 +11,7 @@
 #include <QtTest>
 
 using namespace app;
+using namespace core;
 
 namespace {
 

@@ -55,7 +55,7 @@ QStringList Mismatches(const QImage& shot, const QByteArray& data, QRect from, Q
         for (int x = from.left(); x <= from.right(); ++x) {
             const int i = 4 + 2 * (y * w + x);
             quint8 r, g, b;
-            proto::Rgb565ToRgb888(quint16((uchar(data[i]) << 8) | uchar(data[i + 1])), r, g, b);
+            protocol::Rgb565ToRgb888(quint16((uchar(data[i]) << 8) | uchar(data[i + 1])), r, g, b);
             const QPoint p = at + QPoint(x - from.left(), y - from.top());
             if (shot.isNull() || shot.pixel(p) != qRgb(r, g, b))
                 wrong << QStringLiteral("(%1,%2)").arg(p.x()).arg(p.y());
@@ -105,7 +105,7 @@ private slots:
         QVERIFY(WaitFor([&] { return s.tool.receiveLog.Text().contains(QStringLiteral("成功下载一幅图片至Flash的B区！\r\n")); }));
         QCOMPARE(s.tool.prompts.Texts(), QStringList{QStringLiteral("全部2张图片下载完成！")});
 
-        s.tool.link.SendCommandText(proto::cmd::ClearScreen().text);
+        s.tool.link.SendCommandText(protocol::cmd::ClearScreen().text);
         QVERIFY(s.commands.OnCropShow([] { return CropFields{0, 100, 50, 149, 99, 200, 150}; }));
         const QByteArray data = imaging::ConvertBmpData(full).bytes;
         QStringList wrong;
@@ -133,7 +133,7 @@ private slots:
         QCOMPARE(s.tool.link.m_bPortOpen.load(), 1);
         QCOMPARE(s.tool.link.m_bLinkIdle.load(), 1);
         // The port works again: the module answers a handshake on it.
-        s.tool.link.SendCommandText(proto::cmd::Handshake().text);
+        s.tool.link.SendCommandText(protocol::cmd::Handshake().text);
         QVERIFY(WaitFor([&] { return s.tool.receiveLog.Text().endsWith(QStringLiteral("握手成功！\r\n")); }));
     }
 

@@ -1,7 +1,7 @@
 // panelctl make-font and download-fonts, run as a user runs them: the
 // libraries they write and the bytes they send.
+#include "comm/PseudoTerminal.h"
 #include "imaging/FontLibrary.h"
-#include "link/PseudoTerminal.h"
 #include "support/Panelctl.h"
 
 #include <QTemporaryDir>
@@ -192,6 +192,71 @@ private slots:
         QVERIFY(r.out.contains(QStringLiteral("准备下载第 2 个字库文件,共2个。")));
         QCOMPARE(r.out.count(QStringLiteral("当前字库下载完成！")), 2);
         QVERIFY(r.err.contains(QStringLiteral("字库下载完成！")));
+    }
+
+    // A report that comes before the library has all gone out: a failure.
+    void anEarlyReportEndsWithAnErrorNeverDone()
+    {
+        comm::PseudoTerminal pty;
+        QVERIFY(pty.Open());
+        QFile library(dir.filePath("1212.txt"));
+        QVERIFY(library.open(QIODevice::ReadOnly));
+        const QByteArray bytes = library.readAll();
+        QByteArray head;
+        std::thread module([&] {
+            head = pty.ReadExactly(3 + 1000, 20000);
+            pty.Write(QByteArray::fromHex("5573"));  // and reads no more
+        });
+        const PanelctlRun r = RunPanelctl({"download-fonts", "--port", pty.SlavePath(), library.fileName()});
+        module.join();
+        QCOMPARE(head, QByteArray::fromHex("552011") + bytes.left(1000));
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.err.contains(QStringLiteral("panelctl download-fonts: the module reported a library stored before all "
+                                               "of it had been sent: the library was cut short\n")),
+                 qPrintable(r.err));
+        QVERIFY(!r.err.contains(QStringLiteral("字库下载完成！")));
+    }
+
+    // Files that cannot be sent are named with what is wrong with them,
+    // before the port is touched.
+    void downloadFontsNamesAMissingOrEmptyLibrary_data()
+    {
+        QTest::addColumn<bool>("missing");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("missing") << true << QStringLiteral("cannot open %1: No such file or directory");
+        QTest::newRow("empty") << false << QStringLiteral("%1 is empty");
+    }
+    void downloadFontsNamesAMissingOrEmptyLibrary()
+    {
+        QFETCH(bool, missing);
+        QFETCH(QString, text);
+        QTemporaryDir other;
+        const QString path = other.filePath("88.txt");
+        if (!missing) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        comm::PseudoTerminal pty;
+        QVERIFY(pty.Open());
+        const PanelctlRun r = RunPanelctl({"download-fonts", "--port", pty.SlavePath(), dir.filePath("88.txt"), path});
+        QCOMPARE(r.exitCode, 1);
+        QCOMPARE(r.err, QStringLiteral("panelctl download-fonts: ") + text.arg(path) + QLatin1Char('\n'));
+        QCOMPARE(pty.Read(4096, 100), QByteArray());
+    }
+
+    // A module that never reports: the time-out is an error, on stderr.
+    void aTimeOutIsAnErrorOnStandardError()
+    {
+        comm::PseudoTerminal pty;
+        QVERIFY(pty.Open());
+        const QString ascii = dir.filePath("88.txt");
+        std::thread module([&] { pty.ReadExactly(3 + 1024, 20000); });  // and never answers
+        const PanelctlRun r = RunPanelctl({"download-fonts", "--port", pty.SlavePath(), ascii});
+        module.join();
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY(r.out.contains(QStringLiteral("下载超时！！！请重启串口模组！！！")));
+        QVERIFY2(r.err.endsWith(QStringLiteral("panelctl download-fonts: the module did not report the library stored in time\n")),
+                 qPrintable(r.err));
     }
 
     void downloadFontsRefusesFilesWithoutALibraryName()

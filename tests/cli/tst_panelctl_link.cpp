@@ -1,6 +1,6 @@
 // panelctl bytes / send / listen as a script sees them: output, exit status,
 // and what reaches the device.
-#include "link/PseudoTerminal.h"
+#include "comm/PseudoTerminal.h"
 #include "support/Panelctl.h"
 #include "support/SimProcess.h"
 #include "support/Wait.h"

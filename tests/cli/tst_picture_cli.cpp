@@ -2,11 +2,14 @@
 // exit codes, messages, the file written and the bytes on the line.
 #include "app/tst_picture_fixture.h"
 #include "imaging/BmpFile.h"
+#include "support/SimProcess.h"
 
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QProcess>
 #include <QtTest>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace testing;
@@ -265,6 +268,49 @@ private slots:
         QCOMPARE(module.Pictures().at(1).data, imaging::ConvertBmpData(b).bytes);
         QVERIFY(r.out.contains(QStringLiteral("成功下载一幅图片至Flash的B区！\n")));
         QVERIFY(r.err.contains(QStringLiteral("全部3张图片下载完成！")));
+    }
+
+    // A report that comes before the picture has all gone out: a failure.
+    void anEarlyReportEndsWithAnErrorNeverDone()
+    {
+        const QString in = WriteTestFile(dir_, QStringLiteral("big.bmp"), TestBmp(320, 240));
+        ModuleOnPty module;
+        module.HoldAt(4 + 1000);
+        std::thread early([&] {
+            if (WaitFor([&] { return module.Line().size() == 4 + 1000; }, 20000))
+                module.Pty().Write(QByteArray::fromHex("5574"));
+        });
+        const Result r = Run(Panelctl(), {"download-picture", "--port", module.Device(), "--slot", "1", in});
+        early.join();
+        module.Release();
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.err.contains(QStringLiteral("panelctl download-picture: the module reported the picture stored before "
+                                               "all its data had been sent: the picture was cut short\n")),
+                 qPrintable(r.err));
+        QVERIFY(!r.err.contains(QStringLiteral("下载完成！")));
+        QVERIFY(module.WaitForLineEnding(QByteArray::fromHex("cc33c33c")));
+        QVERIFY(module.Line().size() < 4 + 1000 + 65536 + 4);
+    }
+
+    // The adapter is pulled while panelctl waits for the module's report:
+    // it says so and ends at once, not after the time-out (24 s here).
+    void aLostPortEndsTheDownloadAtOnce()
+    {
+        SimProcess sim;
+        QVERIFY2(sim.IsReady(), qPrintable(sim.Error()));
+        QCOMPARE(sim.Fault(QStringLiteral("mute")), QStringLiteral("ok mute"));
+        const QString in = WriteTestFile(dir_, QStringLiteral("full.bmp"), TestBmp(320, 240));
+        QProcess p;
+        p.start(Panelctl(), {"download-picture", "--port", sim.LinkPath(), "--slot", "2", in});
+        QVERIFY(p.waitForStarted());
+        QVERIFY(WaitFor([&] { return sim.State().value(QStringLiteral("pictures")).toArray().contains(2); }, 10000));
+        QVERIFY(sim.Fault(QStringLiteral("unplug 60000")).startsWith(QStringLiteral("ok")));
+        QVERIFY(p.waitForFinished(5000));
+        QCOMPARE(p.exitCode(), 1);
+        const QString err = QString::fromUtf8(p.readAllStandardError());
+        QVERIFY2(err.contains(QStringLiteral("ReadFile() Failed")), qPrintable(err));
+        QVERIFY2(err.endsWith(QStringLiteral("panelctl download-picture: the port was lost or could not be opened again\n")),
+                 qPrintable(err));
     }
 
     void aSlotBeyondSixteenBitsIsRefusedBeforeAnythingIsSent()

@@ -4,9 +4,9 @@
 
 #include <QtTest>
 
-using namespace proto;
+using namespace protocol;
 
-Q_DECLARE_METATYPE(proto::Built)
+Q_DECLARE_METATYPE(protocol::Built)
 
 class FramesTest : public QObject {
     Q_OBJECT

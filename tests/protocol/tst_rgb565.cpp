@@ -4,7 +4,7 @@
 
 #include <QtTest>
 
-using namespace proto;
+using namespace protocol;
 
 class Rgb565Test : public QObject {
     Q_OBJECT

@@ -17,12 +17,12 @@ public:
     explicit ModuleRig(const char* model = "VK-320A", const QString& flashDir = {})
     {
         flash.Open(flashDir.isEmpty() ? dir.path() : flashDir, nullptr);
-        module = std::make_unique<sim::Module>(*sim::ModelByName(QLatin1String(model)), 115200, flash, nullptr);
+        module = std::make_unique<sim::Module>(*protocol::ModelByName(QLatin1String(model)), 115200, flash, nullptr);
     }
 
     // Feeds the bytes of command texts (several may be given), in one go.
     void Send(const QString& text) { Feed(Bytes(text)); }
-    void Send(const proto::Built& built) { Feed(Bytes(built.text)); }
+    void Send(const protocol::Built& built) { Feed(Bytes(built.text)); }
     void Feed(const QByteArray& bytes) { module->Receive(bytes, now); }
     void Advance(int64_t ms)
     {
@@ -40,14 +40,14 @@ public:
     // A download as the tool makes it: the command, its pause, the data.
     void DownloadPicture(int slot, const QByteArray& data)
     {
-        Send(proto::cmd::PictureDownload(slot));
+        Send(protocol::cmd::PictureDownload(slot));
         Advance(500);
         Feed(data);
     }
     // A library shorter than its size is stored after the gap that ends it.
     void DownloadFont(uint8_t code, const QByteArray& library)
     {
-        Send(proto::cmd::FontDownload(code));
+        Send(protocol::cmd::FontDownload(code));
         Advance(100);
         Feed(library);
         Advance(sim::Module::kFontGap / sim::Module::kMs);
@@ -56,7 +56,7 @@ public:
     uint16_t Px(int x, int y) const { return module->screen().Pixel(x, y); }
     QJsonObject State() const { return module->State(now); }
 
-    static QByteArray Bytes(const QString& text) { return proto::ConvertCommandText(text).bytes; }
+    static QByteArray Bytes(const QString& text) { return protocol::ConvertCommandText(text).bytes; }
 
     QTemporaryDir dir;
     sim::FlashStore flash;

@@ -5,7 +5,7 @@
 
 #include <QtTest>
 
-using namespace proto;
+using namespace protocol;
 using testing::ModuleRig;
 
 namespace {
@@ -16,7 +16,7 @@ struct Probe {
     uint16_t colour;
 };
 }  // namespace
-Q_DECLARE_METATYPE(proto::Built)
+Q_DECLARE_METATYPE(protocol::Built)
 Q_DECLARE_METATYPE(QList<Probe>)
 
 class DrawingTest : public QObject {

@@ -5,7 +5,7 @@
 #include <QJsonArray>
 #include <QtTest>
 
-using namespace proto;
+using namespace protocol;
 using testing::ModuleRig;
 
 class FramesTest : public QObject {

@@ -16,7 +16,7 @@ const LineFormat k115200 = sim::ModuleFormat(115200);
 
 QByteArray Handshake()
 {
-    return proto::ConvertCommandText(proto::cmd::Handshake().text).bytes;
+    return protocol::ConvertCommandText(protocol::cmd::Handshake().text).bytes;
 }
 
 // Everything the line hands the module by `now`.
@@ -168,7 +168,7 @@ private slots:
         // The baud-rate command is taken at 9600; the handshake after it, sent
         // at 115200, is judged once the module has switched.
         sim::Line line(Pace::Fast);
-        line.Arrive(proto::ConvertCommandText(proto::cmd::BaudRate(7).text).bytes, kT0, sim::ModuleFormat(9600),
+        line.Arrive(protocol::ConvertCommandText(protocol::cmd::BaudRate(7).text).bytes, kT0, sim::ModuleFormat(9600),
                     sim::ModuleFormat(9600));
         line.Arrive(Handshake(), kT0, k115200, sim::ModuleFormat(9600));
         QVERIFY(!line.Receive(kT0, sim::ModuleFormat(9600)).isEmpty());

@@ -16,7 +16,7 @@
 #include <termios.h>
 #include <unistd.h>
 
-using namespace proto;
+using namespace protocol;
 using testing::SimProcess;
 
 namespace {
@@ -411,6 +411,45 @@ private slots:
         SimProcess sim;
         QVERIFY2(sim.IsReady(), qPrintable(sim.Error()));
         QVERIFY(sim.Command(line).startsWith(answerStart));
+    }
+    // A start from a menu gives panelsim an empty stdin: with --no-stdin it
+    // runs on (until its window is closed or a signal comes), without it the
+    // end of stdin ends it.
+    void anEmptyStdinEndsPanelsimUnlessItReadsNone_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<bool>("runsOn");
+        QTest::newRow("--no-stdin") << QStringList{QStringLiteral("--no-stdin")} << true;
+        QTest::newRow("control lines") << QStringList() << false;
+    }
+    void anEmptyStdinEndsPanelsimUnlessItReadsNone()
+    {
+        QFETCH(QStringList, options);
+        QFETCH(bool, runsOn);
+        QTemporaryDir dir;
+        const QString link = dir.filePath(QStringLiteral("panelsim.link"));
+        QProcess sim;
+        sim.setStandardInputFile(QProcess::nullDevice());
+        sim.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        sim.start(qEnvironmentVariable("PANELSIM"), QStringList{QStringLiteral("--headless"), QStringLiteral("--pace"),
+                                                                QStringLiteral("fast"), QStringLiteral("--link"), link,
+                                                                QStringLiteral("--flash"), dir.filePath(QStringLiteral("flash"))}
+                                                        + options);
+        QVERIFY(testing::WaitFor([&] { return sim.canReadLine() || sim.state() == QProcess::NotRunning; }, 10000));
+        QCOMPARE(QString::fromUtf8(sim.readLine()).trimmed(), QStringLiteral("ready ") + link);
+        if (runsOn) {
+            ToolPort tool;
+            QVERIFY(tool.Open(link));
+            tool.Send(cmd::Handshake().text);
+            QCOMPARE(tool.Read(6), Bytes(kAnswer));
+            QCOMPARE(sim.state(), QProcess::Running);
+            tool.Close();
+            sim.terminate();
+        }
+        QVERIFY(sim.waitForFinished(10000));
+        QCOMPARE(sim.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(sim.exitCode(), 0);
+        QVERIFY(!QFileInfo(link).isSymLink());
     }
 };
 

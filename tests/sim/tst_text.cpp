@@ -7,7 +7,7 @@
 #include <QJsonArray>
 #include <QtTest>
 
-using namespace proto;
+using namespace protocol;
 using testing::ModuleRig;
 
 namespace {

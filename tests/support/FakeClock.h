@@ -5,7 +5,7 @@
 // real grace period so that the peer can answer before time moves on.
 #pragma once
 
-#include "app/Clock.h"
+#include "core/Clock.h"
 
 #include <QMutex>
 #include <QVector>
@@ -15,7 +15,7 @@
 
 namespace testing {
 
-class FakeClock : public app::IClock {
+class FakeClock : public core::Clock {
 public:
     explicit FakeClock(const QDateTime& start = QDateTime(QDate(2026, 1, 5), QTime(9, 5, 3)));
     ~FakeClock() override;

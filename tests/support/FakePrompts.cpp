@@ -50,7 +50,7 @@ int FakePrompts::Count() const
     return int(boxes_.size());
 }
 
-void FakePrompts::Message(app::BoxKind kind, QObject* owner, const QString& text)
+void FakePrompts::Message(core::BoxKind kind, QObject* owner, const QString& text)
 {
     Box b{kind, OwnerName(owner), text};
     locked([&] { boxes_.append(b); });
@@ -58,13 +58,13 @@ void FakePrompts::Message(app::BoxKind kind, QObject* owner, const QString& text
         onBox(b);
 }
 
-app::Answer FakePrompts::Question(app::QuestionKind kind, QObject* owner, const QString& text)
+core::Answer FakePrompts::Question(core::QuestionKind kind, QObject* owner, const QString& text)
 {
     QMutexLocker l(&mutex_);
     asked_.append({kind, OwnerName(owner), text});
     if (answers_.empty())
-        return app::Answer::Yes;
-    const app::Answer a = answers_.front();
+        return core::Answer::Yes;
+    const core::Answer a = answers_.front();
     answers_.pop_front();
     return a;
 }
@@ -79,11 +79,11 @@ static T Take(std::deque<T>& q, T dflt)
     return v;
 }
 
-std::optional<proto::ColorRef> FakePrompts::PickColor(QObject*, proto::ColorRef initial)
+std::optional<protocol::ColorRef> FakePrompts::PickColor(QObject*, protocol::ColorRef initial)
 {
     QMutexLocker l(&mutex_);
     colorInitials << initial;
-    return Take(colors_, std::optional<proto::ColorRef>());
+    return Take(colors_, std::optional<protocol::ColorRef>());
 }
 
 QStringList FakePrompts::OpenFiles(QObject*, const QString& filter)

@@ -1,7 +1,7 @@
 // Prompts for tests: records every box and answers from a script.
 #pragma once
 
-#include "app/Prompts.h"
+#include "core/Prompts.h"
 
 #include <QList>
 #include <QMutex>
@@ -10,23 +10,23 @@
 
 namespace testing {
 
-class FakePrompts : public app::IPrompts {
+class FakePrompts : public core::Prompts {
 public:
     struct Box {
-        app::BoxKind kind;
+        core::BoxKind kind;
         QString owner;  // objectName of the owner, empty for none
         QString text;
     };
     struct Asked {
-        app::QuestionKind kind;
+        core::QuestionKind kind;
         QString owner;
         QString text;
     };
 
     // Scripts: each call takes the next answer; with none left the default
     // (Yes; cancel for choosers) is used.
-    void QueueAnswer(app::Answer a) { locked([&] { answers_.push_back(a); }); }
-    void QueueColor(std::optional<proto::ColorRef> c) { locked([&] { colors_.push_back(c); }); }
+    void QueueAnswer(core::Answer a) { locked([&] { answers_.push_back(a); }); }
+    void QueueColor(std::optional<protocol::ColorRef> c) { locked([&] { colors_.push_back(c); }); }
     void QueueFiles(const QStringList& files) { locked([&] { files_.push_back(files); }); }
     void QueueFile(const QString& file) { locked([&] { file_.push_back(file); }); }
     void QueueFolder(const QString& folder) { locked([&] { folder_.push_back(folder); }); }
@@ -41,16 +41,16 @@ public:
     // Called (on the showing thread) for each box, after it is recorded.
     std::function<void(const Box&)> onBox;
 
-    void Message(app::BoxKind kind, QObject* owner, const QString& text) override;
-    app::Answer Question(app::QuestionKind kind, QObject* owner, const QString& text) override;
-    std::optional<proto::ColorRef> PickColor(QObject* owner, proto::ColorRef initial) override;
+    void Message(core::BoxKind kind, QObject* owner, const QString& text) override;
+    core::Answer Question(core::QuestionKind kind, QObject* owner, const QString& text) override;
+    std::optional<protocol::ColorRef> PickColor(QObject* owner, protocol::ColorRef initial) override;
     QStringList OpenFiles(QObject* owner, const QString& filter) override;
     QString OpenFile(QObject* owner, const QString& filter) override;
     QString SaveFile(QObject* owner, const QString& filter) override;
     QString Folder(QObject* owner, const QString& title) override;
     std::optional<int> SlotNumber(QObject* owner) override;
 
-    QList<proto::ColorRef> colorInitials;  // initial colour of each colour dialog
+    QList<protocol::ColorRef> colorInitials;  // initial colour of each colour dialog
     QStringList filters;                   // filter of each file dialog
 
 private:
@@ -63,8 +63,8 @@ private:
     mutable QMutex mutex_;
     QList<Box> boxes_;
     QList<Asked> asked_;
-    std::deque<app::Answer> answers_;
-    std::deque<std::optional<proto::ColorRef>> colors_;
+    std::deque<core::Answer> answers_;
+    std::deque<std::optional<protocol::ColorRef>> colors_;
     std::deque<QStringList> files_;
     std::deque<QString> file_;
     std::deque<QString> folder_;

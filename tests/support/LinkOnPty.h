@@ -3,10 +3,10 @@
 // when told, and plain boxes of the main window belong to `main`.
 #pragma once
 
-#include "link/LinkController.h"
-#include "link/LogSink.h"
-#include "link/PortMap.h"
-#include "link/PseudoTerminal.h"
+#include "comm/LinkController.h"
+#include "comm/PortMap.h"
+#include "comm/PseudoTerminal.h"
+#include "core/LogSink.h"
 #include "support/FakeClock.h"
 #include "support/FakePrompts.h"
 
@@ -24,8 +24,8 @@ struct LinkOnPty {
     comm::PortMap ports;
     FakePrompts prompts;
     FakeClock clock;
-    comm::TextLogSink commandLog;
-    comm::TextLogSink receiveLog;
+    core::TextLogSink commandLog;
+    core::TextLogSink receiveLog;
     QObject main;
     comm::LinkController controller{prompts, clock, &ports};
 };

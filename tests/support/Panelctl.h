@@ -1,8 +1,9 @@
-// panelctl run as a user runs it: the program ctest names in PANELCTL, its
-// exit status and what it printed.
+// panelctl (or another of the programs) run as a user runs it: the program
+// ctest names in PANELCTL, its exit status and what it printed.
 #pragma once
 
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 
@@ -14,18 +15,27 @@ struct PanelctlRun {
     QString err;
 };
 
-// In `folder` when one is given; stopped after `timeoutMs`.
-inline PanelctlRun RunPanelctl(const QStringList& args, const QString& folder = QString(), int timeoutMs = 60000)
+// `program` with `env`, stopped after `timeoutMs`.
+inline PanelctlRun RunProgram(const QString& program, const QStringList& args,
+                              const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment(),
+                              const QString& folder = QString(), int timeoutMs = 60000)
 {
     QProcess p;
+    p.setProcessEnvironment(env);
     if (!folder.isEmpty())
         p.setWorkingDirectory(folder);
-    p.start(qEnvironmentVariable("PANELCTL"), args);
+    p.start(program, args);
     if (!p.waitForFinished(timeoutMs))
         p.kill();
     p.waitForFinished();
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
             QString::fromUtf8(p.readAllStandardError())};
+}
+
+// In `folder` when one is given; stopped after `timeoutMs`.
+inline PanelctlRun RunPanelctl(const QStringList& args, const QString& folder = QString(), int timeoutMs = 60000)
+{
+    return RunProgram(qEnvironmentVariable("PANELCTL"), args, QProcessEnvironment::systemEnvironment(), folder, timeoutMs);
 }
 
 }  // namespace testing

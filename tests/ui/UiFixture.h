@@ -5,8 +5,8 @@
 #pragma once
 
 #include "app/ToolCore.h"
-#include "link/PortMap.h"
-#include "link/PseudoTerminal.h"
+#include "comm/PortMap.h"
+#include "comm/PseudoTerminal.h"
 #include "support/FakeClock.h"
 #include "support/FakePrompts.h"
 #include "support/Wait.h"

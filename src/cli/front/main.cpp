@@ -1,8 +1,11 @@
 // panelctl's front door. "panelctl convert" runs here, without Qt: a
 // conversion then costs what reading and writing the files cost, while
 // loading Qt's libraries alone takes longer than that. Every other command
-// is run by panelctl-commands, the program beside this one, in this process
-// (exec), so arguments, streams and the exit code pass through unchanged.
+// is run by panelctl-commands in this process (exec), so arguments, streams
+// and the exit code pass through unchanged. Installed, panelctl-commands is
+// in a folder of its own (build::kCommandsDir from this program's folder);
+// in the build tree it is beside this program.
+#include "BuildConfig.h"
 #include "cli/PictureConvert.h"
 
 #include <cerrno>
@@ -29,8 +32,28 @@ int main(int argc, char** argv)
 {
     if (argc >= 2 && std::strcmp(argv[1], "convert") == 0)
         return cli::RunPictureConvert(argc - 1, argv + 1);
-    const std::string commands = FolderOfThisProgram(argv[0]) + "/panelctl-commands";
-    ::execv(commands.c_str(), argv);
-    std::fprintf(stderr, "panelctl: cannot run %s: %s\n", commands.c_str(), std::strerror(errno));
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::printf("panelctl %s\n", build::kVersion);
+        return 0;
+    }
+    const std::string folder = FolderOfThisProgram(argv[0]);
+    const std::string places[] = {folder + "/" + build::kCommandsDir + "/panelctl-commands",
+                                  folder + "/panelctl-commands"};
+    // The reason worth telling: a helper that is there but cannot run,
+    // rather than one that is missing from the other place.
+    const std::string* failed = nullptr;
+    int error = 0;
+    for (const std::string& commands : places) {
+        ::execv(commands.c_str(), argv);
+        if (!failed || (error == ENOENT && errno != ENOENT)) {
+            failed = &commands;
+            error = errno;
+        }
+    }
+    if (error == ENOENT)
+        std::fprintf(stderr, "panelctl: panelctl-commands is neither in %s nor in %s\n",
+                     (folder + "/" + build::kCommandsDir).c_str(), folder.c_str());
+    else
+        std::fprintf(stderr, "panelctl: cannot run %s: %s\n", failed->c_str(), std::strerror(error));
     return 127;
 }

@@ -12,7 +12,7 @@ ColorSwatch::ColorSwatch(QWidget* parent) : QFrame(parent)
     setCursor(Qt::PointingHandCursor);
 }
 
-void ColorSwatch::SetColor(proto::ColorRef c)
+void ColorSwatch::SetColor(protocol::ColorRef c)
 {
     color_ = c;
     update();
@@ -21,7 +21,7 @@ void ColorSwatch::SetColor(proto::ColorRef c)
 void ColorSwatch::paintEvent(QPaintEvent* e)
 {
     QPainter p(this);
-    p.fillRect(contentsRect(), QColor(proto::RedOf(color_), proto::GreenOf(color_), proto::BlueOf(color_)));
+    p.fillRect(contentsRect(), QColor(protocol::RedOf(color_), protocol::GreenOf(color_), protocol::BlueOf(color_)));
     p.end();
     QFrame::paintEvent(e);
 }

@@ -12,8 +12,8 @@ class ColorSwatch : public QFrame {
     Q_OBJECT
 public:
     explicit ColorSwatch(QWidget* parent = nullptr);
-    void SetColor(proto::ColorRef c);
-    proto::ColorRef Color() const { return color_; }
+    void SetColor(protocol::ColorRef c);
+    protocol::ColorRef Color() const { return color_; }
 
 signals:
     void clicked();
@@ -23,7 +23,7 @@ protected:
     void mousePressEvent(QMouseEvent* e) override;
 
 private:
-    proto::ColorRef color_ = 0;
+    protocol::ColorRef color_ = 0;
 };
 
 }  // namespace ui

@@ -1,6 +1,6 @@
 #include "ui/main/FieldExchange.h"
 
-#include "app/Prompts.h"
+#include "core/Prompts.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -43,7 +43,7 @@ void FieldExchange::Int(QLineEdit* edit, int* member)
     bindings_.append({[this, edit, member] {
                           const std::optional<int> v = ParseInteger(edit->text());
                           if (!v) {
-                              prompts_.Message(app::BoxKind::Warning, nullptr, QStringLiteral("请键入一个整数。"));
+                              prompts_.Message(core::BoxKind::Warning, nullptr, QStringLiteral("请键入一个整数。"));
                               edit->setFocus();
                               edit->selectAll();
                               return false;

@@ -13,15 +13,15 @@
 class QLineEdit;
 class QPlainTextEdit;
 
-namespace app {
-class IPrompts;
+namespace core {
+class Prompts;
 }
 
 namespace ui {
 
 class FieldExchange {
 public:
-    explicit FieldExchange(app::IPrompts& prompts) : prompts_(prompts) {}
+    explicit FieldExchange(core::Prompts& prompts) : prompts_(prompts) {}
 
     void Int(QLineEdit* edit, int* member);
     void Text(QLineEdit* edit, QString* member);
@@ -40,7 +40,7 @@ private:
         std::function<bool()> read;
         std::function<void()> write;
     };
-    app::IPrompts& prompts_;
+    core::Prompts& prompts_;
     QList<Binding> bindings_;
 };
 

@@ -6,7 +6,7 @@
 // exact byte that crosses it.
 #pragma once
 
-#include "link/LogSink.h"
+#include "core/LogSink.h"
 
 #include <QFont>
 #include <QHash>
@@ -35,7 +35,7 @@ private:
     QHash<QString, qreal> cache_;
 };
 
-class LogView : public QPlainTextEdit, public comm::ILogSink {
+class LogView : public QPlainTextEdit, public core::LogSink {
     Q_OBJECT
 public:
     explicit LogView(QWidget* parent = nullptr);

@@ -1,8 +1,9 @@
 #include "ui/main/PanelToolApp.h"
 
-#include "app/Clock.h"
+#include "BuildConfig.h"
 #include "app/ToolCore.h"
-#include "link/PortMap.h"
+#include "comm/PortMap.h"
+#include "core/Clock.h"
 #include "ui/main/PanelToolDlg.h"
 #include "ui/main/QtPrompts.h"
 
@@ -18,6 +19,7 @@ namespace ui {
 static const char kUsage[] =
     "Usage: paneltool [--com N=PATH]...\n"
     "  --com N=PATH   use the device PATH for COMN (N from 1 to 19), e.g. --com 1=/dev/ttyUSB0\n"
+    "  --version      print the version\n"
     "Without --com, COMn is the machine's n-th serial port (/dev/ttyS(n-1) on Linux).\n";
 
 QLocale ToolLanguage()
@@ -40,8 +42,18 @@ bool InstallQtTranslations(const QLocale& language)
 
 int CPanelToolApp::InitInstance(int argc, char** argv)
 {
+    // Answered before the application starts: they need no display.
+    if (argc == 2 && (!qstrcmp(argv[1], "--help") || !qstrcmp(argv[1], "-h"))) {
+        QTextStream(stdout) << kUsage;
+        return 0;
+    }
+    if (argc == 2 && !qstrcmp(argv[1], "--version")) {
+        QTextStream(stdout) << "paneltool " << build::kVersion << "\n";
+        return 0;
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QFileInfo(QString::fromLocal8Bit(argv[0])).baseName());
+    QApplication::setDesktopFileName(QLatin1String(build::kToolAppId));
     QApplication::setWindowIcon(AppIcon());
 
     QStringList args = QApplication::arguments();
@@ -64,8 +76,8 @@ int CPanelToolApp::InitInstance(int argc, char** argv)
                "qt6-translations-l10n)\n";
 
     QtPrompts screen;
-    app::GuiThreadPrompts prompts(screen, &app);
-    app::RealClock clock(&app);
+    core::GuiThreadPrompts prompts(screen, &app);
+    core::SystemClock clock(&app);
     app::ToolCore core(prompts, clock, &ports);
     UiContext ctx = MakeContext(core, prompts, clock);
 

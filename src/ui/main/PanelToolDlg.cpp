@@ -2,9 +2,12 @@
 
 #include "app/DeviceCommands.h"
 #include "app/Palette.h"
-#include "link/LinkController.h"
-#include "link/PortMap.h"
-#include "link/ReportHandler.h"
+#include "protocol/LineRates.h"
+#include "protocol/Models.h"
+#include "comm/LinkController.h"
+#include "comm/PortMap.h"
+#include "comm/ReportHandler.h"
+#include "core/Prompts.h"
 #include "ui/demo/DemoDlg.h"
 #include "ui/main/AboutDlg.h"
 #include "ui/main/ColorSwatch.h"
@@ -15,6 +18,7 @@
 #include "ui/pages/text/TextPage.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
@@ -25,6 +29,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QShortcut>
+#include <QStyleOptionFrame>
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -102,10 +107,8 @@ void CPanelToolDlg::Build()
     f.Label(QStringLiteral("端口号："), 8, 15);
     m_comboPort = f.Combo("m_comboPort", PortItems(), 42, 14, 47);
     f.Label(QStringLiteral("波特率："), 8, 39);
-    m_comboBaud = f.Combo("m_comboBaud", {QStringLiteral("9600"), QStringLiteral("19200"), QStringLiteral("38400"),
-                                          QStringLiteral("57600"), QStringLiteral("115200")}, 42, 35, 47);
-    m_comboModel = f.Combo("m_comboModel", {QStringLiteral("请选择模组型号"), QStringLiteral("VK-320A"),
-                                            QStringLiteral("VK-480B")}, 14, 61, 74);
+    m_comboBaud = f.Combo("m_comboBaud", protocol::LineRateNames(), 42, 35, 47);
+    m_comboModel = f.Combo("m_comboModel", QStringList{QStringLiteral("请选择模组型号")} + protocol::ModelNames(), 14, 61, 74);
     m_btnPort = f.Button("m_btnPort", QStringLiteral("打开串口"), 15, 81, 65, 15);
     QPushButton* handshake = f.Button("btnHandshake", QStringLiteral("握    手"), 15, 100, 65, 15);
     m_btnBacklight = f.Button("m_btnBacklight", QStringLiteral("打开背光"), 15, 119, 65, 15);
@@ -141,18 +144,21 @@ void CPanelToolDlg::Build()
     QPushButton* sendData = f.Button("btnSendData", QStringLiteral("发送数据"), 420, 249, 50, 20);
     QPushButton* clearReceive = f.Button("btnClearReceive", QStringLiteral("清空接收区"), 420, 307, 50, 20);
 
-    m_editStatus = f.Edit("m_editStatus", 0, 335, 244, 14);
+    // The bottom row: heights here, widths from LayOutBottomRow.
+    m_editStatus = f.Edit("m_editStatus", 0, 335, 0, 14);
     m_editStatus->setFrame(false);
-    m_editStatus->setText(comm::LinkController::ClosedStatusText());
-    f.Label(QStringLiteral("进度："), 247, 338);
-    m_editProgress = f.Edit("m_editProgress", 273, 337, 33, 12, Qt::AlignHCenter);
+    QLabel* progressLabel = f.Label(QStringLiteral("进度："), 0, 338);
+    m_editProgress = f.Edit("m_editProgress", 0, 337, 0, 12, Qt::AlignHCenter);
     m_editProgress->setFrame(false);
     m_progress = new QProgressBar(this);
     m_progress->setObjectName(QStringLiteral("m_progress"));
-    m_progress->setGeometry(f.Units().Rect(306, 337, 163, 11));
+    m_progress->setGeometry(f.Units().Rect(0, 337, 0, 11));
     m_progress->setTextVisible(false);
     m_progress->setRange(0, 100);
     m_progress->setValue(0);
+    m_btnCancelDownload = f.Button("btnCancelDownload", QStringLiteral("取消"), 0, 335, 0, 14);
+    m_btnCancelDownload->setEnabled(false);
+    LayOutBottomRow(f.Units(), progressLabel);
 
     m_comboPort->setCurrentIndex(0);
     m_comboBaud->setCurrentIndex(4);
@@ -176,6 +182,45 @@ void CPanelToolDlg::Build()
     connect(about, &QShortcut::activated, this, &CPanelToolDlg::OnAbout);
 }
 
+void CPanelToolDlg::LayOutBottomRow(const DialogUnits& units, QLabel* progressLabel)
+{
+    // The widest texts each part must hold: the open-port status of every
+    // port at the top rate, and the waiting seconds of the longest library at
+    // the lowest rate (3232.txt at 9600: 1296 s) or a row of a long list.
+    const QFontMetrics fm(font());
+    int status = fm.horizontalAdvance(comm::LinkController::ClosedStatusText());
+    for (int port = comm::kFirstCom; port <= comm::kLastCom; ++port)
+        status = qMax(status, fm.horizontalAdvance(comm::LinkController::OpenStatusText(port, protocol::kHighestLineRate)));
+    const int progress = qMax(fm.horizontalAdvance(QStringLiteral("9999/9999s")), fm.horizontalAdvance(QStringLiteral("第999个")));
+
+    const int gap = units.X(3);
+    const int right = units.X(473);
+    int x = 0;
+    auto place = [&](QWidget* w, int width) {
+        w->setGeometry(x, w->y(), width, w->height());
+        x += width + gap;
+    };
+    place(m_editStatus, status + TextChrome(m_editStatus));
+    place(progressLabel, progressLabel->sizeHint().width());
+    place(m_editProgress, progress + TextChrome(m_editProgress));
+    const int cancel = m_btnCancelDownload->sizeHint().width();
+    place(m_progress, right - cancel - gap - x);
+    place(m_btnCancelDownload, cancel);
+}
+
+int CPanelToolDlg::TextChrome(const QLineEdit* edit)
+{
+    // What QLineEdit keeps around its text: the contents rectangle of its
+    // frame, its text margins, and 2 px on either side.
+    QStyleOptionFrame option;
+    option.initFrom(edit);
+    option.rect = QRect(0, 0, 1000, 100);
+    option.lineWidth = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit) : 0;
+    const QRect contents = edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit);
+    const QMargins margins = edit->textMargins();
+    return option.rect.width() - contents.width() + margins.left() + margins.right() + 2 * 2;
+}
+
 void CPanelToolDlg::Bind()
 {
     comm::LinkController& link = ctx_.link;
@@ -187,12 +232,10 @@ void CPanelToolDlg::Bind()
     connect(m_comboBaud, qOverload<int>(&QComboBox::activated), &link, &comm::LinkController::OnBaudChanged);
     connect(m_comboModel, qOverload<int>(&QComboBox::activated), &link, &comm::LinkController::OnModelChanged);
 
-    connect(&link, &comm::LinkController::StatusTextChanged, m_editStatus, [this](const QString& text) {
-        m_editStatus->setText(text);
-        m_editStatus->setCursorPosition(0);  // a long status shows from its start
-        UpdateStatusToolTip();
-    });
-    connect(&link, &comm::LinkController::PortButtonCaptionChanged, m_btnPort, &QPushButton::setText);
+    // Read when shown, not carried by the signal: states announced from two
+    // threads may arrive out of order, and the last shown must be the link's.
+    connect(&link, &comm::LinkController::PortStateChanged, this, &CPanelToolDlg::ShowPortState);
+    ShowPortState();
     connect(&link, &comm::LinkController::PortSelectionChanged, m_comboPort, &QComboBox::setCurrentIndex);
     connect(&link, &comm::LinkController::BaudSelectionChanged, m_comboBaud, &QComboBox::setCurrentIndex);
     connect(&link, &comm::LinkController::DeviceChanged, this, [this](const QString& device) {
@@ -204,7 +247,15 @@ void CPanelToolDlg::Bind()
         // would be a busy bar, drawn full, that no position empties.
         m_progress->setRange(0, qBound(1, max, 65535));
     });
-    connect(&link, &comm::LinkController::ProgressPositionChanged, m_progress, &QProgressBar::setValue);
+    connect(&link, &comm::LinkController::ProgressPositionChanged, m_progress, [this](int pos) {
+        m_progress->setValue(pos);
+        // The bar repaints itself only when it has moved by a chunk since it
+        // was last painted, and a partial repaint (a neighbour's, a box's)
+        // counts as painted: a bar of more than ~30 s would stay empty.
+        m_progress->update();
+    });
+    connect(&link, &comm::LinkController::DownloadRunningChanged, m_btnCancelDownload, &QPushButton::setEnabled);
+    connect(m_btnCancelDownload, &QPushButton::clicked, &link, &comm::LinkController::CancelDownload);
     connect(&link, &comm::LinkController::ProgressTextChanged, m_editProgress, &QLineEdit::setText);
     m_comboPort->setToolTip(link.DeviceDescription());
     UpdateStatusToolTip();
@@ -248,6 +299,14 @@ void CPanelToolDlg::OnAutoDemo()
     dlg.exec();
 }
 
+void CPanelToolDlg::ShowPortState()
+{
+    m_editStatus->setText(ctx_.link.StatusText());
+    m_editStatus->setCursorPosition(0);  // a long status shows from its start
+    m_btnPort->setText(ctx_.link.PortButtonCaption());
+    UpdateStatusToolTip();
+}
+
 void CPanelToolDlg::UpdateStatusToolTip()
 {
     m_editStatus->setToolTip(m_editStatus->text() + QLatin1Char('\n') + ctx_.link.DeviceDescription());
@@ -257,6 +316,25 @@ void CPanelToolDlg::OnAbout()
 {
     CAboutDlg about(this);
     about.exec();
+}
+
+void CPanelToolDlg::closeEvent(QCloseEvent* e)
+{
+    comm::LinkController& link = ctx_.link;
+    if (link.m_bDownloadRunning) {
+        const core::Answer answer = ctx_.prompts.Question(
+            core::QuestionKind::YesNoWarning, this,
+            QStringLiteral("正在下载，关闭窗口将中断下载。\r\n\r\n确定要关闭吗？"));
+        if (answer != core::Answer::Yes) {
+            e->ignore();
+            return;
+        }
+        // The download may have ended while the question was open; one that
+        // runs on stops now, and the port is released before the window goes.
+        if (link.m_bDownloadRunning)
+            link.StopForExit();
+    }
+    QDialog::closeEvent(e);
 }
 
 void CPanelToolDlg::keyPressEvent(QKeyEvent* e)

@@ -10,6 +10,7 @@
 
 class QComboBox;
 class QCheckBox;
+class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
@@ -18,6 +19,7 @@ class QTabWidget;
 namespace ui {
 
 class CGraphicsPage;
+class DialogUnits;
 class CPicturePage;
 class CTextPage;
 class ColorSwatch;
@@ -37,6 +39,7 @@ public:
 
     QProgressBar* m_progress;
     QLineEdit* m_editProgress;
+    QPushButton* m_btnCancelDownload;  // "取消": enabled while a download runs
     LogView* m_editCommandLog;
     QCheckBox* m_chkShowCommands;
     QComboBox* m_comboModel;
@@ -58,13 +61,23 @@ public:
     void OnAbout();
 
 protected:
+    // Closing while a download runs asks first; closing anyway stops the
+    // download at once and releases the port.
+    void closeEvent(QCloseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void contextMenuEvent(QContextMenuEvent* e) override;
 
 private:
     void Build();
     void Bind();
-    // The status line is narrower than its longest text: the tooltip shows it whole, with the device.
+    // The room a line edit takes around its text, in pixels.
+    static int TextChrome(const QLineEdit* edit);
+    // The status line, "进度：", the progress text, the bar and "取消", side
+    // by side without overlapping, each as wide as its longest text needs.
+    void LayOutBottomRow(const DialogUnits& units, QLabel* progressLabel);
+    // The status line and the port button, from the link's open state.
+    void ShowPortState();
+    // The status line's tooltip: the status with the device behind the port.
     void UpdateStatusToolTip();
 
     UiContext& ctx_;

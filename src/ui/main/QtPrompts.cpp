@@ -22,25 +22,25 @@ static QString Title()
     return QCoreApplication::applicationName();
 }
 
-void QtPrompts::Message(app::BoxKind kind, QObject* owner, const QString& text)
+void QtPrompts::Message(core::BoxKind kind, QObject* owner, const QString& text)
 {
     QMessageBox box(Parent(owner));
-    box.setWindowTitle(kind == app::BoxKind::Error ? QStringLiteral("Application Error") : Title());
+    box.setWindowTitle(kind == core::BoxKind::Error ? QStringLiteral("Application Error") : Title());
     box.setText(QString(text).remove(QLatin1Char('\r')));
-    box.setIcon(kind == app::BoxKind::Warning ? QMessageBox::Warning
-                : kind == app::BoxKind::Error ? QMessageBox::Critical
+    box.setIcon(kind == core::BoxKind::Warning ? QMessageBox::Warning
+                : kind == core::BoxKind::Error ? QMessageBox::Critical
                                               : QMessageBox::NoIcon);
     box.setStandardButtons(QMessageBox::Ok);
     box.button(QMessageBox::Ok)->setText(QStringLiteral("确定"));
     box.exec();
 }
 
-app::Answer QtPrompts::Question(app::QuestionKind kind, QObject* owner, const QString& text)
+core::Answer QtPrompts::Question(core::QuestionKind kind, QObject* owner, const QString& text)
 {
     QMessageBox box(Parent(owner));
     box.setWindowTitle(Title());
     box.setText(QString(text).remove(QLatin1Char('\r')));
-    const bool cancel = kind == app::QuestionKind::YesNoCancelQuestion;
+    const bool cancel = kind == core::QuestionKind::YesNoCancelQuestion;
     box.setIcon(cancel ? QMessageBox::Question : QMessageBox::Warning);
     box.setStandardButtons(cancel ? QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel
                                   : QMessageBox::Yes | QMessageBox::No);
@@ -50,19 +50,19 @@ app::Answer QtPrompts::Question(app::QuestionKind kind, QObject* owner, const QS
         box.button(QMessageBox::Cancel)->setText(QStringLiteral("取消"));
     box.setEscapeButton(cancel ? QMessageBox::Cancel : QMessageBox::No);
     switch (box.exec()) {
-    case QMessageBox::Yes: return app::Answer::Yes;
-    case QMessageBox::No: return app::Answer::No;
-    default: return cancel ? app::Answer::Cancel : app::Answer::No;
+    case QMessageBox::Yes: return core::Answer::Yes;
+    case QMessageBox::No: return core::Answer::No;
+    default: return cancel ? core::Answer::Cancel : core::Answer::No;
     }
 }
 
-std::optional<proto::ColorRef> QtPrompts::PickColor(QObject* owner, proto::ColorRef initial)
+std::optional<protocol::ColorRef> QtPrompts::PickColor(QObject* owner, protocol::ColorRef initial)
 {
-    const QColor c = QColorDialog::getColor(QColor(proto::RedOf(initial), proto::GreenOf(initial), proto::BlueOf(initial)),
+    const QColor c = QColorDialog::getColor(QColor(protocol::RedOf(initial), protocol::GreenOf(initial), protocol::BlueOf(initial)),
                                             Parent(owner), QStringLiteral("颜色"));
     if (!c.isValid())
         return std::nullopt;
-    return proto::MakeColorRef(uint8_t(c.red()), uint8_t(c.green()), uint8_t(c.blue()));
+    return protocol::MakeColorRef(uint8_t(c.red()), uint8_t(c.green()), uint8_t(c.blue()));
 }
 
 QStringList QtPrompts::OpenFiles(QObject* owner, const QString& filter)

@@ -3,20 +3,20 @@
 // window that raised them.
 #pragma once
 
-#include "app/Prompts.h"
+#include "core/Prompts.h"
 
 class QWidget;
 
 namespace ui {
 
-class QtPrompts : public app::IPrompts {
+class QtPrompts : public core::Prompts {
 public:
     // `mainWindow` parents the application's own boxes (may be set later).
     void SetMainWindow(QWidget* w) { main_ = w; }
 
-    void Message(app::BoxKind kind, QObject* owner, const QString& text) override;
-    app::Answer Question(app::QuestionKind kind, QObject* owner, const QString& text) override;
-    std::optional<proto::ColorRef> PickColor(QObject* owner, proto::ColorRef initial) override;
+    void Message(core::BoxKind kind, QObject* owner, const QString& text) override;
+    core::Answer Question(core::QuestionKind kind, QObject* owner, const QString& text) override;
+    std::optional<protocol::ColorRef> PickColor(QObject* owner, protocol::ColorRef initial) override;
     QStringList OpenFiles(QObject* owner, const QString& filter) override;
     QString OpenFile(QObject* owner, const QString& filter) override;
     QString SaveFile(QObject* owner, const QString& filter) override;

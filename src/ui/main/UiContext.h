@@ -8,9 +8,12 @@ class LinkController;
 class ReportHandler;
 }  // namespace comm
 
+namespace core {
+class Clock;
+class Prompts;
+}  // namespace core
+
 namespace app {
-class IPrompts;
-class IClock;
 class Palette;
 class DeviceCommands;
 }  // namespace app
@@ -20,15 +23,15 @@ namespace ui {
 struct UiContext {
     comm::LinkController& link;
     comm::ReportHandler& reports;
-    app::IPrompts& prompts;
-    app::IClock& clock;
+    core::Prompts& prompts;
+    core::Clock& clock;
     app::Palette& palette;
     app::DeviceCommands& device;
 };
 
 // The context of a tool core: UiContext ctx = MakeContext(core, prompts, clock).
 template <class Core>
-UiContext MakeContext(Core& core, app::IPrompts& prompts, app::IClock& clock)
+UiContext MakeContext(Core& core, core::Prompts& prompts, core::Clock& clock)
 {
     return UiContext{core.link, core.reports, prompts, clock, core.palette, core.device};
 }

@@ -81,7 +81,7 @@ QByteArray Bytes(const QStringList& commands)
 {
     QByteArray out;
     for (const QString& c : commands)
-        out += proto::ConvertCommandText(c).bytes;
+        out += protocol::ConvertCommandText(c).bytes;
     return out;
 }
 
@@ -201,10 +201,10 @@ private slots:
     {
         DemoFixture f;
         const QString fore = f.palette.m_strForeColor, back = f.palette.m_strBackColor;
-        const proto::ColorRef swatch = f.dlg.m_swatchBack->Color();
+        const protocol::ColorRef swatch = f.dlg.m_swatchBack->Color();
         f.Tick("chkColor");
         f.Click("btnSingle");
-        const QByteArray expected = Bytes(QStringList{kBacklightOn}) + Bytes(app::ColorDemo({comm::ModelVK320A, 320, 240}));
+        const QByteArray expected = Bytes(QStringList{kBacklightOn}) + Bytes(app::ColorDemo({protocol::ModelVK320A, 320, 240}));
         const QByteArray wire = f.Wire(int(expected.size()));
         QCOMPARE(wire, expected);
         QVERIFY(wire.endsWith(QByteArray::fromHex("aa400000ffffcc33c33c" "aa5a01180000013f00efcc33c33c")));

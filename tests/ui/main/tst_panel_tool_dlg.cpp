@@ -10,9 +10,15 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
+#include <QStyleOptionFrame>
+#include <QSerialPort>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextLayout>
+#include <QThread>
+#include <QWindow>
 #include <QtTest>
 
 using testing::UiFixture;
@@ -20,6 +26,61 @@ using testing::UiFixture;
 namespace {
 const QString kPortClosed = QStringLiteral("串口没有打开，请打开串口！");
 const QString kBusy = QStringLiteral("串口忙！");
+
+// The 32 x 32 library going out through the window (107 s at 115200); the
+// module has taken its command and the first 4 KiB and reads no more for
+// now. The clock moves only when the test says so.
+struct LibraryDownload {
+    LibraryDownload()
+    {
+        QFile file(folder.filePath(QStringLiteral("3232.txt")));
+        if (!file.open(QIODevice::WriteOnly) || file.write(library) != library.size())
+            qFatal("cannot write the library");
+        file.close();
+        f->clock.SetPeerGraceMs(30000);  // the module answers in real time
+        f->OpenPort();
+        f->dlg.m_tab->setCurrentIndex(2);
+        f->prompts.QueueFolder(folder.path());
+        f->Click("btnAddFonts");
+        f->Click("btnDownloadFonts");
+        head = f->Wire(3 + 4096);
+        waiting = testing::WaitFor([this] { return f->dlg.m_editProgress->text() == QStringLiteral("0/%1s").arg(kEstimate); });
+    }
+    static constexpr int kEstimate = 107;  // whole seconds of 1,131,008 bytes at 11 bits each
+    QTemporaryDir folder;
+    const QByteArray library = QByteArray(1131008, char(0x3C));
+    std::unique_ptr<UiFixture> f = std::make_unique<UiFixture>();
+    QByteArray head;
+    bool waiting = false;  // for the module's report, the seconds counting
+};
+
+// Whether the edit shows `text` whole: QLineEdit draws its text inside its
+// frame's contents, less its text margins and 2 px on either side.
+bool ShowsWhole(QLineEdit* edit, const QString& text)
+{
+    QStyleOptionFrame option;
+    option.initFrom(edit);
+    option.lineWidth = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit) : 0;
+    const QRect contents = edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit);
+    const int room = contents.marginsRemoved(edit->textMargins()).width() - 2 * 2;
+    return edit->fontMetrics().horizontalAdvance(text) <= room;
+}
+
+// What the window shows of the bar now, against the bar drawn afresh at its
+// value (along its middle, inside the frame): equal when the screen is up to
+// date.
+bool BarShownAsItIs(ui::CPanelToolDlg& dlg)
+{
+    const QRect r = dlg.m_progress->geometry();
+    const QImage shown = dlg.windowHandle()->screen()->grabWindow(dlg.winId(), r.x(), r.y(), r.width(), r.height()).toImage();
+    const QImage fresh = dlg.m_progress->grab().toImage();
+    const int y = r.height() / 2;
+    for (int x = 2; x < r.width() - 2; ++x)
+        if (shown.pixel(x, y) != fresh.pixel(x, y))
+            return false;
+    return true;
+}
+
 }  // namespace
 
 class PanelToolDlgTest : public QObject {
@@ -47,8 +108,8 @@ private slots:
         QVERIFY(!f.dlg.m_chkShowCommands->isChecked());
         QVERIFY(!f.dlg.m_chkShowData->isChecked());
         QVERIFY(f.dlg.m_comboPort->toolTip().contains(f.wire.SlavePath()));
-        QCOMPARE(f.dlg.m_swatchFore->Color(), proto::MakeColorRef(0, 0, 0));
-        QCOMPARE(f.dlg.m_swatchBack->Color(), proto::MakeColorRef(0, 0, 255));
+        QCOMPARE(f.dlg.m_swatchFore->Color(), protocol::MakeColorRef(0, 0, 0));
+        QCOMPARE(f.dlg.m_swatchBack->Color(), protocol::MakeColorRef(0, 0, 255));
         QCOMPARE(f.dlg.m_progress->value(), 0);
     }
 
@@ -74,6 +135,38 @@ private slots:
         QCOMPARE(f.dlg.m_progress->value(), 0);
     }
 
+    // The bottom row holds every text whole, side by side: the status of an
+    // open port whatever its number, the seconds of the longest download,
+    // "进度：", "取消"; nothing overlaps and all is inside the window.
+    void theBottomRowShowsEveryTextWholeWithoutOverlaps()
+    {
+        UiFixture f;
+        QStringList statuses{QStringLiteral("当前状态：串口关闭！")};
+        for (int port = 1; port <= 19; ++port)
+            statuses << QStringLiteral("当前状态：COM%1打开,波特率：115200,无校验位，8数据位，2停止位").arg(port);
+        for (const QString& text : statuses)
+            QVERIFY2(ShowsWhole(f.dlg.m_editStatus, text), qPrintable(text));
+        for (const QString& text : {QStringLiteral("116/107s"), QStringLiteral("1305/1296s"), QStringLiteral("第120个")})
+            QVERIFY2(ShowsWhole(f.dlg.m_editProgress, text), qPrintable(text));
+
+        QLabel* label = nullptr;
+        for (QLabel* l : f.dlg.findChildren<QLabel*>())
+            if (l->text() == QStringLiteral("进度："))
+                label = l;
+        QVERIFY(label);
+        QVERIFY(label->fontMetrics().horizontalAdvance(label->text()) <= label->contentsRect().width());
+        QPushButton* cancel = f.Find<QPushButton>("btnCancelDownload");
+        QVERIFY(cancel->sizeHint().width() <= cancel->width());
+        const QList<QWidget*> row{f.dlg.m_editStatus, label, f.dlg.m_editProgress, f.dlg.m_progress, cancel};
+        for (int i = 0; i < row.size(); ++i) {
+            QVERIFY2(f.dlg.rect().contains(row[i]->geometry()), qPrintable(row[i]->objectName()));
+            for (int j = i + 1; j < row.size(); ++j)
+                QVERIFY2(!row[i]->geometry().intersects(row[j]->geometry()),
+                         qPrintable(QStringLiteral("%1 / %2").arg(i).arg(j)));
+        }
+        QVERIFY(f.dlg.m_progress->width() >= 100);
+    }
+
     void openingThroughTheWindowShowsTheOpenState()
     {
         UiFixture f;
@@ -86,12 +179,155 @@ private slots:
         f.Choose("m_comboBaud", 3);
         QCOMPARE(f.Wire(13), QByteArray::fromHex("aae05aa56996000600cc33c33c"));
         QCOMPARE(f.dlg.m_editStatus->text(), QStringLiteral("当前状态：COM1打开,波特率：57600,无校验位，8数据位，2停止位"));
-        // wider than its line: the tooltip holds it whole, with the device
+        // the tooltip holds it with the device
         QVERIFY(f.dlg.m_editStatus->toolTip().startsWith(f.dlg.m_editStatus->text() + QLatin1Char('\n')));
         QVERIFY(f.dlg.m_editStatus->toolTip().contains(f.wire.SlavePath()));
         f.Choose("m_comboPort", 5);
         QCOMPARE(f.dlg.m_comboPort->currentText(), QStringLiteral("COM1"));
         QCOMPARE(f.prompts.LastText(), QStringLiteral("请先关闭串口！"));
+    }
+
+    // The button and the status line say what the link is, whichever way it
+    // got there: lost, reopened by a download's worker, failed to reopen.
+    void thePortButtonAndTheStatusLineFollowTheLinkThroughLossAndReopening()
+    {
+        UiFixture f;
+        const QString open = QStringLiteral("当前状态：COM1打开,波特率：115200,无校验位，8数据位，2停止位");
+        const QString closed = QStringLiteral("当前状态：串口关闭！");
+        auto shows = [&](bool isOpen) {
+            testing::Drain();
+            return f.link.m_bPortOpen == (isOpen ? 1 : 0) && f.link.m_link.IsOpen() == isOpen
+                   && f.dlg.m_btnPort->text() == (isOpen ? QStringLiteral("关闭串口") : QStringLiteral("打开串口"))
+                   && f.dlg.m_editStatus->text() == (isOpen ? open : closed);
+        };
+        auto reopenFromAWorker = [&] {
+            std::unique_ptr<QThread> worker(QThread::create([&] { f.link.ReopenPort(); }));
+            worker->start();
+            QVERIFY(testing::WaitFor([&] { return worker->isFinished(); }));
+        };
+        f.OpenPort();
+        QVERIFY(shows(true));
+        f.wire.Close();  // the adapter is pulled
+        QVERIFY(testing::WaitFor([&] { return shows(false); }));
+        comm::PseudoTerminal back;  // and plugged in again
+        QVERIFY(back.Open());
+        f.ports.Bind(1, back.SlavePath());
+        reopenFromAWorker();
+        QVERIFY(testing::WaitFor([&] { return shows(true); }));
+        f.ports.Bind(1, QStringLiteral("/nonexistent/tty"));
+        reopenFromAWorker();
+        QVERIFY(testing::WaitFor([&] { return shows(false); }));
+        f.ports.Bind(1, back.SlavePath());
+        f.Click("m_btnPort");  // one click opens it
+        QVERIFY(shows(true));
+    }
+
+    // Closing the window while a library goes out: the question first; closed
+    // anyway, the download stops at once, the device is free for another
+    // program and the rest of the program's end does not wait for the
+    // download; kept open, the download goes on to its end.
+    void closingDuringADownloadAsksFirst_data()
+    {
+        QTest::addColumn<bool>("closeAnyway");
+        QTest::newRow("close anyway") << true;
+        QTest::newRow("keep downloading") << false;
+    }
+    void closingDuringADownloadAsksFirst()
+    {
+        QFETCH(bool, closeAnyway);
+        LibraryDownload run;
+        std::unique_ptr<UiFixture>& f = run.f;
+        const QByteArray& library = run.library;
+        QCOMPARE(run.head, QByteArray::fromHex("552033") + library.left(4096));
+        QVERIFY(f->link.m_bDownloadRunning);
+
+        f->prompts.QueueAnswer(closeAnyway ? core::Answer::Yes : core::Answer::No);
+        f->dlg.close();
+        QCOMPARE(f->prompts.Questions().size(), 1);
+        QCOMPARE(f->prompts.Questions().first().kind, core::QuestionKind::YesNoWarning);
+        QCOMPARE(f->prompts.Questions().first().owner, QStringLiteral("CPanelToolDlg"));
+        QCOMPARE(f->prompts.Questions().first().text, QStringLiteral("正在下载，关闭窗口将中断下载。\r\n\r\n确定要关闭吗？"));
+        if (!closeAnyway) {
+            QVERIFY(f->dlg.isVisible());
+            QVERIFY(f->link.m_bDownloadRunning);
+            QCOMPARE(f->Wire(library.size() - 4096, 20000).size(), library.size() - 4096);
+            f->wire.Write(QByteArray::fromHex("5573"));
+            QVERIFY(testing::WaitFor([&] { return f->prompts.Texts().contains(QStringLiteral("字库下载完成！")); }));
+            QCOMPARE(f->Wire(4), QByteArray::fromHex("cc33c33c"));
+            return;
+        }
+        QVERIFY(!f->dlg.isVisible());
+        QSerialPort other;
+        other.setPortName(f->wire.SlavePath());
+        QVERIFY(testing::WaitFor([&] { return other.open(QIODevice::ReadWrite); }, 1000));
+        other.close();
+        // At most what the line held already; not the rest of the library.
+        const qsizetype after = f->wire.ReadUntilQuiet(50).size();
+        QVERIFY2(after < 65536, qPrintable(QString::number(after)));
+        QCOMPARE(f->prompts.Count(), 0);
+        QElapsedTimer end;
+        end.start();
+        f.reset();  // what the program does once its window has closed
+        QVERIFY2(end.elapsed() < 1000, qPrintable(QString::number(end.elapsed())));
+    }
+
+    // The bar follows the seconds beside it for the whole of a long library
+    // (it used to stay empty past ~30 s), and ends empty.
+    void theProgressBarFollowsTheSecondsOfALongLibrary()
+    {
+        LibraryDownload run;
+        QVERIFY(run.waiting);
+        UiFixture& f = *run.f;
+        QCOMPARE(f.Wire(int(run.library.size()) - 4096, 30000).size(), run.library.size() - 4096);
+        for (int second = 1; second <= LibraryDownload::kEstimate; ++second) {
+            f.clock.Advance(1000);
+            const QString text = QStringLiteral("%1/%2s").arg(second).arg(LibraryDownload::kEstimate);
+            QVERIFY2(testing::WaitFor([&] { return f.dlg.m_editProgress->text() == text && f.dlg.m_progress->value() == second; }),
+                     qPrintable(text));
+            testing::Drain();
+            QCOMPARE(f.dlg.m_progress->maximum(), LibraryDownload::kEstimate);
+            QVERIFY2(BarShownAsItIs(f.dlg), qPrintable(text));
+        }
+        f.wire.Write(QByteArray::fromHex("5573"));
+        QVERIFY(testing::WaitFor([&] { return f.prompts.Texts().contains(QStringLiteral("字库下载完成！")); }));
+        QVERIFY(testing::WaitFor([&] { return f.dlg.m_progress->value() == 0 && f.dlg.m_editProgress->text().isEmpty(); }));
+        testing::Drain();
+        QVERIFY(BarShownAsItIs(f.dlg));
+    }
+
+    // "取消" is there only while a download runs; it ends the download like
+    // a failed one: the rest of the data dropped, the port open again.
+    void cancelEndsADownloadLikeAFailureWithThePortBack()
+    {
+        UiFixture idle;
+        QVERIFY(!idle.Find<QPushButton>("btnCancelDownload")->isEnabled());
+        LibraryDownload run;
+        UiFixture& f = *run.f;
+        QPushButton* cancel = f.Find<QPushButton>("btnCancelDownload");
+        QCOMPARE(cancel->text(), QStringLiteral("取消"));
+        QVERIFY(run.waiting);
+        QVERIFY(cancel->isEnabled());
+        f.clock.Advance(3000);
+        QVERIFY(testing::WaitFor([&] { return f.dlg.m_progress->value() == 3; }));
+
+        cancel->click();
+        QVERIFY(testing::WaitFor([&] { return !f.link.m_bDownloadRunning; }));
+        testing::Drain();
+        QVERIFY(!cancel->isEnabled());
+        QVERIFY(f.ReceiveLog().endsWith(QStringLiteral("          下载已取消！\r\n")));
+        QCOMPARE(f.prompts.Count(), 0);
+        QCOMPARE(f.dlg.m_progress->value(), 0);
+        QCOMPARE(f.dlg.m_editProgress->text(), QString());
+        QCOMPARE(f.link.m_bPortOpen.load(), 1);
+        QVERIFY(f.link.m_link.IsOpen());
+        QCOMPARE(f.link.m_bLinkIdle.load(), 1);
+        QCOMPARE(f.link.m_link.WriteCapacity(), 1024);
+        QCOMPARE(f.dlg.m_btnPort->text(), QStringLiteral("关闭串口"));
+        QCOMPARE(f.dlg.m_editStatus->text(), QStringLiteral("当前状态：COM1打开,波特率：115200,无校验位，8数据位，2停止位"));
+        // At most what the line held already; then the port serves again.
+        QVERIFY(f.wire.ReadUntilQuiet(50).size() < 65536);
+        f.Click("btnHandshake");
+        QCOMPARE(f.Wire(6), QByteArray::fromHex("aa00cc33c33c"));
     }
 
     // Each device button: which check speaks first when the port is closed
@@ -120,7 +356,7 @@ private slots:
         f.Click(button.toLatin1());
         QCOMPARE(f.prompts.Texts(), QStringList{firstCheck});
         const bool plain = firstCheck == kBusy;
-        QCOMPARE(f.prompts.Boxes().first().kind, plain ? app::BoxKind::Plain : app::BoxKind::Warning);
+        QCOMPARE(f.prompts.Boxes().first().kind, plain ? core::BoxKind::Plain : core::BoxKind::Warning);
         if (plain)
             QCOMPARE(f.prompts.Boxes().first().owner, QStringLiteral("CPanelToolDlg"));
 
@@ -173,7 +409,7 @@ private slots:
         UiFixture f;
         f.Click("btnTouchCalibrate");
         QCOMPARE(f.prompts.Texts(), QStringList{QStringLiteral("触摸屏没有打开！")});
-        QCOMPARE(f.prompts.Boxes().first().kind, app::BoxKind::Warning);
+        QCOMPARE(f.prompts.Boxes().first().kind, core::BoxKind::Warning);
         f.OpenPort();
         f.Click("btnTouchOn");
         f.Click("btnTouchCalibrate");
@@ -235,21 +471,21 @@ private slots:
         QCOMPARE(f.prompts.Texts(), QStringList{kPortClosed});
         QVERIFY(f.prompts.colorInitials.isEmpty());
         f.OpenPort();
-        f.prompts.QueueColor(proto::MakeColorRef(255, 0, 0));
+        f.prompts.QueueColor(protocol::MakeColorRef(255, 0, 0));
         emit f.dlg.m_swatchFore->clicked();
-        QCOMPARE(f.prompts.colorInitials, QList<proto::ColorRef>{proto::MakeColorRef(1, 0, 0)});
+        QCOMPARE(f.prompts.colorInitials, QList<protocol::ColorRef>{protocol::MakeColorRef(1, 0, 0)});
         QCOMPARE(f.Wire(10), QByteArray::fromHex("aa40f800001fcc33c33c"));
         QCOMPARE(f.palette.m_strForeColor, QStringLiteral("F800"));
-        QCOMPARE(f.dlg.m_swatchFore->Color(), proto::MakeColorRef(255, 0, 0));
+        QCOMPARE(f.dlg.m_swatchFore->Color(), protocol::MakeColorRef(255, 0, 0));
         QCOMPARE(f.link.m_bPaletteSet.load(), 1);
-        f.prompts.QueueColor(proto::MakeColorRef(0, 255, 0));
+        f.prompts.QueueColor(protocol::MakeColorRef(0, 255, 0));
         emit f.dlg.m_swatchBack->clicked();
         QCOMPARE(f.Wire(10), QByteArray::fromHex("aa40f80007e0cc33c33c"));
         // Cancelling changes nothing and sends nothing.
         emit f.dlg.m_swatchBack->clicked();
         QCOMPARE(f.WireNow(), QByteArray());
         QCOMPARE(f.palette.m_strBackColor, QStringLiteral("07E0"));
-        QCOMPARE(f.dlg.m_swatchBack->Color(), proto::MakeColorRef(0, 255, 0));
+        QCOMPARE(f.dlg.m_swatchBack->Color(), protocol::MakeColorRef(0, 255, 0));
     }
 
     void swatchesCheckThePortFirstAndThePaletteButtonTheBusyFlag()

@@ -1,7 +1,7 @@
 #include "ui/pages/graphics/GraphicsPage.h"
 
-#include "app/Prompts.h"
-#include "link/LinkController.h"
+#include "comm/LinkController.h"
+#include "core/Prompts.h"
 #include "ui/main/Form.h"
 
 #include <QButtonGroup>
@@ -180,12 +180,12 @@ void CGraphicsPage::WriteFields()
 
 void CGraphicsPage::Plain(const QString& text)
 {
-    ctx_.prompts.Message(app::BoxKind::Plain, this, text);
+    ctx_.prompts.Message(core::BoxKind::Plain, this, text);
 }
 
 void CGraphicsPage::Warn(const QString& text)
 {
-    ctx_.prompts.Message(app::BoxKind::Warning, nullptr, text);
+    ctx_.prompts.Message(core::BoxKind::Warning, nullptr, text);
 }
 
 bool CGraphicsPage::CheckLink()
@@ -193,7 +193,7 @@ bool CGraphicsPage::CheckLink()
     return ctx_.link.CheckIdle(this) && ctx_.link.CheckPortOpen() && ctx_.link.CheckPaletteSet();
 }
 
-void CGraphicsPage::Send(const proto::Built& built)
+void CGraphicsPage::Send(const protocol::Built& built)
 {
     ctx_.link.SendBuilt(built);
 }
@@ -220,7 +220,7 @@ void CGraphicsPage::OnAddRectangle()
         Plain(QStringLiteral("坐标有误！"));
         return;
     }
-    m_rectArgs.append(proto::Rect{m_nRectLeft, m_nRectTop, m_nRectRight, m_nRectBottom});
+    m_rectArgs.append(protocol::Rect{m_nRectLeft, m_nRectTop, m_nRectRight, m_nRectBottom});
     m_strRectList += QStringLiteral("矩形%1(%2,%3;%4,%5)\r\n")
                          .arg(m_nNextRect)
                          .arg(m_nRectLeft)
@@ -249,14 +249,14 @@ void CGraphicsPage::OnDrawRectangles()
         return;
     }
     // The listed rectangles, whatever the edits show now.
-    Send(proto::cmd::Rectangles(proto::RectOpForMode(m_comboRectMode->currentIndex()), m_rectArgs));
+    Send(protocol::cmd::Rectangles(protocol::RectOpForMode(m_comboRectMode->currentIndex()), m_rectArgs));
 }
 
 void CGraphicsPage::OnClearScreen()
 {
     if (!CheckLink())
         return;
-    Send(proto::cmd::ClearScreen());
+    Send(protocol::cmd::ClearScreen());
 }
 
 // ---- One shape per click ----
@@ -328,20 +328,20 @@ void CGraphicsPage::OnDrawShape()
             Warn(QStringLiteral("超出显示区域！"));
             return;
         }
-        Send(proto::cmd::Circle(fore, x, y, r));
+        Send(protocol::cmd::Circle(fore, x, y, r));
     } else if (m_nShapeMode == 2) {
         if (!onScreen(m_nX1, m_nY1)) {
             Warn(QStringLiteral("超出显示区域！"));
             return;
         }
-        Send(proto::cmd::Point(fore, m_nX1, m_nY1));
+        Send(protocol::cmd::Point(fore, m_nX1, m_nY1));
     } else {
         // The ends may lie in any order.
         if (!onScreen(m_nX1, m_nY1) || !onScreen(m_nX2, m_nY2)) {
             Warn(QStringLiteral("超出显示区域！"));
             return;
         }
-        Send(proto::cmd::Line(fore, m_nX1, m_nY1, m_nX2, m_nY2));
+        Send(protocol::cmd::Line(fore, m_nX1, m_nY1, m_nX2, m_nY2));
     }
 }
 
@@ -372,7 +372,7 @@ void CGraphicsPage::OnAddPoint()
         Plain(QStringLiteral("坐标值超出显示区域！"));
         return;
     }
-    m_pointArgs.append(proto::Pt{m_nPointX, m_nPointY});
+    m_pointArgs.append(protocol::Pt{m_nPointX, m_nPointY});
     m_strPointList += QStringLiteral("第%1点(%2,%3)\r\n").arg(m_nNextPoint).arg(m_nPointX).arg(m_nPointY);
     m_nNextPoint += 1;
     WriteFields();
@@ -398,13 +398,13 @@ void CGraphicsPage::OnDrawPoints()
             Warn(QStringLiteral("请至少输入一个点坐标！"));
             return;
         }
-        Send(proto::cmd::PointSet(fore, m_pointArgs));
+        Send(protocol::cmd::PointSet(fore, m_pointArgs));
     } else if (m_nMultiMode == 2) {
         if (m_pointArgs.size() < 2) {
             Warn(QStringLiteral("请至少输入2个点坐标！"));
             return;
         }
-        Send(proto::cmd::Polyline(fore, m_pointArgs));
+        Send(protocol::cmd::Polyline(fore, m_pointArgs));
     }
 }
 

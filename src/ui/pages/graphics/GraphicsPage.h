@@ -38,8 +38,8 @@ public:
     int m_nMultiMode = 0;  // 1 point set, 2 polyline
     // The listed points and rectangles, in the order added; the builders
     // write them into the frame when they are drawn.
-    QVector<proto::Pt> m_pointArgs;
-    QVector<proto::Rect> m_rectArgs;
+    QVector<protocol::Pt> m_pointArgs;
+    QVector<protocol::Rect> m_rectArgs;
     int m_nNextPoint = 0;  // number of the next point; m_nNextPoint - 1 are listed
     int m_nNextRect = 0;   // number of the next rectangle; m_nNextRect - 1 are listed
     QComboBox* m_comboRectMode;   // "背景色显示矩形" ... "背景色填充矩形"
@@ -80,7 +80,7 @@ private:
     // Busy, port, palette: the first that fails shows its box.
     bool CheckLink();
     // Sends a built command, or says why the builder refused it.
-    void Send(const proto::Built& built);
+    void Send(const protocol::Built& built);
     void ShowShapeFields(int mode);
     void Plain(const QString& text);
     void Warn(const QString& text);

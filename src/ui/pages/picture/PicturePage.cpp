@@ -1,6 +1,6 @@
 #include "ui/pages/picture/PicturePage.h"
 
-#include "app/Prompts.h"
+#include "core/Prompts.h"
 #include "ui/main/Form.h"
 
 #include <QDir>

@@ -8,7 +8,7 @@
 
 namespace ui {
 
-CSlotNumberDlg::CSlotNumberDlg(app::IPrompts& prompts, QWidget* parent)
+CSlotNumberDlg::CSlotNumberDlg(core::Prompts& prompts, QWidget* parent)
     : QDialog(parent), fields_(new FieldExchange(prompts))
 {
     setWindowTitle(QStringLiteral("修改选中文件的存放位号"));

@@ -6,8 +6,8 @@
 
 class QLineEdit;
 
-namespace app {
-class IPrompts;
+namespace core {
+class Prompts;
 }
 
 namespace ui {
@@ -17,7 +17,7 @@ class FieldExchange;
 class CSlotNumberDlg : public QDialog {
     Q_OBJECT
 public:
-    CSlotNumberDlg(app::IPrompts& prompts, QWidget* parent = nullptr);
+    CSlotNumberDlg(core::Prompts& prompts, QWidget* parent = nullptr);
     ~CSlotNumberDlg() override;
 
     int m_nSlot = 0;

@@ -24,9 +24,9 @@ private slots:
         tool.dlg.m_comboModel->setCurrentIndex(1);
         emit tool.dlg.m_comboModel->activated(1);
         tool.dlg.m_btnPort->click();
-        tool.prompts.QueueColor(proto::MakeColorRef(255, 0, 0));
+        tool.prompts.QueueColor(protocol::MakeColorRef(255, 0, 0));
         emit tool.dlg.m_swatchFore->clicked();
-        tool.prompts.QueueColor(proto::MakeColorRef(0, 255, 0));
+        tool.prompts.QueueColor(protocol::MakeColorRef(0, 255, 0));
         emit tool.dlg.m_swatchBack->clicked();
 
         testing::Do(tool.dlg.m_graphicsPage, {"m_nRectLeft=10", "m_nRectTop=20", "m_nRectRight=100", "m_nRectBottom=200", "btnAddRect",

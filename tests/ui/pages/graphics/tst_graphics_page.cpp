@@ -198,7 +198,7 @@ private slots:
         for (int i = 0; i <= limit; ++i)
             Do(page, addOne);
         QCOMPARE(f.prompts.Texts(), QStringList{kTooMany});
-        QCOMPARE(f.prompts.Boxes().first().kind, app::BoxKind::Plain);
+        QCOMPARE(f.prompts.Boxes().first().kind, core::BoxKind::Plain);
         QCOMPARE(f.prompts.Boxes().first().owner, QStringLiteral("CGraphicsPage"));
         const QStringList lines = ListText(page, list).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), limit);
@@ -249,7 +249,7 @@ private slots:
         ui::CGraphicsPage* page = f.dlg.m_graphicsPage;
         Do(page, AddPoint(5, 6) + QStringList{"radioPolyline", "btnDrawPoints"});
         QCOMPARE(f.prompts.Texts(), QStringList{QStringLiteral("请至少输入2个点坐标！")});
-        QCOMPARE(f.prompts.Boxes().first().kind, app::BoxKind::Warning);
+        QCOMPARE(f.prompts.Boxes().first().kind, core::BoxKind::Warning);
         Do(page, AddPoint(7, 8) + QStringList{"btnDrawPoints", "radioMultiPoint", "btnDrawPoints"});
         QCOMPARE(f.Wire(40), QByteArray::fromHex("aa5d0005000600070008cc33c33c" "aa500005000600070008cc33c33c"));
         QCOMPARE(ListText(page, "m_strPointList"), QStringLiteral("第1点(5,6)\n第2点(7,8)\n"));
@@ -345,7 +345,7 @@ private slots:
             Do(page, {button});
             QStringList shown;
             for (const testing::FakePrompts::Box& b : f.prompts.Boxes())
-                shown << QStringLiteral("%1 %2 %3").arg(b.kind == app::BoxKind::Plain ? "plain" : "warning",
+                shown << QStringLiteral("%1 %2 %3").arg(b.kind == core::BoxKind::Plain ? "plain" : "warning",
                                                         b.owner.isEmpty() ? "-" : b.owner, b.text);
             return shown;
         };
@@ -420,16 +420,16 @@ private slots:
         QTest::addColumn<QString>("box");
         QTest::addColumn<int>("kind");
         QTest::newRow("negative rectangle corner")
-            << (AddRect(-1, 0, 5, 5) + QStringList{"btnDrawRects"}) << kBadRect << int(app::BoxKind::Plain);
+            << (AddRect(-1, 0, 5, 5) + QStringList{"btnDrawRects"}) << kBadRect << int(core::BoxKind::Plain);
         QTest::newRow("negative point to list")
-            << (AddPoint(0, -1) + QStringList{"btnDrawPoints"}) << kBadPoint << int(app::BoxKind::Plain);
+            << (AddPoint(0, -1) + QStringList{"btnDrawPoints"}) << kBadPoint << int(core::BoxKind::Plain);
         QTest::newRow("negative circle centre") << Shape("radioCircle", -1, 10, 0) << kBadCentre
-                                                << int(app::BoxKind::Warning);
+                                                << int(core::BoxKind::Warning);
         QTest::newRow("negative radius") << Shape("radioCircle", 100, 100, -5) << QStringLiteral("半径有误！")
-                                         << int(app::BoxKind::Warning);
-        QTest::newRow("negative point") << Shape("radioPoint", -3, 0, 0) << kOffScreen << int(app::BoxKind::Warning);
+                                         << int(core::BoxKind::Warning);
+        QTest::newRow("negative point") << Shape("radioPoint", -3, 0, 0) << kOffScreen << int(core::BoxKind::Warning);
         QTest::newRow("negative line end") << Shape("radioLine", 0, 0, 5, -2) << kOffScreen
-                                           << int(app::BoxKind::Warning);
+                                           << int(core::BoxKind::Warning);
     }
     void valuesOutsideTheFieldsAreRefused()
     {
@@ -456,7 +456,7 @@ private slots:
         Do(f.dlg.m_graphicsPage, Shape("radioPoint", 65536, 0, 0));
         QCOMPARE(f.prompts.Texts().size(), 1);
         QVERIFY2(f.prompts.LastText().contains(QLatin1String("65536")), qPrintable(f.prompts.LastText()));
-        QCOMPARE(f.prompts.Boxes().first().kind, app::BoxKind::Warning);
+        QCOMPARE(f.prompts.Boxes().first().kind, core::BoxKind::Warning);
         QCOMPARE(f.WireNow(), QByteArray());
     }
 
@@ -494,7 +494,7 @@ private slots:
         ui::CGraphicsPage* page = f.dlg.m_graphicsPage;
         Do(page, steps);
         QCOMPARE(f.prompts.Texts(), QStringList{kNotInteger});
-        QCOMPARE(f.prompts.Boxes().first().kind, app::BoxKind::Warning);
+        QCOMPARE(f.prompts.Boxes().first().kind, core::BoxKind::Warning);
         QLineEdit* bad = Control<QLineEdit>(page, edit);
         QCOMPARE(f.dlg.focusWidget(), bad);
         QCOMPARE(bad->selectedText(), bad->text());

@@ -24,7 +24,7 @@ QRgb Colour(int x, int y)
 QRgb Shown(QRgb c)
 {
     quint8 r, g, b;
-    proto::Rgb565ToRgb888(proto::ColorToRgb565(proto::MakeColorRef(qRed(c), qGreen(c), qBlue(c))), r, g, b);
+    protocol::Rgb565ToRgb888(protocol::ColorToRgb565(protocol::MakeColorRef(qRed(c), qGreen(c), qBlue(c))), r, g, b);
     return qRgb(r, g, b);
 }
 
@@ -77,7 +77,7 @@ private slots:
         // command may go out.
         std::atomic<int> idleAtBox{-1};
         f.prompts.onBox = [&](const FakePrompts::Box&) { idleAtBox = f.link.m_bLinkIdle.load(); };
-        f.prompts.QueueAnswer(app::Answer::Yes);  // should the rate question come
+        f.prompts.QueueAnswer(core::Answer::Yes);  // should the rate question come
         f.Click("btnDownloadSelected");
         QVERIFY(WaitFor([&] { return f.prompts.Count() > 0; }, 60000));
         QCOMPARE(f.prompts.Texts(), QStringList{QStringLiteral("下载完成！")});

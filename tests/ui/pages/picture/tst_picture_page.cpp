@@ -175,7 +175,7 @@ private slots:
             shown << row[0];
         QCOMPARE(shown, slotTexts);
         QCOMPARE(f.prompts.Texts(), (QStringList{kHint, message}));
-        QCOMPARE(f.prompts.Boxes().last().kind, app::BoxKind::Plain);
+        QCOMPARE(f.prompts.Boxes().last().kind, core::BoxKind::Plain);
         QCOMPARE(f.prompts.Boxes().last().owner, QStringLiteral("CPicturePage"));
     }
 
@@ -284,7 +284,7 @@ private slots:
         f.prompts.QueueSlot(9);
         f.Find<QPushButton>(qPrintable(button))->click();
         QCOMPARE(f.prompts.Texts(), QStringList{kNoneSelected});
-        QCOMPARE(f.prompts.Boxes().first().kind, app::BoxKind::Plain);
+        QCOMPARE(f.prompts.Boxes().first().kind, core::BoxKind::Plain);
         QCOMPARE(f.prompts.Boxes().first().owner, QStringLiteral("CPicturePage"));
         QCOMPARE(ListRows(f), before);
 
@@ -326,7 +326,7 @@ private slots:
         f.prompts.Clear();
         f.Click("btnLoadList");
         QCOMPARE(f.prompts.Texts(), QStringList{QStringLiteral("加载文件失败！")});
-        QCOMPARE(f.prompts.Boxes().first().kind, app::BoxKind::Warning);
+        QCOMPARE(f.prompts.Boxes().first().kind, core::BoxKind::Warning);
         QCOMPARE(ListRows(f).size(), 3);
     }
 

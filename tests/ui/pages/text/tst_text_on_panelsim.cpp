@@ -26,13 +26,13 @@ bool InGlyph(int x, int y)
     return x == 0 || y == 0 || x == 23 || y == 23 || x + y == 23;
 }
 
-// A 24 x 24 library that ends with that glyph, everything before it blank:
-// short enough to download in a moment.
-QByteArray LibraryEndingWithTheGlyph()
+// A whole 24 x 24 library, blank but for that glyph: the module takes it at
+// its full length, without waiting for a gap after it.
+QByteArray LibraryWithTheGlyph()
 {
     const imaging::FontSpec& font = *imaging::FontForFileName(QStringLiteral("2424.txt"));
     const int index = imaging::Gb2312GlyphIndex(0xB0, 0xA1);
-    QByteArray library(qsizetype(index + 1) * font.glyphBytes, '\0');
+    QByteArray library(font.fileBytes, '\0');
     char* glyph = library.data() + qsizetype(index) * font.glyphBytes;
     for (int y = 0; y < font.height; ++y)
         for (int x = 0; x < font.width; ++x)
@@ -58,7 +58,7 @@ private slots:
     void downloadedLibrariesDrawTheTextInTheForegroundColour()
     {
         QTemporaryDir folder;
-        const QList<QPair<const char*, QByteArray>> files{{"2424.txt", LibraryEndingWithTheGlyph()},
+        const QList<QPair<const char*, QByteArray>> files{{"2424.txt", LibraryWithTheGlyph()},
                                                           {"88.txt", QByteArray(1024, '\0')}};
         for (const auto& [name, bytes] : files) {
             QFile file(folder.filePath(QLatin1String(name)));
@@ -70,9 +70,9 @@ private slots:
         UiFixture f(sim.LinkPath());
         f.clock.SetPeerGraceMs(10000);  // panelsim answers in real time
         f.OpenPort();
-        f.prompts.QueueColor(proto::MakeColorRef(255, 0, 0));
+        f.prompts.QueueColor(protocol::MakeColorRef(255, 0, 0));
         emit f.dlg.m_swatchFore->clicked();
-        f.prompts.QueueColor(proto::MakeColorRef(0, 255, 0));
+        f.prompts.QueueColor(protocol::MakeColorRef(0, 255, 0));
         emit f.dlg.m_swatchBack->clicked();
         f.dlg.m_tab->setCurrentIndex(2);
 
@@ -80,7 +80,7 @@ private slots:
         f.Click("btnAddFonts");
         QCOMPARE(f.Find<QTreeWidget>("m_listFonts")->topLevelItemCount(), 2);
 
-        f.prompts.QueueAnswer(app::Answer::Yes);
+        f.prompts.QueueAnswer(core::Answer::Yes);
         f.Click("btnEraseFonts");
         QVERIFY(WaitFor([&] { return f.ReceiveLog().contains(QStringLiteral("Flash字库区已擦除！")); }));
         QCOMPARE(f.prompts.Questions().size(), 1);

@@ -35,9 +35,9 @@ T* Control(UiFixture& f, const QString& name)
 void Ready(UiFixture& f)
 {
     f.OpenPort();
-    f.prompts.QueueColor(proto::MakeColorRef(255, 0, 0));
+    f.prompts.QueueColor(protocol::MakeColorRef(255, 0, 0));
     emit f.dlg.m_swatchFore->clicked();
-    f.prompts.QueueColor(proto::MakeColorRef(0, 255, 0));
+    f.prompts.QueueColor(protocol::MakeColorRef(0, 255, 0));
     emit f.dlg.m_swatchBack->clicked();
     QCOMPARE(f.Wire(20), QByteArray::fromHex("aa40f800001fcc33c33c" "aa40f80007e0cc33c33c"));
 }
@@ -168,7 +168,7 @@ private slots:
         QCOMPARE(f.WireNow(), QByteArray());
         QCOMPARE(f.prompts.Texts(), boxes);
         for (const auto& box : f.prompts.Boxes()) {
-            QCOMPARE(box.kind, app::BoxKind::Plain);
+            QCOMPARE(box.kind, core::BoxKind::Plain);
             QCOMPARE(box.owner, QStringLiteral("CTextPage"));
         }
     }
@@ -195,7 +195,7 @@ private slots:
         f.Click("btnSendText");
         f.clock.Advance(100);
         QCOMPARE(f.prompts.Texts(), QStringList{QStringLiteral("请键入一个整数。")});
-        QCOMPARE(f.prompts.Boxes().first().kind, app::BoxKind::Warning);
+        QCOMPARE(f.prompts.Boxes().first().kind, core::BoxKind::Warning);
         QCOMPARE(f.dlg.focusWidget(), Control<QLineEdit>(f, focused));
         QCOMPARE(f.WireNow(), QByteArray());
     }

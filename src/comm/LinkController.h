@@ -5,8 +5,10 @@
 // and calls the handlers; tests and panelctl drive it directly.
 #pragma once
 
-#include "link/LogSink.h"
-#include "link/SerialLink.h"
+#include "comm/SerialLink.h"
+#include "core/LogSink.h"
+#include "protocol/LineRates.h"
+#include "protocol/Models.h"
 
 #include <QDateTime>
 #include <QMutex>
@@ -15,12 +17,12 @@
 #include <atomic>
 #include <functional>
 
-namespace app {
-class IPrompts;
-class IClock;
-}  // namespace app
+namespace core {
+class Clock;
+class Prompts;
+}  // namespace core
 
-namespace proto {
+namespace protocol {
 struct Built;
 }
 
@@ -28,29 +30,19 @@ namespace comm {
 
 class PortMap;
 
-enum ModelCode : int { ModelNone = 0, ModelVK320A = 1, ModelVK480B = 2 };
-
-struct ModelInfo {
-    const char* name;
-    int code;
-    int maxBaud;
-    int width;
-    int height;
-};
-// Index 1 and 2 of the model list ("VK-320A", "VK-480B"); index 0 is the
-// "please choose" item.
-const ModelInfo* ModelForIndex(int index);
-
-// The items of the baud-rate list: index i is the rate, rate code i + 3.
-constexpr int kBaudRates[5] = {9600, 19200, 38400, 57600, 115200};
-int BaudIndex(int baud);  // -1 when not in the list
-
 enum class Log { Command, Receive };
+
+// What a running download is asked to do, besides going on.
+enum class DownloadStop {
+    None,
+    Cancel,  // the cancel button: end as a failed download, the port recovered
+    Exit,    // the window closes: end at once and quietly, the port closed for good
+};
 
 class LinkController : public QObject, public ILinkOwner {
     Q_OBJECT
 public:
-    LinkController(app::IPrompts& prompts, app::IClock& clock, const PortMap* ports = nullptr,
+    LinkController(core::Prompts& prompts, core::Clock& clock, const PortMap* ports = nullptr,
                    QObject* parent = nullptr);
     ~LinkController() override;
 
@@ -63,7 +55,7 @@ public:
     std::atomic<int> m_nBaud{115200};
     std::atomic<int> m_nWriteBufferSize{1024};
     std::atomic<int> m_nSeconds{0};
-    std::atomic<int> m_nModel{ModelNone};
+    std::atomic<int> m_nModel{protocol::ModelNone};
     std::atomic<int> m_nMaxBaud{115200};
     std::atomic<int> m_nScreenWidth{0};
     std::atomic<int> m_nScreenHeight{0};
@@ -73,32 +65,46 @@ public:
     std::atomic<bool> m_bDownloadRunning{false};
     // Check box "显示指令": echo every command into the command log.
     std::atomic<bool> m_bShowCommands{false};
+    // How far the link's writes had gone out when the last completion report
+    // was read (CSerialLink::WrittenAtReceipt): set before it frees the link.
+    std::atomic<qint64> m_nWrittenAtReport{0};
 
     CSerialLink m_link;
 
     // The logs and the owner of plain boxes (the main window).
-    void SetLogs(ILogSink* commandLog, ILogSink* receiveLog);
+    void SetLogs(core::LogSink* commandLog, core::LogSink* receiveLog);
     // The logs themselves, for code on the window's thread only.
-    ILogSink* CommandLogSink() const { return commandLog_; }
-    ILogSink* ReceiveLogSink() const { return receiveLog_; }
+    core::LogSink* CommandLogSink() const { return commandLog_; }
+    core::LogSink* ReceiveLogSink() const { return receiveLog_; }
     void SetBoxOwner(QObject* owner) { boxOwner_ = owner; }
     QObject* BoxOwner() const { return boxOwner_; }
     // Who handles received bytes (the report handling).
     void SetByteHandler(std::function<void(quint8)> handler) { byteHandler_ = std::move(handler); }
 
-    app::IPrompts& Prompts() { return prompts_; }
-    app::IClock& Clock() { return clock_; }
+    // The boxes; once the window is closing (StopForExit), boxes go nowhere.
+    core::Prompts& Prompts() { return *activePrompts_.load(); }
+    core::Clock& Clock() { return clock_; }
 
     // Echo (when "显示指令" is ticked), convert and write. From any thread.
     void SendCommandText(const QString& text);
     // A builder's command; a value that did not fit its field is a warning
     // box instead and nothing is sent (it would shift every later byte).
-    bool SendBuilt(const proto::Built& built);
+    bool SendBuilt(const protocol::Built& built);
     // Opens the port again with the current port, rate and write-buffer size.
     void ReopenPort();
+    // Closes the port; what was written before still goes out first.
+    void ClosePort();
     // A download's module stopped answering: log it, close and reopen the
     // port, reset the progress display. The caller has set the link idle.
     void RecoverFromTimeout();
+    // The user cancelled a download: log it, reopen the port, reset the
+    // progress display.
+    void RecoverFromCancel();
+    // The module reported a download stored while part of its data still
+    // waited to go out: log it, drop the rest (the module would read it as
+    // commands), reopen the port, reset the progress display, and send the
+    // report's acknowledgement again (it was queued behind the data).
+    void RecoverFromCutShort();
     // Adds text to a log, from any thread (it lands on the window's thread).
     void AppendToLog(Log log, const QString& text);
     // Stores the current time as the latest stamp and returns "  HH:MM:SS  ".
@@ -109,6 +115,18 @@ public:
     void OnPortChanged(int index);
     void OnBaudChanged(int index);
     void OnModelChanged(int index);
+
+    // A download starts or ends (BeginDownload, EndDownload): sets
+    // m_bDownloadRunning and tells the window (DownloadRunningChanged). A
+    // start clears the last stop request.
+    void SetDownloadRunning(bool running);
+    // The cancel button: the running download stops at once (the rest of its
+    // data dropped, the port closed) and ends as a failed one.
+    void CancelDownload();
+    // The window closes: the running download stops at once without a box,
+    // and the port closes and opens no more.
+    void StopForExit();
+    DownloadStop StopRequested() const { return stopRequest_.load(); }
 
     // Timer 1: adds 1 to m_nSeconds every second while a download waits.
     void StartSecondsTimer();
@@ -128,9 +146,9 @@ public:
     // Selects a rate in the baud list without running OnBaudChanged.
     void ShowBaudSelection(int index) { emit BaudSelectionChanged(index); }
 
+    // The status line and the port button's caption, both from m_bPortOpen
+    // (with the port and rate): they always agree with it and each other.
     QString StatusText() const;
-    // The status line; downloads show the closed state while they change the rate.
-    void SetStatus(const QString& text);
     QString PortButtonCaption() const;
     QString DeviceDescription() const;  // "COM1 = /dev/ttyS0" for tooltips
 
@@ -142,8 +160,10 @@ public:
     void OnLinkLost(int portNumber) override;
 
 signals:
-    void StatusTextChanged(const QString& text);
-    void PortButtonCaptionChanged(const QString& caption);
+    // m_bPortOpen (or the rate it shows) has changed: StatusText and
+    // PortButtonCaption say what now. From any thread.
+    void PortStateChanged();
+    void DownloadRunningChanged(bool running);
     void PortSelectionChanged(int index);
     void BaudSelectionChanged(int index);
     void DeviceChanged(const QString& description);
@@ -153,19 +173,19 @@ signals:
 
 private:
     bool OpenWithCurrentSettings();
-    void SetCaption(const QString& caption);
+    void Recover(const QString& logText, bool dropQueued);
+    void SetPortOpen(bool open);
 
-    app::IPrompts& prompts_;
-    app::IClock& clock_;
+    std::atomic<core::Prompts*> activePrompts_;
+    std::atomic<DownloadStop> stopRequest_{DownloadStop::None};
+    core::Clock& clock_;
     const PortMap* ports_;
-    ILogSink* commandLog_ = nullptr;
-    ILogSink* receiveLog_ = nullptr;
+    core::LogSink* commandLog_ = nullptr;
+    core::LogSink* receiveLog_ = nullptr;
     QObject* boxOwner_ = nullptr;
     std::function<void(quint8)> byteHandler_;
 
     mutable QMutex textMutex_;
-    QString statusText_;
-    QString portCaption_;
     QDateTime m_timeStamp;
     std::atomic<int> secondsTimer_{0};
 };

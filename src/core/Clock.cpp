@@ -1,4 +1,4 @@
-#include "app/Clock.h"
+#include "core/Clock.h"
 
 #include <QHash>
 #include <QMetaObject>
@@ -10,14 +10,14 @@
 #include <condition_variable>
 #include <mutex>
 
-namespace app {
+namespace core {
 
 QString TimeStampText(const QDateTime& t)
 {
     return QStringLiteral("  ") + t.toString(QStringLiteral("HH:mm:ss")) + QStringLiteral("  ");
 }
 
-struct RealClock::Impl {
+struct SystemClock::Impl {
     QPointer<QObject> host;
     std::mutex mutex;
     std::condition_variable cv;
@@ -25,24 +25,24 @@ struct RealClock::Impl {
     QHash<int, QTimer*> timers;  // touched on the host's thread only
 };
 
-RealClock::RealClock(QObject* host) : d(new Impl)
+SystemClock::SystemClock(QObject* host) : d(new Impl)
 {
     d->host = host;
 }
 
-RealClock::~RealClock()
+SystemClock::~SystemClock()
 {
     for (QTimer* t : std::as_const(d->timers))
         delete t;
     delete d;
 }
 
-QDateTime RealClock::Now()
+QDateTime SystemClock::Now()
 {
     return QDateTime::currentDateTime();
 }
 
-bool RealClock::Pause(int ms, const std::function<bool()>& until)
+bool SystemClock::Pause(int ms, const std::function<bool()>& until)
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     std::unique_lock<std::mutex> lock(d->mutex);
@@ -53,13 +53,13 @@ bool RealClock::Pause(int ms, const std::function<bool()>& until)
     return d->cv.wait_until(lock, deadline, until);
 }
 
-void RealClock::Wake()
+void SystemClock::Wake()
 {
     { std::lock_guard<std::mutex> lock(d->mutex); }
     d->cv.notify_all();
 }
 
-int RealClock::StartTimer(QObject* /*context*/, int ms, bool repeat, std::function<void()> fn)
+int SystemClock::StartTimer(QObject* /*context*/, int ms, bool repeat, std::function<void()> fn)
 {
     const int id = d->nextId++;
     Impl* impl = d;
@@ -87,7 +87,7 @@ int RealClock::StartTimer(QObject* /*context*/, int ms, bool repeat, std::functi
     return id;
 }
 
-void RealClock::StopTimer(int id)
+void SystemClock::StopTimer(int id)
 {
     Impl* impl = d;
     auto stop = [impl, id]() {
@@ -102,4 +102,4 @@ void RealClock::StopTimer(int id)
         QMetaObject::invokeMethod(d->host, stop, Qt::QueuedConnection);
 }
 
-}  // namespace app
+}  // namespace core

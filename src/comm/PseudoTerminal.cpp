@@ -1,4 +1,4 @@
-#include "link/PseudoTerminal.h"
+#include "comm/PseudoTerminal.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
@@ -107,6 +107,14 @@ QByteArray PseudoTerminal::ReadExactly(int n, int timeoutMs)
         }
         out += part;
     }
+    return out;
+}
+
+QByteArray PseudoTerminal::ReadUntilQuiet(int quietMs)
+{
+    QByteArray out;
+    for (QByteArray part; !(part = Read(65536, quietMs)).isEmpty();)
+        out += part;
     return out;
 }
 

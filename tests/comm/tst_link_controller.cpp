@@ -1,8 +1,8 @@
 // The link controller: port, rate and model choices, the status line, the
 // send path and the time-out recovery, seen on the wire and in the texts.
-#include "link/LinkController.h"
-#include "link/PortMap.h"
-#include "link/PseudoTerminal.h"
+#include "comm/LinkController.h"
+#include "comm/PortMap.h"
+#include "comm/PseudoTerminal.h"
 #include "support/LinkOnPty.h"
 #include "support/FakeClock.h"
 #include "support/FakePrompts.h"
@@ -30,7 +30,7 @@ private slots:
         Fixture f;
         f.controller.OnOpenClosePort();
         QCOMPARE(f.prompts.Texts(), QStringList{QStringLiteral("请先选择模组型号！")});
-        QCOMPARE(f.prompts.Boxes().first().kind, app::BoxKind::Plain);
+        QCOMPARE(f.prompts.Boxes().first().kind, core::BoxKind::Plain);
         QCOMPARE(f.prompts.Boxes().first().owner, QStringLiteral("main"));
         QCOMPARE(f.controller.m_bPortOpen.load(), 0);
         QCOMPARE(f.controller.StatusText(), QStringLiteral("当前状态：串口关闭！"));
@@ -71,7 +71,7 @@ private slots:
         f.ports.Bind(1, QStringLiteral("/dev/no-such-port"));
         f.OpenWithModel();
         QCOMPARE(f.prompts.Texts(), QStringList{QStringLiteral("没有发现串口或串口被占用")});
-        QCOMPARE(f.prompts.Boxes().first().kind, app::BoxKind::Warning);
+        QCOMPARE(f.prompts.Boxes().first().kind, core::BoxKind::Warning);
         QCOMPARE(f.controller.m_bPortOpen.load(), 0);
         QCOMPARE(f.controller.StatusText(), QStringLiteral("当前状态：串口关闭！"));
     }
@@ -142,9 +142,9 @@ private slots:
         f.controller.OnModelChanged(2);
         QCOMPARE(f.controller.m_nScreenWidth.load(), 480);
         QCOMPARE(f.controller.m_nScreenHeight.load(), 272);
-        QVERIFY(f.controller.m_nModel != ModelNone);
+        QVERIFY(f.controller.m_nModel != protocol::ModelNone);
         f.controller.OnModelChanged(0);
-        QCOMPARE(f.controller.m_nModel.load(), int(ModelNone));
+        QCOMPARE(f.controller.m_nModel.load(), int(protocol::ModelNone));
         QCOMPARE(f.controller.m_nScreenWidth.load(), 480);
         QCOMPARE(f.controller.m_nScreenHeight.load(), 272);
         QCOMPARE(f.controller.m_nMaxBaud.load(), 115200);
@@ -171,7 +171,7 @@ private slots:
         f.controller.SendCommandText(QString(2050, QLatin1Char('a')));
         f.controller.SendCommandText(QStringLiteral("aa52cc33c33c"));
         QCOMPARE(f.prompts.Count(), 1);
-        QCOMPARE(f.prompts.Boxes().first().kind, app::BoxKind::Warning);
+        QCOMPARE(f.prompts.Boxes().first().kind, core::BoxKind::Warning);
         QCOMPARE(f.pty.ReadExactly(6, 2000), QByteArray::fromHex("aa52cc33c33c"));
         QVERIFY(!f.commandLog.Text().contains(QStringLiteral("aaaa")));
     }

@@ -1,6 +1,6 @@
-#include "link/LogSink.h"
+#include "core/LogSink.h"
 
-namespace comm {
+namespace core {
 
 void TextLogSink::Append(const QString& text)
 {
@@ -33,4 +33,4 @@ void TextLogSink::Clear()
     lastLength_ = 0;
 }
 
-}  // namespace comm
+}  // namespace core

@@ -1,4 +1,4 @@
-#include "link/PortMap.h"
+#include "comm/PortMap.h"
 
 namespace comm {
 

@@ -1,7 +1,7 @@
-#include "link/SerialLink.h"
+#include "comm/SerialLink.h"
 
-#include "app/Prompts.h"
-#include "link/PortMap.h"
+#include "comm/PortMap.h"
+#include "core/Prompts.h"
 
 #include <QDeadlineTimer>
 #include <QFileInfo>
@@ -39,17 +39,21 @@ QString PortNameFor(const QString& device)
 // owner always sees one byte at a time, in arrival order.
 class LinkDeliverer : public QObject {
 public:
-    explicit LinkDeliverer(app::IPrompts* prompts) : prompts_(prompts) {}
-
-    // Called on the monitor thread.
-    void PostBytes(ILinkOwner* owner, int port, const QByteArray& bytes)
+    LinkDeliverer(core::Prompts* prompts, std::atomic<qint64>* writtenAtReceipt)
+        : prompts_(prompts), writtenAtReceipt_(writtenAtReceipt)
     {
-        QMetaObject::invokeMethod(this, [this, owner, port, bytes] { Enqueue({owner, port, bytes, {}}); },
+    }
+
+    // Called on the monitor thread. `written`: how far the link's writes had
+    // gone out when these bytes were read.
+    void PostBytes(ILinkOwner* owner, int port, const QByteArray& bytes, qint64 written)
+    {
+        QMetaObject::invokeMethod(this, [this, owner, port, bytes, written] { Enqueue({owner, port, bytes, {}, written}); },
                                   Qt::QueuedConnection);
     }
     void PostLost(ILinkOwner* owner, int port, const QString& errorText)
     {
-        QMetaObject::invokeMethod(this, [this, owner, port, errorText] { Enqueue({owner, port, {}, errorText}); },
+        QMetaObject::invokeMethod(this, [this, owner, port, errorText] { Enqueue({owner, port, {}, errorText, 0}); },
                                   Qt::QueuedConnection);
     }
 
@@ -59,6 +63,7 @@ private:
         int port;
         QByteArray bytes;
         QString lostText;  // set for the notice that the port was lost
+        qint64 written;
     };
 
     void Enqueue(Entry e)
@@ -72,10 +77,12 @@ private:
             if (!head.lostText.isEmpty()) {
                 const Entry lost = head;
                 queue_.pop_front();
-                if (prompts_)
-                    prompts_->Message(app::BoxKind::Error, nullptr, lost.lostText);
+                // The owner first: a download waiting for the module ends
+                // now, not when the box is closed.
                 if (lost.owner)
                     lost.owner->OnLinkLost(lost.port);
+                if (prompts_)
+                    prompts_->Message(core::BoxKind::Error, nullptr, lost.lostText);
                 continue;
             }
             if (pos_ >= head.bytes.size()) {
@@ -86,13 +93,15 @@ private:
             const quint8 b = quint8(head.bytes.at(pos_++));
             ILinkOwner* owner = head.owner;
             const int port = head.port;
+            writtenAtReceipt_->store(head.written);
             if (owner)
                 owner->OnLinkByte(b, port);  // may spin the event loop; `head` may move
         }
         dispatching_ = false;
     }
 
-    app::IPrompts* prompts_;
+    core::Prompts* prompts_;
+    std::atomic<qint64>* writtenAtReceipt_;
     std::deque<Entry> queue_;
     qsizetype pos_ = 0;
     bool dispatching_ = false;
@@ -107,10 +116,18 @@ public:
         QString systemText;
     };
 
-    LinkWorker(LinkDeliverer* deliverer, ILinkOwner* owner, int portNumber, std::atomic<bool>* running)
-        : deliverer_(deliverer), owner_(owner), portNumber_(portNumber), running_(running)
+    // `written` counts the link's writes that have gone out; `base` is its
+    // value now, before this opening's first write.
+    LinkWorker(LinkDeliverer* deliverer, ILinkOwner* owner, int portNumber, std::atomic<bool>* running,
+               std::atomic<qint64>* written, qint64 base)
+        : deliverer_(deliverer), owner_(owner), portNumber_(portNumber), running_(running), written_(written),
+          base_(base)
     {
     }
+
+    // From any thread: drop what is queued instead of writing it, and stop
+    // waiting for it to go out.
+    void Abandon() { abandoned_ = true; }
 
     OpenResult Open(const QString& device, int baud, char parity, int dataBits, int stopBits)
     {
@@ -126,6 +143,7 @@ public:
         baud_ = baud > 0 ? baud : 9600;
         running_->store(true);
         connect(port_, &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError e) { OnError(e); });
+        connect(port_, &QSerialPort::bytesWritten, this, [this] { PublishWritten(); });
 
         // The line settings, in the order the tool has always applied them;
         // the first step that fails is reported and the rest are skipped.
@@ -175,35 +193,45 @@ public:
 
     void Write(const QByteArray& bytes)
     {
-        if (port_ && port_->isOpen() && !lost_)
+        accepted_ += bytes.size();
+        if (port_ && port_->isOpen() && !lost_ && !abandoned_)
             port_->write(bytes);
+        PublishWritten();
     }
 
     bool Flush(int timeoutMs)
     {
+        // In slices, so that an abandoned opening stops waiting at once.
+        constexpr int kSliceMs = 50;
         QDeadlineTimer deadline(timeoutMs);
-        while (port_ && port_->isOpen() && port_->bytesToWrite() > 0) {
-            if (!port_->waitForBytesWritten(int(qMax<qint64>(1, deadline.remainingTime()))) || deadline.hasExpired())
-                break;
+        while (port_ && port_->isOpen() && port_->bytesToWrite() > 0 && !abandoned_ && !deadline.hasExpired()) {
+            const bool wrote = port_->waitForBytesWritten(int(qBound<qint64>(1, deadline.remainingTime(), qint64(kSliceMs))));
+            PublishWritten();
+            if (!wrote && port_ && port_->error() != QSerialPort::TimeoutError)
+                break;  // the port failed
         }
         return !port_ || !port_->isOpen() || port_->bytesToWrite() == 0;
     }
 
     // Writes what is queued (bounded by the line time it needs), closes the
-    // port and ends the monitor thread.
+    // port and ends the monitor thread. An abandoned opening drops what is
+    // queued and what the device still holds instead.
     void Close()
     {
         if (port_ && port_->isOpen() && !lost_) {
             const qint64 pending = port_->bytesToWrite();
             Flush(int(pending * 11 * 1000 / baud_) + 2000);
 #ifdef Q_OS_UNIX
-            if (port_->bytesToWrite() == 0 && port_->handle() >= 0)
+            if (!abandoned_ && port_->bytesToWrite() == 0 && port_->handle() >= 0)
                 ::tcdrain(int(port_->handle()));
 #endif
+            if (abandoned_)
+                port_->clear(QSerialPort::Output);
             port_->close();
         }
         delete port_;
         port_ = nullptr;
+        PublishWritten();
         running_->store(false);
         QThread::currentThread()->quit();
     }
@@ -212,8 +240,17 @@ private:
     void OnReadyRead()
     {
         const QByteArray bytes = port_->readAll();
+        PublishWritten();
         if (!bytes.isEmpty())
-            deliverer_->PostBytes(owner_, portNumber_, bytes);
+            deliverer_->PostBytes(owner_, portNumber_, bytes, written_->load());
+    }
+
+    // Everything this opening was handed has gone out except what the port
+    // still holds; a closed or lost port holds nothing more.
+    void PublishWritten()
+    {
+        const qint64 held = port_ && port_->isOpen() && !lost_ ? port_->bytesToWrite() : 0;
+        written_->store(base_ + accepted_ - held);
     }
 
     void OnError(QSerialPort::SerialPortError e)
@@ -251,14 +288,19 @@ private:
         // open: close on the first one, report it once.
         lost_ = true;
         port_->close();
+        PublishWritten();
         running_->store(false);
-        deliverer_->PostLost(owner_, portNumber_, app::CommErrorText(QLatin1String(op), text, portNumber_));
+        deliverer_->PostLost(owner_, portNumber_, core::CommErrorText(QLatin1String(op), text, portNumber_));
     }
 
     LinkDeliverer* deliverer_;
     ILinkOwner* owner_;
     int portNumber_;
     std::atomic<bool>* running_;
+    std::atomic<qint64>* written_;
+    const qint64 base_;
+    qint64 accepted_ = 0;  // bytes handed to Write
+    std::atomic<bool> abandoned_{false};
     QSerialPort* port_ = nullptr;
     int baud_ = 9600;
     bool lost_ = false;
@@ -273,8 +315,8 @@ static void Join(QThread* thread, LinkWorker* worker)
     delete thread;
 }
 
-CSerialLink::CSerialLink(app::IPrompts* prompts, const PortMap* ports)
-    : prompts_(prompts), ports_(ports), deliverer_(new LinkDeliverer(prompts))
+CSerialLink::CSerialLink(core::Prompts* prompts, const PortMap* ports)
+    : prompts_(prompts), ports_(ports), deliverer_(new LinkDeliverer(prompts, &writtenAtReceipt_))
 {
 }
 
@@ -297,8 +339,16 @@ void CSerialLink::StopMonitor()
     {
         QMutexLocker lock(&mutex_);
         closing.swap(closing_);
+        joining_ += closing;  // still reachable by Abandon while they write out
     }
-    for (const auto& c : closing)
+    for (const auto& c : std::as_const(closing))
+        c.first->wait();
+    {
+        QMutexLocker lock(&mutex_);
+        for (const auto& c : std::as_const(closing))
+            joining_.removeOne(c);
+    }
+    for (const auto& c : std::as_const(closing))
         Join(c.first, c.second);
 }
 
@@ -319,10 +369,18 @@ int CSerialLink::OpenDevice(ILinkOwner* owner, const QString& device, int portNu
     // A reopening always passes through the closed state: the old monitor
     // writes what it was handed, closes its port and ends first.
     StopMonitor();
+    if (shutDown_)
+        return 0;
 
     auto* thread = new QThread;
     thread->setObjectName(QStringLiteral("serial monitor COM%1").arg(portNumber));
-    auto* worker = new LinkWorker(deliverer_, owner, portNumber, &monitorRunning_);
+    qint64 base;
+    {
+        QMutexLocker lock(&mutex_);
+        base = queued_;  // every earlier opening has written or dropped all it was handed
+    }
+    written_ = base;
+    auto* worker = new LinkWorker(deliverer_, owner, portNumber, &monitorRunning_, &written_, base);
     worker->moveToThread(thread);
     thread->start();
 
@@ -345,8 +403,8 @@ int CSerialLink::OpenDevice(ILinkOwner* owner, const QString& device, int portNu
     }
     opening.unlock();  // the box may wait for the window's thread, which may be opening too
     if (!result.failedStep.isEmpty() && prompts_)
-        prompts_->Message(app::BoxKind::Error, nullptr,
-                          app::CommErrorText(result.failedStep, result.systemText, portNumber));
+        prompts_->Message(core::BoxKind::Error, nullptr,
+                          core::CommErrorText(result.failedStep, result.systemText, portNumber));
     return 1;
 }
 
@@ -363,16 +421,42 @@ bool CSerialLink::StartMonitor()
     return true;
 }
 
-void CSerialLink::WriteBytes(const char* data, int count)
+qint64 CSerialLink::WriteBytes(const char* data, int count)
 {
-    if (count <= 0)
-        return;  // nothing to write; purging here would discard earlier writes still going out
     QMutexLocker lock(&mutex_);
-    if (!worker_)
-        return;
+    if (count <= 0 || !worker_)
+        return queued_;  // nothing to write; purging here would discard earlier writes still going out
     LinkWorker* worker = worker_;
     const QByteArray bytes(data, count);
+    queued_ += count;
     QMetaObject::invokeMethod(worker, [worker, bytes] { worker->Write(bytes); }, Qt::QueuedConnection);
+    return queued_;
+}
+
+qint64 CSerialLink::WrittenAtReceipt() const
+{
+    return writtenAtReceipt_.load();
+}
+
+void CSerialLink::Abandon()
+{
+    QMutexLocker lock(&mutex_);
+    // Openings still writing out before their close stop too.
+    for (const auto& c : std::as_const(closing_))
+        c.second->Abandon();
+    for (const auto& c : std::as_const(joining_))
+        c.second->Abandon();
+    if (!worker_)
+        return;
+    worker_->Abandon();
+    lock.unlock();
+    SignalClose();
+}
+
+void CSerialLink::ShutDown()
+{
+    shutDown_ = true;
+    Abandon();
 }
 
 void CSerialLink::SignalClose()

@@ -1,5 +1,5 @@
 // Time for the tool: wall-clock time for the log's time stamps, pauses for
-// workers, and timers. The tool uses RealClock; tests use a clock whose time
+// workers, and timers. The tool uses SystemClock; tests use a clock whose time
 // only moves when they say so.
 #pragma once
 
@@ -7,11 +7,11 @@
 #include <QObject>
 #include <functional>
 
-namespace app {
+namespace core {
 
-class IClock {
+class Clock {
 public:
-    virtual ~IClock() = default;
+    virtual ~Clock() = default;
 
     virtual QDateTime Now() = 0;
 
@@ -34,11 +34,11 @@ public:
 // "  %H:%M:%S  ": two spaces, the time, two spaces.
 QString TimeStampText(const QDateTime& t);
 
-class RealClock : public IClock {
+class SystemClock : public Clock {
 public:
     // Timers live on the thread of `host` (the window's thread).
-    explicit RealClock(QObject* host);
-    ~RealClock() override;
+    explicit SystemClock(QObject* host);
+    ~SystemClock() override;
 
     QDateTime Now() override;
     bool Pause(int ms, const std::function<bool()>& until = {}) override;
@@ -51,4 +51,4 @@ private:
     Impl* d;
 };
 
-}  // namespace app
+}  // namespace core

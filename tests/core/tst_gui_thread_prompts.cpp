@@ -10,7 +10,7 @@
 
 class RecordingPrompts : public testing::FakePrompts {
 public:
-    app::Answer Question(app::QuestionKind kind, QObject* owner, const QString& text) override
+    core::Answer Question(core::QuestionKind kind, QObject* owner, const QString& text) override
     {
         askedOn = QThread::currentThread();
         return testing::FakePrompts::Question(kind, owner, text);
@@ -38,35 +38,35 @@ private slots:
     void aWorkersQuestionIsAnsweredOnTheWindowsThread()
     {
         RecordingPrompts inner;
-        inner.QueueAnswer(app::Answer::No);
-        app::GuiThreadPrompts prompts(inner, QCoreApplication::instance());
+        inner.QueueAnswer(core::Answer::No);
+        core::GuiThreadPrompts prompts(inner, QCoreApplication::instance());
         std::atomic<int> answer{-1};
         QThread* worker = QThread::create([&] {
-            answer = int(prompts.Question(app::QuestionKind::YesNoWarning, nullptr, QStringLiteral("?")));
+            answer = int(prompts.Question(core::QuestionKind::YesNoWarning, nullptr, QStringLiteral("?")));
         });
         worker->start();
         QVERIFY(testing::WaitFor([&] { return answer != -1; }));
         worker->wait();
         delete worker;
-        QCOMPARE(answer.load(), int(app::Answer::No));
+        QCOMPARE(answer.load(), int(core::Answer::No));
         QCOMPARE(inner.askedOn, QThread::currentThread());
     }
 
     void afterShutDownAWorkerGetsCancelInsteadOfWaiting()
     {
         testing::FakePrompts inner;
-        app::GuiThreadPrompts prompts(inner, QCoreApplication::instance());
+        core::GuiThreadPrompts prompts(inner, QCoreApplication::instance());
         prompts.ShutDown();
-        app::Answer answer = app::Answer::Yes;
+        core::Answer answer = core::Answer::Yes;
         // The window's thread serves no events here: only the shut-down can end the wait.
         QThread* worker = QThread::create([&] {
-            answer = prompts.Question(app::QuestionKind::YesNoCancelQuestion, nullptr, QStringLiteral("?"));
-            prompts.Message(app::BoxKind::Plain, nullptr, QStringLiteral("x"));
+            answer = prompts.Question(core::QuestionKind::YesNoCancelQuestion, nullptr, QStringLiteral("?"));
+            prompts.Message(core::BoxKind::Plain, nullptr, QStringLiteral("x"));
         });
         worker->start();
         QVERIFY(worker->wait(5000));
         delete worker;
-        QCOMPARE(answer, app::Answer::Cancel);
+        QCOMPARE(answer, core::Answer::Cancel);
         // The calls queued for the window come to nothing when it serves them late.
         QCoreApplication::processEvents();
         QCOMPARE(inner.Count(), 0);
@@ -76,10 +76,10 @@ private slots:
     {
         testing::FakePrompts inner;
         DeafWindow window;
-        app::GuiThreadPrompts prompts(inner, &window);
+        core::GuiThreadPrompts prompts(inner, &window);
         std::atomic<bool> returned{false};
         QThread* worker = QThread::create([&] {
-            prompts.Message(app::BoxKind::Plain, nullptr, QStringLiteral("下载完成！"));
+            prompts.Message(core::BoxKind::Plain, nullptr, QStringLiteral("下载完成！"));
             returned = true;
         });
         worker->start();

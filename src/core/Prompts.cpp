@@ -1,4 +1,4 @@
-#include "app/Prompts.h"
+#include "core/Prompts.h"
 
 #include <QMetaObject>
 #include <QThread>
@@ -6,7 +6,7 @@
 #include <memory>
 #include <mutex>
 
-namespace app {
+namespace core {
 
 // What a waiting worker and the window's thread share: the shut-down flag
 // and the wake-up of waiting workers.
@@ -16,7 +16,7 @@ struct GuiThreadPrompts::Shared {
     bool shutDown = false;
 };
 
-GuiThreadPrompts::GuiThreadPrompts(IPrompts& inner, QObject* guiContext)
+GuiThreadPrompts::GuiThreadPrompts(Prompts& inner, QObject* guiContext)
     : inner_(inner), gui_(guiContext), shared_(std::make_shared<Shared>())
 {
 }
@@ -84,9 +84,9 @@ Answer GuiThreadPrompts::Question(QuestionKind kind, QObject* owner, const QStri
     return Ask<Answer>(Answer::Cancel, [this, kind, owner, text] { return inner_.Question(kind, owner, text); });
 }
 
-std::optional<proto::ColorRef> GuiThreadPrompts::PickColor(QObject* owner, proto::ColorRef initial)
+std::optional<protocol::ColorRef> GuiThreadPrompts::PickColor(QObject* owner, protocol::ColorRef initial)
 {
-    return Ask<std::optional<proto::ColorRef>>(std::nullopt, [this, owner, initial] { return inner_.PickColor(owner, initial); });
+    return Ask<std::optional<protocol::ColorRef>>(std::nullopt, [this, owner, initial] { return inner_.PickColor(owner, initial); });
 }
 
 QStringList GuiThreadPrompts::OpenFiles(QObject* owner, const QString& filter)
@@ -121,4 +121,4 @@ QString CommErrorText(const QString& operation, const QString& systemText, int p
         .arg(portNumber);
 }
 
-}  // namespace app
+}  // namespace core

@@ -1,9 +1,9 @@
 // Bytes from the module: what the receive log shows, what goes back on the
 // wire, and the link state afterwards.
-#include "link/LinkController.h"
-#include "link/PortMap.h"
-#include "link/PseudoTerminal.h"
-#include "link/ReportHandler.h"
+#include "comm/LinkController.h"
+#include "comm/PortMap.h"
+#include "comm/PseudoTerminal.h"
+#include "comm/ReportHandler.h"
 #include "support/LinkOnPty.h"
 #include "support/FakeClock.h"
 #include "support/FakePrompts.h"
@@ -136,7 +136,7 @@ private slots:
         f.handler.m_bShowData = true;
         f.Feed(QByteArray::fromHex("aaf0"));
         QCOMPARE(f.prompts.Texts(), QStringList{QStringLiteral("触摸屏校准完毕！")});
-        QCOMPARE(f.prompts.Boxes().first().kind, app::BoxKind::Plain);
+        QCOMPARE(f.prompts.Boxes().first().kind, core::BoxKind::Plain);
         QCOMPARE(f.prompts.Boxes().first().owner, QStringLiteral("main"));
         QCOMPARE(f.receiveLog.Text(), QStringLiteral("AA F0 "));
     }

@@ -34,6 +34,8 @@ public:
     QByteArray Read(int maxBytes, int timeoutMs);
     // Reads until n bytes have come or timeoutMs has passed.
     QByteArray ReadExactly(int n, int timeoutMs);
+    // Reads whatever comes until nothing has come for quietMs.
+    QByteArray ReadUntilQuiet(int quietMs);
     // Writes all bytes (waiting while the slave's input is full); false on error.
     bool Write(const QByteArray& bytes);
 

@@ -1,11 +1,12 @@
 // The serial link over a real pseudo-terminal: what the far end receives, and
 // what the owner is handed.
-#include "link/PseudoTerminal.h"
-#include "link/SerialLink.h"
+#include "comm/PseudoTerminal.h"
+#include "comm/SerialLink.h"
 #include "support/FakePrompts.h"
 #include "support/Wait.h"
 
 #include <QEventLoop>
+#include <QSerialPort>
 #include <QThread>
 #include <QtTest>
 #include <thread>
@@ -237,12 +238,99 @@ private slots:
         QTest::qWait(100);  // errors keep coming only if the port stayed open
         QCOMPARE(owner.lost, 1);
         QCOMPARE(prompts.Count(), 1);
-        QCOMPARE(prompts.Boxes().first().kind, app::BoxKind::Error);
+        QCOMPARE(prompts.Boxes().first().kind, core::BoxKind::Error);
         QVERIFY(prompts.LastText().startsWith(QStringLiteral("WARNING:  ReadFile() Failed with the following error: \n")));
         QVERIFY(prompts.LastText().endsWith(QStringLiteral("\nPort: 1\n")));
         QVERIFY(!link.IsOpen());
         link.WriteBytes(QByteArray("\xAA\x00", 2));  // no crash, nothing to write to
         link.SignalClose();
+    }
+
+    // A module that answers at a gap in a long write: its answer is read
+    // while most of the write still waits to go out, and the owner can tell.
+    void anAnswerReadBeforeAWriteHasGoneOutComesBelowTheWritesMark()
+    {
+        Monitored m;
+        QCOMPARE(m.opened, 1);
+        QList<qint64> seen;
+        m.owner.onByte = [&](quint8) { seen << m.link.WrittenAtReceipt(); };
+        const QByteArray big(300000, char(0x5A));
+        const qint64 before = m.link.WriteBytes(QByteArray(1, char(0x01)));
+        const qint64 mark = m.link.WriteBytes(big);
+        QCOMPARE(mark, before + big.size());
+        QCOMPARE(m.pty.ReadExactly(1001, 5000).size(), 1001);  // the far end takes a little, then answers
+        QVERIFY(m.pty.Write(QByteArray(1, char(0x55))));
+        QVERIFY(WaitFor([&] { return seen.size() == 1; }));
+        QVERIFY2(seen[0] < mark, qPrintable(QString::number(seen[0])));
+        QCOMPARE(m.pty.ReadExactly(big.size() - 1000, 10000).size(), big.size() - 1000);
+        QVERIFY(m.pty.Write(QByteArray(1, char(0x73))));  // an answer after the whole write
+        QVERIFY(WaitFor([&] { return seen.size() == 2; }));
+        QCOMPARE(seen[1], mark);
+        // Writes with no port open add nothing to the sequence.
+        m.link.SignalClose();
+        QCOMPARE(m.link.WriteBytes(big), mark);
+    }
+
+    // A download cut off: the rest of a long write is dropped, not written,
+    // and the device is free again at once, also when the close had already
+    // begun writing out what was queued.
+    void abandoningDropsWhatIsQueuedAndFreesTheDeviceAtOnce_data()
+    {
+        QTest::addColumn<bool>("closing");
+        QTest::newRow("while open") << false;
+        QTest::newRow("while the close writes out") << true;
+    }
+    void abandoningDropsWhatIsQueuedAndFreesTheDeviceAtOnce()
+    {
+        QFETCH(bool, closing);
+        Monitored m;
+        QCOMPARE(m.opened, 1);
+        const QByteArray big(1000000, char(0x5A));  // 95 s of line time at 115200
+        const qint64 mark = m.link.WriteBytes(big);
+        QCOMPARE(m.pty.ReadExactly(1000, 5000).size(), 1000);
+        if (closing)
+            m.link.SignalClose();
+        m.link.Abandon();
+        QSerialPort second;
+        second.setPortName(m.pty.SlavePath());
+        QVERIFY(WaitFor([&] { return second.open(QIODevice::ReadWrite); }, 2000));
+        second.close();
+        // At most what the device held already; never the rest of the write.
+        const qsizetype after = m.pty.ReadUntilQuiet(100).size();
+        QVERIFY2(after < 65536, qPrintable(QString::number(after)));
+        // The next opening works as usual and continues the sequence.
+        QCOMPARE(Open(m.link, m.owner, m.pty), 1);
+        QCOMPARE(m.link.WriteBytes(QByteArray(3, char(0x01))), mark + 3);
+        QCOMPARE(m.pty.ReadExactly(3, 2000), QByteArray(3, char(0x01)));
+    }
+
+    // A download's reopening waits for the old opening to write out; the
+    // cancel button during that wait frees it at once.
+    void anOpeningWaitingForACloseToWriteOutGoesOnWhenAbandoned()
+    {
+        Monitored m;
+        QCOMPARE(m.opened, 1);
+        m.link.WriteBytes(QByteArray(1000000, char(0x5A)));  // 95 s of line time at 115200
+        QCOMPARE(m.pty.ReadExactly(1000, 5000).size(), 1000);
+        std::atomic<int> reopened{-1};
+        std::thread opening([&] { reopened = Open(m.link, m.owner, m.pty); });
+        QVERIFY(!WaitFor([&] { return reopened != -1; }, 200));  // still writing out
+        m.link.Abandon();
+        const bool done = WaitFor([&] { return reopened != -1; }, 2000);
+        if (!done)
+            m.pty.ReadUntilQuiet(500);  // let the old opening finish, so that the test can end
+        opening.join();
+        QVERIFY(done);
+        QCOMPARE(reopened.load(), 1);
+    }
+
+    void aShutDownLinkOpensNoMore()
+    {
+        Monitored m;
+        QCOMPARE(m.opened, 1);
+        m.link.ShutDown();
+        QCOMPARE(Open(m.link, m.owner, m.pty), 0);
+        QVERIFY(m.link.IsShutDown());
     }
 
     void reopeningWhileMonitoringClosesTheOldOpeningFirst()

@@ -1,8 +1,8 @@
-#include "link/LinkController.h"
+#include "comm/LinkController.h"
 
-#include "app/Clock.h"
-#include "app/Prompts.h"
-#include "link/PortMap.h"
+#include "comm/PortMap.h"
+#include "core/Clock.h"
+#include "core/Prompts.h"
 #include "protocol/CommandText.h"
 #include "protocol/Frames.h"
 
@@ -11,31 +11,9 @@
 
 namespace comm {
 
-namespace {
-const ModelInfo kModels[] = {
-    {"VK-320A", ModelVK320A, 115200, 320, 240},
-    {"VK-480B", ModelVK480B, 115200, 480, 272},
-};
-}  // namespace
-
-const ModelInfo* ModelForIndex(int index)
+LinkController::LinkController(core::Prompts& prompts, core::Clock& clock, const PortMap* ports, QObject* parent)
+    : QObject(parent), m_link(&prompts, ports), activePrompts_(&prompts), clock_(clock), ports_(ports)
 {
-    return index == 1 || index == 2 ? &kModels[index - 1] : nullptr;
-}
-
-int BaudIndex(int baud)
-{
-    for (int i = 0; i < 5; ++i)
-        if (kBaudRates[i] == baud)
-            return i;
-    return -1;
-}
-
-LinkController::LinkController(app::IPrompts& prompts, app::IClock& clock, const PortMap* ports, QObject* parent)
-    : QObject(parent), m_link(&prompts, ports), prompts_(prompts), clock_(clock), ports_(ports)
-{
-    statusText_ = ClosedStatusText();
-    portCaption_ = QStringLiteral("打开串口");
 }
 
 LinkController::~LinkController()
@@ -43,7 +21,7 @@ LinkController::~LinkController()
     StopSecondsTimer();
 }
 
-void LinkController::SetLogs(ILogSink* commandLog, ILogSink* receiveLog)
+void LinkController::SetLogs(core::LogSink* commandLog, core::LogSink* receiveLog)
 {
     commandLog_ = commandLog;
     receiveLog_ = receiveLog;
@@ -61,14 +39,12 @@ QString LinkController::OpenStatusText(int port, int baud)
 
 QString LinkController::StatusText() const
 {
-    QMutexLocker lock(&textMutex_);
-    return statusText_;
+    return m_bPortOpen ? OpenStatusText(m_nPort, m_nBaud) : ClosedStatusText();
 }
 
 QString LinkController::PortButtonCaption() const
 {
-    QMutexLocker lock(&textMutex_);
-    return portCaption_;
+    return m_bPortOpen ? QStringLiteral("关闭串口") : QStringLiteral("打开串口");
 }
 
 QString LinkController::DeviceDescription() const
@@ -77,22 +53,16 @@ QString LinkController::DeviceDescription() const
     return QStringLiteral("COM%1 = %2").arg(port).arg(ports_ ? ports_->DeviceFor(port) : PortMap::DefaultDevice(port));
 }
 
-void LinkController::SetStatus(const QString& text)
+void LinkController::SetPortOpen(bool open)
 {
-    {
-        QMutexLocker lock(&textMutex_);
-        statusText_ = text;
-    }
-    emit StatusTextChanged(text);
+    m_bPortOpen = open ? 1 : 0;
+    emit PortStateChanged();
 }
 
-void LinkController::SetCaption(const QString& caption)
+void LinkController::ClosePort()
 {
-    {
-        QMutexLocker lock(&textMutex_);
-        portCaption_ = caption;
-    }
-    emit PortButtonCaptionChanged(caption);
+    SetPortOpen(false);
+    m_link.SignalClose();
 }
 
 QString LinkController::StampNow()
@@ -100,12 +70,12 @@ QString LinkController::StampNow()
     const QDateTime now = clock_.Now();
     QMutexLocker lock(&textMutex_);
     m_timeStamp = now;
-    return app::TimeStampText(now);
+    return core::TimeStampText(now);
 }
 
 void LinkController::AppendToLog(Log log, const QString& text)
 {
-    ILogSink* sink = log == Log::Command ? commandLog_ : receiveLog_;
+    core::LogSink* sink = log == Log::Command ? commandLog_ : receiveLog_;
     if (!sink || text.isEmpty())
         return;
     if (thread() == QThread::currentThread())
@@ -114,10 +84,10 @@ void LinkController::AppendToLog(Log log, const QString& text)
         QMetaObject::invokeMethod(this, [sink, text] { sink->Append(text); }, Qt::QueuedConnection);
 }
 
-bool LinkController::SendBuilt(const proto::Built& built)
+bool LinkController::SendBuilt(const protocol::Built& built)
 {
     if (!built.ok()) {
-        prompts_.Message(app::BoxKind::Warning, nullptr, built.error);
+        Prompts().Message(core::BoxKind::Warning, nullptr, built.error);
         return false;
     }
     SendCommandText(built.text);
@@ -126,10 +96,10 @@ bool LinkController::SendBuilt(const proto::Built& built)
 
 void LinkController::SendCommandText(const QString& text)
 {
-    const proto::Conversion c = proto::ConvertCommandText(text);
+    const protocol::Conversion c = protocol::ConvertCommandText(text);
     if (c.tooLong) {
         // Refused whole: half a command would leave the module mid-frame.
-        prompts_.Message(app::BoxKind::Warning, nullptr, proto::TooLongMessage());
+        Prompts().Message(core::BoxKind::Warning, nullptr, protocol::TooLongMessage());
         return;
     }
     if (m_bShowCommands)
@@ -147,20 +117,66 @@ void LinkController::ReopenPort()
 {
     if (OpenWithCurrentSettings()) {
         m_link.StartMonitor();
-        m_bPortOpen = 1;
-        SetStatus(OpenStatusText(m_nPort, m_nBaud));
+        SetPortOpen(true);
         return;
     }
-    prompts_.Message(app::BoxKind::Warning, nullptr, QStringLiteral("没有发现串口或串口被占用"));
-    m_bPortOpen = 0;
-    SetStatus(ClosedStatusText());
-    SetCaption(QStringLiteral("打开串口"));
+    SetPortOpen(false);
+    if (!m_link.IsShutDown())
+        Prompts().Message(core::BoxKind::Warning, nullptr, QStringLiteral("没有发现串口或串口被占用"));
 }
 
 void LinkController::RecoverFromTimeout()
 {
-    AppendToLog(Log::Receive, QStringLiteral("          下载超时！！！请重启串口模组！！！\r\n"));
-    m_link.SignalClose();
+    Recover(QStringLiteral("          下载超时！！！请重启串口模组！！！\r\n"), false);
+}
+
+void LinkController::RecoverFromCutShort()
+{
+    Recover(QStringLiteral("          下载被截断！！！请重启串口模组！！！\r\n"), true);
+    if (m_bPortOpen)
+        SendCommandText(protocol::cmd::Acknowledge().text);
+}
+
+void LinkController::RecoverFromCancel()
+{
+    Recover(QStringLiteral("          下载已取消！\r\n"), true);
+}
+
+void LinkController::SetDownloadRunning(bool running)
+{
+    if (running)
+        stopRequest_ = DownloadStop::None;
+    m_bDownloadRunning = running;
+    emit DownloadRunningChanged(running);
+}
+
+void LinkController::CancelDownload()
+{
+    if (!m_bDownloadRunning)
+        return;
+    stopRequest_ = DownloadStop::Cancel;
+    SetPortOpen(false);
+    m_link.Abandon();  // a long write stops now, not when it has gone out
+    clock_.Wake();
+}
+
+void LinkController::StopForExit()
+{
+    static core::NoDialogPrompts nobody;
+    activePrompts_ = &nobody;
+    stopRequest_ = DownloadStop::Exit;
+    SetPortOpen(false);
+    m_link.ShutDown();
+    clock_.Wake();
+}
+
+void LinkController::Recover(const QString& logText, bool dropQueued)
+{
+    AppendToLog(Log::Receive, logText);
+    if (dropQueued)
+        m_link.Abandon();
+    else
+        m_link.SignalClose();
     ReopenPort();
     SetProgressPosition(0);
     SetProgressText(QString());
@@ -170,7 +186,7 @@ bool LinkController::CheckIdle(QObject* owner)
 {
     if (m_bLinkIdle && !m_bDownloadRunning)
         return true;
-    prompts_.Message(app::BoxKind::Plain, owner, QStringLiteral("串口忙！"));
+    Prompts().Message(core::BoxKind::Plain, owner, QStringLiteral("串口忙！"));
     return false;
 }
 
@@ -178,7 +194,7 @@ bool LinkController::CheckPortOpen()
 {
     if (m_bPortOpen)
         return true;
-    prompts_.Message(app::BoxKind::Warning, nullptr, QStringLiteral("串口没有打开，请打开串口！"));
+    Prompts().Message(core::BoxKind::Warning, nullptr, QStringLiteral("串口没有打开，请打开串口！"));
     return false;
 }
 
@@ -186,42 +202,30 @@ bool LinkController::CheckPaletteSet()
 {
     if (m_bPaletteSet)
         return true;
-    prompts_.Message(app::BoxKind::Warning, nullptr, QStringLiteral("请先设置调色板！"));
+    Prompts().Message(core::BoxKind::Warning, nullptr, QStringLiteral("请先设置调色板！"));
     return false;
 }
 
 void LinkController::OnOpenClosePort()
 {
-    if (m_nModel == ModelNone) {
-        prompts_.Message(app::BoxKind::Plain, boxOwner_, QStringLiteral("请先选择模组型号！"));
+    if (m_nModel == protocol::ModelNone) {
+        Prompts().Message(core::BoxKind::Plain, boxOwner_, QStringLiteral("请先选择模组型号！"));
         return;
     }
     if (!CheckIdle(boxOwner_))
         return;
     if (m_bPortOpen) {
-        m_bPortOpen = 0;
-        m_link.SignalClose();
-        SetCaption(QStringLiteral("打开串口"));
-        SetStatus(ClosedStatusText());
+        ClosePort();
         return;
     }
-    if (OpenWithCurrentSettings()) {
-        m_link.StartMonitor();
-        m_bPortOpen = 1;
-        SetCaption(QStringLiteral("关闭串口"));
-        SetStatus(OpenStatusText(m_nPort, m_nBaud));
-        return;
-    }
-    prompts_.Message(app::BoxKind::Warning, nullptr, QStringLiteral("没有发现串口或串口被占用"));
-    m_bPortOpen = 0;
-    SetStatus(ClosedStatusText());
+    ReopenPort();
 }
 
 void LinkController::OnPortChanged(int index)
 {
     if (m_bPortOpen) {
         emit PortSelectionChanged(m_nPort - 1);
-        prompts_.Message(app::BoxKind::Warning, nullptr, QStringLiteral("请先关闭串口！"));
+        Prompts().Message(core::BoxKind::Warning, nullptr, QStringLiteral("请先关闭串口！"));
         return;
     }
     if (index >= 0 && index < kLastCom) {
@@ -235,16 +239,16 @@ void LinkController::OnBaudChanged(int index)
     if (!m_bPortOpen) {
         // The list goes back to the rate in use: the next opening uses that
         // rate, and the list must not show another one.
-        emit BaudSelectionChanged(BaudIndex(m_nBaud));
-        prompts_.Message(app::BoxKind::Warning, nullptr, QStringLiteral("串口没有打开，请打开串口！"));
+        emit BaudSelectionChanged(protocol::LineRateIndex(m_nBaud));
+        Prompts().Message(core::BoxKind::Warning, nullptr, QStringLiteral("串口没有打开，请打开串口！"));
         return;
     }
     if (index < 0 || index > 4)
         return;
-    m_nBaud = kBaudRates[index];
+    m_nBaud = protocol::kLineRates[index];
     // Queued while the port still runs at the old rate, so the module hears
     // it at the old rate; the link writes it before it closes the port.
-    SendCommandText(proto::cmd::BaudRate(index + 3).text);
+    SendCommandText(protocol::cmd::BaudRate(index + 3).text);
     m_link.SignalClose();
     ReopenPort();
 }
@@ -252,10 +256,10 @@ void LinkController::OnBaudChanged(int index)
 void LinkController::OnModelChanged(int index)
 {
     if (index == 0) {
-        m_nModel = ModelNone;
+        m_nModel = protocol::ModelNone;
         return;
     }
-    if (const ModelInfo* m = ModelForIndex(index)) {
+    if (const protocol::ModelInfo* m = protocol::ModelForCode(index)) {
         m_nModel = m->code;
         m_nMaxBaud = m->maxBaud;
         m_nScreenWidth = m->width;
@@ -302,9 +306,10 @@ void LinkController::OnLinkByte(quint8 byte, int)
 
 void LinkController::OnLinkLost(int)
 {
-    m_bPortOpen = 0;
-    SetCaption(QStringLiteral("打开串口"));
-    SetStatus(ClosedStatusText());
+    if (m_link.IsOpen())
+        return;  // an older opening's notice: the port has been opened again since
+    SetPortOpen(false);
+    clock_.Wake();  // a download waiting for the module ends now
 }
 
 }  // namespace comm

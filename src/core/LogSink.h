@@ -5,11 +5,11 @@
 
 #include <QString>
 
-namespace comm {
+namespace core {
 
-class ILogSink {
+class LogSink {
 public:
-    virtual ~ILogSink() = default;
+    virtual ~LogSink() = default;
     // Adds text at the end; "\r\n" ends a line.
     virtual void Append(const QString& text) = 0;
     // Lines as the log shows them, wrapped lines included.
@@ -20,7 +20,7 @@ public:
 
 // A log held as text. Lines wrap at `wrapColumns` characters when it is
 // above 0 (a stand-in for the window's wrapping).
-class TextLogSink : public ILogSink {
+class TextLogSink : public LogSink {
 public:
     explicit TextLogSink(int wrapColumns = 0) : wrap_(wrapColumns) {}
     void Append(const QString& text) override;
@@ -35,4 +35,4 @@ private:
     int lastLength_ = 0; // characters on the last line
 };
 
-}  // namespace comm
+}  // namespace core

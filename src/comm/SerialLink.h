@@ -24,8 +24,8 @@
 
 class QThread;
 
-namespace app {
-class IPrompts;
+namespace core {
+class Prompts;
 }
 
 namespace comm {
@@ -52,7 +52,7 @@ public:
     // Errors of port operations are shown through `prompts` as
     // "Application Error" boxes (none when null). `ports` maps COM numbers
     // to devices (the defaults when null).
-    explicit CSerialLink(app::IPrompts* prompts = nullptr, const PortMap* ports = nullptr);
+    explicit CSerialLink(core::Prompts* prompts = nullptr, const PortMap* ports = nullptr);
     virtual ~CSerialLink();
 
     CSerialLink(const CSerialLink&) = delete;
@@ -72,12 +72,28 @@ public:
     bool StartMonitor();
 
     // Queues bytes for the port and returns at once. A write larger than the
-    // opening's write capacity is still taken whole.
-    void WriteBytes(const char* data, int count);
-    void WriteBytes(const QByteArray& bytes) { WriteBytes(bytes.constData(), int(bytes.size())); }
+    // opening's write capacity is still taken whole. Returns the write mark:
+    // the number of bytes handed over through the link so far, this write's
+    // included (a write with no port open is dropped and adds none).
+    qint64 WriteBytes(const char* data, int count);
+    qint64 WriteBytes(const QByteArray& bytes) { return WriteBytes(bytes.constData(), int(bytes.size())); }
+
+    // For the owner's handler of a received byte: how many of the bytes
+    // handed over had gone out (to the device, or dropped with a closed or
+    // lost opening) when that byte was read. Below a write's mark, the far
+    // end answered before the write was all out.
+    qint64 WrittenAtReceipt() const;
 
     // Asks the monitor thread to write what is queued, close the port and end.
     void SignalClose();
+
+    // Closes the current opening at once: what is queued and what the device
+    // still holds are dropped, not written (a download cut off). Openings
+    // still writing out before their close stop as well.
+    void Abandon();
+    // Abandon, and refuse every later opening: the program is ending.
+    void ShutDown();
+    bool IsShutDown() const { return shutDown_.load(); }
 
     // Waits until everything queued so far has been handed to the device.
     bool WaitUntilWritten(int timeoutMs);
@@ -91,7 +107,7 @@ public:
 private:
     void StopMonitor();
 
-    app::IPrompts* prompts_;
+    core::Prompts* prompts_;
     const PortMap* ports_;
     LinkDeliverer* deliverer_;  // lives on the creating thread
 
@@ -100,8 +116,13 @@ private:
     QThread* thread_ = nullptr;
     LinkWorker* worker_ = nullptr;
     QVector<QPair<QThread*, LinkWorker*>> closing_;  // signalled to close, not yet joined
+    QVector<QPair<QThread*, LinkWorker*>> joining_;  // being joined by an opening or the destructor
     QString device_;
     std::atomic<bool> monitorRunning_{false};
+    std::atomic<bool> shutDown_{false};
+    qint64 queued_ = 0;                       // write sequence handed over (guarded by mutex_)
+    std::atomic<qint64> written_{0};          // of it, gone out (kept by the current opening)
+    std::atomic<qint64> writtenAtReceipt_{0}; // `written_` when the byte being delivered was read
     int portNumber_ = 0;
     int writeCapacity_ = 0;
     quint32 eventMask_ = 0;

@@ -1,21 +1,21 @@
-#include "link/ReportHandler.h"
+#include "comm/ReportHandler.h"
 
-#include "app/Clock.h"
-#include "app/Prompts.h"
-#include "link/LinkController.h"
-#include "link/LogSink.h"
+#include "comm/LinkController.h"
+#include "core/Clock.h"
+#include "core/LogSink.h"
+#include "core/Prompts.h"
 #include "protocol/Frames.h"
 #include "protocol/Reports.h"
 
 namespace comm {
 
-using namespace proto;
+using namespace protocol;
 
 ReportHandler::ReportHandler(LinkController& controller) : c_(controller) {}
 
 void ReportHandler::Log(const QString& text)
 {
-    if (ILogSink* log = c_.ReceiveLogSink())
+    if (core::LogSink* log = c_.ReceiveLogSink())
         log->Append(text);
 }
 
@@ -29,6 +29,7 @@ void ReportHandler::Acknowledge(bool completes)
 {
     c_.SendCommandText(cmd::Acknowledge().text);
     if (completes) {
+        c_.m_nWrittenAtReport = c_.m_link.WrittenAtReceipt();
         c_.m_bLinkIdle = 1;
         c_.Clock().Wake();  // a download waiting for the report may go on
         c_.Clock().Pause(5);
@@ -60,7 +61,7 @@ void ReportHandler::HexMode(quint8 byte)
         }
     }
     if (Matches(kCalibrationDone, m_prevByte, m_curByte))
-        c_.Prompts().Message(app::BoxKind::Plain, c_.BoxOwner(), QStringLiteral("触摸屏校准完毕！"));
+        c_.Prompts().Message(core::BoxKind::Plain, c_.BoxOwner(), QStringLiteral("触摸屏校准完毕！"));
     m_prevByte = m_curByte;
     Log(QString::asprintf("%02X ", byte));
 }
@@ -120,7 +121,7 @@ void ReportHandler::PlainMode(quint8 byte)
 
 void ReportHandler::ApplyLineLimit()
 {
-    ILogSink* log = c_.ReceiveLogSink();
+    core::LogSink* log = c_.ReceiveLogSink();
     if (log && log->LineCount() > kMaxLogLines) {
         log->Clear();
         log->Append(QStringLiteral("记录区数据过多，自动清空！\r\n"));

@@ -12,7 +12,6 @@
 namespace comm {
 
 class LinkController;
-class ILogSink;
 
 class ReportHandler {
 public:

@@ -13,7 +13,7 @@
 #include <memory>
 #include <optional>
 
-namespace app {
+namespace core {
 
 enum class BoxKind {
     Warning,  // the application's box: exclamation icon, OK, application title
@@ -28,15 +28,15 @@ enum class QuestionKind {
 
 enum class Answer { Yes, No, Cancel };
 
-class IPrompts {
+class Prompts {
 public:
-    virtual ~IPrompts() = default;
+    virtual ~Prompts() = default;
 
     // owner: the window a plain box belongs to (nullptr: the application).
     virtual void Message(BoxKind kind, QObject* owner, const QString& text) = 0;
     virtual Answer Question(QuestionKind kind, QObject* owner, const QString& text) = 0;
     // The colour dialog, starting at the given colour; nullopt when cancelled.
-    virtual std::optional<proto::ColorRef> PickColor(QObject* owner, proto::ColorRef initial) = 0;
+    virtual std::optional<protocol::ColorRef> PickColor(QObject* owner, protocol::ColorRef initial) = 0;
     // filter: a Qt name filter such as "bmp图片文件(*.bmp)". Empty on cancel.
     virtual QStringList OpenFiles(QObject* owner, const QString& filter) = 0;
     virtual QString OpenFile(QObject* owner, const QString& filter) = 0;
@@ -48,11 +48,11 @@ public:
 
 // Prompts with nobody to ask (command line, benchmarks): boxes go nowhere,
 // questions get "no", and no file, folder, colour or slot is chosen.
-class NoDialogPrompts : public IPrompts {
+class NoDialogPrompts : public Prompts {
 public:
     void Message(BoxKind, QObject*, const QString&) override {}
     Answer Question(QuestionKind, QObject*, const QString&) override { return Answer::No; }
-    std::optional<proto::ColorRef> PickColor(QObject*, proto::ColorRef) override { return std::nullopt; }
+    std::optional<protocol::ColorRef> PickColor(QObject*, protocol::ColorRef) override { return std::nullopt; }
     QStringList OpenFiles(QObject*, const QString&) override { return {}; }
     QString OpenFile(QObject*, const QString&) override { return {}; }
     QString SaveFile(QObject*, const QString&) override { return {}; }
@@ -64,9 +64,9 @@ public:
 // `guiContext` (the window's thread) and the caller waits for the answer.
 // Once the window's thread has stopped serving boxes (ShutDown), a worker
 // that asks gets "cancel" at once instead of waiting for ever.
-class GuiThreadPrompts : public IPrompts {
+class GuiThreadPrompts : public Prompts {
 public:
-    GuiThreadPrompts(IPrompts& inner, QObject* guiContext);
+    GuiThreadPrompts(Prompts& inner, QObject* guiContext);
     ~GuiThreadPrompts() override;
 
     // The window's event loop has ended: no box will be shown any more.
@@ -74,7 +74,7 @@ public:
 
     void Message(BoxKind kind, QObject* owner, const QString& text) override;
     Answer Question(QuestionKind kind, QObject* owner, const QString& text) override;
-    std::optional<proto::ColorRef> PickColor(QObject* owner, proto::ColorRef initial) override;
+    std::optional<protocol::ColorRef> PickColor(QObject* owner, protocol::ColorRef initial) override;
     QStringList OpenFiles(QObject* owner, const QString& filter) override;
     QString OpenFile(QObject* owner, const QString& filter) override;
     QString SaveFile(QObject* owner, const QString& filter) override;
@@ -86,7 +86,7 @@ private:
     R Ask(R fallback, std::function<R()> fn);
 
     struct Shared;
-    IPrompts& inner_;
+    Prompts& inner_;
     QObject* gui_;
     // Shared with the calls still queued for the window's thread, which
     // may outlive these prompts.
@@ -96,4 +96,4 @@ private:
 // Formats the "Application Error" text for a failed port operation.
 QString CommErrorText(const QString& operation, const QString& systemText, int portNumber);
 
-}  // namespace app
+}  // namespace core

@@ -1,0 +1,21 @@
+// The line rates a module runs at: the one table, in the order of the
+// window's list. A rate's code on the wire is its place in the table plus 3.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace protocol {
+
+inline constexpr int kLineRates[] = {9600, 19200, 38400, 57600, 115200};
+inline constexpr int kLineRateCount = int(sizeof kLineRates / sizeof kLineRates[0]);
+inline constexpr int kFirstRateCode = 3;
+inline constexpr int kHighestLineRate = kLineRates[kLineRateCount - 1];
+
+int LineRateIndex(int baud);  // -1 when not in the table
+int BaudRateCode(int baud);   // 0 when the rate has no code
+int BaudForCode(int code);    // 0 when the code names no rate
+QStringList LineRateNames();  // "9600" ... "115200"
+QString LineRateChoices();    // "9600, 19200, 38400, 57600 or 115200", for messages
+
+}  // namespace protocol

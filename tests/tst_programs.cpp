@@ -1,0 +1,98 @@
+// The three programs as a shell meets them once installed: panelctl finds its
+// commands in the installed layout or beside itself, and every program
+// answers --version (and --help) without a display.
+#include "BuildConfig.h"
+#include "support/Panelctl.h"
+
+#include <QDir>
+#include <QFile>
+#include <QtTest>
+
+using namespace testing;
+
+namespace {
+
+// With no display and no platform named: what a terminal without a desktop gives.
+PanelctlRun RunWithoutDisplay(const QString& program, const QStringList& args)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+        env.remove(QLatin1String(name));
+    return RunProgram(program, args, env);
+}
+
+QString Built(const char* variable)
+{
+    return qEnvironmentVariable(variable);
+}
+
+QString BuiltCommands()
+{
+    return QFileInfo(Built("PANELCTL")).dir().filePath(QStringLiteral("panelctl-commands"));
+}
+
+}  // namespace
+
+class ProgramsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void panelctlRunsItsCommandsFromWhereTheyAre_data()
+    {
+        QTest::addColumn<QString>("commandsFolder");  // relative to panelctl's folder; empty: none
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("out");
+        QTest::addColumn<QString>("err");
+        QTest::newRow("installed") << QString::fromLatin1(build::kCommandsDir) << 0 << "AA 00\n" << QString();
+        QTest::newRow("beside it, as in the build tree") << "." << 0 << "AA 00\n" << QString();
+        QTest::newRow("nowhere") << QString() << 127 << QString() << "panelctl: panelctl-commands is neither in";
+    }
+    void panelctlRunsItsCommandsFromWhereTheyAre()
+    {
+        QFETCH(QString, commandsFolder);
+        QFETCH(int, exitCode);
+        QFETCH(QString, out);
+        QFETCH(QString, err);
+        QTemporaryDir root;
+        const QDir bin(root.filePath(QStringLiteral("bin")));
+        QVERIFY(bin.mkpath(QStringLiteral(".")));
+        // A copy: panelctl looks for its commands beside the file it runs
+        // from, which a symbolic link would leave in the build tree.
+        QVERIFY(QFile::copy(Built("PANELCTL"), bin.filePath(QStringLiteral("panelctl"))));
+        if (!commandsFolder.isEmpty()) {
+            const QDir folder(QDir::cleanPath(bin.filePath(commandsFolder)));
+            QVERIFY(folder.mkpath(QStringLiteral(".")));
+            QVERIFY(QFile::copy(BuiltCommands(), folder.filePath(QStringLiteral("panelctl-commands"))));
+        }
+        const PanelctlRun r = RunWithoutDisplay(bin.filePath(QStringLiteral("panelctl")), {"bytes", "aa00"});
+        QCOMPARE(r.exitCode, exitCode);
+        QCOMPARE(r.out, out);
+        QVERIFY2(err.isEmpty() ? r.err.isEmpty() : r.err.startsWith(err), qPrintable(r.err));
+    }
+
+    void everyProgramAnswersWithoutADisplay_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QString>("argument");
+        QTest::addColumn<QString>("firstLine");
+        const QString version = QString::fromLatin1(build::kVersion);
+        QTest::newRow("panelctl --version") << Built("PANELCTL") << "--version" << "panelctl " + version;
+        QTest::newRow("panelctl-commands --version") << BuiltCommands() << "--version" << "panelctl " + version;
+        QTest::newRow("paneltool --version") << Built("PANELTOOL") << "--version" << "paneltool " + version;
+        QTest::newRow("panelsim --version") << Built("PANELSIM") << "--version" << "panelsim " + version;
+        QTest::newRow("paneltool --help") << Built("PANELTOOL") << "--help" << "Usage: paneltool [--com N=PATH]...";
+        QTest::newRow("panelsim --help") << Built("PANELSIM") << "--help" << "Usage: " + Built("PANELSIM") + " [options]";
+    }
+    void everyProgramAnswersWithoutADisplay()
+    {
+        QFETCH(QString, program);
+        QFETCH(QString, argument);
+        QFETCH(QString, firstLine);
+        const PanelctlRun r = RunWithoutDisplay(program, {argument});
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.out.section(QLatin1Char('\n'), 0, 0), firstLine);
+        QCOMPARE(r.err, QString());
+    }
+};
+
+QTEST_GUILESS_MAIN(ProgramsTest)
+#include "tst_programs.moc"
