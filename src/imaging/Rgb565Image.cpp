@@ -194,7 +194,7 @@ QImage shownImage(const QByteArray& pictureData)
         QRgb* row = reinterpret_cast<QRgb*>(image.scanLine(y));
         for (int x = 0; x < w; ++x, in += 2) {
             uint8_t r, g, b;
-            proto::Rgb565ToRgb888(uint16_t(in[0] << 8 | in[1]), r, g, b);
+            protocol::Rgb565ToRgb888(uint16_t(in[0] << 8 | in[1]), r, g, b);
             row[x] = qRgb(r, g, b);
         }
     }

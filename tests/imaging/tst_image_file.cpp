@@ -322,7 +322,7 @@ private slots:
         QCOMPARE(d.status, PictureStatus::Ok);
         QCOMPARE(QSize(d.width, d.height), picture);
         QCOMPARE(d.source, image);
-        const uint16_t v = proto::Rgb565(0x40, 0x80, 0xC0);
+        const uint16_t v = protocol::Rgb565(0x40, 0x80, 0xC0);
         QCOMPARE(d.bytes.size(), 4 + 2 * picture.width() * picture.height());
         QCOMPARE(d.bytes.mid(4, 2).toHex(), QByteArray::number(v, 16).rightJustified(4, '0'));
         QCOMPARE(d.bytes.right(2).toHex(), QByteArray::number(v, 16).rightJustified(4, '0'));
@@ -448,7 +448,7 @@ private slots:
         QFETCH(QRgb, expected);
         const PictureData d = convertImageData(file, Options(fit, Dither::None, fit == Fit::None ? QSize() : QSize(1, 1), background));
         QCOMPARE(d.status, PictureStatus::Ok);
-        const uint16_t v = proto::Rgb565(uint8_t(qRed(expected)), uint8_t(qGreen(expected)), uint8_t(qBlue(expected)));
+        const uint16_t v = protocol::Rgb565(uint8_t(qRed(expected)), uint8_t(qGreen(expected)), uint8_t(qBlue(expected)));
         QCOMPARE(d.bytes.toHex(), QByteArray::fromHex("00010001").toHex() + QByteArray::number(v, 16).rightJustified(4, '0'));
     }
 
