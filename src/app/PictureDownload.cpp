@@ -2,10 +2,12 @@
 
 #include "app/DownloadStart.h"
 #include "app/PictureList.h"
+#include "app/PicturePreview.h"
 #include "comm/LinkController.h"
 #include "core/Clock.h"
 #include "core/Prompts.h"
 #include "imaging/BmpFile.h"
+#include "imaging/ImageFile.h"
 #include "protocol/Frames.h"
 
 #include <QThread>
@@ -132,7 +134,9 @@ std::optional<PayloadEnd> PictureDownloadJob::SendPicture(const PictureRow& row,
     }
     c_.m_bLinkIdle = 0;
 
-    const imaging::PictureData picture = imaging::ConvertBmpFile(row.path);
+    const QSize screen(c_.m_nScreenWidth, c_.m_nScreenHeight);
+    const imaging::PictureData picture =
+        imaging::convertImageFile(row.path, convertOptionsFor(row, screen, m_background.load()));
     if (picture.status == imaging::PictureStatus::CannotOpen) {
         Box(QStringLiteral("请选择文件！"));
         return std::nullopt;

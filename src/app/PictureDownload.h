@@ -5,7 +5,8 @@
 // port), the question whether to raise the rate to the model's maximum, the
 // baud-rate command at the old rate, the port closed; the worker thread then
 // waits 100 ms, reopens the port and does the rest. Per picture: convert the
-// BMP (in memory: the data is wanted whole for one write anyway, so no
+// image with the row's fit and dither for the chosen model's screen, over the
+// background colour given (in memory: the data is wanted whole for one write anyway, so no
 // temporary file is made), reopen the port with a write buffer of the data's
 // length, "5523%04X" with the slot, 500 ms, the log line, the progress bar
 // 0..E (E = L × 11 / baud seconds), the data in one write, then the module's
@@ -25,6 +26,7 @@
 
 #include <QMutex>
 #include <QObject>
+#include <QRgb>
 #include <atomic>
 #include <optional>
 
@@ -40,7 +42,7 @@ enum class DownloadEnd {
     Completed,      // the pictures went out and were reported stored
     Refused,        // busy, port closed or the rate question cancelled: nothing started
     NothingToSend,  // no selected row, or an empty list
-    Stopped,        // a picture gave no data (not opened, not 24/32-bit, too large, slot out of range)
+    Stopped,        // a picture gave no data (not opened, unreadable, too large, slot out of range)
     TimedOut,       // no report within E + 10 s
     CutShort,       // reported stored before the picture's data had all gone out
     PortLost,       // the port was lost, or could not be opened again
@@ -66,6 +68,9 @@ public:
     DownloadEnd LastEnd() const { return lastEnd_; }
     // The row whose picture gave no data and ended the last run (Stopped).
     PictureRow StoppedAt() const;
+
+    // Behind the transparent parts of the pictures of the next runs.
+    void setBackground(QRgb background) { m_background = background; }
 
     // Size of the picture last converted, as the log lines give it.
     std::atomic<int> m_nPicWidth{0};
@@ -95,6 +100,7 @@ private:
     std::atomic<bool> running_{false};
     std::atomic<bool> stopping_{false};
     std::atomic<DownloadEnd> lastEnd_{DownloadEnd::Refused};
+    std::atomic<QRgb> m_background{qRgb(0, 0, 0)};
     mutable QMutex stoppedMutex_;
     PictureRow stoppedAt_;
 };

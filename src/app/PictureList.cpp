@@ -3,12 +3,18 @@
 #include "comm/LinkController.h"
 #include "core/Prompts.h"
 #include "imaging/BmpFile.h"
+#include "imaging/ImageFile.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <algorithm>
 
 namespace app {
 
@@ -34,7 +40,95 @@ QString Quoted(const QString& text)
     return QStringLiteral("“%1”").arg(text);
 }
 
+const QString kChoicesKey = QStringLiteral("pictureChoices");
+constexpr int kChoicesVersion = 1;
+
+bool NamesOtherImageKind(const QString& path)
+{
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    for (const char* kind : {"png", "jpg", "jpeg", "gif", "webp", "tif", "tiff", "svg", "svgz"})
+        if (suffix == QLatin1String(kind))
+            return true;
+    return false;
+}
+
+// The file a row names is read again here: "加载列表" and "保存列表" must
+// agree on a row's defaults, and the file is what they have in common.
+bool IsBmpFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return !NamesOtherImageKind(path);
+    const QByteArray head = file.read(imaging::kBmpFieldsEnd);
+    const imaging::BmpHeader h =
+        imaging::ParseBmpHeader(reinterpret_cast<const uint8_t*>(head.constData()), size_t(head.size()));
+    // The conversion of a BMP never asked for "BM": fields it takes are a BMP too.
+    return head.startsWith("BM") || (h.complete && imaging::IsSupportedDepth(h.depthTest));
+}
+
 }  // namespace
+
+PictureChoices defaultChoicesOf(const QString& path)
+{
+    if (IsBmpFile(path))
+        return {};
+    return {imaging::Fit::Contain, imaging::Dither::Diffusion};
+}
+
+PictureRow withDefaultChoices(PictureRow row)
+{
+    const PictureChoices c = defaultChoicesOf(row.path);
+    row.fit = c.fit;
+    row.dither = c.dither;
+    return row;
+}
+
+QString listChoicesPath(const QString& listPath)
+{
+    return listPath + QStringLiteral(".json");
+}
+
+QByteArray encodeListChoices(const QVector<PictureRow>& rows)
+{
+    QJsonArray entries;
+    for (const PictureRow& row : rows)
+        entries.append(QJsonObject{{QStringLiteral("path"), row.path},
+                                   {QStringLiteral("fit"), QLatin1String(imaging::nameOf(row.fit))},
+                                   {QStringLiteral("dither"), QLatin1String(imaging::nameOf(row.dither))}});
+    return QJsonDocument(QJsonObject{{kChoicesKey, kChoicesVersion}, {QStringLiteral("rows"), entries}}).toJson();
+}
+
+QVector<ListChoice> decodeListChoices(const QByteArray& bytes)
+{
+    QVector<ListChoice> choices;
+    const QJsonDocument doc = QJsonDocument::fromJson(bytes);
+    if (!doc.isObject() || doc.object().value(kChoicesKey).toInt() != kChoicesVersion)
+        return choices;
+    for (const QJsonValue& value : doc.object().value(QStringLiteral("rows")).toArray()) {
+        const QJsonObject entry = value.toObject();
+        const QJsonValue path = entry.value(QStringLiteral("path"));
+        const std::optional<imaging::Fit> fit = imaging::fitNamed(entry.value(QStringLiteral("fit")).toString());
+        const std::optional<imaging::Dither> dither =
+            imaging::ditherNamed(entry.value(QStringLiteral("dither")).toString());
+        if (!path.isString() || !fit || !dither)
+            break;
+        choices.append({path.toString(), {*fit, *dither}});
+    }
+    return choices;
+}
+
+QVector<PictureRow> withListChoices(QVector<PictureRow> rows, const QVector<ListChoice>& entries)
+{
+    for (int i = 0; i < rows.size(); ++i) {
+        if (i < entries.size() && entries[i].path == rows[i].path) {
+            rows[i].fit = entries[i].choices.fit;
+            rows[i].dither = entries[i].choices.dither;
+        } else {
+            rows[i] = withDefaultChoices(rows[i]);
+        }
+    }
+    return rows;
+}
 
 int PictureRows::RowCount() const
 {
@@ -109,7 +203,15 @@ ChosenPictures SortChosenPictures(const QStringList& files, int screenWidth, int
 {
     ChosenPictures chosen;
     for (const QString& file : files) {
-        const QString problem = imaging::PictureHeaderProblem(file, screenWidth, screenHeight);
+        // BMP files keep their rule (as they are, they must be the screen's
+        // size); other images are fitted, so a reader that knows them will do.
+        const imaging::PictureData probe = imaging::probeImageFile(file);
+        const QString bmpProblem = probe.format.isEmpty() || probe.format == "bmp"
+                                       ? imaging::PictureHeaderProblem(file, screenWidth, screenHeight)
+                                       : QString();
+        const QString problem = probe.format == "bmp" || probe.status == imaging::PictureStatus::CannotOpen ? bmpProblem
+                                : probe.ok() || bmpProblem.isEmpty() ? QString()
+                                : imaging::noPictureReason(probe);
         if (problem.isEmpty())
             chosen.accepted << file;
         else
@@ -130,13 +232,22 @@ QString NotAddedText(const QVector<RefusedPicture>& notAdded, int screenWidth, i
     return text;
 }
 
+// Every kind Qt's installed readers take, by their file name endings.
+static QString ChooserFilter()
+{
+    QStringList patterns;
+    for (const QByteArray& suffix : QImageReader::supportedImageFormats())
+        patterns << QStringLiteral("*.") + QString::fromLatin1(suffix);
+    return QStringLiteral("图片文件(%1)").arg(patterns.join(QLatin1Char(' ')));
+}
+
 QStringList ChoosePicturesToAdd(comm::LinkController& link, QObject* page)
 {
     if (!link.CheckPortOpen())
         return {};
     core::Prompts& prompts = link.Prompts();
     prompts.Message(core::BoxKind::Plain, page, QStringLiteral("可以一次框选多个文件"));
-    const QStringList files = prompts.OpenFiles(page, QStringLiteral("bmp图片文件(*.bmp)"));
+    const QStringList files = prompts.OpenFiles(page, ChooserFilter());
     const int w = link.m_nScreenWidth, h = link.m_nScreenHeight;
     const ChosenPictures chosen = SortChosenPictures(files, w, h);
     if (!chosen.notAdded.isEmpty())
@@ -192,7 +303,15 @@ bool SavePictureList(const QString& chosen, const QVector<PictureRow>& rows, QSt
         return false;
     }
     const ListFilePaths paths = ListFilePathsFor(chosen);
-    for (const auto& [path, bytes] : {std::pair{paths.list, e.list}, std::pair{paths.table, e.table}}) {
+    QVector<std::pair<QString, QByteArray>> files{{paths.list, e.list}, {paths.table, e.table}};
+    const QString choicesPath = listChoicesPath(paths.list);
+    const bool defaultsOnly = std::all_of(rows.begin(), rows.end(), [](const PictureRow& row) {
+        return PictureChoices{row.fit, row.dither} == defaultChoicesOf(row.path);
+    });
+    // One left from an earlier save is written over, never removed.
+    if (!defaultsOnly || QFileInfo::exists(choicesPath))
+        files.append({choicesPath, encodeListChoices(rows)});
+    for (const auto& [path, bytes] : files) {
         QSaveFile file(path);
         if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
             *error = QStringLiteral("列表未保存：无法写入 %1（%2）").arg(path, file.errorString());
@@ -237,7 +356,13 @@ LoadedList LoadPictureList(const QString& path)
         failed.error = QStringLiteral("加载文件失败！");
         return failed;
     }
-    return DecodePictureList(file.readAll());
+    LoadedList loaded = DecodePictureList(file.readAll());
+    if (!loaded.error.isEmpty())
+        return loaded;
+    QFile choices(listChoicesPath(path));
+    const QVector<ListChoice> entries = choices.open(QIODevice::ReadOnly) ? decodeListChoices(choices.readAll()) : QVector<ListChoice>();
+    loaded.rows = withListChoices(loaded.rows, entries);
+    return loaded;
 }
 
 bool SavePictureListAs(core::Prompts& prompts, QObject* mainWindow, const QVector<PictureRow>& rows)

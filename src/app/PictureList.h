@@ -1,6 +1,7 @@
-// The picture list: rows of slot text and BMP path, the slot-number rule, the
-// header test of "添加图片", and the list file (*.kin) with the list table
-// (*.txt) written beside it.
+// The picture list: rows of slot text, picture path and the picture's fit
+// and dither, the slot-number rule, the header test of "添加图片", and the
+// list file (*.kin) with the list table (*.txt) and the choices file
+// (*.kin.json) written beside it.
 //
 // List file: two lines per row, in list order, each ended by CR LF: the slot
 // text, then the path. List table: the line "图片位号        路径" CR LF, then
@@ -10,7 +11,19 @@
 // Both are GBK: the table's columns are counted in bytes, and the lists the
 // module's users make elsewhere are GBK. A text GBK cannot hold is refused,
 // never written as '?'.
+//
+// Choices file: the fit and dither of the rows, beside the list under its
+// name + ".json", so that the list and table stay as older readers know
+// them. UTF-8 JSON: {"pictureChoices": 1, "rows": [{"path": P, "fit": F,
+// "dither": D}, ...]}, one entry per row in list order, with the names of
+// imaging's tables. A row takes the entry at its place when that names its
+// path; every other row, and every row of a list without a readable choices
+// file, takes the defaults for its file (defaultChoicesOf). It is written
+// only when a row's choices differ from its defaults or one is there
+// already, so a list of BMP rows as they always were saves as it always did.
 #pragma once
+
+#include "imaging/ImageOptions.h"
 
 #include <QMutex>
 #include <QString>
@@ -33,8 +46,40 @@ namespace app {
 struct PictureRow {
     QString slotText;
     QString path;
-    bool operator==(const PictureRow& o) const { return slotText == o.slotText && path == o.path; }
+    imaging::Fit fit = imaging::Fit::None;
+    imaging::Dither dither = imaging::Dither::None;
+    bool operator==(const PictureRow& o) const
+    {
+        return slotText == o.slotText && path == o.path && fit == o.fit && dither == o.dither;
+    }
 };
+
+// The choices a picture starts with: none and none for a BMP file (converted
+// as it always was), contain and diffusion for an image of any other kind.
+// Told by the file's first bytes; by its name when it cannot be read (an old
+// list names BMP files only).
+struct PictureChoices {
+    imaging::Fit fit = imaging::Fit::None;
+    imaging::Dither dither = imaging::Dither::None;
+    bool operator==(const PictureChoices& o) const { return fit == o.fit && dither == o.dither; }
+};
+PictureChoices defaultChoicesOf(const QString& path);
+PictureRow withDefaultChoices(PictureRow row);
+
+// The choices file beside a list file.
+QString listChoicesPath(const QString& listPath);
+struct ListChoice {
+    QString path;
+    PictureChoices choices;
+    bool operator==(const ListChoice& o) const { return path == o.path && choices == o.choices; }
+};
+QByteArray encodeListChoices(const QVector<PictureRow>& rows);
+// The entries of a choices file, in order; none for bytes that are no such
+// file. An entry with a name it does not know is left out (its row takes its
+// defaults), and so is every entry after it, whose place is then unknown.
+QVector<ListChoice> decodeListChoices(const QByteArray& bytes);
+// The rows with the choices of `entries` where they match, defaults elsewhere.
+QVector<PictureRow> withListChoices(QVector<PictureRow> rows, const QVector<ListChoice>& entries);
 
 // The rows as the picture page holds them. The download workers read them
 // from their own thread at the moment they reach them ("下载全部" reads row i
@@ -80,8 +125,9 @@ qint64 SlotNumberOf(const QString& slotText);
 constexpr qint64 kMaxSlot = 65535;
 
 // "添加图片": which of the chosen files join the list (24-bit or 32-bit BMPs
-// of the screen's size, in the order given) and every other one with the
-// reason it was not added (another size or kind of file, unreadable).
+// of the screen's size, and images of other kinds that a reader knows, of
+// any size: they are fitted; in the order given) and every other one with
+// the reason it was not added (another size or kind of file, unreadable).
 struct RefusedPicture {
     QString path;
     QString reason;
@@ -121,13 +167,15 @@ struct EncodedList {
 };
 EncodedList EncodePictureList(const QVector<PictureRow>& rows);
 
-// Writes both files, each through a temporary file renamed over the old one,
+// Writes both files (and the choices file when wanted), each through a temporary file renamed over the old one,
 // so that no half-written list is ever left. Nothing is written when a text
 // is refused. False with the reason on failure.
 bool SavePictureList(const QString& chosen, const QVector<PictureRow>& rows, QString* error);
 
 // A list file read back: odd lines are slot texts, even lines paths, taken
-// unchanged (CR LF or LF end a line). A file with an odd number of lines
+// unchanged (CR LF or LF end a line). DecodePictureList gives every row fit
+// none and dither none; LoadPictureList gives the rows their choices (the
+// choices file, else the defaults). A file with an odd number of lines
 // leaves a last row with an empty path that `itemCount` does not count.
 struct LoadedList {
     QVector<PictureRow> rows;

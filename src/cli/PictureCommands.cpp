@@ -1,9 +1,11 @@
 // panelctl convert / download-picture / download-list: pictures for the
 // module's Flash. The downloads are the tool's own jobs ("下载选中" and
 // "下载全部"): the same line traffic, the same wait for the module's report
-// and the same time-out (E + 10 s).
+// and the same time-out (E + 10 s). All three take the image options (model,
+// fit, dither, background, preview).
 #include "app/PictureDownload.h"
 #include "app/PictureList.h"
+#include "app/PicturePreview.h"
 #include "cli/Cli.h"
 #include "cli/PictureConvert.h"
 #include "comm/LinkController.h"
@@ -11,15 +13,125 @@
 #include "comm/ReportHandler.h"
 #include "core/Clock.h"
 #include "core/LogSink.h"
+#include "imaging/ImageFile.h"
+#include "imaging/Rgb565Image.h"
+#include "protocol/Models.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
+#include <QImageWriter>
+#include <QSaveFile>
 #include <climits>
 #include <vector>
 
 namespace cli {
 namespace {
+
+// The image options every picture command takes, as given.
+struct ImageArgs {
+    const protocol::ModelInfo* model = nullptr;
+    std::optional<imaging::Fit> fit;
+    std::optional<imaging::Dither> dither;
+    QRgb background = qRgb(0, 0, 0);
+    QString preview;
+
+    QSize screen() const { return model ? QSize(model->width, model->height) : QSize(); }
+};
+
+const QString kModelOption = QStringLiteral("model");
+const QString kFitOption = QStringLiteral("fit");
+const QString kDitherOption = QStringLiteral("dither");
+const QString kBackgroundOption = QStringLiteral("background");
+const QString kPreviewOption = QStringLiteral("preview");
+
+template <class Value, size_t N>
+QString NamesOf(const imaging::Named<Value> (&table)[N])
+{
+    QStringList names;
+    for (const imaging::Named<Value>& n : table)
+        names << QLatin1String(n.name);
+    return names.join(QStringLiteral(", "));
+}
+
+void AddImageOptions(QCommandLineParser& p, bool preview)
+{
+    p.addOption({kModelOption, QStringLiteral("The module whose screen the picture is for: %1. Without it no size is checked.")
+                                   .arg(protocol::ModelNames().join(QStringLiteral(", "))),
+                 QStringLiteral("MODEL")});
+    p.addOption({kFitOption, QStringLiteral("How the image meets the screen: %1 (default none; any other needs --model).").arg(NamesOf(imaging::kFits)),
+                 QStringLiteral("FIT")});
+    p.addOption({kDitherOption, QStringLiteral("Dithering towards the module's colours: %1 (default none).").arg(NamesOf(imaging::kDithers)),
+                 QStringLiteral("DITHER")});
+    p.addOption({kBackgroundOption, QStringLiteral("Colour behind transparent parts, RRGGBB in hex (default 000000)."),
+                 QStringLiteral("RRGGBB")});
+    if (preview)
+        p.addOption({kPreviewOption, QStringLiteral("Also write what the module will show as a PNG file."),
+                     QStringLiteral("FILE.png")});
+}
+
+// The options given; false and why on a bad value.
+bool ImageOptionsOf(const QCommandLineParser& p, bool withPreview, ImageArgs* a, QString* error)
+{
+    if (p.isSet(kModelOption) && !(a->model = protocol::ModelByName(p.value(kModelOption)))) {
+        *error = QStringLiteral("--model %1: expected %2").arg(p.value(kModelOption), protocol::ModelNames().join(QStringLiteral(" or ")));
+        return false;
+    }
+    if (p.isSet(kFitOption) && !(a->fit = imaging::fitNamed(p.value(kFitOption)))) {
+        *error = QStringLiteral("--fit %1: expected %2").arg(p.value(kFitOption), NamesOf(imaging::kFits));
+        return false;
+    }
+    if (p.isSet(kDitherOption) && !(a->dither = imaging::ditherNamed(p.value(kDitherOption)))) {
+        *error = QStringLiteral("--dither %1: expected %2").arg(p.value(kDitherOption), NamesOf(imaging::kDithers));
+        return false;
+    }
+    if (p.isSet(kBackgroundOption)) {
+        const QString text = p.value(kBackgroundOption);
+        bool ok = text.size() == 6;
+        for (const QChar c : text)
+            ok = ok && isxdigit(c.toLatin1());
+        if (!ok) {
+            *error = QStringLiteral("--background %1: expected six hex digits RRGGBB, such as 000000 or ffffff").arg(text);
+            return false;
+        }
+        a->background = qRgb(text.left(2).toInt(nullptr, 16), text.mid(2, 2).toInt(nullptr, 16), text.right(2).toInt(nullptr, 16));
+    }
+    if (a->fit && *a->fit != imaging::Fit::None && !a->model) {
+        *error = QStringLiteral("--fit %1 needs --model (the screen's size)").arg(QLatin1String(imaging::nameOf(*a->fit)));
+        return false;
+    }
+    if (withPreview && p.isSet(kPreviewOption) && (a->preview = p.value(kPreviewOption)).isEmpty()) {
+        *error = QStringLiteral("--preview: expected a file name");
+        return false;
+    }
+    return true;
+}
+
+bool SameFile(const QString& a, const QString& b)
+{
+    const QString canonical = QFileInfo(a).canonicalFilePath();
+    return QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath()
+           || (!canonical.isEmpty() && canonical == QFileInfo(b).canonicalFilePath());
+}
+
+// What the module will show, written whole or not at all.
+bool WritePreview(const QString& path, const imaging::PictureData& picture, QString* error)
+{
+    QSaveFile file(path);
+    QImageWriter writer(&file, "png");
+    if (!file.open(QIODevice::WriteOnly) || !writer.write(imaging::shownImage(picture)) || !file.commit()) {
+        *error = QStringLiteral("%1: cannot write the preview (%2)").arg(path, writer.error() != QImageWriter::UnknownError ? writer.errorString() : file.errorString());
+        return false;
+    }
+    return true;
+}
+
+int Usage(const QString& command, const QString& error)
+{
+    err() << "panelctl " << command << ": " << error << Qt::endl;
+    return 2;
+}
 
 int RunConvert(const QStringList& args)
 {
@@ -31,7 +143,60 @@ int RunConvert(const QStringList& args)
     std::vector<char*> argv;
     for (QByteArray& b : bytes)
         argv.push_back(b.data());
-    return RunPictureConvert(int(argv.size()), argv.data());
+    if (IsPlainConvert(int(argv.size()), argv.data()))
+        return RunPictureConvert(int(argv.size()), argv.data());
+
+    QCommandLineParser p;
+    AddImageOptions(p, true);
+    p.addPositionalArgument(QStringLiteral("IN"), QStringLiteral("An image: PNG, JPEG, GIF, WebP, TIFF, SVG, BMP or another kind Qt reads."));
+    p.addPositionalArgument(QStringLiteral("OUT"), QStringLiteral("The picture data: width and height (16 bits each, high byte first), then RGB565 pixels, high byte first, top row first."));
+    const QString usage = QStringLiteral(
+        "Writes the picture data the module stores for an image. A plain BMP (no options) is converted as it is. "
+        "IN must be a regular file; OUT is written beside itself and renamed into place, and may not be IN.");
+    if (int r = Parse(p, args, usage); r >= 0)
+        return r;
+    const QString command = QStringLiteral("convert");
+    ImageArgs a;
+    QString error;
+    if (!ImageOptionsOf(p, true, &a, &error))
+        return Usage(command, error);
+    const QStringList files = p.positionalArguments();
+    if (files.size() != 2)
+        return Usage(command, QStringLiteral("expected IN and OUT (see panelctl convert --help)"));
+    if (!a.preview.isEmpty() && (SameFile(a.preview, files[0]) || SameFile(a.preview, files[1])))
+        return Usage(command, QStringLiteral("--preview %1: the preview needs a file of its own (not IN or OUT)").arg(a.preview));
+
+    imaging::ConvertOptions options;
+    options.fit = a.fit.value_or(imaging::Fit::None);
+    options.dither = a.dither.value_or(imaging::Dither::None);
+    options.background = a.background;
+    options.screen = a.screen();
+    imaging::PictureData picture;
+    const int code = ConvertThrough(bytes[1].constData(), bytes[2].constData(), [&](FILE* in, std::string* data, std::string* why) {
+        QFile file;
+        if (!file.open(in, QIODevice::ReadOnly) || !file.seek(0)) {
+            *why = file.errorString().toStdString();
+            return false;
+        }
+        picture = imaging::convertImageData(file.readAll(), options);
+        if (picture.ok() && picture.missingPixels > 0)
+            *why = QStringLiteral("malformed BMP: the file is cut short, %1 of %2 pixels missing")
+                       .arg(picture.missingPixels)
+                       .arg(qint64(picture.width) * picture.height)
+                       .toStdString();
+        else if (!picture.ok())
+            *why = imaging::whyNoPicture(picture).toStdString();
+        else
+            data->assign(picture.bytes.constData(), size_t(picture.bytes.size()));
+        return why->empty();
+    });
+    if (code != 0 || a.preview.isEmpty())
+        return code;
+    if (!WritePreview(a.preview, picture, &error)) {
+        err() << "panelctl convert: " << error << Qt::endl;
+        return 1;
+    }
+    return 0;
 }
 
 // The receive log, printed as it grows.
@@ -75,8 +240,8 @@ QString EndText(app::DownloadEnd end, const app::PictureRow& stoppedAt)
     case app::DownloadEnd::Refused: return QStringLiteral("the link refused the download");
     case app::DownloadEnd::NothingToSend: return QStringLiteral("nothing to send");
     case app::DownloadEnd::Stopped:
-        return QStringLiteral("stopped at slot '%1' (%2): no picture data (unreadable, not an uncompressed 24-bit or "
-                              "32-bit BMP, too large, or a slot beyond 0..65535); later pictures were not sent")
+        return QStringLiteral("stopped at slot '%1' (%2): no picture data (unreadable, not an image it reads, too "
+                              "large, or a slot beyond 0..65535); later pictures were not sent")
             .arg(stoppedAt.slotText, stoppedAt.path);
     case app::DownloadEnd::TimedOut: return QStringLiteral("the module did not report the picture stored in time");
     case app::DownloadEnd::CutShort:
@@ -93,11 +258,13 @@ int RunDownload(const QStringList& args, bool list)
     const QString name = list ? QStringLiteral("download-list") : QStringLiteral("download-picture");
     QCommandLineParser p;
     AddPortOptions(p);
+    AddImageOptions(p, !list);
     if (!list)
         p.addOption({QStringLiteral("slot"), QStringLiteral("Slot number in the module's Flash, 0 to 65535 (required)."),
                      QStringLiteral("N")});
     p.addPositionalArgument(list ? QStringLiteral("LIST.kin") : QStringLiteral("FILE.bmp"),
-                            list ? QStringLiteral("A picture list as the tool saves it.") : QStringLiteral("A 24-bit or 32-bit BMP."));
+                            list ? QStringLiteral("A picture list as the tool saves it; each row's fit and dither come from its choices file unless --fit or --dither is given.")
+                                 : QStringLiteral("An image (BMP, PNG, JPEG, ...)."));
     const QString usage = list ? QStringLiteral("Downloads every picture of a list into the module's Flash, from the top row down, each under its row's slot, as the tool's \"下载全部\".")
                                : QStringLiteral("Downloads one picture into the module's Flash under a slot, as the tool's \"下载选中\".");
     if (int r = Parse(p, args, usage); r >= 0)
@@ -111,6 +278,9 @@ int RunDownload(const QStringList& args, bool list)
         error = list ? QStringLiteral("needs --port DEV and one LIST.kin") : QStringLiteral("needs --port DEV, --slot N and one FILE.bmp");
     if (error.isEmpty() && (!slotOk || slot < 0 || slot > app::kMaxSlot))
         error = QStringLiteral("--slot N: expected a number from 0 to 65535");
+    ImageArgs image;
+    if (error.isEmpty())
+        ImageOptionsOf(p, !list, &image, &error);
     if (!error.isEmpty()) {
         err() << "panelctl " << name << ": " << error << Qt::endl;
         return 2;
@@ -124,10 +294,26 @@ int RunDownload(const QStringList& args, bool list)
             err() << "panelctl " << name << ": " << file << ": " << QString(loaded.error).replace(QStringLiteral("\r\n"), QStringLiteral(" ")) << Qt::endl;
             return 1;
         }
-        rows.SetRows(loaded.rows);
+        QVector<app::PictureRow> given = loaded.rows;
+        for (app::PictureRow& row : given) {
+            row.fit = image.fit.value_or(row.fit);
+            row.dither = image.dither.value_or(row.dither);
+        }
+        rows.SetRows(given);
     } else {
-        rows.SetRows({{QString::number(slot), file}});
+        const app::PictureRow row{QString::number(slot), file, image.fit.value_or(imaging::Fit::None),
+                                  image.dither.value_or(imaging::Dither::None)};
+        rows.SetRows({row});
         rows.Select(0);
+        if (!image.preview.isEmpty()) {
+            // Converted as the download will convert it.
+            const imaging::PictureData picture =
+                imaging::convertImageFile(file, app::convertOptionsFor(row, image.screen(), image.background));
+            if (picture.ok() && !WritePreview(image.preview, picture, &error)) {
+                err() << "panelctl " << name << ": " << error << Qt::endl;
+                return 1;
+            }
+        }
     }
 
     ConsolePrompts prompts;
@@ -148,6 +334,11 @@ int RunDownload(const QStringList& args, bool list)
     // The rate given is the rate of the whole download: no question to raise it.
     link.m_nBaud = baud;
     link.m_nMaxBaud = baud;
+    if (image.model) {
+        link.m_nModel = image.model->code;
+        link.m_nScreenWidth = image.model->width;
+        link.m_nScreenHeight = image.model->height;
+    }
     link.ReopenPort();
     if (!link.m_bPortOpen) {
         err() << "panelctl " << name << ": cannot open " << device << " (missing or in use)" << Qt::endl;
@@ -155,6 +346,7 @@ int RunDownload(const QStringList& args, bool list)
     }
 
     app::PictureDownloadJob job(link, rows);
+    job.setBackground(image.background);
     QEventLoop loop;
     QObject::connect(&job, &app::PictureDownloadJob::Finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
     if (!(list ? job.OnDownloadAll() : job.OnDownloadSelected()))
@@ -180,8 +372,8 @@ int RunDownloadList(const QStringList& args)
     return RunDownload(args, true);
 }
 
-Register convertCommand("convert", "write the picture data of a BMP file", &RunConvert);
-Register downloadPictureCommand("download-picture", "download a BMP into a slot of the module's Flash", &RunDownloadPicture);
+Register convertCommand("convert", "write the picture data of an image (BMP, PNG, JPEG, ...)", &RunConvert);
+Register downloadPictureCommand("download-picture", "download an image into a slot of the module's Flash", &RunDownloadPicture);
 Register downloadListCommand("download-list", "download every picture of a list file (*.kin)", &RunDownloadList);
 
 }  // namespace

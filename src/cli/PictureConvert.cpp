@@ -241,6 +241,53 @@ private:
 
 }  // namespace
 
+bool IsPlainConvert(int argc, char** argv)
+{
+    if (argc != 3 || argv[1][0] == '-' || argv[2][0] == '-')
+        return false;
+    // What the file cannot tell (unreadable, empty, no regular file) the BMP
+    // path reports as always.
+    std::string error;
+    FILE* f = OpenInput(argv[1], &error);
+    if (!f)
+        return true;
+    unsigned char head[16] = {};
+    const size_t n = std::fread(head, 1, sizeof head, f);
+    std::fclose(f);
+    auto starts = [&](const char* signature, size_t length) {
+        return n >= length && std::memcmp(head, signature, length) == 0;
+    };
+    const bool otherKind = starts("\x89PNG", 4) || starts("\xFF\xD8\xFF", 3) || starts("GIF8", 4)
+                           || (starts("RIFF", 4) && n >= 12 && std::memcmp(head + 8, "WEBP", 4) == 0)
+                           || starts("II*\0", 4) || starts("MM\0*", 4) || starts("\x1F\x8B", 2)
+                           || starts("<", 1) || starts("\xEF\xBB\xBF<", 4);
+    return !otherKind;
+}
+
+int ConvertThrough(const char* inPath, const char* outPath, const ConvertFn& convert)
+{
+    std::string error;
+    FILE* in = OpenInput(inPath, &error);
+    if (!in)
+        return Fail(inPath, error.c_str());
+    Output out;
+    if (!out.Prepare(outPath, in, &error)) {
+        std::fclose(in);
+        return Fail(outPath, error.c_str());
+    }
+    std::string bytes;
+    const bool converted = convert(in, &bytes, &error);
+    std::fclose(in);
+    if (!converted)
+        return Fail(inPath, error.c_str());
+    if (!out.Open(&error))
+        return Fail(outPath, error.c_str());
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), out.file()) == bytes.size();
+    if (!out.Finish(written, errno, &error))
+        return Fail(outPath, error.c_str());
+    return 0;
+}
+
 int RunPictureConvert(int argc, char** argv)
 {
     for (int i = 1; i < argc; ++i) {

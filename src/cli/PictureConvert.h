@@ -3,7 +3,24 @@
 // it without loading Qt (see front/main.cpp).
 #pragma once
 
+#include <cstdio>
+#include <functional>
+#include <string>
+
 namespace cli {
+
+// True for "convert IN OUT" with no option, whose input is no image of a
+// kind other than BMP by its first bytes: RunPictureConvert's own work. Every
+// other convert (options, PNG, JPEG, ...) is panelctl-commands' (Qt's readers).
+bool IsPlainConvert(int argc, char** argv);
+
+// The input and output rules of RunPictureConvert (a regular input file, an
+// output that is not the input, written beside itself and renamed into
+// place) around another conversion: `convert` reads the open input and gives
+// the bytes to write, or false and why. Returns the exit code (0, or 1 with
+// the message printed as "panelctl convert: FILE: why").
+using ConvertFn = std::function<bool(FILE* in, std::string* bytes, std::string* why)>;
+int ConvertThrough(const char* inPath, const char* outPath, const ConvertFn& convert);
 
 // argv[0] is the command's name ("convert"). Returns the exit code: 0 done,
 // 1 unreadable, unsupported or malformed input (or no regular file),

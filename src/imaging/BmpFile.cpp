@@ -136,39 +136,50 @@ QString TooLargeText(const PictureData& picture, const QString& path)
         .arg(path);
 }
 
-QString NoPictureText(const PictureData& picture, const QString& path)
+QString noPictureReason(const PictureData& picture)
 {
-    QString why;
     switch (picture.status) {
     case PictureStatus::Ok: return QString();
-    case PictureStatus::TooLarge: return TooLargeText(picture, path);
-    case PictureStatus::CannotOpen: why = QStringLiteral("无法打开文件"); break;
+    case PictureStatus::TooLarge:
+        return QStringLiteral("图片太大：%1 * %2 像素，最多可转换 %3 * %3 像素")
+            .arg(picture.width)
+            .arg(picture.height)
+            .arg(kMaxPictureSide);
+    case PictureStatus::CannotOpen: return QStringLiteral("无法打开文件");
     case PictureStatus::TooShort:
-    case PictureStatus::UnsupportedDepth: why = KindProblem(picture.header); break;
+    case PictureStatus::UnsupportedDepth: return KindProblem(picture.header);
     case PictureStatus::UnknownFormat:
-        why = picture.format.isEmpty()
-                  ? QStringLiteral("不是可以读取的图片（可读取 PNG、JPEG、GIF、WebP、TIFF、SVG、BMP 等）")
-                  : QStringLiteral("%1 图片，但没有安装读取它的组件").arg(formatTitle(picture.format));
-        break;
-    case PictureStatus::Unreadable:
-        why = QStringLiteral("%1 图片已损坏或不完整").arg(formatTitle(picture.format));
-        break;
+        return picture.format.isEmpty() ? unreadableKindText()
+                                        : QStringLiteral("%1 图片，但没有安装读取它的组件").arg(formatTitle(picture.format));
+    case PictureStatus::Unreadable: return QStringLiteral("%1 图片已损坏或不完整").arg(formatTitle(picture.format));
     case PictureStatus::TooManyPixels:
-        why = QStringLiteral("图片太大：%1 * %2 像素，解码需要超过 %3 MB 内存")
-                  .arg(picture.source.width())
-                  .arg(picture.source.height())
-                  .arg(kMaxDecodedBytes >> 20);
-        break;
+        return QStringLiteral("图片太大：%1 * %2 像素，解码需要超过 %3 MB 内存")
+            .arg(picture.source.width())
+            .arg(picture.source.height())
+            .arg(kMaxDecodedBytes >> 20);
     case PictureStatus::LargerThanScreen:
-        why = QStringLiteral("图片大于屏幕：%1 * %2 像素，屏幕为 %3 * %4 像素，请选择缩放方式")
-                  .arg(picture.width)
-                  .arg(picture.height)
-                  .arg(picture.screen.width())
-                  .arg(picture.screen.height());
-        break;
-    case PictureStatus::NoScreenForFit: why = QStringLiteral("缩放图片前请先选择模组型号"); break;
+        return QStringLiteral("图片大于屏幕：%1 * %2 像素，屏幕为 %3 * %4 像素，请选择缩放方式")
+            .arg(picture.width)
+            .arg(picture.height)
+            .arg(picture.screen.width())
+            .arg(picture.screen.height());
+    case PictureStatus::NoScreenForFit: return QStringLiteral("缩放图片前请先选择模组型号");
     }
-    return QStringLiteral("图片未下载：%1。\r\n%2").arg(why, path);
+    return QString();
+}
+
+QString unreadableKindText()
+{
+    return QStringLiteral("不是可以读取的图片（可读取 PNG、JPEG、GIF、WebP、TIFF、SVG、BMP 等）");
+}
+
+QString NoPictureText(const PictureData& picture, const QString& path)
+{
+    if (picture.status == PictureStatus::Ok)
+        return QString();
+    if (picture.status == PictureStatus::TooLarge)
+        return TooLargeText(picture, path);
+    return QStringLiteral("图片未下载：%1。\r\n%2").arg(noPictureReason(picture), path);
 }
 
 QString PictureHeaderProblem(const QString& path, int screenWidth, int screenHeight)

@@ -26,6 +26,11 @@ QString TooLargeText(const PictureData& picture, const QString& path);
 // The box text of a download whose picture gave no data: why, then the
 // file. Empty for a picture that converted.
 QString NoPictureText(const PictureData& picture, const QString& path);
+// Why a picture gave no data, without the file (the preview's words); empty
+// for a picture that converted.
+QString noPictureReason(const PictureData& picture);
+// The reason for a file no image reader knows.
+QString unreadableKindText();
 
 // The header test of "添加图片": the same fields and depth rule as the
 // conversion; width and height are the low halves of their fields, so a

@@ -325,6 +325,37 @@ PictureData convertImageData(const QByteArray& file, const ConvertOptions& optio
     return Convert({QString(), &file}, options);
 }
 
+PictureData probeImageFile(const QString& path)
+{
+    PictureData picture;
+    QFile file(path);
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
+        return picture;  // CannotOpen
+    picture.format = FormatOf(file.peek(kHeadBytes));
+    if (picture.format == "bmp") {
+        picture.status = PictureStatus::Ok;  // the BMP rules decide the rest
+        return picture;
+    }
+    QImageReader reader(&file, picture.format);
+    reader.setAutoDetectImageFormat(picture.format.isEmpty());
+    reader.setAutoTransform(true);
+    if (!reader.canRead()) {
+        const bool known = !picture.format.isEmpty() && QImageReader::supportedImageFormats().contains(picture.format);
+        picture.status = known ? PictureStatus::Unreadable : PictureStatus::UnknownFormat;
+        picture.detail = reader.errorString();
+        return picture;
+    }
+    if (picture.format.isEmpty())
+        picture.format = reader.format();
+    const QSize stored = reader.size();
+    const bool turned = reader.transformation() & QImageIOHandler::TransformationRotate90;
+    picture.source = turned ? stored.transposed() : stored;
+    picture.status = stored.isValid() && stored.isEmpty() ? PictureStatus::Unreadable : PictureStatus::Ok;
+    if (!picture.ok())
+        picture.detail = kNoPixels;
+    return picture;
+}
+
 QString formatTitle(const QByteArray& format)
 {
     if (format == "webp")

@@ -28,6 +28,12 @@ constexpr qint64 kMaxDecodedBytes = qint64(128) << 20;
 PictureData convertImageFile(const QString& path, const ConvertOptions& options = {});
 PictureData convertImageData(const QByteArray& file, const ConvertOptions& options = {});
 
+// What a file is, learnt without decoding it ("添加图片"): Ok with its kind
+// (`format`, "bmp" for a BMP, whose own rules then decide) and, when its
+// reader tells it, its upright size (`source`); or CannotOpen,
+// UnknownFormat, Unreadable.
+PictureData probeImageFile(const QString& path);
+
 // Why a picture gave no data, in English (for panelctl); empty when it did.
 // The window's text is NoPictureText (BmpFile.h).
 QString whyNoPicture(const PictureData& picture);

@@ -257,17 +257,12 @@ private slots:
         QTest::addColumn<QByteArray>("file");
         QTest::addColumn<QString>("why");
         const QString supported = QStringLiteral("只支持 24 位或 32 位未压缩的 BMP 图片");
-        QByteArray png;
-        QBuffer buffer(&png);
-        buffer.open(QIODevice::WriteOnly);
-        QImage image(2, 2, QImage::Format_RGB32);
-        image.fill(Qt::red);
-        image.save(&buffer, "PNG");
         for (bool all : {true, false}) {
             const char* mode = all ? "all: " : "selected: ";
             QTest::addRow("%s8-bit", mode) << all << "eight.bmp" << TestBmp(2, 2, 8)
                                            << QStringLiteral("8 位 BMP 图片，") + supported;
-            QTest::addRow("%sPNG", mode) << all << "picture.png" << png << QStringLiteral("不是 BMP 图片，") + supported;
+            QTest::addRow("%sno image", mode) << all << "notes.txt" << QByteArray("nothing to see")
+                                              << QStringLiteral("不是可以读取的图片（可读取 PNG、JPEG、GIF、WebP、TIFF、SVG、BMP 等）");
         }
         QTest::newRow("selected: RLE-compressed") << false << "rle.bmp" << TestBmp(2, 2, 8 | (1 << 16))
                                                   << QStringLiteral("压缩的 BMP 图片，") + supported;

@@ -6,6 +6,7 @@
 #include "tst_picture_fixture.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -158,6 +159,84 @@ private slots:
         QCOMPARE(LoadPictureList(dir.filePath("l.kin")).rows, rows);
     }
 
+    // Each row's fit and dither live in the choices file beside the list; a
+    // list whose rows all keep their defaults is written as it always was.
+    void theChoicesOfTheRowsSaveAndLoadBack_data()
+    {
+        QTest::addColumn<QStringList>("rowsGiven");  // file:fit:dither
+        QTest::addColumn<bool>("choicesFile");
+        QTest::newRow("BMP rows as they always were") << QStringList{"a.bmp:none:none", "b.bmp:none:none"} << false;
+        QTest::newRow("a PNG with its defaults") << QStringList{"a.bmp:none:none", "p.png:contain:diffusion"} << false;
+        QTest::newRow("a PNG covered, ordered") << QStringList{"p.png:cover:ordered", "a.bmp:none:none"} << true;
+        QTest::newRow("a BMP stretched") << QStringList{"a.bmp:stretch:none"} << true;
+        QTest::newRow("a PNG as it is") << QStringList{"p.png:none:none"} << true;
+        QTest::newRow("a missing PNG named by its ending") << QStringList{"gone.png:contain:diffusion", "gone.bmp:none:none"} << false;
+    }
+    void theChoicesOfTheRowsSaveAndLoadBack()
+    {
+        QFETCH(QStringList, rowsGiven);
+        QFETCH(bool, choicesFile);
+        QTemporaryDir dir;
+        WriteFile(dir.filePath("a.bmp"), BmpHeader(2, 2, 24));
+        QImage png(4, 4, QImage::Format_ARGB32);
+        png.fill(Qt::transparent);
+        QVERIFY(png.save(dir.filePath("p.png"), "PNG"));
+        QVector<PictureRow> rows;
+        for (const QString& r : rowsGiven) {
+            const QStringList f = r.split(QLatin1Char(':'));
+            rows.append({QString::number(rows.size()), dir.filePath(f[0]), *imaging::fitNamed(f[1]), *imaging::ditherNamed(f[2])});
+        }
+        QString error;
+        QVERIFY2(SavePictureList(dir.filePath("l"), rows, &error), qPrintable(error));
+        QCOMPARE(QFileInfo::exists(dir.filePath("l.kin.json")), choicesFile);
+        QCOMPARE(LoadPictureList(dir.filePath("l.kin")).rows, rows);
+        // The list and the table are the ones an older tool reads.
+        QVector<PictureRow> plain = rows;
+        for (PictureRow& row : plain)
+            row = {row.slotText, row.path};
+        QCOMPARE(ReadFile(dir.filePath("l.kin")), EncodePictureList(plain).list);
+        QCOMPARE(ReadFile(dir.filePath("l.txt")), EncodePictureList(plain).table);
+    }
+
+    // A choices file that is missing, damaged or made for other rows gives
+    // defaults, row by row; never a refusal of the list.
+    void aChoicesFileThatDoesNotFitGivesDefaults_data()
+    {
+        QTest::addColumn<QByteArray>("choices");
+        QTest::addColumn<QStringList>("expected");  // fit:dither of rows a.bmp, p.png
+        const QStringList defaults{"none:none", "contain:diffusion"};
+        QTest::newRow("none") << QByteArray() << defaults;
+        QTest::newRow("not JSON") << QByteArray("{\"pictureChoices\": 1, \"rows\": [") << defaults;
+        QTest::newRow("another kind of JSON") << QByteArray("[1, 2, 3]") << defaults;
+        QTest::newRow("another version") << QByteArray(R"({"pictureChoices": 2, "rows": [{"path": "A", "fit": "stretch", "dither": "ordered"}]})") << defaults;
+        QTest::newRow("both rows") << QByteArray(R"({"pictureChoices": 1, "rows": [{"path": "A", "fit": "stretch", "dither": "ordered"}, {"path": "P", "fit": "none", "dither": "none"}]})")
+                                   << QStringList{"stretch:ordered", "none:none"};
+        QTest::newRow("rows swapped since") << QByteArray(R"({"pictureChoices": 1, "rows": [{"path": "P", "fit": "cover", "dither": "none"}, {"path": "A", "fit": "stretch", "dither": "ordered"}]})")
+                                            << defaults;
+        QTest::newRow("an unknown name ends the entries") << QByteArray(R"({"pictureChoices": 1, "rows": [{"path": "A", "fit": "zoom", "dither": "none"}, {"path": "P", "fit": "cover", "dither": "none"}]})")
+                                                          << defaults;
+        QTest::newRow("one row only") << QByteArray(R"({"pictureChoices": 1, "rows": [{"path": "A", "fit": "cover", "dither": "ordered"}]})")
+                                      << QStringList{"cover:ordered", "contain:diffusion"};
+    }
+    void aChoicesFileThatDoesNotFitGivesDefaults()
+    {
+        QFETCH(QByteArray, choices);
+        QFETCH(QStringList, expected);
+        QTemporaryDir dir;
+        const QString a = dir.filePath("a.bmp"), p = dir.filePath("p.png");
+        WriteFile(a, BmpHeader(2, 2, 24));
+        QVERIFY(QImage(4, 4, QImage::Format_RGB32).save(p, "PNG"));
+        WriteFile(dir.filePath("l.kin"), ("0\r\n" + a + "\r\n1\r\n" + p + "\r\n").toLocal8Bit());
+        if (!choices.isEmpty())
+            WriteFile(dir.filePath("l.kin.json"), QByteArray(choices).replace("\"A\"", "\"" + a.toUtf8() + "\"").replace("\"P\"", "\"" + p.toUtf8() + "\""));
+        const LoadedList loaded = LoadPictureList(dir.filePath("l.kin"));
+        QVERIFY(loaded.error.isEmpty());
+        QStringList got;
+        for (const PictureRow& row : loaded.rows)
+            got << QStringLiteral("%1:%2").arg(QLatin1String(imaging::nameOf(row.fit)), QLatin1String(imaging::nameOf(row.dither)));
+        QCOMPARE(got, expected);
+    }
+
     void aListThatCannotBeLoadedLeavesAWarning_data()
     {
         QTest::addColumn<QString>("chosen");
@@ -222,21 +301,24 @@ private slots:
         QTest::newRow("all of the screen's size") << true << QStringList{"c.bmp", "a.bmp"} << QStringList{"c.bmp", "a.bmp"}
                                                   << QStringList{hint};
         const QString supported = QStringLiteral("只支持 24 位或 32 位未压缩的 BMP 图片");
+        const QString unreadable = QStringLiteral("不是可以读取的图片（可读取 PNG、JPEG、GIF、WebP、TIFF、SVG、BMP 等）");
         QTest::newRow("every other file counted and named with why")
             << true
-            << QStringList{"a.bmp", "small.bmp", "b.bmp", "eight.bmp", "topdown.bmp", "c.bmp", "missing.bmp", "p.png"}
-            << QStringList{"a.bmp", "b.bmp", "c.bmp"}
+            << QStringList{"a.bmp", "small.bmp", "b.bmp", "eight.bmp", "topdown.bmp", "c.bmp", "missing.bmp", "p.png", "notes.txt"}
+            << QStringList{"a.bmp", "b.bmp", "c.bmp", "p.png"}
             << QStringList{hint, QStringLiteral("  有5个文件未添加成功！  请添加分辨率为480*272的图片\r\n"
                                                 "small.bmp：320 * 240 像素\r\n"
                                                 "eight.bmp：8 位 BMP 图片，%1\r\n"
                                                 "topdown.bmp：480 * 272 像素，自上而下存储的 BMP 图片\r\n"
                                                 "missing.bmp：无法打开文件\r\n"
-                                                "p.png：不是 BMP 图片，%1").arg(supported)};
-        QTest::newRow("a PNG and an 8-bit BMP among good ones")
-            << true << QStringList{"p.png", "a.bmp", "eight.bmp", "b.bmp"} << QStringList{"a.bmp", "b.bmp"}
+                                                "notes.txt：%2").arg(supported, unreadable)};
+        // Images of other kinds are fitted: any size a reader tells will do.
+        QTest::newRow("a PNG of another size and an empty one among good ones")
+            << true << QStringList{"p.png", "big.png", "a.bmp", "eight.bmp", "empty.png", "b.bmp"}
+            << QStringList{"p.png", "big.png", "a.bmp", "b.bmp"}
             << QStringList{hint, QStringLiteral("  有2个文件未添加成功！  请添加分辨率为480*272的图片\r\n"
-                                                "p.png：不是 BMP 图片，%1\r\n"
-                                                "eight.bmp：8 位 BMP 图片，%1").arg(supported)};
+                                                "eight.bmp：8 位 BMP 图片，%1\r\n"
+                                                "empty.png：%2").arg(supported, unreadable)};
     }
     void addingTakesScreenSizedPicturesAndCountsTheOthers()
     {
@@ -252,6 +334,9 @@ private slots:
         QImage png(480, 272, QImage::Format_RGB32);
         png.fill(Qt::green);
         QVERIFY(png.save(dir.filePath("p.png"), "PNG"));
+        QVERIFY(png.scaled(1000, 20).save(dir.filePath("big.png"), "PNG"));
+        WriteFile(dir.filePath("notes.txt"), "nothing to see");
+        WriteFile(dir.filePath("empty.png"), QByteArray());
         auto inDir = [&](const QStringList& names) {
             QStringList paths;
             for (const QString& n : names)
@@ -263,7 +348,13 @@ private slots:
         QCOMPARE(ChoosePicturesToAdd(tool.link, &tool.page), inDir(added));
         QCOMPARE(tool.prompts.Texts(), boxes);
         QCOMPARE(tool.prompts.Boxes().last().kind, open ? BoxKind::Plain : BoxKind::Warning);
-        QCOMPARE(tool.prompts.filters, open ? QStringList{QStringLiteral("bmp图片文件(*.bmp)")} : QStringList());
+        QCOMPARE(tool.prompts.filters.size(), open ? 1 : 0);
+        if (open) {
+            const QString filter = tool.prompts.filters.first();
+            QVERIFY2(filter.startsWith(QStringLiteral("图片文件(")), qPrintable(filter));
+            for (const char* pattern : {"*.bmp", "*.png", "*.jpg", "*.jpeg", "*.gif", "*.webp", "*.tiff", "*.svg"})
+                QVERIFY2(filter.contains(QLatin1String(pattern)), pattern);
+        }
     }
 
     void changingOrDeletingNeedsASelectedRow()

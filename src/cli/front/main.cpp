@@ -1,5 +1,5 @@
-// panelctl's front door. "panelctl convert" runs here, without Qt: a
-// conversion then costs what reading and writing the files cost, while
+// panelctl's front door. "panelctl convert IN OUT" of a BMP runs here,
+// without Qt: a conversion then costs what reading and writing the files cost, while
 // loading Qt's libraries alone takes longer than that. Every other command
 // is run by panelctl-commands in this process (exec), so arguments, streams
 // and the exit code pass through unchanged. Installed, panelctl-commands is
@@ -30,7 +30,7 @@ std::string FolderOfThisProgram(const char* argv0)
 
 int main(int argc, char** argv)
 {
-    if (argc >= 2 && std::strcmp(argv[1], "convert") == 0)
+    if (argc >= 2 && std::strcmp(argv[1], "convert") == 0 && cli::IsPlainConvert(argc - 1, argv + 1))
         return cli::RunPictureConvert(argc - 1, argv + 1);
     if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
         std::printf("panelctl %s\n", build::kVersion);

@@ -1,8 +1,11 @@
 #include "ui/pages/picture/PicturePage.h"
 
+#include "app/Palette.h"
+#include "comm/LinkController.h"
 #include "core/Prompts.h"
 #include "ui/main/Form.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
@@ -11,9 +14,74 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QScrollArea>
 #include <QTreeWidget>
+#include <QVBoxLayout>
 
 namespace ui {
+
+namespace {
+
+// A row's choices ride on its first column.
+constexpr int kFitRole = Qt::UserRole;
+constexpr int kDitherRole = Qt::UserRole + 1;
+
+// How the choices are named in the lists, in the order of imaging's tables.
+const char* const kFitTexts[] = {"原样", "完整缩放", "填满裁切", "拉伸"};
+const char* const kDitherTexts[] = {"不抖动", "误差扩散", "有序抖动"};
+
+app::PictureRow RowOf(const QTreeWidgetItem* item)
+{
+    return {item->text(0), item->text(1), imaging::Fit(item->data(0, kFitRole).toInt()),
+            imaging::Dither(item->data(0, kDitherRole).toInt())};
+}
+
+template <class Value, size_t N>
+QStringList ChoiceTexts(const imaging::Named<Value> (&table)[N], const char* const (&texts)[N])
+{
+    QStringList items;
+    for (size_t i = 0; i < N; ++i)
+        items << QString::fromUtf8(texts[i]);
+    return items;
+}
+
+template <class Value, size_t N>
+int IndexIn(const imaging::Named<Value> (&table)[N], Value value)
+{
+    for (size_t i = 0; i < N; ++i)
+        if (table[i].value == value)
+            return int(i);
+    return 0;
+}
+
+}  // namespace
+
+// ---- The preview ----
+
+PicturePreviewWindow::PicturePreviewWindow(QWidget* page) : QWidget(page, Qt::Window | Qt::Tool)
+{
+    setObjectName(QStringLiteral("picturePreview"));
+    setWindowTitle(QStringLiteral("图片预览"));
+    auto* layout = new QVBoxLayout(this);
+    m_text = new QLabel(this);
+    m_text->setObjectName(QStringLiteral("labelPreviewText"));
+    m_text->setWordWrap(true);
+    m_image = new QLabel;
+    m_image->setObjectName(QStringLiteral("labelPreviewImage"));
+    m_image->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidget(m_image);
+    scroll->setWidgetResizable(true);
+    layout->addWidget(m_text);
+    layout->addWidget(scroll, 1);
+    resize(520, 360);  // a 480 × 272 screen whole
+}
+
+void PicturePreviewWindow::showPreview(const app::PicturePreview& preview)
+{
+    m_text->setText(preview.text);
+    m_image->setPixmap(QPixmap::fromImage(preview.image));  // 1:1, never scaled
+}
 
 // ---- The rows for the workers ----
 
@@ -39,7 +107,7 @@ void ListViewRows::Sync()
     rows.reserve(list_->topLevelItemCount());
     for (int i = 0; i < list_->topLevelItemCount(); ++i) {
         const QTreeWidgetItem* item = list_->topLevelItem(i);
-        rows.append({item->text(0), item->text(1)});
+        rows.append(RowOf(item));
     }
     const QList<QTreeWidgetItem*> selected = list_->selectedItems();
     QMutexLocker l(&mutex_);
@@ -106,7 +174,7 @@ void CPicturePage::Build()
     // In tab order. The help edit lies on the list's place, hidden.
     editHelp_ = f.MultiEdit("m_strHelp", 1, 10, 215, 150);
     m_listPictures = f.List("m_listPictures", {{QStringLiteral("位号"), 40}, {QStringLiteral("         文件路径"), 900}},
-                            0, 0, 215, 160);
+                            0, 0, 215, 142);
     m_listPictures->header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     QPushButton* addPictures = f.Button("btnAddPictures", QStringLiteral("添加图片"), 221, 15, 50, 20);
     QPushButton* deleteSelected = f.Button("btnDeleteSelected", QStringLiteral("删除选中"), 221, 65, 50, 20);
@@ -139,6 +207,13 @@ void CPicturePage::Build()
     editPlaceY_ = f.Edit("m_nPlaceY", 335, 145, 20, 14);
     QPushButton* cropShow = f.Button("btnCropShow", QStringLiteral("裁切显示"), 284, 161, 69, 16);
 
+    f.Label(QStringLiteral("缩放："), 1, 148, 22, 8)->setObjectName(QStringLiteral("labelFit"));
+    m_fitChoice = f.Combo("comboFit", ChoiceTexts(imaging::kFits, kFitTexts), 23, 145, 62);
+    f.Label(QStringLiteral("抖动："), 90, 148, 22, 8)->setObjectName(QStringLiteral("labelDither"));
+    m_ditherChoice = f.Combo("comboDither", ChoiceTexts(imaging::kDithers, kDitherTexts), 112, 145, 55);
+    QPushButton* preview = f.Button("btnPreview", QStringLiteral("预览"), 172, 145, 43, 14);
+    m_preview = new PicturePreviewWindow(this);
+
     // The two slot edits take digits only; an emptied one still reaches the
     // value exchange, which asks for a whole number.
     auto* digits = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), this);
@@ -157,6 +232,11 @@ void CPicturePage::Build()
     connect(showPicture, &QPushButton::clicked, this, &CPicturePage::OnShowPicture);
     connect(cropShow, &QPushButton::clicked, this, &CPicturePage::OnCropShow);
     connect(m_btnHelp, &QPushButton::clicked, this, &CPicturePage::OnHelp);
+    connect(preview, &QPushButton::clicked, this, &CPicturePage::showPreview);
+    connect(m_fitChoice, &QComboBox::activated, this, &CPicturePage::chooseForSelectedRow);
+    connect(m_ditherChoice, &QComboBox::activated, this, &CPicturePage::chooseForSelectedRow);
+    connect(m_listPictures, &QTreeWidget::itemSelectionChanged, this, &CPicturePage::showChoicesOfSelectedRow);
+    showChoicesOfSelectedRow();
 }
 
 void CPicturePage::OnInitDialog()
@@ -189,8 +269,12 @@ void CPicturePage::WriteFields()
 void CPicturePage::InsertRows(const QVector<app::PictureRow>& rows)
 {
     QList<QTreeWidgetItem*> items;
-    for (const app::PictureRow& row : rows)
-        items << new QTreeWidgetItem(QStringList{row.slotText, row.path});
+    for (const app::PictureRow& row : rows) {
+        auto* item = new QTreeWidgetItem(QStringList{row.slotText, row.path});
+        item->setData(0, kFitRole, int(row.fit));
+        item->setData(0, kDitherRole, int(row.dither));
+        items << item;
+    }
     // A list loaded with a slot line left over counts one row less than it
     // holds; deleting that row as well would take the count below 0.
     m_listPictures->insertTopLevelItems(qBound(0, m_nItemCount, m_listPictures->topLevelItemCount()), items);
@@ -200,9 +284,57 @@ void CPicturePage::OnAddPictures()
 {
     QVector<app::PictureRow> rows;
     for (const QString& file : app::ChoosePicturesToAdd(ctx_.link, this))
-        rows.append({QString::number(m_nNextSlot++), QDir::toNativeSeparators(file)});
+        rows.append(app::withDefaultChoices({QString::number(m_nNextSlot++), QDir::toNativeSeparators(file)}));
     InsertRows(rows);
     m_nItemCount += int(rows.size());
+}
+
+void CPicturePage::showChoicesOfSelectedRow()
+{
+    const QList<QTreeWidgetItem*> selected = m_listPictures->selectedItems();
+    m_fitChoice->setEnabled(!selected.isEmpty());
+    m_ditherChoice->setEnabled(!selected.isEmpty());
+    if (!selected.isEmpty()) {
+        const app::PictureRow row = RowOf(selected.first());
+        m_fitChoice->setCurrentIndex(IndexIn(imaging::kFits, row.fit));
+        m_ditherChoice->setCurrentIndex(IndexIn(imaging::kDithers, row.dither));
+    }
+    updatePreview();
+}
+
+void CPicturePage::chooseForSelectedRow()
+{
+    const QList<QTreeWidgetItem*> selected = m_listPictures->selectedItems();
+    if (selected.isEmpty())
+        return;
+    selected.first()->setData(0, kFitRole, int(imaging::kFits[m_fitChoice->currentIndex()].value));
+    selected.first()->setData(0, kDitherRole, int(imaging::kDithers[m_ditherChoice->currentIndex()].value));
+    updatePreview();
+}
+
+QSize CPicturePage::screen() const
+{
+    return QSize(ctx_.link.m_nScreenWidth, ctx_.link.m_nScreenHeight);
+}
+
+void CPicturePage::showPreview()
+{
+    m_preview->show();
+    m_preview->raise();
+    updatePreview();
+}
+
+// Converting takes a while for a large photograph: only while it is shown.
+void CPicturePage::updatePreview()
+{
+    if (!m_preview->isVisible())
+        return;
+    // From the list itself: the copy for the workers may not have seen the
+    // selection yet.
+    const QList<QTreeWidgetItem*> selected = m_listPictures->selectedItems();
+    if (selected.isEmpty())
+        return m_preview->showPreview({QImage(), QStringLiteral("没有文件被选中！")});
+    m_preview->showPreview(app::previewOf(RowOf(selected.first()), screen(), app::rgbOf(ctx_.palette.m_crBackColor)));
 }
 
 void CPicturePage::OnChangeSlot()
@@ -253,11 +385,13 @@ void CPicturePage::OnLoadList()
 
 void CPicturePage::OnDownloadSelected()
 {
+    m_download->setBackground(app::rgbOf(ctx_.palette.m_crBackColor));
     m_download->OnDownloadSelected();
 }
 
 void CPicturePage::OnDownloadAll()
 {
+    m_download->setBackground(app::rgbOf(ctx_.palette.m_crBackColor));
     m_download->OnDownloadAll();
 }
 

@@ -1,7 +1,9 @@
 // The picture page of the tool's window, second tab "图片操作".
-//   left   the picture list (slot number and BMP path per row) with its
+//   left   the picture list (slot number and picture path per row) with its
 //          buttons beside it: add, change slot, delete, clear, save, load;
-//          below it erase, download selected, download all, help.
+//          below it the selected row's fit ("缩放") and dither ("抖动") and
+//          "预览" (a window of its own: the row as the module will show it);
+//          below those erase, download selected, download all, help.
 //   right  "满图显示": a stored picture on the whole screen;
 //          "图片裁切": a rectangle of a stored picture at a point of the screen.
 // The page only renders and forwards: the list file and the header test live
@@ -13,6 +15,7 @@
 #include "app/PictureCommands.h"
 #include "app/PictureDownload.h"
 #include "app/PictureList.h"
+#include "app/PicturePreview.h"
 #include "ui/main/FieldExchange.h"
 #include "ui/main/UiContext.h"
 
@@ -20,6 +23,8 @@
 #include <QWidget>
 #include <memory>
 
+class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -49,6 +54,18 @@ private:
     mutable QMutex mutex_;
     QVector<app::PictureRow> rows_;
     int selected_ = -1;
+};
+
+// "预览": the selected row as the module will show it, at 1:1, with its slot
+// and size, or why it will not show on the chosen model.
+class PicturePreviewWindow : public QWidget {
+public:
+    explicit PicturePreviewWindow(QWidget* page);
+    void showPreview(const app::PicturePreview& preview);
+
+private:
+    QLabel* m_text;
+    QLabel* m_image;
 };
 
 class CPicturePage : public QWidget {
@@ -82,6 +99,7 @@ public:
     void OnCropShow();       // "裁切显示"
     void OnErasePictures();  // "擦除图片区"
     void OnHelp();           // "打开帮助"
+    void showPreview();      // "预览"
 
     // Moves the values between the edits and the members, in the page's
     // fixed order. Reading stops at an edit that holds no whole number.
@@ -93,6 +111,12 @@ private:
     void OnInitDialog();
     // Inserts rows at m_nItemCount, clamped to the list.
     void InsertRows(const QVector<app::PictureRow>& rows);
+    // The fit and dither lists follow the selected row; a choice made goes
+    // into it.
+    void showChoicesOfSelectedRow();
+    void chooseForSelectedRow();
+    void updatePreview();
+    QSize screen() const;
 
     UiContext& ctx_;
     FieldExchange dx_;
@@ -106,6 +130,9 @@ private:
     QLineEdit* editCropBottom_;
     QLineEdit* editPlaceX_;
     QLineEdit* editPlaceY_;
+    QComboBox* m_fitChoice;
+    QComboBox* m_ditherChoice;
+    PicturePreviewWindow* m_preview;
 
     // Declared in this order: the job reads the rows until it has stopped.
     std::unique_ptr<ListViewRows> m_rows;

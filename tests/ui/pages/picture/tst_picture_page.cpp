@@ -83,10 +83,10 @@ private slots:
         QStringList texts;
         for (const QGroupBox* g : page->findChildren<QGroupBox*>())
             texts << g->title();
-        for (const QLabel* l : page->findChildren<QLabel*>())
+        for (const QLabel* l : page->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly))
             texts << l->text();
         texts.sort();
-        QCOMPARE(texts, (QStringList{"位号：", "位号：", "右下角：", "图片裁切", "左上角：", "放置点：", "满图显示", "裁切区域"}));
+        QCOMPARE(texts, (QStringList{"位号：", "位号：", "右下角：", "图片裁切", "左上角：", "抖动：", "放置点：", "满图显示", "缩放：", "裁切区域"}));
         for (const QWidget* w : page->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
             QVERIFY2(!w->objectName().isEmpty(), qPrintable(w->metaObject()->className()));
         // The show group sits above the crop group, both right of the list's buttons.
