@@ -172,7 +172,8 @@ int RunConvert(const QStringList& args)
     options.background = a.background;
     options.screen = a.screen();
     imaging::PictureData picture;
-    const int code = ConvertThrough(bytes[1].constData(), bytes[2].constData(), [&](FILE* in, std::string* data, std::string* why) {
+    const QByteArray inPath = QFile::encodeName(files[0]), outPath = QFile::encodeName(files[1]);
+    const int code = ConvertThrough(inPath.constData(), outPath.constData(), [&](FILE* in, std::string* data, std::string* why) {
         QFile file;
         if (!file.open(in, QIODevice::ReadOnly) || !file.seek(0)) {
             *why = file.errorString().toStdString();

@@ -2,11 +2,16 @@
 // exit codes, messages, the file written and the bytes on the line.
 #include "app/tst_picture_fixture.h"
 #include "imaging/BmpFile.h"
+#include "imaging/ImageFile.h"
+#include "imaging/Rgb565Image.h"
+#include "protocol/Models.h"
+#include "support/Files.h"
 #include "support/SimProcess.h"
 
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QProcess>
+#include <QtEndian>
 #include <QtTest>
 #include <sys/stat.h>
 #include <thread>
@@ -221,6 +226,96 @@ private slots:
             QCOMPARE(r.err, QStringLiteral("panelctl convert: %1: %2\n").arg(in, message));
             QVERIFY(!QFileInfo::exists(out));
         }
+    }
+
+    // The image options: the size each fit gives on each model, the
+    // preview as what the picture data shows, the background under
+    // transparent parts; the same data as the library gives.
+    void convertFitsDithersAndWritesThePreview_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QString>("input");  // png (640 x 100, left half clear) or bmp (4 x 3)
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("PNG as it is, no model") << QStringList() << "png" << QSize(640, 100);
+        QTest::newRow("PNG contained in VK-320A") << QStringList{"--model", "VK-320A", "--fit", "contain"} << "png" << QSize(320, 50);
+        QTest::newRow("PNG contained in VK-480B, diffused") << QStringList{"--model", "VK-480B", "--fit", "contain", "--dither", "diffusion"} << "png" << QSize(480, 75);
+        QTest::newRow("PNG covering VK-320A, ordered") << QStringList{"--model", "VK-320A", "--fit", "cover", "--dither", "ordered"} << "png" << QSize(320, 240);
+        QTest::newRow("PNG stretched to VK-480B") << QStringList{"--model", "VK-480B", "--fit", "stretch"} << "png" << QSize(480, 272);
+        QTest::newRow("PNG over white") << QStringList{"--model", "VK-480B", "--fit", "contain", "--background", "FFFFFF"} << "png" << QSize(480, 75);
+        QTest::newRow("BMP as it is on VK-320A") << QStringList{"--model", "VK-320A"} << "bmp" << QSize(4, 3);
+        QTest::newRow("BMP covering VK-320A") << QStringList{"--model", "VK-320A", "--fit", "cover"} << "bmp" << QSize(320, 240);
+    }
+    void convertFitsDithersAndWritesThePreview()
+    {
+        QFETCH(QStringList, options);
+        QFETCH(QString, input);
+        QFETCH(QSize, size);
+        QImage png(640, 100, QImage::Format_ARGB32);
+        for (int y = 0; y < png.height(); ++y)
+            for (int x = 0; x < png.width(); ++x)
+                png.setPixel(x, y, qRgba(x & 0xFF, y * 2, 128, x < 320 ? 0 : 255));
+        const QString in = input == QLatin1String("png") ? dir_.filePath("in.png") : WriteTestFile(dir_, "in4x3.bmp", TestBmp(4, 3));
+        if (input == QLatin1String("png"))
+            QVERIFY(png.save(in, "PNG"));
+        const QString out = dir_.filePath("fitted.bin"), preview = dir_.filePath("fitted.png");
+        QFile::remove(out);
+        QFile::remove(preview);
+        const Result r = Run(Panelctl(), QStringList{"convert"} + options + QStringList{"--preview", preview, in, out});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        const QByteArray data = ReadFile(out);
+        QCOMPARE(QSize(qFromBigEndian<quint16>(data.constData()), qFromBigEndian<quint16>(data.constData() + 2)), size);
+        QImage shown(preview);
+        QCOMPARE(shown.convertToFormat(QImage::Format_RGB32), imaging::shownImage(data));
+
+        imaging::ConvertOptions expected;
+        const int model = options.indexOf("--model");
+        if (model >= 0) {
+            const protocol::ModelInfo* m = protocol::ModelByName(options[model + 1]);
+            expected.screen = QSize(m->width, m->height);
+        }
+        if (options.contains("--fit"))
+            expected.fit = *imaging::fitNamed(options[options.indexOf("--fit") + 1]);
+        if (options.contains("--dither"))
+            expected.dither = *imaging::ditherNamed(options[options.indexOf("--dither") + 1]);
+        if (options.contains("--background"))
+            expected.background = qRgb(255, 255, 255);
+        QCOMPARE(data.toHex(), imaging::convertImageFile(in, expected).bytes.toHex());
+        if (input == QLatin1String("png"))  // the clear half shows the background
+            QCOMPARE(shown.pixel(0, 0), options.contains("--background") ? qRgb(255, 255, 255) : qRgb(0, 0, 0));
+    }
+
+    void badImageOptionsAreUsageErrors_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QString>("message");
+        for (const char* command : {"convert", "download-picture", "download-list"}) {
+            QTest::addRow("%s: unknown model", command) << command << QStringList{"--model", "VK-999"} << "--model VK-999: expected VK-320A or VK-480B";
+            QTest::addRow("%s: unknown fit", command) << command << QStringList{"--fit", "zoom"} << "--fit zoom: expected none, contain, cover, stretch";
+            QTest::addRow("%s: unknown dither", command) << command << QStringList{"--dither", "noise"} << "--dither noise: expected none, diffusion, ordered";
+            QTest::addRow("%s: background of five digits", command) << command << QStringList{"--background", "12345"}
+                                                                    << "--background 12345: expected six hex digits RRGGBB, such as 000000 or ffffff";
+            QTest::addRow("%s: background not hex", command) << command << QStringList{"--background", "12345g"}
+                                                             << "--background 12345g: expected six hex digits RRGGBB, such as 000000 or ffffff";
+            QTest::addRow("%s: a fit without a model", command) << command << QStringList{"--fit", "cover"} << "--fit cover needs --model (the screen's size)";
+        }
+    }
+    void badImageOptionsAreUsageErrors()
+    {
+        QFETCH(QString, command);
+        QFETCH(QStringList, options);
+        QFETCH(QString, message);
+        const QString in = WriteTestFile(dir_, "opt.bmp", TestBmp(2, 2));
+        QStringList args{command};
+        args << options;
+        if (command == QLatin1String("convert"))
+            args << in << dir_.filePath("opt.bin");
+        else
+            args << "--port" << "/nonexistent/tty" << (command == QLatin1String("download-picture") ? QStringList{"--slot", "1", in} : QStringList{in});
+        const Result r = Run(Panelctl(), args);
+        QCOMPARE(r.exitCode, 2);
+        QCOMPARE(r.err, QStringLiteral("panelctl %1: %2\n").arg(command, message));
+        QVERIFY(!QFile::exists(dir_.filePath("opt.bin")));
     }
 
     void downloadPictureSendsTheSlotAndThePictureAndAwaitsTheReport()

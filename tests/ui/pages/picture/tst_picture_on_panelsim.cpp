@@ -5,6 +5,7 @@
 #include "protocol/Rgb565.h"
 #include "support/SimProcess.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QtEndian>
 #include <QtTest>
@@ -107,6 +108,50 @@ private slots:
                  }),
                  qPrintable(wrong.join(QLatin1Char(' '))));
         QCOMPARE(f.prompts.Texts(), QStringList{QStringLiteral("下载完成！")});
+    }
+
+    // A PNG larger than the screen, half transparent, added with its
+    // defaults (contain, diffusion): what panelsim shows after the download
+    // is the preview, pixel for pixel, the transparent half in the palette's
+    // background colour.
+    void aPngRowShowsAsItsPreview()
+    {
+        QTemporaryDir dir;
+        QImage png(640, 400, QImage::Format_ARGB32);
+        for (int y = 0; y < png.height(); ++y)
+            for (int x = 0; x < png.width(); ++x)
+                png.setPixel(x, y, qRgba(x * 255 / 639, y * 255 / 399, (x ^ y) & 0xFF, x < 320 ? 255 : 0));
+        const QString path = dir.filePath(QStringLiteral("photo.png"));
+        QVERIFY(png.save(path, "PNG"));
+
+        SimProcess sim;
+        QVERIFY2(sim.IsReady(), qPrintable(sim.Error()));
+        UiFixture f(sim.LinkPath());
+        f.clock.SetPeerGraceMs(10000);
+        f.OpenPort();  // VK-320A
+        f.palette.m_crBackColor = protocol::MakeColorRef(0, 0, 255);
+        f.dlg.m_tab->setCurrentIndex(1);
+        Add(f, {path});
+        ClickRow(f, 0);
+        f.Click("btnPreview");
+        const QImage preview = f.Find<QLabel>("labelPreviewImage")->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(preview.size(), QSize(320, 200));
+        QCOMPARE(f.Find<QLabel>("labelPreviewText")->text(), QStringLiteral("位号 0：320 * 200 像素（原图 640 * 400 像素）"));
+        QCOMPARE(preview.pixel(300, 100), qRgb(0, 0, 255));
+
+        f.prompts.Clear();
+        f.prompts.QueueAnswer(core::Answer::Yes);
+        f.Click("btnDownloadSelected");
+        QVERIFY(WaitFor([&] { return f.prompts.Count() > 0; }, 60000));
+        QCOMPARE(f.prompts.Texts(), QStringList{QStringLiteral("下载完成！")});
+        QVERIFY(WaitFor([&] { return f.link.m_bLinkIdle == 1; }));
+        Type(f, "m_nShowSlot", 0);
+        f.Click("btnShowPicture");
+        QImage screen;
+        QVERIFY(WaitFor([&] {
+            screen = sim.Snapshot();
+            return !screen.isNull() && screen.copy(0, 0, 320, 200).convertToFormat(QImage::Format_RGB32) == preview;
+        }));
     }
 };
 

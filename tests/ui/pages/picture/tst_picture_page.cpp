@@ -7,7 +7,9 @@
 #include "app/PictureCommands.h"
 #include "ui/pages/picture/PicturePage.h"
 
+#include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -314,6 +316,7 @@ private slots:
         QCOMPARE(testing::ReadFile(dir.filePath("pics.txt")),
                  QByteArray::fromHex("cdbcc6accebbbac5") + "        " + QByteArray::fromHex("c2b7beb6") + "\r\n"
                      + "0               " + a.toLatin1() + "\r\n" + "300             " + b.toLatin1() + "\r\n");
+        QVERIFY(!QFileInfo::exists(dir.filePath("pics.kin.json")));  // BMP rows as they always were
 
         f.Click("btnClearList");
         f.prompts.QueueFile(dir.filePath("pics.kin"));
@@ -328,6 +331,67 @@ private slots:
         QCOMPARE(f.prompts.Texts(), QStringList{QStringLiteral("加载文件失败！")});
         QCOMPARE(f.prompts.Boxes().first().kind, core::BoxKind::Warning);
         QCOMPARE(ListRows(f).size(), 3);
+    }
+
+    // Each row keeps its fit and dither: BMP files start as they are, other
+    // images fitted and diffused; the preview tells the size and slot, or
+    // that the picture will not fit the chosen model. Saved and loaded, the
+    // choices come back; the list and table stay as an older tool reads them.
+    void eachRowKeepsItsChoicesThroughThePreviewAndTheListFile()
+    {
+        QTemporaryDir dir;
+        const QString bmp = Bmp(dir, "a.bmp", 320, 240);
+        const QString png = dir.filePath("wide.png");
+        QImage wide(800, 100, QImage::Format_RGB32);
+        wide.fill(Qt::darkCyan);
+        QVERIFY(wide.save(png, "PNG"));
+        UiFixture f;
+        f.OpenPort();  // VK-320A
+        f.dlg.m_tab->setCurrentIndex(1);
+        Add(f, {bmp, png});
+        auto* fit = f.Find<QComboBox>("comboFit");
+        auto* dither = f.Find<QComboBox>("comboDither");
+        auto* text = f.Find<QLabel>("labelPreviewText");
+        auto* image = f.Find<QLabel>("labelPreviewImage");
+        QVERIFY(!fit->isEnabled());
+        f.Click("btnPreview");
+        QCOMPARE(text->text(), kNoneSelected);
+
+        ClickRow(f, 0);
+        QCOMPARE(fit->currentText(), QStringLiteral("原样"));
+        QCOMPARE(dither->currentText(), QStringLiteral("不抖动"));
+        QCOMPARE(text->text(), QStringLiteral("位号 0：320 * 240 像素"));
+        QCOMPARE(image->pixmap().size(), QSize(320, 240));
+        ClickRow(f, 1);
+        QCOMPARE(fit->currentText(), QStringLiteral("完整缩放"));
+        QCOMPARE(dither->currentText(), QStringLiteral("误差扩散"));
+        QCOMPARE(text->text(), QStringLiteral("位号 1：320 * 40 像素（原图 800 * 100 像素）"));
+        QCOMPARE(image->pixmap().size(), QSize(320, 40));
+
+        f.Choose("comboFit", 0);  // as it is: wider than the screen
+        QCOMPARE(text->text(), QStringLiteral("位号 1：无法在所选模组上显示：图片大于屏幕：800 * 100 像素，屏幕为 320 * 240 像素，请选择缩放方式。"));
+        QVERIFY(image->pixmap().isNull());
+        f.Choose("comboFit", 2);
+        f.Choose("comboDither", 2);
+        QCOMPARE(text->text(), QStringLiteral("位号 1：320 * 240 像素（原图 800 * 100 像素）"));
+        ClickRow(f, 0);
+        QCOMPARE(fit->currentText(), QStringLiteral("原样"));
+        ClickRow(f, 1);
+        QCOMPARE(fit->currentText(), QStringLiteral("填满裁切"));
+        QCOMPARE(dither->currentText(), QStringLiteral("有序抖动"));
+
+        f.prompts.QueueFile(dir.filePath("pics"));
+        f.Click("btnSaveList");
+        QCOMPARE(testing::ReadFile(dir.filePath("pics.kin")), QByteArray("0\r\n" + bmp.toLatin1() + "\r\n1\r\n" + png.toLatin1() + "\r\n"));
+        QVERIFY(QFileInfo::exists(dir.filePath("pics.kin.json")));
+        f.Click("btnClearList");
+        f.prompts.QueueFile(dir.filePath("pics.kin"));
+        f.Click("btnLoadList");
+        ClickRow(f, 1);
+        QCOMPARE(fit->currentText(), QStringLiteral("填满裁切"));
+        QCOMPARE(dither->currentText(), QStringLiteral("有序抖动"));
+        ClickRow(f, 0);
+        QCOMPARE(fit->currentText(), QStringLiteral("原样"));
     }
 
     void aListWithASlotLineLeftOverTakesTheNextPictureBeforeIt()
