@@ -16,7 +16,7 @@ PictureCommands::PictureCommands(comm::LinkController& link, QObject* page) : c_
 
 QString PictureCommands::HelpText()
 {
-    return QStringLiteral("1. 该软件仅支持24位或32位BMP位图，其它格式图片无法添加到列表中。\r\n\r\n")
+    return QStringLiteral("1. 可添加 PNG、JPEG、GIF、WebP、TIFF、SVG、BMP 等图片。24位或32位BMP位图须与屏幕大小相同，按原样转换；其它图片按每行的缩放和抖动方式转换，可先预览。\r\n\r\n")
            + QStringLiteral("2. A区存储空间较大，通常存储满屏图片。\r\n\r\n")
            + QStringLiteral("3. B区通常存储小图片，存储空间根据不同图片大小分为三个区，分区存储量大小如下：\r\n")
            + QStringLiteral("     0-63号：满屏图片 ≧ 数据量 ≧ 384Kbyte；\r\n")
