@@ -18,7 +18,7 @@ imaging::ConvertOptions convertOptionsFor(const PictureRow& row, QSize screen, Q
 
 QRgb rgbOf(protocol::ColorRef colour)
 {
-    return qRgb(protocol::RedOf(colour), protocol::GreenOf(colour), protocol::BlueOf(colour));
+    return qRgb(protocol::redOf(colour), protocol::greenOf(colour), protocol::blueOf(colour));
 }
 
 PicturePreview previewOf(const PictureRow& row, QSize screen, QRgb background)

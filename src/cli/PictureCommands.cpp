@@ -47,7 +47,7 @@ const QString kBackgroundOption = QStringLiteral("background");
 const QString kPreviewOption = QStringLiteral("preview");
 
 template <class Value, size_t N>
-QString NamesOf(const imaging::Named<Value> (&table)[N])
+QString namesOf(const imaging::Named<Value> (&table)[N])
 {
     QStringList names;
     for (const imaging::Named<Value>& n : table)
@@ -55,14 +55,14 @@ QString NamesOf(const imaging::Named<Value> (&table)[N])
     return names.join(QStringLiteral(", "));
 }
 
-void AddImageOptions(QCommandLineParser& p, bool preview)
+void addImageOptions(QCommandLineParser& p, bool preview)
 {
     p.addOption({kModelOption, QStringLiteral("The module whose screen the picture is for: %1. Without it no size is checked.")
-                                   .arg(protocol::ModelNames().join(QStringLiteral(", "))),
+                                   .arg(protocol::modelNames().join(QStringLiteral(", "))),
                  QStringLiteral("MODEL")});
-    p.addOption({kFitOption, QStringLiteral("How the image meets the screen: %1 (default none; any other needs --model).").arg(NamesOf(imaging::kFits)),
+    p.addOption({kFitOption, QStringLiteral("How the image meets the screen: %1 (default none; any other needs --model).").arg(namesOf(imaging::kFits)),
                  QStringLiteral("FIT")});
-    p.addOption({kDitherOption, QStringLiteral("Dithering towards the module's colours: %1 (default none).").arg(NamesOf(imaging::kDithers)),
+    p.addOption({kDitherOption, QStringLiteral("Dithering towards the module's colours: %1 (default none).").arg(namesOf(imaging::kDithers)),
                  QStringLiteral("DITHER")});
     p.addOption({kBackgroundOption, QStringLiteral("Colour behind transparent parts, RRGGBB in hex (default 000000)."),
                  QStringLiteral("RRGGBB")});
@@ -72,18 +72,18 @@ void AddImageOptions(QCommandLineParser& p, bool preview)
 }
 
 // The options given; false and why on a bad value.
-bool ImageOptionsOf(const QCommandLineParser& p, bool withPreview, ImageArgs* a, QString* error)
+bool imageOptionsOf(const QCommandLineParser& p, bool withPreview, ImageArgs* a, QString* error)
 {
-    if (p.isSet(kModelOption) && !(a->model = protocol::ModelByName(p.value(kModelOption)))) {
-        *error = QStringLiteral("--model %1: expected %2").arg(p.value(kModelOption), protocol::ModelNames().join(QStringLiteral(" or ")));
+    if (p.isSet(kModelOption) && !(a->model = protocol::modelByName(p.value(kModelOption)))) {
+        *error = QStringLiteral("--model %1: expected %2").arg(p.value(kModelOption), protocol::modelNames().join(QStringLiteral(" or ")));
         return false;
     }
     if (p.isSet(kFitOption) && !(a->fit = imaging::fitNamed(p.value(kFitOption)))) {
-        *error = QStringLiteral("--fit %1: expected %2").arg(p.value(kFitOption), NamesOf(imaging::kFits));
+        *error = QStringLiteral("--fit %1: expected %2").arg(p.value(kFitOption), namesOf(imaging::kFits));
         return false;
     }
     if (p.isSet(kDitherOption) && !(a->dither = imaging::ditherNamed(p.value(kDitherOption)))) {
-        *error = QStringLiteral("--dither %1: expected %2").arg(p.value(kDitherOption), NamesOf(imaging::kDithers));
+        *error = QStringLiteral("--dither %1: expected %2").arg(p.value(kDitherOption), namesOf(imaging::kDithers));
         return false;
     }
     if (p.isSet(kBackgroundOption)) {
@@ -108,7 +108,7 @@ bool ImageOptionsOf(const QCommandLineParser& p, bool withPreview, ImageArgs* a,
     return true;
 }
 
-bool SameFile(const QString& a, const QString& b)
+bool sameFile(const QString& a, const QString& b)
 {
     const QString canonical = QFileInfo(a).canonicalFilePath();
     return QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath()
@@ -116,7 +116,7 @@ bool SameFile(const QString& a, const QString& b)
 }
 
 // What the module will show, written whole or not at all.
-bool WritePreview(const QString& path, const imaging::PictureData& picture, QString* error)
+bool writePreview(const QString& path, const imaging::PictureData& picture, QString* error)
 {
     QSaveFile file(path);
     QImageWriter writer(&file, "png");
@@ -127,13 +127,13 @@ bool WritePreview(const QString& path, const imaging::PictureData& picture, QStr
     return true;
 }
 
-int Usage(const QString& command, const QString& error)
+int usage(const QString& command, const QString& error)
 {
     err() << "panelctl " << command << ": " << error << Qt::endl;
     return 2;
 }
 
-int RunConvert(const QStringList& args)
+int runConvert(const QStringList& args)
 {
     // The same command as panelctl's front door runs without Qt.
     std::vector<QByteArray> bytes;
@@ -143,28 +143,28 @@ int RunConvert(const QStringList& args)
     std::vector<char*> argv;
     for (QByteArray& b : bytes)
         argv.push_back(b.data());
-    if (IsPlainConvert(int(argv.size()), argv.data()))
-        return RunPictureConvert(int(argv.size()), argv.data());
+    if (isPlainConvert(int(argv.size()), argv.data()))
+        return runPictureConvert(int(argv.size()), argv.data());
 
     QCommandLineParser p;
-    AddImageOptions(p, true);
+    addImageOptions(p, true);
     p.addPositionalArgument(QStringLiteral("IN"), QStringLiteral("An image: PNG, JPEG, GIF, WebP, TIFF, SVG, BMP or another kind Qt reads."));
     p.addPositionalArgument(QStringLiteral("OUT"), QStringLiteral("The picture data: width and height (16 bits each, high byte first), then RGB565 pixels, high byte first, top row first."));
     const QString usage = QStringLiteral(
         "Writes the picture data the module stores for an image. A plain BMP (no options) is converted as it is. "
         "IN must be a regular file; OUT is written beside itself and renamed into place, and may not be IN.");
-    if (int r = Parse(p, args, usage); r >= 0)
+    if (int r = parse(p, args, usage); r >= 0)
         return r;
     const QString command = QStringLiteral("convert");
     ImageArgs a;
     QString error;
-    if (!ImageOptionsOf(p, true, &a, &error))
-        return Usage(command, error);
+    if (!imageOptionsOf(p, true, &a, &error))
+        return usage(command, error);
     const QStringList files = p.positionalArguments();
     if (files.size() != 2)
-        return Usage(command, QStringLiteral("expected IN and OUT (see panelctl convert --help)"));
-    if (!a.preview.isEmpty() && (SameFile(a.preview, files[0]) || SameFile(a.preview, files[1])))
-        return Usage(command, QStringLiteral("--preview %1: the preview needs a file of its own (not IN or OUT)").arg(a.preview));
+        return usage(command, QStringLiteral("expected IN and OUT (see panelctl convert --help)"));
+    if (!a.preview.isEmpty() && (sameFile(a.preview, files[0]) || sameFile(a.preview, files[1])))
+        return usage(command, QStringLiteral("--preview %1: the preview needs a file of its own (not IN or OUT)").arg(a.preview));
 
     imaging::ConvertOptions options;
     options.fit = a.fit.value_or(imaging::Fit::None);
@@ -173,7 +173,7 @@ int RunConvert(const QStringList& args)
     options.screen = a.screen();
     imaging::PictureData picture;
     const QByteArray inPath = QFile::encodeName(files[0]), outPath = QFile::encodeName(files[1]);
-    const int code = ConvertThrough(inPath.constData(), outPath.constData(), [&](FILE* in, std::string* data, std::string* why) {
+    const int code = convertThrough(inPath.constData(), outPath.constData(), [&](FILE* in, std::string* data, std::string* why) {
         QFile file;
         if (!file.open(in, QIODevice::ReadOnly) || !file.seek(0)) {
             *why = file.errorString().toStdString();
@@ -193,7 +193,7 @@ int RunConvert(const QStringList& args)
     });
     if (code != 0 || a.preview.isEmpty())
         return code;
-    if (!WritePreview(a.preview, picture, &error)) {
+    if (!writePreview(a.preview, picture, &error)) {
         err() << "panelctl convert: " << error << Qt::endl;
         return 1;
     }
@@ -203,38 +203,38 @@ int RunConvert(const QStringList& args)
 // The receive log, printed as it grows.
 class PrintedLog : public core::LogSink {
 public:
-    void Append(const QString& text) override
+    void append(const QString& text) override
     {
-        EndProgressLine();
+        endProgressLine();
         out() << QString(text).remove(QLatin1Char('\r')) << Qt::flush;
     }
-    int LineCount() override { return 0; }
-    void Clear() override {}
-    QString Text() override { return QString(); }
+    int lineCount() override { return 0; }
+    void clearLog() override {}
+    QString text() override { return QString(); }
 
     // "\r  12 / 24 s": the seconds waited for the module against the estimate.
-    void Progress(int seconds)
+    void progress(int seconds)
     {
-        if (progressShown_ && seconds == shown_)
+        if (m_progressShown && seconds == m_shown)
             return;
         err() << QStringLiteral("\r  %1 / %2 s").arg(seconds).arg(estimate) << Qt::flush;
-        progressShown_ = true;
-        shown_ = seconds;
+        m_progressShown = true;
+        m_shown = seconds;
     }
-    void EndProgressLine()
+    void endProgressLine()
     {
-        if (progressShown_)
+        if (m_progressShown)
             err() << Qt::endl;
-        progressShown_ = false;
+        m_progressShown = false;
     }
     int estimate = 0;
 
 private:
-    bool progressShown_ = false;
-    int shown_ = 0;
+    bool m_progressShown = false;
+    int m_shown = 0;
 };
 
-QString EndText(app::DownloadEnd end, const app::PictureRow& stoppedAt)
+QString endText(app::DownloadEnd end, const app::PictureRow& stoppedAt)
 {
     switch (end) {
     case app::DownloadEnd::Completed: return QString();
@@ -254,12 +254,12 @@ QString EndText(app::DownloadEnd end, const app::PictureRow& stoppedAt)
     return QString();
 }
 
-int RunDownload(const QStringList& args, bool list)
+int runDownload(const QStringList& args, bool list)
 {
     const QString name = list ? QStringLiteral("download-list") : QStringLiteral("download-picture");
     QCommandLineParser p;
-    AddPortOptions(p);
-    AddImageOptions(p, !list);
+    addPortOptions(p);
+    addImageOptions(p, !list);
     if (!list)
         p.addOption({QStringLiteral("slot"), QStringLiteral("Slot number in the module's Flash, 0 to 65535 (required)."),
                      QStringLiteral("N")});
@@ -268,10 +268,10 @@ int RunDownload(const QStringList& args, bool list)
                                  : QStringLiteral("An image (BMP, PNG, JPEG, ...)."));
     const QString usage = list ? QStringLiteral("Downloads every picture of a list into the module's Flash, from the top row down, each under its row's slot, as the tool's \"下载全部\".")
                                : QStringLiteral("Downloads one picture into the module's Flash under a slot, as the tool's \"下载选中\".");
-    if (int r = Parse(p, args, usage); r >= 0)
+    if (int r = parse(p, args, usage); r >= 0)
         return r;
     QString error;
-    const int baud = BaudOption(p, &error);
+    const int baud = baudOption(p, &error);
     const QString device = p.value(QStringLiteral("port"));
     bool slotOk = list;
     const int slot = list ? 0 : p.value(QStringLiteral("slot")).toInt(&slotOk);
@@ -281,7 +281,7 @@ int RunDownload(const QStringList& args, bool list)
         error = QStringLiteral("--slot N: expected a number from 0 to 65535");
     ImageArgs image;
     if (error.isEmpty())
-        ImageOptionsOf(p, !list, &image, &error);
+        imageOptionsOf(p, !list, &image, &error);
     if (!error.isEmpty()) {
         err() << "panelctl " << name << ": " << error << Qt::endl;
         return 2;
@@ -290,7 +290,7 @@ int RunDownload(const QStringList& args, bool list)
     app::PictureRows rows;
     const QString file = p.positionalArguments().first();
     if (list) {
-        const app::LoadedList loaded = app::LoadPictureList(file);
+        const app::LoadedList loaded = app::loadPictureList(file);
         if (!loaded.error.isEmpty()) {
             err() << "panelctl " << name << ": " << file << ": " << QString(loaded.error).replace(QStringLiteral("\r\n"), QStringLiteral(" ")) << Qt::endl;
             return 1;
@@ -300,17 +300,17 @@ int RunDownload(const QStringList& args, bool list)
             row.fit = image.fit.value_or(row.fit);
             row.dither = image.dither.value_or(row.dither);
         }
-        rows.SetRows(given);
+        rows.setRows(given);
     } else {
         const app::PictureRow row{QString::number(slot), file, image.fit.value_or(imaging::Fit::None),
                                   image.dither.value_or(imaging::Dither::None)};
-        rows.SetRows({row});
-        rows.Select(0);
+        rows.setRows({row});
+        rows.select(0);
         if (!image.preview.isEmpty()) {
             // Converted as the download will convert it.
             const imaging::PictureData picture =
                 imaging::convertImageFile(file, app::convertOptionsFor(row, image.screen(), image.background));
-            if (picture.ok() && !WritePreview(image.preview, picture, &error)) {
+            if (picture.ok() && !writePreview(image.preview, picture, &error)) {
                 err() << "panelctl " << name << ": " << error << Qt::endl;
                 return 1;
             }
@@ -321,27 +321,27 @@ int RunDownload(const QStringList& args, bool list)
     QObject host;
     core::SystemClock clock(&host);
     comm::PortMap ports;
-    ports.Bind(1, device);
+    ports.bind(1, device);
     comm::LinkController link(prompts, clock, &ports);
     PrintedLog log;
-    link.SetLogs(nullptr, &log);
+    link.setLogs(nullptr, &log);
     comm::ReportHandler reports(link);
-    link.SetByteHandler([&](quint8 b) { reports.OnLinkByte(b); });
-    QObject::connect(&link, &comm::LinkController::ProgressRangeChanged, &host, [&](int max) { log.estimate = max; });
-    QObject::connect(&link, &comm::LinkController::ProgressPositionChanged, &host, [&](int s) {
+    link.setByteHandler([&](quint8 b) { reports.onLinkByte(b); });
+    QObject::connect(&link, &comm::LinkController::progressRangeChanged, &host, [&](int max) { log.estimate = max; });
+    QObject::connect(&link, &comm::LinkController::progressPositionChanged, &host, [&](int s) {
         if (s > 0)
-            log.Progress(s);
+            log.progress(s);
     });
     // The rate given is the rate of the whole download: no question to raise it.
-    link.m_nBaud = baud;
-    link.m_nMaxBaud = baud;
+    link.m_baud = baud;
+    link.m_maxBaud = baud;
     if (image.model) {
-        link.m_nModel = image.model->code;
-        link.m_nScreenWidth = image.model->width;
-        link.m_nScreenHeight = image.model->height;
+        link.m_model = image.model->code;
+        link.m_screenWidth = image.model->width;
+        link.m_screenHeight = image.model->height;
     }
-    link.ReopenPort();
-    if (!link.m_bPortOpen) {
+    link.reopenPort();
+    if (!link.m_portOpen) {
         err() << "panelctl " << name << ": cannot open " << device << " (missing or in use)" << Qt::endl;
         return 1;
     }
@@ -349,33 +349,33 @@ int RunDownload(const QStringList& args, bool list)
     app::PictureDownloadJob job(link, rows);
     job.setBackground(image.background);
     QEventLoop loop;
-    QObject::connect(&job, &app::PictureDownloadJob::Finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
-    if (!(list ? job.OnDownloadAll() : job.OnDownloadSelected()))
+    QObject::connect(&job, &app::PictureDownloadJob::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
+    if (!(list ? job.onDownloadAll() : job.onDownloadSelected()))
         return 1;
     loop.exec();
-    job.WaitForEnd(ULONG_MAX);
+    job.waitForEnd(ULONG_MAX);
     QCoreApplication::processEvents();  // the last log lines
-    log.EndProgressLine();
-    const QString why = EndText(job.LastEnd(), job.StoppedAt());
+    log.endProgressLine();
+    const QString why = endText(job.lastEnd(), job.stoppedAt());
     if (why.isEmpty())
         return 0;
     err() << "panelctl " << name << ": " << why << Qt::endl;
     return 1;
 }
 
-int RunDownloadPicture(const QStringList& args)
+int runDownloadPicture(const QStringList& args)
 {
-    return RunDownload(args, false);
+    return runDownload(args, false);
 }
 
-int RunDownloadList(const QStringList& args)
+int runDownloadList(const QStringList& args)
 {
-    return RunDownload(args, true);
+    return runDownload(args, true);
 }
 
-Register convertCommand("convert", "write the picture data of an image (BMP, PNG, JPEG, ...)", &RunConvert);
-Register downloadPictureCommand("download-picture", "download an image into a slot of the module's Flash", &RunDownloadPicture);
-Register downloadListCommand("download-list", "download every picture of a list file (*.kin)", &RunDownloadList);
+Register convertCommand("convert", "write the picture data of an image (BMP, PNG, JPEG, ...)", &runConvert);
+Register downloadPictureCommand("download-picture", "download an image into a slot of the module's Flash", &runDownloadPicture);
+Register downloadListCommand("download-list", "download every picture of a list file (*.kin)", &runDownloadList);
 
 }  // namespace
 }  // namespace cli

@@ -12,7 +12,7 @@ namespace cli {
 // True for "convert IN OUT" with no option, whose input is no image of a
 // kind other than BMP by its first bytes: RunPictureConvert's own work. Every
 // other convert (options, PNG, JPEG, ...) is panelctl-commands' (Qt's readers).
-bool IsPlainConvert(int argc, char** argv);
+bool isPlainConvert(int argc, char** argv);
 
 // The input and output rules of RunPictureConvert (a regular input file, an
 // output that is not the input, written beside itself and renamed into
@@ -20,11 +20,11 @@ bool IsPlainConvert(int argc, char** argv);
 // the bytes to write, or false and why. Returns the exit code (0, or 1 with
 // the message printed as "panelctl convert: FILE: why").
 using ConvertFn = std::function<bool(FILE* in, std::string* bytes, std::string* why)>;
-int ConvertThrough(const char* inPath, const char* outPath, const ConvertFn& convert);
+int convertThrough(const char* inPath, const char* outPath, const ConvertFn& convert);
 
 // argv[0] is the command's name ("convert"). Returns the exit code: 0 done,
 // 1 unreadable, unsupported or malformed input (or no regular file),
 // unwritable output or an output that is the input, 2 bad arguments.
-int RunPictureConvert(int argc, char** argv);
+int runPictureConvert(int argc, char** argv);
 
 }  // namespace cli

@@ -16,13 +16,13 @@ using namespace core;
 
 namespace {
 
-using testing::ReadFile;
-using testing::WriteFile;
+using testing::readFile;
+using testing::writeFile;
 
 // A BMP header with the fields the header test reads.
-QByteArray BmpHeader(int width, int height, int depth)
+QByteArray bmpHeader(int width, int height, int depth)
 {
-    return testing::BmpFile(width, height, quint32(depth), {});
+    return testing::bmpFile(width, height, quint32(depth), {});
 }
 
 const QByteArray kTableHeader = QByteArray::fromHex("cdbcc6accebbbac5") + "        " + QByteArray::fromHex("c2b7beb6") + "\r\n";
@@ -59,11 +59,11 @@ private slots:
         QFETCH(QByteArray, table);
         QTemporaryDir dir;
         const QString chosen = dir.filePath(QStringLiteral("pics"));
-        WriteFile(chosen + ".kin", QByteArray(500, 'x'));  // replaced whole, without a question
+        writeFile(chosen + ".kin", QByteArray(500, 'x'));  // replaced whole, without a question
         QString error;
-        QVERIFY2(SavePictureList(chosen, rows, &error), qPrintable(error));
-        QCOMPARE(ReadFile(chosen + ".kin"), list);
-        QCOMPARE(ReadFile(chosen + ".txt"), table);
+        QVERIFY2(savePictureList(chosen, rows, &error), qPrintable(error));
+        QCOMPARE(readFile(chosen + ".kin"), list);
+        QCOMPARE(readFile(chosen + ".txt"), table);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList({"pics.kin", "pics.txt"}));  // no temporaries left
     }
 
@@ -82,7 +82,7 @@ private slots:
         QFETCH(QStringList, files);
         QTemporaryDir dir;
         QString error;
-        QVERIFY(SavePictureList(dir.filePath(chosen), {{"0", "/a.bmp"}}, &error));
+        QVERIFY(savePictureList(dir.filePath(chosen), {{"0", "/a.bmp"}}, &error));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files, QDir::Name), files);
     }
 
@@ -100,21 +100,21 @@ private slots:
         QFETCH(PictureRow, row);
         QFETCH(QString, error);
         QTemporaryDir dir;
-        WriteFile(dir.filePath("pics.kin"), "0\r\n/old.bmp\r\n");
+        writeFile(dir.filePath("pics.kin"), "0\r\n/old.bmp\r\n");
         testing::FakePrompts prompts;
-        prompts.QueueFile(dir.filePath("pics"));
-        QVERIFY(!SavePictureListAs(prompts, nullptr, {{"1", "/fine.bmp"}, row}));
-        QCOMPARE(prompts.Texts(), QStringList{error});
-        QCOMPARE(prompts.Boxes().first().kind, BoxKind::Warning);
-        QCOMPARE(ReadFile(dir.filePath("pics.kin")), QByteArray("0\r\n/old.bmp\r\n"));
+        prompts.queueFile(dir.filePath("pics"));
+        QVERIFY(!savePictureListAs(prompts, nullptr, {{"1", "/fine.bmp"}, row}));
+        QCOMPARE(prompts.texts(), QStringList{error});
+        QCOMPARE(prompts.boxes().first().kind, BoxKind::Warning);
+        QCOMPARE(readFile(dir.filePath("pics.kin")), QByteArray("0\r\n/old.bmp\r\n"));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"pics.kin"});
     }
 
     void cancellingTheSaveChooserWritesNothing()
     {
         testing::FakePrompts prompts;
-        QVERIFY(!SavePictureListAs(prompts, nullptr, {{"0", "/a.bmp"}}));
-        QCOMPARE(prompts.Count(), 0);
+        QVERIFY(!savePictureListAs(prompts, nullptr, {{"0", "/a.bmp"}}));
+        QCOMPARE(prompts.count(), 0);
         QCOMPARE(prompts.filters, QStringList{QStringLiteral("列表配置文件(*.*)")});
     }
 
@@ -140,10 +140,10 @@ private slots:
         QFETCH(QVector<PictureRow>, rows);
         QFETCH(int, itemCount);
         QTemporaryDir dir;
-        WriteFile(dir.filePath("l.kin"), file);
+        writeFile(dir.filePath("l.kin"), file);
         testing::FakePrompts prompts;
-        prompts.QueueFile(dir.filePath("l.kin"));
-        const std::optional<LoadedList> loaded = LoadPictureListFrom(prompts, nullptr);
+        prompts.queueFile(dir.filePath("l.kin"));
+        const std::optional<LoadedList> loaded = loadPictureListFrom(prompts, nullptr);
         QVERIFY(loaded);
         QCOMPARE(loaded->rows, rows);
         QCOMPARE(loaded->itemCount, itemCount);
@@ -155,8 +155,8 @@ private slots:
         const QVector<PictureRow> rows{{"0", QStringLiteral("/图片/a.bmp")}, {"abc", "/b.bmp"}, {"65535", ""}};
         QTemporaryDir dir;
         QString error;
-        QVERIFY(SavePictureList(dir.filePath("l"), rows, &error));
-        QCOMPARE(LoadPictureList(dir.filePath("l.kin")).rows, rows);
+        QVERIFY(savePictureList(dir.filePath("l"), rows, &error));
+        QCOMPARE(loadPictureList(dir.filePath("l.kin")).rows, rows);
     }
 
     // Each row's fit and dither live in the choices file beside the list; a
@@ -177,7 +177,7 @@ private slots:
         QFETCH(QStringList, rowsGiven);
         QFETCH(bool, choicesFile);
         QTemporaryDir dir;
-        WriteFile(dir.filePath("a.bmp"), BmpHeader(2, 2, 24));
+        writeFile(dir.filePath("a.bmp"), bmpHeader(2, 2, 24));
         QImage png(4, 4, QImage::Format_ARGB32);
         png.fill(Qt::transparent);
         QVERIFY(png.save(dir.filePath("p.png"), "PNG"));
@@ -187,15 +187,15 @@ private slots:
             rows.append({QString::number(rows.size()), dir.filePath(f[0]), *imaging::fitNamed(f[1]), *imaging::ditherNamed(f[2])});
         }
         QString error;
-        QVERIFY2(SavePictureList(dir.filePath("l"), rows, &error), qPrintable(error));
+        QVERIFY2(savePictureList(dir.filePath("l"), rows, &error), qPrintable(error));
         QCOMPARE(QFileInfo::exists(dir.filePath("l.kin.json")), choicesFile);
-        QCOMPARE(LoadPictureList(dir.filePath("l.kin")).rows, rows);
+        QCOMPARE(loadPictureList(dir.filePath("l.kin")).rows, rows);
         // The list and the table are the ones an older tool reads.
         QVector<PictureRow> plain = rows;
         for (PictureRow& row : plain)
             row = {row.slotText, row.path};
-        QCOMPARE(ReadFile(dir.filePath("l.kin")), EncodePictureList(plain).list);
-        QCOMPARE(ReadFile(dir.filePath("l.txt")), EncodePictureList(plain).table);
+        QCOMPARE(readFile(dir.filePath("l.kin")), encodePictureList(plain).list);
+        QCOMPARE(readFile(dir.filePath("l.txt")), encodePictureList(plain).table);
     }
 
     // A choices file that is missing, damaged or made for other rows gives
@@ -224,12 +224,12 @@ private slots:
         QFETCH(QStringList, expected);
         QTemporaryDir dir;
         const QString a = dir.filePath("a.bmp"), p = dir.filePath("p.png");
-        WriteFile(a, BmpHeader(2, 2, 24));
+        writeFile(a, bmpHeader(2, 2, 24));
         QVERIFY(QImage(4, 4, QImage::Format_RGB32).save(p, "PNG"));
-        WriteFile(dir.filePath("l.kin"), ("0\r\n" + a + "\r\n1\r\n" + p + "\r\n").toLocal8Bit());
+        writeFile(dir.filePath("l.kin"), ("0\r\n" + a + "\r\n1\r\n" + p + "\r\n").toLocal8Bit());
         if (!choices.isEmpty())
-            WriteFile(dir.filePath("l.kin.json"), QByteArray(choices).replace("\"A\"", "\"" + a.toUtf8() + "\"").replace("\"P\"", "\"" + p.toUtf8() + "\""));
-        const LoadedList loaded = LoadPictureList(dir.filePath("l.kin"));
+            writeFile(dir.filePath("l.kin.json"), QByteArray(choices).replace("\"A\"", "\"" + a.toUtf8() + "\"").replace("\"P\"", "\"" + p.toUtf8() + "\""));
+        const LoadedList loaded = loadPictureList(dir.filePath("l.kin"));
         QVERIFY(loaded.error.isEmpty());
         QStringList got;
         for (const PictureRow& row : loaded.rows)
@@ -256,12 +256,12 @@ private slots:
         QFETCH(QString, message);
         QTemporaryDir dir;
         if (!file.isEmpty())
-            WriteFile(dir.filePath(chosen), file);
+            writeFile(dir.filePath(chosen), file);
         testing::FakePrompts prompts;
-        prompts.QueueFile(chosen.isEmpty() ? QString() : dir.filePath(chosen));
-        QVERIFY(!LoadPictureListFrom(prompts, nullptr));
-        QCOMPARE(prompts.Texts(), QStringList{message});
-        QCOMPARE(prompts.Boxes().first().kind, BoxKind::Warning);
+        prompts.queueFile(chosen.isEmpty() ? QString() : dir.filePath(chosen));
+        QVERIFY(!loadPictureListFrom(prompts, nullptr));
+        QCOMPARE(prompts.texts(), QStringList{message});
+        QCOMPARE(prompts.boxes().first().kind, BoxKind::Warning);
     }
 
     void theSlotNumberIsTheLeadingInteger_data()
@@ -285,7 +285,7 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(qint64, slot);
-        QCOMPARE(SlotNumberOf(text), slot);
+        QCOMPARE(slotNumberOf(text), slot);
     }
 
     void addingTakesScreenSizedPicturesAndCountsTheOthers_data()
@@ -327,16 +327,16 @@ private slots:
         QFETCH(QStringList, added);
         QFETCH(QStringList, boxes);
         QTemporaryDir dir;
-        for (const auto& [name, bytes] : {std::pair{"a.bmp", BmpHeader(480, 272, 24)}, {"small.bmp", BmpHeader(320, 240, 24)},
-                                         {"b.bmp", BmpHeader(480, 272, 32)}, {"eight.bmp", BmpHeader(480, 272, 8)},
-                                         {"topdown.bmp", BmpHeader(480, -272, 24)}, {"c.bmp", BmpHeader(480, 272, 24)}})
-            WriteFile(dir.filePath(name), bytes);
+        for (const auto& [name, bytes] : {std::pair{"a.bmp", bmpHeader(480, 272, 24)}, {"small.bmp", bmpHeader(320, 240, 24)},
+                                         {"b.bmp", bmpHeader(480, 272, 32)}, {"eight.bmp", bmpHeader(480, 272, 8)},
+                                         {"topdown.bmp", bmpHeader(480, -272, 24)}, {"c.bmp", bmpHeader(480, 272, 24)}})
+            writeFile(dir.filePath(name), bytes);
         QImage png(480, 272, QImage::Format_RGB32);
         png.fill(Qt::green);
         QVERIFY(png.save(dir.filePath("p.png"), "PNG"));
         QVERIFY(png.scaled(1000, 20).save(dir.filePath("big.png"), "PNG"));
-        WriteFile(dir.filePath("notes.txt"), "nothing to see");
-        WriteFile(dir.filePath("empty.png"), QByteArray());
+        writeFile(dir.filePath("notes.txt"), "nothing to see");
+        writeFile(dir.filePath("empty.png"), QByteArray());
         auto inDir = [&](const QStringList& names) {
             QStringList paths;
             for (const QString& n : names)
@@ -344,10 +344,10 @@ private slots:
             return paths;
         };
         testing::OfflineTool tool(false, open);  // VK-480B
-        tool.prompts.QueueFiles(inDir(chosen));
-        QCOMPARE(ChoosePicturesToAdd(tool.link, &tool.page), inDir(added));
-        QCOMPARE(tool.prompts.Texts(), boxes);
-        QCOMPARE(tool.prompts.Boxes().last().kind, open ? BoxKind::Plain : BoxKind::Warning);
+        tool.prompts.queueFiles(inDir(chosen));
+        QCOMPARE(choosePicturesToAdd(tool.link, &tool.page), inDir(added));
+        QCOMPARE(tool.prompts.texts(), boxes);
+        QCOMPARE(tool.prompts.boxes().last().kind, open ? BoxKind::Plain : BoxKind::Warning);
         QCOMPARE(tool.prompts.filters.size(), open ? 1 : 0);
         if (open) {
             const QString filter = tool.prompts.filters.first();
@@ -362,10 +362,10 @@ private slots:
         testing::FakePrompts prompts;
         QObject page;
         page.setObjectName("page");
-        QVERIFY(CheckRowSelected(prompts, &page, 0));
-        QVERIFY(!CheckRowSelected(prompts, &page, -1));
-        QCOMPARE(prompts.Texts(), QStringList{QStringLiteral("没有文件被选中！")});
-        QCOMPARE(prompts.Boxes().first().owner, QStringLiteral("page"));
+        QVERIFY(checkRowSelected(prompts, &page, 0));
+        QVERIFY(!checkRowSelected(prompts, &page, -1));
+        QCOMPARE(prompts.texts(), QStringList{QStringLiteral("没有文件被选中！")});
+        QCOMPARE(prompts.boxes().first().owner, QStringLiteral("page"));
     }
 };
 
