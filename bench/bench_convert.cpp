@@ -23,10 +23,10 @@
 
 namespace {
 
-QByteArray MakeBmp(int w, int h, int depth)
+QByteArray makeBmp(int w, int h, int depth)
 {
     uint32_t x = 12345;
-    return MakeBenchBmp(w, h, depth, [&](qsizetype) {
+    return makeBenchBmp(w, h, depth, [&](qsizetype) {
         x = x * 1664525u + 1013904223u;  // colours all over the tables
         return uint8_t(x >> 24);
     });
@@ -36,7 +36,7 @@ struct Timing {
     double best = 0, median = 0;  // seconds
 };
 
-Timing Measure(int repeats, const std::function<void()>& fn)
+Timing measure(int repeats, const std::function<void()>& fn)
 {
     fn();  // warm: tables built, pages touched
     std::vector<double> t;
@@ -63,7 +63,7 @@ int main(int argc, char** argv)
                 "ns/pixel", "file", "ns/pixel", "image", "ns/pixel");
     for (const Case c : {Case{480, 272, 24}, Case{320, 240, 24}, Case{480, 272, 32}, Case{4096, 4096, 24},
                          Case{4096, 4096, 32}}) {
-        const QByteArray bmp = MakeBmp(c.w, c.h, c.depth);
+        const QByteArray bmp = makeBmp(c.w, c.h, c.depth);
         const QString path = dir.filePath(QStringLiteral("b.bmp"));
         QFile f(path);
         if (!f.open(QIODevice::WriteOnly) || f.write(bmp) != bmp.size())
@@ -72,12 +72,12 @@ int main(int argc, char** argv)
         const double pixels = double(c.w) * c.h;
         qsizetype sink = 0;
         const auto* in = reinterpret_cast<const uint8_t*>(bmp.constData());
-        const imaging::BmpLayout layout = imaging::LayoutOf(imaging::ParseBmpHeader(in, size_t(bmp.size())));
-        std::vector<uint8_t> out(size_t(layout.DataLength()));
-        const Timing convert = Measure(repeats, [&] { sink += imaging::ConvertBmpInMemory(layout, in, bmp.size(), out.data()); });
-        const Timing memory = Measure(repeats, [&] { sink += imaging::ConvertBmpData(bmp).bytes.size(); });
-        const Timing file = Measure(repeats, [&] { sink += imaging::ConvertBmpFile(path).bytes.size(); });
-        const Timing image = Measure(repeats, [&] { sink += imaging::convertImageFile(path).bytes.size(); });
+        const imaging::BmpLayout layout = imaging::layoutOf(imaging::parseBmpHeader(in, size_t(bmp.size())));
+        std::vector<uint8_t> out(size_t(layout.dataLength()));
+        const Timing convert = measure(repeats, [&] { sink += imaging::convertBmpInMemory(layout, in, bmp.size(), out.data()); });
+        const Timing memory = measure(repeats, [&] { sink += imaging::convertBmpData(bmp).bytes.size(); });
+        const Timing file = measure(repeats, [&] { sink += imaging::convertBmpFile(path).bytes.size(); });
+        const Timing image = measure(repeats, [&] { sink += imaging::convertImageFile(path).bytes.size(); });
         if (sink == 0 || out[0] != uint8_t(c.w >> 8))
             return 1;
         char name[64];

@@ -7,10 +7,10 @@
 
 // A BMP with a 54-byte header whose pixel bytes come from `byteAt(offset)`.
 template <class ByteAt>
-QByteArray MakeBenchBmp(int w, int h, int depth, ByteAt byteAt)
+QByteArray makeBenchBmp(int w, int h, int depth, ByteAt byteAt)
 {
-    QByteArray pixels(qsizetype(testing::BmpStride(w, depth)) * h, Qt::Uninitialized);
+    QByteArray pixels(qsizetype(testing::bmpStride(w, depth)) * h, Qt::Uninitialized);
     for (qsizetype i = 0; i < pixels.size(); ++i)
         pixels[i] = char(byteAt(i));
-    return testing::BmpFile(w, h, quint32(depth), pixels);
+    return testing::bmpFile(w, h, quint32(depth), pixels);
 }

@@ -39,7 +39,7 @@ int main(int argc, char** argv)
 
     const QString bmpPath = dir.filePath(QStringLiteral("p.bmp"));
     QFile f(bmpPath);
-    const QByteArray bmp = MakeBenchBmp(480, 272, 24, [](qsizetype i) { return uint8_t(i * 7); });
+    const QByteArray bmp = makeBenchBmp(480, 272, 24, [](qsizetype i) { return uint8_t(i * 7); });
     if (!f.open(QIODevice::WriteOnly) || f.write(bmp) != bmp.size())
         return 1;
     f.close();
@@ -48,33 +48,33 @@ int main(int argc, char** argv)
     QObject host;
     core::SystemClock clock(&host);
     comm::PortMap ports;
-    ports.Bind(1, link);
+    ports.bind(1, link);
     app::ToolCore core(prompts, clock, &ports);
-    core.link.OnModelChanged(2);
-    core.link.OnOpenClosePort();
-    if (!core.link.m_bPortOpen)
+    core.link.onModelChanged(2);
+    core.link.onOpenClosePort();
+    if (!core.link.m_portOpen)
         return 1;
     app::PictureRows rows({{QStringLiteral("0"), bmpPath}});
-    rows.Select(0);
+    rows.select(0);
     app::PictureDownloadJob job(core.link, rows);
     QEventLoop loop;
-    QObject::connect(&job, &app::PictureDownloadJob::Finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
+    QObject::connect(&job, &app::PictureDownloadJob::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
 
     QElapsedTimer t;
     t.start();
-    if (!job.OnDownloadSelected())
+    if (!job.onDownloadSelected())
         return 1;
     loop.exec();
     const double seconds = t.nsecsElapsed() / 1e9;
     const double line = 261124.0 * 11 / 115200;
     std::printf("480x272 picture into panelsim at real pace, 115200 baud: %.3f s from the click to the end\n", seconds);
     std::printf("  line time %.3f s + 0.5 s pause + 0.2 s = %.3f s allowed; %s (%+.3f s)\n", line, line + 0.7,
-                job.LastEnd() != app::DownloadEnd::Completed ? "NOT COMPLETED"
+                job.lastEnd() != app::DownloadEnd::Completed ? "NOT COMPLETED"
                 : seconds <= line + 0.7                       ? "within"
                                                               : "over",
                 seconds - (line + 0.7));
     sim.write("quit\n");
     sim.closeWriteChannel();
     sim.waitForFinished(5000);
-    return job.LastEnd() == app::DownloadEnd::Completed ? 0 : 1;
+    return job.lastEnd() == app::DownloadEnd::Completed ? 0 : 1;
 }

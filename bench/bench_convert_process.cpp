@@ -26,16 +26,16 @@
 namespace {
 
 // A smooth picture, as a photograph would be.
-QByteArray MakeBmp(int w, int h)
+QByteArray makeBmp(int w, int h)
 {
-    const int stride = testing::BmpStride(w, 24);
-    return MakeBenchBmp(w, h, 24, [&](qsizetype i) {
+    const int stride = testing::bmpStride(w, 24);
+    return makeBenchBmp(w, h, 24, [&](qsizetype i) {
         const int y = int(i / stride), x = int(i % stride) / 3, c = int(i % stride) % 3;
         return uint8_t(c == 0 ? x * 255 / w : c == 1 ? y * 255 / h : (x + y) * 7);
     });
 }
 
-QByteArray ReadAll(const QString& path)
+QByteArray readAll(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -58,7 +58,7 @@ int main(int argc, char** argv)
 
     QTemporaryDir dir;
     const QString in = dir.filePath(QStringLiteral("in.bmp"));
-    const QByteArray bmp = MakeBmp(480, 272);
+    const QByteArray bmp = makeBmp(480, 272);
     QFile f(in);
     if (!f.open(QIODevice::WriteOnly) || f.write(bmp) != bmp.size())
         return 1;
@@ -72,17 +72,17 @@ int main(int argc, char** argv)
 
     std::vector<double> tPanelctl, tFfmpeg;
     for (int i = 0; i < runs; ++i) {
-        tPanelctl.push_back(RunOnce(panelctlArgs));
+        tPanelctl.push_back(runOnce(panelctlArgs));
         if (!ffmpeg.isEmpty())
-            tFfmpeg.push_back(RunOnce(ffmpegArgs));
+            tFfmpeg.push_back(runOnce(ffmpegArgs));
         if (tPanelctl.back() < 0 || (!tFfmpeg.empty() && tFfmpeg.back() < 0)) {
             std::fprintf(stderr, "bench_convert_process: a run failed\n");
             return 1;
         }
     }
-    const QByteArray expected = imaging::ConvertBmpData(bmp).bytes;
-    const QByteArray got = ReadAll(QString::fromStdString(ours));
-    const Stats p = StatsOf(tPanelctl);
+    const QByteArray expected = imaging::convertBmpData(bmp).bytes;
+    const QByteArray got = readAll(QString::fromStdString(ours));
+    const Stats p = statsOf(tPanelctl);
     std::printf("480x272 24-bit BMP, %d runs each, wall time from spawn to exit\n", runs);
     std::printf("  panelctl convert  best %7.2f ms  median %7.2f ms  output %s\n", p.best, p.median,
                 got == expected ? "is the tool's picture data" : "DIFFERS from the tool's picture data");
@@ -90,8 +90,8 @@ int main(int argc, char** argv)
         std::printf("  ffmpeg: not installed (apt-get install ffmpeg); no comparison\n");
         return got == expected ? 0 : 1;
     }
-    const Stats q = StatsOf(tFfmpeg);
-    const QByteArray raw = ReadAll(QString::fromStdString(theirs));
+    const Stats q = statsOf(tFfmpeg);
+    const QByteArray raw = readAll(QString::fromStdString(theirs));
     int differing = 0;
     for (int i = 0; i + 1 < raw.size() && i + 5 < expected.size(); i += 2)
         differing += raw[i] != expected[i + 4] || raw[i + 1] != expected[i + 5];

@@ -8,8 +8,8 @@
 #include "comm/PseudoTerminal.h"
 #include "core/Clock.h"
 #include "protocol/CommandText.h"
-#include "ui/demo/DemoDlg.h"
-#include "ui/main/PanelToolDlg.h"
+#include "ui/demo/DemoDialog.h"
+#include "ui/main/MainWindow.h"
 #include "ui/main/QtPrompts.h"
 
 #include <QApplication>
@@ -29,40 +29,40 @@ int main(int argc, char** argv)
     const int runs = argc > 1 ? qMax(1, atoi(argv[1])) : 3;
 
     comm::PseudoTerminal pty;
-    pty.Open();
+    pty.open();
     comm::PortMap ports;
-    ports.Bind(1, pty.SlavePath());
+    ports.bind(1, pty.slavePath());
     ui::QtPrompts screen;
     core::GuiThreadPrompts prompts(screen, &app);
     core::SystemClock clock(&app);
     app::ToolCore core(prompts, clock, &ports);
-    ui::UiContext ctx = ui::MakeContext(core, prompts, clock);
-    ui::CPanelToolDlg window(ctx);
+    ui::UiContext ctx = ui::makeContext(core, prompts, clock);
+    ui::MainWindow window(ctx);
     window.show();
-    window.m_chkShowCommands->setChecked(true);  // the echo too, as a user would watch it
-    core.link.OnModelChanged(1);
-    core.link.OnOpenClosePort();
+    window.m_showCommandsCheck->setChecked(true);  // the echo too, as a user would watch it
+    core.link.onModelChanged(1);
+    core.link.onOpenClosePort();
 
     // The module's end: reads everything, as fast as it comes.
     std::atomic<qint64> received{0};
     std::atomic<bool> stop{false};
     QThread* reader = QThread::create([&] {
         while (!stop)
-            received += pty.Read(65536, 20).size();
+            received += pty.read(65536, 20).size();
     });
     reader->start();
 
     qint64 expected = 6;
-    for (const app::DemoStep& s : app::ColorDemo({protocol::ModelVK320A, 320, 240}))
-        expected += protocol::ConvertCommandText(s.command).bytes.size();
+    for (const app::DemoStep& s : app::colorDemo({protocol::ModelVK320A, 320, 240}))
+        expected += protocol::convertCommandText(s.command).bytes.size();
 
     const double target = 9.8;
     double worst = 0;
     for (int i = 0; i < runs; ++i) {
-        ui::CDemoDlg demo(ctx, &window);
+        ui::DemoDialog demo(ctx, &window);
         demo.show();
-        demo.findChild<QCheckBox*>(QStringLiteral("chkColor"))->setChecked(true);
-        auto* single = demo.findChild<QPushButton*>(QStringLiteral("btnSingle"));
+        demo.findChild<QCheckBox*>(QStringLiteral("colorCheck"))->setChecked(true);
+        auto* single = demo.findChild<QPushButton*>(QStringLiteral("singleButton"));
         received = 0;
         QElapsedTimer t;
         t.start();
@@ -78,7 +78,7 @@ int main(int argc, char** argv)
         worst = qMax(worst, qAbs(off));
         std::printf("run %d: %.3f s vs %.1f s of pauses (%+.2f %%; target within 2 %%); %lld of %lld bytes at the module\n",
                     i + 1, s, target, off, qint64(received), expected);
-        demo.OnCloseDemo();
+        demo.onCloseDemo();
     }
     std::printf("worst deviation %.2f %% over %d runs\n", worst, runs);
 

@@ -36,7 +36,7 @@ namespace {
 
 // Smooth light over the frame, a few soft shapes, and sensor-like noise:
 // what a camera gives, compressed as a camera would.
-QImage MakePhoto(int w, int h)
+QImage makePhoto(int w, int h)
 {
     QImage image(w, h, QImage::Format_RGB32);
     uint32_t seed = 2024;
@@ -55,7 +55,7 @@ QImage MakePhoto(int w, int h)
     return image;
 }
 
-double Milliseconds(const std::function<void()>& fn)
+double milliseconds(const std::function<void()>& fn)
 {
     QElapsedTimer timer;
     timer.start();
@@ -65,7 +65,7 @@ double Milliseconds(const std::function<void()>& fn)
 
 // ImageMagick's convert, found on PATH; some systems put a stand-in of that
 // name first, so the one that says it is ImageMagick is taken.
-QString FindImageMagick()
+QString findImageMagick()
 {
     for (const QString& name : {QStringLiteral("magick"), QStringLiteral("convert")}) {
         for (const QString& folder : qEnvironmentVariable("PATH").split(QLatin1Char(':'), Qt::SkipEmptyParts)) {
@@ -92,12 +92,12 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "bench_import: no import_once beside this program\n");
         return 1;
     }
-    const QString magick = FindImageMagick();
+    const QString magick = findImageMagick();
     const QString ffmpeg = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
 
     QTemporaryDir dir;
     const QString in = dir.filePath(QStringLiteral("in.jpg"));
-    if (!MakePhoto(4000, 3000).save(in, "JPEG", 90)) {
+    if (!makePhoto(4000, 3000).save(in, "JPEG", 90)) {
         std::fprintf(stderr, "bench_import: cannot write the JPEG\n");
         return 1;
     }
@@ -119,20 +119,20 @@ int main(int argc, char** argv)
     std::vector<double> startOnly;
     for (int i = 0; i < runs; ++i) {
         for (Contender& c : contenders) {
-            c.times.push_back(RunOnce(c.args));
+            c.times.push_back(runOnce(c.args));
             if (c.times.back() < 0) {
                 std::fprintf(stderr, "bench_import: a run of %s failed\n", c.name);
                 return 1;
             }
         }
-        startOnly.push_back(RunOnce({ours.toStdString()}, 2));  // loads Qt, prints its usage
+        startOnly.push_back(runOnce({ours.toStdString()}, 2));  // loads Qt, prints its usage
     }
 
     std::printf("%s (%lld bytes, 4000x3000, quality 90) to 480x272, %d runs each, wall time from spawn to exit\n",
                 qPrintable(QFileInfo(in).fileName()), QFileInfo(in).size(), runs);
-    const Stats mine = StatsOf(contenders[0].times);
+    const Stats mine = statsOf(contenders[0].times);
     for (const Contender& c : contenders) {
-        const Stats s = StatsOf(c.times);
+        const Stats s = statsOf(c.times);
         std::printf("  %-20s best %7.1f ms  median %7.1f ms", c.name, s.best, s.median);
         if (&c != &contenders[0])
             std::printf("  ours is %.1f times faster (medians)", s.median / mine.median);
@@ -144,17 +144,17 @@ int main(int argc, char** argv)
     std::printf("  goals: at least 4 times faster than ImageMagick, 2 times faster than ffmpeg\n");
 
     // Where our time goes.
-    const Stats start = StatsOf(startOnly);
+    const Stats start = statsOf(startOnly);
     imaging::ConvertOptions options;
     options.fit = imaging::Fit::Contain;
     options.dither = imaging::Dither::Diffusion;
     options.screen = QSize(480, 272);
     imaging::PictureData picture;
-    const double first = Milliseconds([&] { picture = imaging::convertImageFile(in, options); });
+    const double first = milliseconds([&] { picture = imaging::convertImageFile(in, options); });
     std::vector<double> warm, whole;
     for (int i = 0; i < std::min(runs, 5); ++i) {
-        warm.push_back(Milliseconds([&] { picture = imaging::convertImageFile(in, options); }));
-        whole.push_back(Milliseconds([&] {
+        warm.push_back(milliseconds([&] { picture = imaging::convertImageFile(in, options); }));
+        whole.push_back(milliseconds([&] {
             QImageReader reader(in, "jpeg");
             const QImage full = reader.read();
             if (full.width() != 4000)
@@ -169,9 +169,9 @@ int main(int argc, char** argv)
     std::printf("  process start with Qt loaded, nothing done   %7.1f ms\n", start.median);
     std::printf("  conversion in process, first (plugin load)   %7.1f ms\n", first);
     std::printf("  conversion in process, again                 %7.1f ms  (decoded at 1/8 by the JPEG decoder)\n",
-                StatsOf(warm).median);
+                statsOf(warm).median);
     std::printf("  decoding the whole 4000x3000 JPEG alone      %7.1f ms  (what decoder-side scaling saves)\n",
-                StatsOf(whole).median);
+                statsOf(whole).median);
     std::printf("  picture %d x %d, %s\n", picture.width, picture.height,
                 written == picture.bytes ? "the process wrote the same picture data" : "PROCESS OUTPUT DIFFERS");
     return written == picture.bytes && picture.ok() ? 0 : 1;

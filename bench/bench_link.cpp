@@ -13,8 +13,8 @@
 #include <vector>
 
 namespace {
-struct Counter : comm::ILinkOwner {
-    void OnLinkByte(quint8, int) override { ++bytes; }
+struct Counter : comm::LinkOwner {
+    void onLinkByte(quint8, int) override { ++bytes; }
     qint64 bytes = 0;
 };
 }  // namespace
@@ -23,20 +23,20 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     comm::PseudoTerminal pty;
-    if (!pty.Open())
+    if (!pty.open())
         return 1;
-    comm::CSerialLink link;
+    comm::SerialLink link;
     Counter owner;
-    if (!link.OpenDevice(&owner, pty.SlavePath(), 1, 115200, 'N', 8, 2, comm::EV_RXCHAR, 1024))
+    if (!link.openDevice(&owner, pty.slavePath(), 1, 115200, 'N', 8, 2, comm::EV_RXCHAR, 1024))
         return 1;
-    link.StartMonitor();
+    link.startMonitor();
 
     // Receive: 8 MB from the far end, counted as the owner is handed them.
     const qint64 total = 8 * 1024 * 1024;
     QThread* feeder = QThread::create([&] {
         const QByteArray chunk(4096, char(0x5A));
         for (qint64 sent = 0; sent < total; sent += chunk.size())
-            pty.Write(chunk);
+            pty.write(chunk);
     });
     QElapsedTimer t;
     t.start();
@@ -57,8 +57,8 @@ int main(int argc, char** argv)
     for (int i = 0; i < 2000; ++i) {
         QElapsedTimer w;
         w.start();
-        link.WriteBytes(frame);
-        const QByteArray got = pty.ReadExactly(int(frame.size()), 1000);
+        link.writeBytes(frame);
+        const QByteArray got = pty.readExactly(int(frame.size()), 1000);
         if (got.size() != frame.size())
             return 1;
         us.push_back(w.nsecsElapsed() / 1e3);

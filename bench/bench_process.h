@@ -14,7 +14,7 @@ extern char** environ;
 
 // Wall time of one run in milliseconds (standard streams on /dev/null), or
 // -1 when it did not end with `wantedExit`.
-inline double RunOnce(const std::vector<std::string>& args, int wantedExit = 0)
+inline double runOnce(const std::vector<std::string>& args, int wantedExit = 0)
 {
     std::vector<char*> argv;
     for (const std::string& a : args)
@@ -39,7 +39,7 @@ struct Stats {
     double best = 0, median = 0;
 };
 
-inline Stats StatsOf(std::vector<double> t)
+inline Stats statsOf(std::vector<double> t)
 {
     std::sort(t.begin(), t.end());
     return {t.front(), t[t.size() / 2]};

@@ -19,13 +19,13 @@ namespace {
 
 int64_t g_now = 0;
 
-QByteArray Bytes(const Built& b)
+QByteArray bytes(const Built& b)
 {
-    return ConvertCommandText(b.text).bytes;
+    return convertCommandText(b.text).bytes;
 }
 
 // Runs `frame` through the device again and again for about `seconds`.
-void Measure(sim::Device& device, const char* name, const QByteArray& frame, double seconds)
+void measure(sim::Device& device, const char* name, const QByteArray& frame, double seconds)
 {
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
@@ -33,8 +33,8 @@ void Measure(sim::Device& device, const char* name, const QByteArray& frame, dou
     double elapsed = 0;
     do {
         for (int i = 0; i < 100; ++i) {
-            device.Arrive(frame, sim::ModuleFormat(115200), sim::ModuleFormat(115200));
-            device.Service();
+            device.arrive(frame, sim::moduleFormat(115200), sim::moduleFormat(115200));
+            device.service();
         }
         frames += 100;
         elapsed = std::chrono::duration<double>(Clock::now() - start).count();
@@ -54,14 +54,14 @@ int main(int argc, char** argv)
         seconds = args.value(i + 1).toDouble();
 
     QTemporaryDir flash;
-    sim::Device device(*protocol::ModelByName(QStringLiteral("VK-480B")), 115200, sim::Pace::Fast, nullptr,
+    sim::Device device(*protocol::modelByName(QStringLiteral("VK-480B")), 115200, sim::Pace::Fast, nullptr,
                        [] { return g_now; });
     QString error;
-    if (!device.OpenFlash(flash.path(), &error)) {
+    if (!device.openFlash(flash.path(), &error)) {
         std::fprintf(stderr, "bench_sim_frames: %s\n", qPrintable(error));
         return 1;
     }
-    device.SetTool(true, sim::ModuleFormat(115200));
+    device.setTool(true, sim::moduleFormat(115200));
 
     // 30 points zigzagging over the screen: the longest polyline the tool sends.
     QVector<Pt> zigzag;
@@ -70,19 +70,19 @@ int main(int argc, char** argv)
     QByteArray picture;
     picture.append(char(480 >> 8)).append(char(480 & 0xFF)).append(char(0x01)).append(char(0x10));
     picture.append(QByteArray(480 * 272 * 2, '\x5A'));
-    device.Arrive(Bytes(cmd::PictureDownload(0)) + picture, sim::ModuleFormat(115200), sim::ModuleFormat(115200));
-    device.Service();
+    device.arrive(bytes(cmd::pictureDownload(0)) + picture, sim::moduleFormat(115200), sim::moduleFormat(115200));
+    device.service();
 
     std::printf("bench_sim_frames: VK-480B, fast pace, %.1f s per row\n", seconds);
-    Measure(device, "polyline, 30 points (126 bytes)", Bytes(cmd::Polyline(true, zigzag)), seconds);
-    Measure(device, "point", Bytes(cmd::Point(true, 10, 10)), seconds);
-    Measure(device, "line across the screen", Bytes(cmd::Line(true, 0, 0, 479, 271)), seconds);
-    Measure(device, "circle, radius 120", Bytes(cmd::Circle(true, 240, 136, 120)), seconds);
-    Measure(device, "19 filled rectangles (158 bytes)",
-            Bytes(cmd::Rectangles(OpRectFillFore, QVector<Rect>(19, Rect{0, 0, 100, 100}))), seconds);
-    Measure(device, "clear (whole screen)", Bytes(cmd::ClearScreen()), seconds);
-    Measure(device, "show a stored picture (whole screen)", Bytes(cmd::ShowPicture(0)), seconds);
-    Measure(device, "crop 101x101 of it", Bytes(cmd::CropPicture(0, 100, 100, 200, 200, 15, 15)), seconds);
-    Measure(device, "handshake (with its answer)", Bytes(cmd::Handshake()), seconds);
+    measure(device, "polyline, 30 points (126 bytes)", bytes(cmd::polyline(true, zigzag)), seconds);
+    measure(device, "point", bytes(cmd::point(true, 10, 10)), seconds);
+    measure(device, "line across the screen", bytes(cmd::Line(true, 0, 0, 479, 271)), seconds);
+    measure(device, "circle, radius 120", bytes(cmd::circle(true, 240, 136, 120)), seconds);
+    measure(device, "19 filled rectangles (158 bytes)",
+            bytes(cmd::rectangles(OpRectFillFore, QVector<Rect>(19, Rect{0, 0, 100, 100}))), seconds);
+    measure(device, "clear (whole screen)", bytes(cmd::clearScreen()), seconds);
+    measure(device, "show a stored picture (whole screen)", bytes(cmd::showPicture(0)), seconds);
+    measure(device, "crop 101x101 of it", bytes(cmd::cropPicture(0, 100, 100, 200, 200, 15, 15)), seconds);
+    measure(device, "handshake (with its answer)", bytes(cmd::handshake()), seconds);
     return 0;
 }

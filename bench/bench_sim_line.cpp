@@ -23,9 +23,9 @@ using namespace protocol;
 
 namespace {
 
-QByteArray Bytes(const Built& b)
+QByteArray bytes(const Built& b)
 {
-    return ConvertCommandText(b.text).bytes;
+    return convertCommandText(b.text).bytes;
 }
 
 struct Sim {
@@ -33,7 +33,7 @@ struct Sim {
     QProcess process;
     QString link;
 
-    bool Start(const QString& program, const QString& pace)
+    bool start(const QString& program, const QString& pace)
     {
         link = dir.filePath(QStringLiteral("panelsim.link"));
         process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -52,7 +52,7 @@ struct Sim {
     }
 };
 
-bool OpenTool(QSerialPort& port, const QString& link)
+bool openTool(QSerialPort& port, const QString& link)
 {
     port.setPortName(link);
     port.setBaudRate(115200);
@@ -63,7 +63,7 @@ bool OpenTool(QSerialPort& port, const QString& link)
     return port.open(QIODevice::ReadWrite);
 }
 
-QByteArray ReadN(QSerialPort& port, int n, int timeoutMs)
+QByteArray readN(QSerialPort& port, int n, int timeoutMs)
 {
     QByteArray got;
     QDeadlineTimer deadline(timeoutMs);
@@ -77,12 +77,12 @@ QByteArray ReadN(QSerialPort& port, int n, int timeoutMs)
 
 // The picture download as the tool does it: the command, half a second, the
 // data in one write; the time from the data to the report.
-double PictureSeconds(QSerialPort& port, int timeoutMs)
+double pictureSeconds(QSerialPort& port, int timeoutMs)
 {
     QByteArray data;
     data.append(char(480 >> 8)).append(char(480 & 0xFF)).append(char(272 >> 8)).append(char(272 & 0xFF));
     data.append(QByteArray(480 * 272 * 2, '\x3C'));
-    port.write(Bytes(cmd::PictureDownload(0)));
+    port.write(bytes(cmd::pictureDownload(0)));
     port.waitForBytesWritten(1000);
     QDeadlineTimer pause(500);
     while (!pause.hasExpired())
@@ -91,13 +91,13 @@ double PictureSeconds(QSerialPort& port, int timeoutMs)
     QElapsedTimer clock;
     clock.start();
     port.write(data);
-    const QByteArray report = ReadN(port, 2, timeoutMs);
+    const QByteArray report = readN(port, 2, timeoutMs);
     const double s = double(clock.nsecsElapsed()) / 1e9;
     if (report != QByteArray::fromHex("5574")) {
         std::fprintf(stderr, "bench_sim_line: no picture report (got %s)\n", report.toHex(' ').constData());
         return -1;
     }
-    port.write(Bytes(cmd::Acknowledge()));
+    port.write(bytes(cmd::acknowledge()));
     port.waitForBytesWritten(1000);
     return s;
 }
@@ -121,23 +121,23 @@ int main(int argc, char** argv)
     {
         Sim sim;
         QSerialPort port;
-        if (!sim.Start(program, QStringLiteral("fast")) || !OpenTool(port, sim.link)) {
+        if (!sim.start(program, QStringLiteral("fast")) || !openTool(port, sim.link)) {
             std::fprintf(stderr, "bench_sim_line: panelsim did not start\n");
             return 1;
         }
         const int rounds = 500;
-        const QByteArray handshake = Bytes(cmd::Handshake());
+        const QByteArray handshake = bytes(cmd::handshake());
         QElapsedTimer clock;
         clock.start();
         for (int i = 0; i < rounds; ++i) {
             port.write(handshake);
-            if (ReadN(port, 6, 2000).size() != 6) {
+            if (readN(port, 6, 2000).size() != 6) {
                 std::fprintf(stderr, "bench_sim_line: a handshake went unanswered\n");
                 return 1;
             }
         }
         std::printf("fast pace: handshake round trip       %8.1f µs\n", double(clock.nsecsElapsed()) / 1e3 / rounds);
-        const double s = PictureSeconds(port, 10000);
+        const double s = pictureSeconds(port, 10000);
         if (s < 0)
             return 1;
         std::printf("fast pace: 261,124-byte picture        %8.1f ms to its report\n", s * 1e3);
@@ -146,12 +146,12 @@ int main(int argc, char** argv)
     if (args.contains(QStringLiteral("--real"))) {
         Sim sim;
         QSerialPort port;
-        if (!sim.Start(program, QStringLiteral("real")) || !OpenTool(port, sim.link)) {
+        if (!sim.start(program, QStringLiteral("real")) || !openTool(port, sim.link)) {
             std::fprintf(stderr, "bench_sim_line: panelsim did not start\n");
             return 1;
         }
         const double expected = 261124.0 * 11 / 115200;
-        const double s = PictureSeconds(port, 40000);
+        const double s = pictureSeconds(port, 40000);
         if (s < 0)
             return 1;
         std::printf("real pace: 261,124-byte picture at 115200 8N2: %.3f s (line time %.3f s, %+.2f %%)\n", s,

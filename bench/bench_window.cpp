@@ -6,7 +6,7 @@
 #include "comm/PseudoTerminal.h"
 #include "core/Clock.h"
 #include "ui/main/LogView.h"
-#include "ui/main/PanelToolDlg.h"
+#include "ui/main/MainWindow.h"
 #include "ui/main/QtPrompts.h"
 
 #include <QApplication>
@@ -21,7 +21,7 @@
 #include <ctime>
 #include <unistd.h>
 
-static double SecondsSinceProcessStart()
+static double secondsSinceProcessStart()
 {
     QFile stat(QStringLiteral("/proc/self/stat"));
     if (!stat.open(QIODevice::ReadOnly))
@@ -33,7 +33,7 @@ static double SecondsSinceProcessStart()
     return up.tv_sec + up.tv_nsec / 1e9 - start;
 }
 
-static long RssKb()
+static long rssKb()
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
@@ -51,27 +51,27 @@ int main(int argc, char** argv)
     const int rate = argc > 2 ? atoi(argv[2]) : 100000;
 
     comm::PseudoTerminal pty;
-    pty.Open();
+    pty.open();
     comm::PortMap ports;
-    ports.Bind(1, pty.SlavePath());
+    ports.bind(1, pty.slavePath());
     ui::QtPrompts screen;
     core::GuiThreadPrompts prompts(screen, &app);
     core::SystemClock clock(&app);
     app::ToolCore core(prompts, clock, &ports);
     comm::LinkController& link = core.link;
     comm::ReportHandler& reports = core.reports;
-    ui::UiContext ctx = ui::MakeContext(core, prompts, clock);
-    ui::CPanelToolDlg dlg(ctx);
+    ui::UiContext ctx = ui::makeContext(core, prompts, clock);
+    ui::MainWindow dlg(ctx);
     dlg.show();
     QApplication::processEvents();
     std::printf("start-up to window shown: %.0f ms (target < 300 ms); resident memory %ld KB (target < 80 MB)\n",
-                SecondsSinceProcessStart() * 1000, RssKb());
+                secondsSinceProcessStart() * 1000, rssKb());
 
     // Hex display, port open, then the module floods at `rate` bytes per
     // second with bytes that form no report.
-    dlg.m_chkShowData->setChecked(true);
-    link.OnModelChanged(1);
-    link.OnOpenClosePort();
+    dlg.m_showDataCheck->setChecked(true);
+    link.onModelChanged(1);
+    link.onOpenClosePort();
     std::atomic<qint64> sent{0};
     std::atomic<bool> stop{false};
     QThread* feeder = QThread::create([&] {
@@ -81,7 +81,7 @@ int main(int argc, char** argv)
         QElapsedTimer t;
         t.start();
         for (qint64 tick = 1; !stop; ++tick) {
-            pty.Write(chunk);
+            pty.write(chunk);
             sent += chunk.size();
             const qint64 wait = tick * 10 - t.elapsed();
             if (wait > 0)
@@ -89,9 +89,9 @@ int main(int argc, char** argv)
         }
     });
     qint64 handled = 0;
-    link.SetByteHandler([&](quint8 b) {
+    link.setByteHandler([&](quint8 b) {
         ++handled;
-        reports.OnLinkByte(b);
+        reports.onLinkByte(b);
     });
     QElapsedTimer wall;
     wall.start();
@@ -105,7 +105,7 @@ int main(int argc, char** argv)
         if (lastTick)
             worstLate = qMax(worstLate, now - lastTick - 10);
         lastTick = now;
-        maxLines = qMax(maxLines, dlg.m_editReceiveLog->LineCount());
+        maxLines = qMax(maxLines, dlg.m_receiveLog->lineCount());
         if (now >= seconds * 1000)
             app.quit();
     });
@@ -126,6 +126,6 @@ int main(int argc, char** argv)
                 handled / secs, (long long)(sent.load() - handled));
     std::printf("event-loop latency: worst %lld ms (target < 50 ms); receive log at most %d lines (limit 500)\n",
                 (long long)worstLate, maxLines);
-    std::printf("resident memory after the flood: %ld KB\n", RssKb());
+    std::printf("resident memory after the flood: %ld KB\n", rssKb());
     return 0;
 }

@@ -15,14 +15,14 @@ using namespace imaging;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const BmpHeader header = ParseBmpHeader(data, size);
-    const BmpLayout layout = LayoutOf(header);
+    const BmpHeader header = parseBmpHeader(data, size);
+    const BmpLayout layout = layoutOf(header);
     // Pictures of millions of pixels run the same loops longer; leaving them
     // out keeps the fuzzer at thousands of inputs a second.
     if (layout.ok() && int64_t(layout.width) * layout.height > (1 << 16))
         return 0;
     const QByteArray file = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
-    const PictureData picture = ConvertBmpData(file);
+    const PictureData picture = convertBmpData(file);
     if (picture.ok() != layout.ok() || header.complete != (size >= size_t(kBmpFieldsEnd)))
         abort();
     if (!picture.ok()) {
@@ -43,11 +43,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::vector<uint8_t> blocks(size_t(2 * pixels) + 1);
     for (int top = 0; top < layout.height; top += rowsPerBlock) {
         const int count = std::min(rowsPerBlock, layout.height - top);
-        const FileSpan span = RowsSpan(layout, top, count);
+        const FileSpan span = rowsSpan(layout, top, count);
         const int64_t start = std::min<int64_t>(span.offset, int64_t(size));
         const int64_t length = std::min<int64_t>(span.length, int64_t(size) - start);
         std::vector<uint8_t> stored(data + start, data + start + length);  // exactly what a read would give
-        ConvertRows(layout, top, count, stored.data(), span.offset, int64_t(stored.size()),
+        convertRows(layout, top, count, stored.data(), span.offset, int64_t(stored.size()),
                     blocks.data() + size_t(2) * top * layout.width);
     }
     if (std::memcmp(blocks.data(), out + 4, size_t(2 * pixels)) != 0)

@@ -18,14 +18,14 @@ using namespace imaging;
 
 namespace {
 
-void Quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
+void quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
 
-void Check(const QByteArray& file, const ConvertOptions& options)
+void check(const QByteArray& file, const ConvertOptions& options)
 {
     const PictureData picture = convertImageData(file, options);
     if (!picture.ok()) {
         if (!picture.bytes.isEmpty() || whyNoPicture(picture).isEmpty()
-            || NoPictureText(picture, QStringLiteral("x")).isEmpty())
+            || noPictureText(picture, QStringLiteral("x")).isEmpty())
             abort();
         return;
     }
@@ -43,7 +43,7 @@ void Check(const QByteArray& file, const ConvertOptions& options)
     if (w > 0 && h > 0 && shownImage(picture).size() != QSize(w, h))
         abort();
     const bool asItIs = options.fit == Fit::None && options.dither == Dither::None;
-    if (asItIs && picture.format == "bmp" && ConvertBmpData(file).bytes != picture.bytes)
+    if (asItIs && picture.format == "bmp" && convertBmpData(file).bytes != picture.bytes)
         abort();
 }
 
@@ -51,7 +51,7 @@ void Check(const QByteArray& file, const ConvertOptions& options)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    qInstallMessageHandler(Quiet);  // the decoders' warnings about damaged files
+    qInstallMessageHandler(quiet);  // the decoders' warnings about damaged files
     // Images of millions of pixels run the same code longer; a low fence
     // keeps the fuzzer at many inputs a second (the conversion honours the
     // lower of it and its own limit).
@@ -62,20 +62,20 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     // The same for BMP files, which are converted without Qt's reader.
-    const BmpLayout layout = LayoutOf(ParseBmpHeader(data, size));
+    const BmpLayout layout = layoutOf(parseBmpHeader(data, size));
     if (layout.ok() && int64_t(layout.width) * layout.height > (1 << 16))
         return 0;
     const QByteArray file = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
     ConvertOptions options;
-    Check(file, options);
+    check(file, options);
     options.fit = Fit::Contain;
     options.dither = Dither::Diffusion;
     options.screen = QSize(480, 272);
     options.background = qRgb(0x20, 0x40, 0x80);
-    Check(file, options);
+    check(file, options);
     options.fit = Fit::Cover;
     options.dither = Dither::Ordered;
     options.screen = QSize(320, 240);
-    Check(file, options);
+    check(file, options);
     return 0;
 }

@@ -11,7 +11,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
-    const app::LoadedList loaded = app::DecodePictureList(bytes);
+    const app::LoadedList loaded = app::decodePictureList(bytes);
     if (!loaded.error.isEmpty()) {
         if (!loaded.rows.isEmpty())
             abort();
@@ -22,10 +22,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // A list with a row without its path cannot be written as it is.
     if (loaded.itemCount != loaded.rows.size())
         return 0;
-    const app::EncodedList written = app::EncodePictureList(loaded.rows);
+    const app::EncodedList written = app::encodePictureList(loaded.rows);
     if (!written.error.isEmpty())
         return 0;  // a text with a lone CR, which a row cannot hold
-    const app::LoadedList again = app::DecodePictureList(written.list);
+    const app::LoadedList again = app::decodePictureList(written.list);
     if (!again.error.isEmpty() || again.rows != loaded.rows)
         abort();
     return 0;

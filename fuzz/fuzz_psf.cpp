@@ -17,13 +17,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QByteArray file = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
     QString error;
-    const std::optional<PsfFont> font = ReadPsf(file, &error);
+    const std::optional<PsfFont> font = readPsf(file, &error);
     if (!font) {
         if (error.isEmpty())
             abort();
         return 0;
     }
-    if (!LooksLikePsf(file.left(4)) || font->glyphCount <= 0 || font->width <= 0 || font->height <= 0
+    if (!looksLikePsf(file.left(4)) || font->glyphCount <= 0 || font->width <= 0 || font->height <= 0
         || font->bytesPerGlyph != font->height * ((font->width + 7) / 8)
         || font->glyphs.size() != qint64(font->glyphCount) * font->bytesPerGlyph
         || (!font->hasUnicodeTable && !font->glyphOf.isEmpty()))
@@ -32,13 +32,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (it.value() < 0 || it.value() >= font->glyphCount)
             abort();
 
-    const std::optional<PsfLibrary> library = AsciiLibraryFromPsf(*font, &error);
+    const std::optional<PsfLibrary> library = asciiLibraryFromPsf(*font, &error);
     if (!library) {
         if (error.isEmpty())
             abort();
         return 0;
     }
-    const FontSpec& spec = AsciiFont();
+    const FontSpec& spec = asciiFont();
     if (library->bytes.size() != spec.fileBytes || library->taken + library->blank != spec.glyphCount)
         abort();
     const auto* bytes = reinterpret_cast<const uint8_t*>(library->bytes.constData());
@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                          : font->hasUnicodeTable ? font->glyphOf.value(char32_t(c), -1)
                                                  : (c < font->glyphCount ? c : -1);
         static const uint8_t kBlank[8] = {};
-        if (std::memcmp(glyph, from < 0 ? kBlank : font->Glyph(from), size_t(spec.glyphBytes)) != 0)
+        if (std::memcmp(glyph, from < 0 ? kBlank : font->glyphAt(from), size_t(spec.glyphBytes)) != 0)
             abort();
     }
     return 0;

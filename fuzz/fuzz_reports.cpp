@@ -20,11 +20,11 @@ namespace {
 // Time stands still; pauses return at once.
 class StillClock : public core::Clock {
 public:
-    QDateTime Now() override { return QDateTime(QDate(2026, 1, 5), QTime(9, 5, 3)); }
-    bool Pause(int, const std::function<bool()>& until = {}) override { return until ? until() : false; }
-    void Wake() override {}
-    int StartTimer(QObject*, int, bool, std::function<void()>) override { return 1; }
-    void StopTimer(int) override {}
+    QDateTime now() override { return QDateTime(QDate(2026, 1, 5), QTime(9, 5, 3)); }
+    bool pause(int, const std::function<bool()>& until = {}) override { return until ? until() : false; }
+    void wake() override {}
+    int startTimer(QObject*, int, bool, std::function<void()>) override { return 1; }
+    void stopTimer(int) override {}
 };
 
 }  // namespace
@@ -37,13 +37,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     StillClock clock;
     comm::LinkController link(prompts, clock);
     core::TextLogSink commandLog, receiveLog;
-    link.SetLogs(&commandLog, &receiveLog);
+    link.setLogs(&commandLog, &receiveLog);
     comm::ReportHandler reports(link);
-    reports.m_bShowData = data[0] & 1;
-    link.SetByteHandler([&](quint8 b) { reports.OnLinkByte(b); });
+    reports.m_showData = data[0] & 1;
+    link.setByteHandler([&](quint8 b) { reports.onLinkByte(b); });
     for (size_t i = 1; i < size; ++i) {
-        link.OnLinkByte(data[i], 1);
-        if (receiveLog.LineCount() > comm::ReportHandler::kMaxLogLines)
+        link.onLinkByte(data[i], 1);
+        if (receiveLog.lineCount() > comm::ReportHandler::kMaxLogLines)
             abort();
     }
     return 0;

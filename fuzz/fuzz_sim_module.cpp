@@ -29,9 +29,9 @@ struct Rig {
     {
         QDir(dir + QStringLiteral("/pictures")).removeRecursively();
         QDir(dir + QStringLiteral("/fonts")).removeRecursively();
-        if (!flash.Open(dir, nullptr))
+        if (!flash.open(dir, nullptr))
             abort();
-        module = std::make_unique<sim::Module>(*sim::ModelByName(QLatin1String(model)), 115200, flash,
+        module = std::make_unique<sim::Module>(*sim::modelByName(QLatin1String(model)), 115200, flash,
                                                [this](const QString& text) {
                                                    if (text.contains(QLatin1String("larger than the screen")))
                                                        pictureOnlyForLarger = true;
@@ -62,19 +62,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const QByteArray piece(reinterpret_cast<const char*>(p), qsizetype(n));
         p += n;
         for (Rig* r : {&small, &large}) {
-            r->module->Receive(piece, now);
-            r->module->TakeReplies();
+            r->module->receive(piece, now);
+            r->module->takeReplies();
         }
     }
     // Once the bytes stop, every wait ends.
     for (Rig* r : {&small, &large}) {
-        for (int i = 0; i < 8 && r->module->NextDeadline() != INT64_MAX; ++i) {
-            const int64_t later = std::max(now, r->module->NextDeadline());
-            r->module->Tick(later);
+        for (int i = 0; i < 8 && r->module->nextDeadline() != INT64_MAX; ++i) {
+            const int64_t later = std::max(now, r->module->nextDeadline());
+            r->module->tick(later);
         }
-        if (r->module->NextDeadline() != INT64_MAX)
+        if (r->module->nextDeadline() != INT64_MAX)
             abort();
-        r->module->State(now);
+        r->module->state(now);
     }
     if (small.pictureOnlyForLarger || large.pictureOnlyForLarger)
         return 0;
@@ -82,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const sim::Screen& b = large.module->screen();
     for (int y = 0; y < a.height(); ++y)
         for (int x = 0; x < a.width(); ++x)
-            if (a.Pixel(x, y) != b.Pixel(x, y))
+            if (a.pixel(x, y) != b.pixel(x, y))
                 abort();
     return 0;
 }

@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     sim::TextStyle style;
     style.x = data[0] << 8 | data[1];
     style.y = data[2] << 8 | data[3];
-    style.font = imaging::FontForSizeCode(uint8_t(0x20 + (data[4] & 3)));
+    style.font = imaging::fontForSizeCode(uint8_t(0x20 + (data[4] & 3)));
     style.flags = data[5];
     style.fore = 0xF800;
     style.back = 0x07E0;
@@ -35,11 +35,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                           qsizetype(size - kFields - libraryBytes));
 
     sim::Screen small(320, 240), large(480, 272);
-    sim::DrawText(small, style, text, &library, &library);
-    sim::DrawText(large, style, text, &library, &library);
+    sim::drawText(small, style, text, &library, &library);
+    sim::drawText(large, style, text, &library, &library);
     for (int y = 0; y < small.height(); ++y)
         for (int x = 0; x < small.width(); ++x)
-            if (small.Pixel(x, y) != large.Pixel(x, y))
+            if (small.pixel(x, y) != large.pixel(x, y))
                 abort();
     return 0;
 }

@@ -1,8 +1,8 @@
 // paneltool: the tool's window.
-#include "ui/main/PanelToolApp.h"
+#include "ui/main/ToolApplication.h"
 
 int main(int argc, char** argv)
 {
-    ui::CPanelToolApp app;
-    return app.InitInstance(argc, argv);
+    ui::ToolApplication app;
+    return app.initInstance(argc, argv);
 }

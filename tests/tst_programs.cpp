@@ -13,22 +13,22 @@ using namespace testing;
 namespace {
 
 // With no display and no platform named: what a terminal without a desktop gives.
-PanelctlRun RunWithoutDisplay(const QString& program, const QStringList& args)
+PanelctlRun runWithoutDisplay(const QString& program, const QStringList& args)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
         env.remove(QLatin1String(name));
-    return RunProgram(program, args, env);
+    return runProgram(program, args, env);
 }
 
-QString Built(const char* variable)
+QString builtProgram(const char* variable)
 {
     return qEnvironmentVariable(variable);
 }
 
-QString BuiltCommands()
+QString builtCommands()
 {
-    return QFileInfo(Built("PANELCTL")).dir().filePath(QStringLiteral("panelctl-commands"));
+    return QFileInfo(builtProgram("PANELCTL")).dir().filePath(QStringLiteral("panelctl-commands"));
 }
 
 }  // namespace
@@ -57,13 +57,13 @@ private slots:
         QVERIFY(bin.mkpath(QStringLiteral(".")));
         // A copy: panelctl looks for its commands beside the file it runs
         // from, which a symbolic link would leave in the build tree.
-        QVERIFY(QFile::copy(Built("PANELCTL"), bin.filePath(QStringLiteral("panelctl"))));
+        QVERIFY(QFile::copy(builtProgram("PANELCTL"), bin.filePath(QStringLiteral("panelctl"))));
         if (!commandsFolder.isEmpty()) {
             const QDir folder(QDir::cleanPath(bin.filePath(commandsFolder)));
             QVERIFY(folder.mkpath(QStringLiteral(".")));
-            QVERIFY(QFile::copy(BuiltCommands(), folder.filePath(QStringLiteral("panelctl-commands"))));
+            QVERIFY(QFile::copy(builtCommands(), folder.filePath(QStringLiteral("panelctl-commands"))));
         }
-        const PanelctlRun r = RunWithoutDisplay(bin.filePath(QStringLiteral("panelctl")), {"bytes", "aa00"});
+        const PanelctlRun r = runWithoutDisplay(bin.filePath(QStringLiteral("panelctl")), {"bytes", "aa00"});
         QCOMPARE(r.exitCode, exitCode);
         QCOMPARE(r.out, out);
         QVERIFY2(err.isEmpty() ? r.err.isEmpty() : r.err.startsWith(err), qPrintable(r.err));
@@ -75,19 +75,19 @@ private slots:
         QTest::addColumn<QString>("argument");
         QTest::addColumn<QString>("firstLine");
         const QString version = QString::fromLatin1(build::kVersion);
-        QTest::newRow("panelctl --version") << Built("PANELCTL") << "--version" << "panelctl " + version;
-        QTest::newRow("panelctl-commands --version") << BuiltCommands() << "--version" << "panelctl " + version;
-        QTest::newRow("paneltool --version") << Built("PANELTOOL") << "--version" << "paneltool " + version;
-        QTest::newRow("panelsim --version") << Built("PANELSIM") << "--version" << "panelsim " + version;
-        QTest::newRow("paneltool --help") << Built("PANELTOOL") << "--help" << "Usage: paneltool [--com N=PATH]...";
-        QTest::newRow("panelsim --help") << Built("PANELSIM") << "--help" << "Usage: " + Built("PANELSIM") + " [options]";
+        QTest::newRow("panelctl --version") << builtProgram("PANELCTL") << "--version" << "panelctl " + version;
+        QTest::newRow("panelctl-commands --version") << builtCommands() << "--version" << "panelctl " + version;
+        QTest::newRow("paneltool --version") << builtProgram("PANELTOOL") << "--version" << "paneltool " + version;
+        QTest::newRow("panelsim --version") << builtProgram("PANELSIM") << "--version" << "panelsim " + version;
+        QTest::newRow("paneltool --help") << builtProgram("PANELTOOL") << "--help" << "Usage: paneltool [--com N=PATH]...";
+        QTest::newRow("panelsim --help") << builtProgram("PANELSIM") << "--help" << "Usage: " + builtProgram("PANELSIM") + " [options]";
     }
     void everyProgramAnswersWithoutADisplay()
     {
         QFETCH(QString, program);
         QFETCH(QString, argument);
         QFETCH(QString, firstLine);
-        const PanelctlRun r = RunWithoutDisplay(program, {argument});
+        const PanelctlRun r = runWithoutDisplay(program, {argument});
         QCOMPARE(r.exitCode, 0);
         QCOMPARE(r.out.section(QLatin1Char('\n'), 0, 0), firstLine);
         QCOMPARE(r.err, QString());

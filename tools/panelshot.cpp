@@ -7,7 +7,7 @@
 #include "comm/PortMap.h"
 #include "core/Clock.h"
 #include "ui/main/ColorSwatch.h"
-#include "ui/main/PanelToolDlg.h"
+#include "ui/main/MainWindow.h"
 #include "ui/main/QtPrompts.h"
 #include "ui/pages/graphics/GraphicsPage.h"
 
@@ -22,26 +22,26 @@
 namespace {
 
 struct Driver {
-    ui::CPanelToolDlg& dlg;
+    ui::MainWindow& dlg;
 
-    void Click(QWidget* scope, const char* name) { scope->findChild<QAbstractButton*>(QLatin1String(name))->click(); }
-    void Type(QWidget* scope, const char* name, int v)
+    void click(QWidget* scope, const char* name) { scope->findChild<QAbstractButton*>(QLatin1String(name))->click(); }
+    void type(QWidget* scope, const char* name, int v)
     {
         scope->findChild<QLineEdit*>(QLatin1String(name))->setText(QString::number(v));
     }
-    void Pick(QComboBox* c, int index)
+    void pick(QComboBox* c, int index)
     {
         c->setCurrentIndex(index);
         emit c->activated(index);
     }
-    void Rect(int l, int t, int r, int b)
+    void rect(int l, int t, int r, int b)
     {
         QWidget* page = dlg.m_graphicsPage;
-        Type(page, "m_nRectLeft", l);
-        Type(page, "m_nRectTop", t);
-        Type(page, "m_nRectRight", r);
-        Type(page, "m_nRectBottom", b);
-        Click(page, "btnAddRect");
+        type(page, "rectLeftEdit", l);
+        type(page, "rectTopEdit", t);
+        type(page, "rectRightEdit", r);
+        type(page, "rectBottomEdit", b);
+        click(page, "addRectButton");
     }
 };
 
@@ -51,58 +51,58 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("paneltool"));
-    QApplication::setWindowIcon(ui::AppIcon());
+    QApplication::setWindowIcon(ui::appIcon());
     if (argc < 2)
         return 2;
     const int stay = argc > 2 ? atoi(argv[2]) : 4;
     const int tab = argc > 3 ? atoi(argv[3]) : 0;
 
     comm::PortMap ports;
-    ports.Bind(1, QString::fromLocal8Bit(argv[1]));
+    ports.bind(1, QString::fromLocal8Bit(argv[1]));
     ui::QtPrompts screen;
     core::GuiThreadPrompts prompts(screen, &app);
     core::SystemClock clock(&app);
     app::ToolCore core(prompts, clock, &ports);
-    ui::UiContext ctx = ui::MakeContext(core, prompts, clock);
-    ui::CPanelToolDlg dlg(ctx);
-    screen.SetMainWindow(&dlg);
+    ui::UiContext ctx = ui::makeContext(core, prompts, clock);
+    ui::MainWindow dlg(ctx);
+    screen.setMainWindow(&dlg);
     dlg.move(0, 0);
     dlg.show();
 
     Driver d{dlg};
     QTimer::singleShot(300, [&] {
-        d.Pick(dlg.m_comboModel, 1);
-        dlg.m_btnPort->click();
-        dlg.m_chkShowCommands->setChecked(true);
-        d.Click(&dlg, "btnHandshake");
+        d.pick(dlg.m_modelBox, 1);
+        dlg.m_portButton->click();
+        dlg.m_showCommandsCheck->setChecked(true);
+        d.click(&dlg, "handshakeButton");
         // Red on dark blue, as if picked in the colour dialog.
-        core.palette.m_crForeColor = protocol::MakeColorRef(255, 0, 0);
-        core.palette.m_strForeColor = QStringLiteral("F800");
-        core.palette.m_crBackColor = protocol::MakeColorRef(0, 0, 128);
-        core.palette.m_strBackColor = protocol::FourDigitText(protocol::ColorToRgb565(core.palette.m_crBackColor));
-        dlg.m_swatchFore->SetColor(core.palette.m_crForeColor);
-        dlg.m_swatchBack->SetColor(core.palette.m_crBackColor);
-        d.Click(&dlg, "btnSetPalette");
+        core.palette.m_foreColor = protocol::makeColorRef(255, 0, 0);
+        core.palette.m_foreColorText = QStringLiteral("F800");
+        core.palette.m_backColor = protocol::makeColorRef(0, 0, 128);
+        core.palette.m_backColorText = protocol::fourDigitText(protocol::colorToRgb565(core.palette.m_backColor));
+        dlg.m_foreSwatch->setColor(core.palette.m_foreColor);
+        dlg.m_backSwatch->setColor(core.palette.m_backColor);
+        d.click(&dlg, "setPaletteButton");
         QWidget* page = dlg.m_graphicsPage;
-        d.Click(page, "btnClearScreen");
-        d.Rect(20, 20, 140, 100);
-        d.Rect(180, 20, 300, 100);
-        d.Pick(page->findChild<QComboBox*>(QStringLiteral("m_comboRectMode")), 2);
-        d.Click(page, "btnDrawRects");
-        d.Click(page, "radioCircle");
-        d.Type(page, "m_nX1", 160);
-        d.Type(page, "m_nY1", 170);
-        d.Type(page, "m_nRadius", 55);
-        d.Pick(page->findChild<QComboBox*>(QStringLiteral("m_comboShapeMode")), 1);
-        d.Click(page, "btnDrawShape");
-        d.Click(page, "radioPolyline");
+        d.click(page, "clearScreenButton");
+        d.rect(20, 20, 140, 100);
+        d.rect(180, 20, 300, 100);
+        d.pick(page->findChild<QComboBox*>(QStringLiteral("rectModeBox")), 2);
+        d.click(page, "drawRectsButton");
+        d.click(page, "circleRadio");
+        d.type(page, "x1Edit", 160);
+        d.type(page, "y1Edit", 170);
+        d.type(page, "radiusEdit", 55);
+        d.pick(page->findChild<QComboBox*>(QStringLiteral("shapeModeBox")), 1);
+        d.click(page, "drawShapeButton");
+        d.click(page, "polylineRadio");
         for (auto [x, y] : {std::pair{20, 220}, {80, 130}, {140, 220}, {20, 220}}) {
-            d.Type(page, "m_nPointX", x);
-            d.Type(page, "m_nPointY", y);
-            d.Click(page, "btnAddPoint");
+            d.type(page, "pointXEdit", x);
+            d.type(page, "pointYEdit", y);
+            d.click(page, "addPointButton");
         }
-        d.Pick(page->findChild<QComboBox*>(QStringLiteral("m_comboMultiMode")), 1);
-        d.Click(page, "btnDrawPoints");
+        d.pick(page->findChild<QComboBox*>(QStringLiteral("multiModeBox")), 1);
+        d.click(page, "drawPointsButton");
         dlg.m_tab->setCurrentIndex(tab);
     });
     QTimer::singleShot(300 + stay * 1000, &app, &QApplication::quit);

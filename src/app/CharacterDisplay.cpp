@@ -9,7 +9,7 @@
 
 namespace app {
 
-QString EncodeGbk(const QString& text, QByteArray* bytes)
+QString encodeGbk(const QString& text, QByteArray* bytes)
 {
     QString crlf = text;
     crlf.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\n'), QLatin1String("\r\n"));
@@ -33,56 +33,56 @@ QString EncodeGbk(const QString& text, QByteArray* bytes)
 
 CharacterDisplay::CharacterDisplay(comm::LinkController& link, QObject* page, FieldReader fields,
                                    StyleReader style)
-    : link_(link), page_(page), readFields_(std::move(fields)), readStyle_(std::move(style))
+    : m_link(link), m_page(page), m_readFields(std::move(fields)), m_readStyle(std::move(style))
 {
 }
 
 CharacterDisplay::~CharacterDisplay()
 {
-    if (timer_)
-        link_.Clock().StopTimer(timer_);
+    if (m_timer)
+        m_link.clock().stopTimer(m_timer);
 }
 
-QStringList CharacterDisplay::SizeItems()
+QStringList CharacterDisplay::sizeItems()
 {
     return {QString(), QStringLiteral("12*12国标字符"), QStringLiteral("16*16国标字符"),
             QStringLiteral("24*24国标字符"), QStringLiteral("32*32国标字符")};
 }
 
-int CharacterDisplay::SizeCode(int index)
+int CharacterDisplay::sizeCode(int index)
 {
     static const int codes[] = {protocol::Size12, protocol::Size16, protocol::Size24, protocol::Size32};
     return index >= 1 && index <= 4 ? codes[index - 1] : 0;
 }
 
-int CharacterDisplay::TextFlags(bool foreground, bool background)
+int CharacterDisplay::textFlags(bool foreground, bool background)
 {
     return protocol::kTextFlagBase | (foreground ? protocol::kTextFlagFore : 0) | (background ? protocol::kTextFlagBack : 0);
 }
 
-void CharacterDisplay::OnSendText()
+void CharacterDisplay::onSendText()
 {
-    if (sending_) {
+    if (m_sending) {
         // As with a window that is busy for the pause: the click is handled after.
-        ++heldClicks_;
+        ++m_heldClicks;
         return;
     }
-    if (!link_.CheckIdle(page_) || !link_.CheckPortOpen() || !link_.CheckPaletteSet())
-        return Done();
-    const std::optional<TextFields> read = readFields_();
+    if (!m_link.checkIdle(m_page) || !m_link.checkPortOpen() || !m_link.checkPaletteSet())
+        return done();
+    const std::optional<TextFields> read = m_readFields();
     if (!read)
-        return Done();
+        return done();
     const TextFields& f = *read;
     auto refuse = [this](const QString& text) {
-        link_.Prompts().Message(core::BoxKind::Plain, page_, text);
-        Done();
+        m_link.prompts().message(core::BoxKind::Plain, m_page, text);
+        done();
     };
     // A negative value does not fit its field: it is outside the display or
     // the spacing's range just as a value above the bound is.
-    if (f.x < 0 || f.y < 0 || f.x > link_.m_nScreenWidth || f.y > link_.m_nScreenHeight)
+    if (f.x < 0 || f.y < 0 || f.x > m_link.m_screenWidth || f.y > m_link.m_screenHeight)
         return refuse(QStringLiteral("输入坐标超出显示区域！"));
     QByteArray gbk;
-    const QString lacking = EncodeGbk(f.text, &gbk);
+    const QString lacking = encodeGbk(f.text, &gbk);
     if (!lacking.isEmpty())
         return refuse(QStringLiteral("字符“%1”不能用GBK编码表示，模组无法显示，请删去后再发送。").arg(lacking));
     if (gbk.size() > protocol::kMaxTextBytes)
@@ -90,37 +90,37 @@ void CharacterDisplay::OnSendText()
     if (f.spacingH < 0 || f.spacingV < 0 || f.spacingH > 255 || f.spacingV > 255)
         return refuse(QStringLiteral("字符间距超过有效值。"));
 
-    link_.SendCommandText(protocol::cmd::Spacing(f.spacingH, f.spacingV).text);
-    sending_ = true;
-    timer_ = link_.Clock().StartTimer(this, kSpacingPauseMs, false, [this, f, gbk] {
-        timer_ = 0;
-        SendText(f, gbk);
+    m_link.sendCommandText(protocol::cmd::spacing(f.spacingH, f.spacingV).text);
+    m_sending = true;
+    m_timer = m_link.clock().startTimer(this, kSpacingPauseMs, false, [this, f, gbk] {
+        m_timer = 0;
+        sendText(f, gbk);
     });
 }
 
-void CharacterDisplay::SendText(const TextFields& f, const QByteArray& gbk)
+void CharacterDisplay::sendText(const TextFields& f, const QByteArray& gbk)
 {
     // The window stays usable during the pause: a port closed or a download
     // started meanwhile gets no text command after its own.
-    if (!link_.m_bPortOpen || link_.m_bDownloadRunning)
-        return Done();
-    const TextStyle style = readStyle_();
-    const int size = SizeCode(style.sizeIndex);
+    if (!m_link.m_portOpen || m_link.m_downloadRunning)
+        return done();
+    const TextStyle style = m_readStyle();
+    const int size = sizeCode(style.sizeIndex);
     if (!size) {
-        link_.Prompts().Message(core::BoxKind::Plain, page_, QStringLiteral("请选择字符大小！"));
-        return Done();
+        m_link.prompts().message(core::BoxKind::Plain, m_page, QStringLiteral("请选择字符大小！"));
+        return done();
     }
-    link_.SendBuilt(protocol::cmd::Characters(f.x, f.y, size, TextFlags(style.foreground, style.background),
+    m_link.sendBuilt(protocol::cmd::characters(f.x, f.y, size, textFlags(style.foreground, style.background),
                                            style.foreColor, style.backColor, gbk));
-    Done();
+    done();
 }
 
-void CharacterDisplay::Done()
+void CharacterDisplay::done()
 {
-    sending_ = false;
-    if (heldClicks_ > 0) {
-        --heldClicks_;
-        OnSendText();
+    m_sending = false;
+    if (m_heldClicks > 0) {
+        --m_heldClicks;
+        onSendText();
     }
 }
 

@@ -41,7 +41,7 @@ struct TextStyle {
 // The GBK bytes of a text; line breaks become CR LF, as the module expects.
 // Answers the first character GBK cannot encode (then `bytes` is not
 // touched), or an empty string.
-QString EncodeGbk(const QString& text, QByteArray* bytes);
+QString encodeGbk(const QString& text, QByteArray* bytes);
 
 class CharacterDisplay : public QObject {
     Q_OBJECT
@@ -57,25 +57,25 @@ public:
     CharacterDisplay(comm::LinkController& link, QObject* page, FieldReader fields, StyleReader style);
     ~CharacterDisplay() override;
 
-    void OnSendText();  // "发送>>"
+    void onSendText();  // "发送>>"
 
     // The items of the size list, in order: the empty item, "12*12国标字符" ...
-    static QStringList SizeItems();
+    static QStringList sizeItems();
     // Size code of a list index; 0 for the empty item or no selection.
-    static int SizeCode(int index);
-    static int TextFlags(bool foreground, bool background);
+    static int sizeCode(int index);
+    static int textFlags(bool foreground, bool background);
 
 private:
-    void SendText(const TextFields& fields, const QByteArray& gbk);
-    void Done();
+    void sendText(const TextFields& fields, const QByteArray& gbk);
+    void done();
 
-    comm::LinkController& link_;
-    QObject* page_;
-    FieldReader readFields_;
-    StyleReader readStyle_;
-    bool sending_ = false;  // between the spacing and the text command
-    int heldClicks_ = 0;
-    int timer_ = 0;
+    comm::LinkController& m_link;
+    QObject* m_page;
+    FieldReader m_readFields;
+    StyleReader m_readStyle;
+    bool m_sending = false;  // between the spacing and the text command
+    int m_heldClicks = 0;
+    int m_timer = 0;
 };
 
 }  // namespace app

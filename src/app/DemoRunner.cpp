@@ -10,55 +10,55 @@ namespace {
 constexpr int kLineWaitMs = 50;
 }  // namespace
 
-DemoRunner::DemoRunner(comm::LinkController& link, core::Clock& clock) : link_(link), clock_(clock) {}
+DemoRunner::DemoRunner(comm::LinkController& link, core::Clock& clock) : m_link(link), m_clock(clock) {}
 
 DemoRunner::~DemoRunner()
 {
-    Stop();
+    stop();
 }
 
-void DemoRunner::Start(std::function<void()> work)
+void DemoRunner::start(std::function<void()> work)
 {
-    Stop();
-    stop_ = false;
-    running_ = true;
-    thread_ = std::thread([this, work = std::move(work)] {
+    stop();
+    m_stop = false;
+    m_running = true;
+    m_thread = std::thread([this, work = std::move(work)] {
         work();
-        running_ = false;
+        m_running = false;
     });
 }
 
-void DemoRunner::Stop()
+void DemoRunner::stop()
 {
-    stop_ = true;
-    clock_.Wake();
-    if (thread_.joinable())
-        thread_.join();
+    m_stop = true;
+    m_clock.wake();
+    if (m_thread.joinable())
+        m_thread.join();
 }
 
-bool DemoRunner::Play(const DemoStep& step)
+bool DemoRunner::play(const DemoStep& step)
 {
-    if (stop_)
+    if (m_stop)
         return false;
-    link_.SendCommandText(step.command);
+    m_link.sendCommandText(step.command);
     if (step.pauseAfterMs > 0)
-        clock_.Pause(step.pauseAfterMs, [this] { return stop_.load(); });
-    return !stop_;
+        m_clock.pause(step.pauseAfterMs, [this] { return m_stop.load(); });
+    return !m_stop;
 }
 
-bool DemoRunner::RunDemoSequence(const DemoChoices& boxes)
+bool DemoRunner::runDemoSequence(const DemoChoices& boxes)
 {
-    const DemoScreen screen{link_.m_nModel, link_.m_nScreenWidth, link_.m_nScreenHeight};
+    const DemoScreen screen{m_link.m_model, m_link.m_screenWidth, m_link.m_screenHeight};
     bool paused = false;
-    const bool done = app::RunDemoSequence(boxes, screen, [&](const DemoStep& step) {
+    const bool done = app::runDemoSequence(boxes, screen, [&](const DemoStep& step) {
         paused = paused || step.pauseAfterMs > 0;
-        return Play(step);
+        return play(step);
     });
     // A pass without pauses (nothing ticked) goes at the pace of the line:
     // a loop must not queue commands faster than the port can write them.
     if (done && !paused)
-        link_.m_link.WaitUntilWritten(kLineWaitMs);
-    return done && !stop_;
+        m_link.m_link.waitUntilWritten(kLineWaitMs);
+    return done && !m_stop;
 }
 
 }  // namespace app

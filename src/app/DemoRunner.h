@@ -1,7 +1,7 @@
 // Plays the demonstration on a worker thread of its own: every command goes
 // through the link controller's SendCommandText, every pause through the
 // clock. A stop is checked before every command and wakes the worker from
-// its pause, and Stop() waits until the worker has ended: nothing is sent
+// its pause, and stop() waits until the worker has ended: nothing is sent
 // after it returns, and the module keeps what the last command left.
 #pragma once
 
@@ -30,24 +30,24 @@ public:
     DemoRunner& operator=(const DemoRunner&) = delete;
 
     // Runs `work` on a new worker thread (a previous worker is stopped first).
-    void Start(std::function<void()> work);
+    void start(std::function<void()> work);
     // Ends the worker at once and waits for it. Safe to call when none runs.
-    void Stop();
+    void stop();
     // A worker has been started and has not yet returned.
-    bool Running() const { return running_; }
+    bool running() const { return m_running; }
 
     // On the worker: one pass with the boxes as they are when each is read.
     // Returns false when a stop ended it.
-    bool RunDemoSequence(const DemoChoices& boxes);
+    bool runDemoSequence(const DemoChoices& boxes);
     // On the worker: sends one step and pauses after it; false once stopped.
-    bool Play(const DemoStep& step);
+    bool play(const DemoStep& step);
 
 private:
-    comm::LinkController& link_;
-    core::Clock& clock_;
-    std::thread thread_;
-    std::atomic<bool> stop_{false};
-    std::atomic<bool> running_{false};
+    comm::LinkController& m_link;
+    core::Clock& m_clock;
+    std::thread m_thread;
+    std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_running{false};
 };
 
 }  // namespace app

@@ -19,148 +19,148 @@ public:
     // Builders refuse values that do not fit their fields; a model's screen
     // never gives such values, and a refused command is left out rather
     // than sent half-formed.
-    Script& Send(const Built& b, int pauseAfterMs = 0)
+    Script& send(const Built& b, int pauseAfterMs = 0)
     {
         if (b.ok())
-            steps_.append(DemoStep{b.text, pauseAfterMs});
+            m_steps.append(DemoStep{b.text, pauseAfterMs});
         return *this;
     }
     // A further pause after the last command.
-    Script& Pause(int ms)
+    Script& pause(int ms)
     {
-        if (!steps_.isEmpty())
-            steps_.last().pauseAfterMs += ms;
+        if (!m_steps.isEmpty())
+            m_steps.last().pauseAfterMs += ms;
         return *this;
     }
-    DemoSteps Take() { return std::move(steps_); }
+    DemoSteps take() { return std::move(m_steps); }
 
 private:
-    DemoSteps steps_;
+    DemoSteps m_steps;
 };
 
-QString Hex4(int v)
+QString hex4(int v)
 {
     return QString::asprintf("%04x", unsigned(v));
 }
 
-Built Background(int colour)
+Built background(int colour)
 {
-    return cmd::Palette(u"0000", Hex4(colour));
+    return cmd::Palette(u"0000", hex4(colour));
 }
 
 }  // namespace
 
-QString DemoBannerText()
+QString demoBannerText()
 {
     return QStringLiteral("串口液晶显示模组自动演示 UART LCD DEMO");
 }
 
-QByteArray DemoBannerGbk()
+QByteArray demoBannerGbk()
 {
     // Kept as bytes: the tool does not depend on a GBK codec being present.
     return QByteArray::fromHex("B4AEBFDAD2BABEA7CFD4CABEC4A3D7E9D7D4B6AFD1DDCABE2055415254204C43442044454D4F");
 }
 
-DemoScreen LineWorkingSize(const DemoScreen& screen)
+DemoScreen lineWorkingSize(const DemoScreen& screen)
 {
     if (screen.model == protocol::ModelVK480B)
         return DemoScreen{screen.model, 480, 240};
     return screen;
 }
 
-DemoSteps ColorDemo(const DemoScreen& screen)
+DemoSteps colorDemo(const DemoScreen& screen)
 {
     const int w = screen.width, h = screen.height;
     Script s;
-    s.Send(cmd::Palette(u"0000", u"001f")).Send(cmd::ClearScreen(), 1000);
-    s.Send(cmd::Palette(u"0000", u"07E0")).Send(cmd::ClearScreen(), 1000);
-    s.Send(cmd::Palette(u"0000", u"f800")).Send(cmd::ClearScreen(), 1000);
+    s.send(cmd::Palette(u"0000", u"001f")).send(cmd::clearScreen(), 1000);
+    s.send(cmd::Palette(u"0000", u"07E0")).send(cmd::clearScreen(), 1000);
+    s.send(cmd::Palette(u"0000", u"f800")).send(cmd::clearScreen(), 1000);
 
     // Nested rectangles closing in on the centre, the background a little
     // bluer and greener each time. Right and bottom are the screen size
     // minus the inset, not one less.
     const int dx = w / 80, dy = h / 80;
     for (int k = 0; k < 40; ++k) {
-        s.Send(Background(60 * k));
-        s.Send(cmd::Rectangles(OpRectFillBack, {Rect{k * dx, k * dy, w - k * dx, h - k * dy}}), 100);
+        s.send(background(60 * k));
+        s.send(cmd::rectangles(OpRectFillBack, {Rect{k * dx, k * dy, w - k * dx, h - k * dy}}), 100);
     }
-    s.Pause(1000);
+    s.pause(1000);
 
     // Eight colour bars across the screen.
     static const int bars[8] = {0x0000, 0xF800, 0x001F, 0xF81F, 0xFFE0, 0x07E0, 0x07FF, 0xFFFF};
     const int bw = w / 8;
     for (int i = 0; i < 8; ++i) {
-        s.Send(Background(bars[i]));
-        s.Send(cmd::Rectangles(OpRectFillBack, {Rect{i * bw, 0, i * bw + bw - 1, h - 1}}), 100);
+        s.send(background(bars[i]));
+        s.send(cmd::rectangles(OpRectFillBack, {Rect{i * bw, 0, i * bw + bw - 1, h - 1}}), 100);
     }
-    s.Pause(1000);
-    return s.Take();
+    s.pause(1000);
+    return s.take();
 }
 
-DemoSteps LineDemo(const DemoScreen& screen)
+DemoSteps lineDemo(const DemoScreen& screen)
 {
-    const DemoScreen area = LineWorkingSize(screen);
+    const DemoScreen area = lineWorkingSize(screen);
     const int w = area.width, h = area.height;
     const int dx = w / 80, dy = h / 80;
     Script s;
-    s.Send(cmd::Palette(u"f800", u"0000")).Send(cmd::ClearScreen(), 100);
-    s.Send(cmd::Palette(u"f800", u"07e0"));
+    s.send(cmd::Palette(u"f800", u"0000")).send(cmd::clearScreen(), 100);
+    s.send(cmd::Palette(u"f800", u"07e0"));
 
     // A grid in the background colour (green) growing from the top left;
     // the vertical lines end at h, not h - 1.
     for (int k = 0; k < 80; ++k) {
         const int x = k * dx, y = k * dy;
-        s.Send(cmd::Line(false, x, y, w - 1, y), 10);
-        s.Send(cmd::Line(false, x, y, x, h), 10);
+        s.send(cmd::Line(false, x, y, w - 1, y), 10);
+        s.send(cmd::Line(false, x, y, x, h), 10);
     }
     // Then one in the foreground colour (red) from the edges.
     for (int k = 0; k < 80; ++k) {
         const int x = k * dx, y = k * dy;
-        s.Send(cmd::Line(true, 0, y, x, y), 10);
-        s.Send(cmd::Line(true, x, 0, x, y), 10);
+        s.send(cmd::Line(true, 0, y, x, y), 10);
+        s.send(cmd::Line(true, x, 0, x, y), 10);
     }
-    s.Pause(800);
+    s.pause(800);
 
-    s.Send(cmd::Palette(u"f800", u"0001")).Send(cmd::ClearScreen(), 100);
+    s.send(cmd::Palette(u"f800", u"0001")).send(cmd::clearScreen(), 100);
     for (int k = 1; k <= 40; ++k)
-        s.Send(cmd::Circle(true, w / 2, h / 2, k * dy), 100);
+        s.send(cmd::circle(true, w / 2, h / 2, k * dy), 100);
 
-    s.Send(cmd::Palette(u"07e0", u"0001"));
-    s.Send(cmd::Line(true, 0, 0, w - 1, h - 1), 50);
-    s.Send(cmd::Line(true, 0, h - 1, w - 1, 0), 1000);
-    return s.Take();
+    s.send(cmd::Palette(u"07e0", u"0001"));
+    s.send(cmd::Line(true, 0, 0, w - 1, h - 1), 50);
+    s.send(cmd::Line(true, 0, h - 1, w - 1, 0), 1000);
+    return s.take();
 }
 
-QVector<int> PictureDemoSlots()
+QVector<int> pictureDemoSlots()
 {
     return {0, 1};
 }
 
-QString PictureDemoHint()
+QString pictureDemoHint()
 {
     QStringList numbers;
-    for (int slot : PictureDemoSlots())
+    for (int slot : pictureDemoSlots())
         numbers << QString::number(slot);
     return QStringLiteral("请确保图片区%1号有图片").arg(numbers.join(QStringLiteral("、")));
 }
 
-DemoSteps PictureDemo()
+DemoSteps pictureDemo()
 {
-    const QVector<int> shown = PictureDemoSlots();
+    const QVector<int> shown = pictureDemoSlots();
     Script s;
     // The demonstration's own form: the slot in one byte.
     for (int slot : shown)
-        s.Send(cmd::ShowPictureShortSlot(slot), 1000);
+        s.send(cmd::showPictureShortSlot(slot), 1000);
     // The area (100,100)-(200,200) of the first picture, placed 16 pixels
     // further along the diagonal each time.
     for (int i = 0; i < 5; ++i) {
         const int at = 15 + 16 * i;
-        s.Send(cmd::CropPicture(shown.first(), 100, 100, 200, 200, at, at), i < 4 ? 100 : 2000);
+        s.send(cmd::cropPicture(shown.first(), 100, 100, 200, 200, at, at), i < 4 ? 100 : 2000);
     }
-    return s.Take();
+    return s.take();
 }
 
-DemoSteps CharacterDemo()
+DemoSteps characterDemo()
 {
     struct TextLine {
         int y;
@@ -177,29 +177,29 @@ DemoSteps CharacterDemo()
     // Red on green, fixed here rather than taken from the palette; no
     // spacing command before them.
     for (const TextLine& l : lines)
-        s.Send(cmd::Characters(10, l.y, l.sizeCode, l.flags, u"F800", u"07E0", DemoBannerGbk()), 200);
-    s.Pause(1000);
-    return s.Take();
+        s.send(cmd::characters(10, l.y, l.sizeCode, l.flags, u"F800", u"07E0", demoBannerGbk()), 200);
+    s.pause(1000);
+    return s.take();
 }
 
-bool RunDemoSequence(const DemoChoices& boxes, const DemoScreen& screen, const DemoPlayer& play)
+bool runDemoSequence(const DemoChoices& boxes, const DemoScreen& screen, const DemoPlayer& play)
 {
-    if (!play(DemoStep{cmd::BacklightOn().text, 0}))
+    if (!play(DemoStep{cmd::backlightOn().text, 0}))
         return false;
     struct Show {
         DemoBox box;
         DemoSteps (*steps)(const DemoScreen&);
     };
     static const Show shows[4] = {
-        {DemoBox::Color, ColorDemo},
-        {DemoBox::Line, LineDemo},
-        {DemoBox::Picture, [](const DemoScreen&) { return PictureDemo(); }},
-        {DemoBox::Character, [](const DemoScreen&) { return CharacterDemo(); }},
+        {DemoBox::Color, colorDemo},
+        {DemoBox::Line, lineDemo},
+        {DemoBox::Picture, [](const DemoScreen&) { return pictureDemo(); }},
+        {DemoBox::Character, [](const DemoScreen&) { return characterDemo(); }},
     };
     for (const Show& show : shows) {
-        if (!boxes.IsTicked(show.box))
+        if (!boxes.isTicked(show.box))
             continue;
-        if (boxes.IsTicked(DemoBox::Buzzer) && !play(DemoStep{cmd::Buzzer(kDemoBeep).text, 0}))
+        if (boxes.isTicked(DemoBox::Buzzer) && !play(DemoStep{cmd::buzzer(kDemoBeep).text, 0}))
             return false;
         for (const DemoStep& step : show.steps(screen))
             if (!play(step))

@@ -32,30 +32,30 @@ enum class DemoBox { Color, Line, Picture, Character, Buzzer };
 
 class DemoChoices {
 public:
-    void Set(DemoBox box, bool ticked) { ticked_[int(box)] = ticked; }
-    bool IsTicked(DemoBox box) const { return ticked_[int(box)]; }
+    void set(DemoBox box, bool ticked) { m_ticked[int(box)] = ticked; }
+    bool isTicked(DemoBox box) const { return m_ticked[int(box)]; }
 
 private:
-    std::atomic<bool> ticked_[5] = {};
+    std::atomic<bool> m_ticked[5] = {};
 };
 
 // The banner of the character demonstration, "串口液晶显示模组自动演示 UART LCD DEMO"
 // in GBK: 38 bytes, the same in all four lines.
-QString DemoBannerText();
-QByteArray DemoBannerGbk();
+QString demoBannerText();
+QByteArray demoBannerGbk();
 
 // The line demonstration draws in 480 × 240 on the VK-480B (its grids and
 // circles are laid out for that height), in the whole screen otherwise.
-DemoScreen LineWorkingSize(const DemoScreen& screen);
+DemoScreen lineWorkingSize(const DemoScreen& screen);
 
-DemoSteps ColorDemo(const DemoScreen& screen);
-DemoSteps LineDemo(const DemoScreen& screen);
-DemoSteps PictureDemo();
+DemoSteps colorDemo(const DemoScreen& screen);
+DemoSteps lineDemo(const DemoScreen& screen);
+DemoSteps pictureDemo();
 // The picture slots the picture demonstration shows, in order, and the
 // dialog's hint that names them.
-QVector<int> PictureDemoSlots();
-QString PictureDemoHint();
-DemoSteps CharacterDemo();
+QVector<int> pictureDemoSlots();
+QString pictureDemoHint();
+DemoSteps characterDemo();
 
 // Plays one step; answers false to end the pass at once (a stop).
 using DemoPlayer = std::function<bool(const DemoStep&)>;
@@ -63,6 +63,6 @@ using DemoPlayer = std::function<bool(const DemoStep&)>;
 // One pass: the backlight-on command, then each ticked demonstration in the
 // order colour, line, picture, character, each opened by the buzzer when
 // "蜂鸣器开" is ticked at that moment. Returns false when the player stopped it.
-bool RunDemoSequence(const DemoChoices& boxes, const DemoScreen& screen, const DemoPlayer& play);
+bool runDemoSequence(const DemoChoices& boxes, const DemoScreen& screen, const DemoPlayer& play);
 
 }  // namespace app

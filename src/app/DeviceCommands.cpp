@@ -10,101 +10,101 @@ namespace app {
 using namespace protocol;
 
 DeviceCommands::DeviceCommands(comm::LinkController& link, comm::ReportHandler& reports, QObject* parent)
-    : QObject(parent), link_(link), reports_(reports)
+    : QObject(parent), m_link(link), m_reports(reports)
 {
 }
 
-bool DeviceCommands::PortThenIdle()
+bool DeviceCommands::portThenIdle()
 {
-    return link_.CheckPortOpen() && link_.CheckIdle(link_.BoxOwner());
+    return m_link.checkPortOpen() && m_link.checkIdle(m_link.boxOwner());
 }
 
-bool DeviceCommands::IdleThenPort()
+bool DeviceCommands::idleThenPort()
 {
-    return link_.CheckIdle(link_.BoxOwner()) && link_.CheckPortOpen();
+    return m_link.checkIdle(m_link.boxOwner()) && m_link.checkPortOpen();
 }
 
-QString DeviceCommands::BacklightCaption() const
+QString DeviceCommands::backlightCaption() const
 {
     // The caption names what the next press does.
-    return m_bBacklightOn ? QStringLiteral("关闭背光") : QStringLiteral("打开背光");
+    return m_backlightOn ? QStringLiteral("关闭背光") : QStringLiteral("打开背光");
 }
 
-void DeviceCommands::OnHandshake()
+void DeviceCommands::onHandshake()
 {
-    if (!PortThenIdle())
+    if (!portThenIdle())
         return;
-    link_.SendCommandText(cmd::Handshake().text);
-    link_.m_bHandshakePending = 1;
-    reports_.StartHandshakeTimer();
+    m_link.sendCommandText(cmd::handshake().text);
+    m_link.m_handshakePending = 1;
+    m_reports.startHandshakeTimer();
 }
 
-void DeviceCommands::OnBacklight()
+void DeviceCommands::onBacklight()
 {
-    if (!PortThenIdle())
+    if (!portThenIdle())
         return;
-    if (m_bBacklightOn) {
-        m_bBacklightOn = 0;
-        link_.SendCommandText(cmd::BacklightOff().text);
+    if (m_backlightOn) {
+        m_backlightOn = 0;
+        m_link.sendCommandText(cmd::backlightOff().text);
     } else {
-        m_bBacklightOn = 1;
-        link_.SendCommandText(cmd::BacklightOn().text);
+        m_backlightOn = 1;
+        m_link.sendCommandText(cmd::backlightOn().text);
     }
-    emit BacklightCaptionChanged(BacklightCaption());
+    emit backlightCaptionChanged(backlightCaption());
 }
 
-void DeviceCommands::OnSendData(const QString& commandLogText)
+void DeviceCommands::onSendData(const QString& commandLogText)
 {
-    if (!IdleThenPort())
+    if (!idleThenPort())
         return;
-    link_.SendCommandText(commandLogText);
+    m_link.sendCommandText(commandLogText);
 }
 
-void DeviceCommands::OnTouchOn()
+void DeviceCommands::onTouchOn()
 {
-    if (!IdleThenPort())
+    if (!idleThenPort())
         return;
-    m_bTouchEnabled = 1;
-    link_.SendCommandText(cmd::TouchOn().text);
+    m_touchEnabled = 1;
+    m_link.sendCommandText(cmd::touchOn().text);
 }
 
-void DeviceCommands::OnTouchOff()
+void DeviceCommands::onTouchOff()
 {
-    if (!IdleThenPort())
+    if (!idleThenPort())
         return;
-    m_bTouchEnabled = 0;
-    link_.SendCommandText(cmd::TouchOff().text);
+    m_touchEnabled = 0;
+    m_link.sendCommandText(cmd::touchOff().text);
 }
 
-void DeviceCommands::OnTouchCalibrate()
+void DeviceCommands::onTouchCalibrate()
 {
-    if (!link_.CheckIdle(link_.BoxOwner()))
+    if (!m_link.checkIdle(m_link.boxOwner()))
         return;
     // No port check: the flag can only be set after a command went out on an open port.
-    if (!m_bTouchEnabled) {
-        link_.Prompts().Message(core::BoxKind::Warning, nullptr, QStringLiteral("触摸屏没有打开！"));
+    if (!m_touchEnabled) {
+        m_link.prompts().message(core::BoxKind::Warning, nullptr, QStringLiteral("触摸屏没有打开！"));
         return;
     }
-    link_.SendCommandText(cmd::TouchCalibrate().text);
-    link_.AppendToLog(comm::Log::Receive,
+    m_link.sendCommandText(cmd::touchCalibrate().text);
+    m_link.appendToLog(comm::Log::Receive,
                       QStringLiteral("    校准程序已启动，系统正在等待校准坐标，请依次点击屏上光标……\r\n"));
 }
 
-void DeviceCommands::OnBuzzer()
+void DeviceCommands::onBuzzer()
 {
-    if (!IdleThenPort())
+    if (!idleThenPort())
         return;
-    link_.SendCommandText(cmd::Buzzer(0x0A).text);
+    m_link.sendCommandText(cmd::buzzer(0x0A).text);
 }
 
-bool DeviceCommands::MayStartDemo()
+bool DeviceCommands::mayStartDemo()
 {
-    if (!IdleThenPort())
+    if (!idleThenPort())
         return false;
     // Without a model the screen size is 0 × 0 and the shows would send
     // sizes of -1, which do not fit their fields.
-    if (link_.m_nModel == protocol::ModelNone) {
-        link_.Prompts().Message(core::BoxKind::Plain, link_.BoxOwner(), QStringLiteral("请先选择模组型号！"));
+    if (m_link.m_model == protocol::ModelNone) {
+        m_link.prompts().message(core::BoxKind::Plain, m_link.boxOwner(), QStringLiteral("请先选择模组型号！"));
         return false;
     }
     return true;

@@ -19,30 +19,30 @@ public:
     DeviceCommands(comm::LinkController& link, comm::ReportHandler& reports, QObject* parent = nullptr);
 
     // What the tool sent last from these buttons (not what the module did).
-    int m_bBacklightOn = 0;
-    int m_bTouchEnabled = 0;
+    int m_backlightOn = 0;
+    int m_touchEnabled = 0;
 
-    void OnHandshake();
-    void OnBacklight();
-    void OnSendData(const QString& commandLogText);
-    void OnTouchOn();
-    void OnTouchOff();
-    void OnTouchCalibrate();
-    void OnBuzzer();
+    void onHandshake();
+    void onBacklight();
+    void onSendData(const QString& commandLogText);
+    void onTouchOn();
+    void onTouchOff();
+    void onTouchCalibrate();
+    void onBuzzer();
     // The checks before the demonstration opens; true when it may.
-    bool MayStartDemo();
+    bool mayStartDemo();
 
-    QString BacklightCaption() const;
+    QString backlightCaption() const;
 
 signals:
-    void BacklightCaptionChanged(const QString& caption);
+    void backlightCaptionChanged(const QString& caption);
 
 private:
-    bool PortThenIdle();
-    bool IdleThenPort();
+    bool portThenIdle();
+    bool idleThenPort();
 
-    comm::LinkController& link_;
-    comm::ReportHandler& reports_;
+    comm::LinkController& m_link;
+    comm::ReportHandler& m_reports;
 };
 
 }  // namespace app

@@ -26,22 +26,22 @@ constexpr int kNormalWriteBuffer = 1024;
 constexpr int kGraceSeconds = 10;
 
 // The line time of `bytes` at `baud` (11 bits a byte at 8N2), whole seconds.
-int EstimateSeconds(qint64 bytes, int baud);
+int estimateSeconds(qint64 bytes, int baud);
 
 // The question offering the model's highest rate.
-QString MaximumRateQuestion(int maxBaud);
+QString maximumRateQuestion(int maxBaud);
 
 // Runs the checks and the offer; false when the download must not start (a
 // check failed, or the user cancelled). `page` owns the plain boxes. From a
 // true answer on, the link counts as busy until EndDownload.
-bool BeginDownload(comm::LinkController& link, QObject* page);
+bool beginDownload(comm::LinkController& link, QObject* page);
 
 // Every end of a download, early ones included: the normal write size for
 // the next command, and the link free again.
-void EndDownload(comm::LinkController& link);
+void endDownload(comm::LinkController& link);
 
 // The offer of the model's highest rate; false when the user cancelled.
-bool OfferMaximumRate(comm::LinkController& link, QObject* page);
+bool offerMaximumRate(comm::LinkController& link, QObject* page);
 
 // How the wait for the module's report on one payload ended.
 enum class PayloadEnd {
@@ -58,7 +58,7 @@ enum class PayloadEnd {
 // `progressText(seconds)` beside it when that is not a null string. Stored:
 // the bar and its text are reset. Otherwise the caller ends the download,
 // through RecoverAfter.
-PayloadEnd SendPayload(comm::LinkController& link, const QByteArray& payload, int estimate,
+PayloadEnd sendPayload(comm::LinkController& link, const QByteArray& payload, int estimate,
                        const std::function<QString(int seconds)>& progressText, const std::atomic<bool>& stop);
 
 // After a payload that was not stored: the normal write size again, and the
@@ -67,6 +67,6 @@ PayloadEnd SendPayload(comm::LinkController& link, const QByteArray& payload, in
 // reopened, the early report acknowledged) or of a cancel (log, port
 // reopened); a lost port only resets the progress display (the link has
 // shown its box); a stop, nothing.
-void RecoverAfter(comm::LinkController& link, PayloadEnd end, const QString& what);
+void recoverAfter(comm::LinkController& link, PayloadEnd end, const QString& what);
 
 }  // namespace app

@@ -15,70 +15,70 @@ namespace app {
 
 using comm::Log;
 
-FontDownload::FontDownload(comm::LinkController& link, QObject* page) : link_(link), page_(page) {}
+FontDownload::FontDownload(comm::LinkController& link, QObject* page) : m_link(link), m_page(page) {}
 
 FontDownload::~FontDownload()
 {
-    stop_ = true;
-    link_.Clock().Wake();
-    if (m_hFontThread) {
-        m_hFontThread->wait();
-        delete m_hFontThread;
+    m_stop = true;
+    m_link.clock().wake();
+    if (m_worker) {
+        m_worker->wait();
+        delete m_worker;
     }
 }
 
-QString FontDownload::DownloadCommandFor(const QString& fileName)
+QString FontDownload::downloadCommandFor(const QString& fileName)
 {
-    const imaging::FontSpec* spec = imaging::FontForFileName(fileName);
+    const imaging::FontSpec* spec = imaging::fontForFileName(fileName);
     return spec ? protocol::cmd::FontDownload(spec->fontCode).text : QString();
 }
 
-void FontDownload::OnAddFonts()
+void FontDownload::onAddFonts()
 {
-    const QString folder = link_.Prompts().Folder(page_, FontList::FolderTitle());
+    const QString folder = m_link.prompts().folder(m_page, FontList::folderTitle());
     if (!folder.isEmpty())
-        m_fonts.AddFolder(folder, link_.Prompts(), page_);
+        m_fonts.addFolder(folder, m_link.prompts(), m_page);
 }
 
-void FontDownload::OnClearFontList()
+void FontDownload::onClearFontList()
 {
-    m_fonts.Clear();
+    m_fonts.clear();
 }
 
-void FontDownload::OnEraseFonts()
+void FontDownload::onEraseFonts()
 {
-    if (!link_.CheckIdle(page_))
+    if (!m_link.checkIdle(m_page))
         return;
-    const core::Answer a = link_.Prompts().Question(
-        core::QuestionKind::YesNoWarning, page_,
+    const core::Answer a = m_link.prompts().question(
+        core::QuestionKind::YesNoWarning, m_page,
         QStringLiteral("此操作将擦除Flash中存储的所有字库数据\r\n\r\n       确定要擦除字库区吗?"));
     if (a != core::Answer::Yes)
         return;
-    if (!link_.CheckPortOpen())
+    if (!m_link.checkPortOpen())
         return;
-    link_.SendCommandText(protocol::cmd::EraseFonts().text);
+    m_link.sendCommandText(protocol::cmd::eraseFonts().text);
 }
 
-void FontDownload::OnDownloadFonts()
+void FontDownload::onDownloadFonts()
 {
-    if (!BeginDownload(link_, page_))  // also refuses while this download runs
+    if (!beginDownload(m_link, m_page))  // also refuses while this download runs
         return;
-    link_.m_bLinkIdle = 0;
-    running_ = true;
-    stop_ = false;
-    if (m_hFontThread) {
-        m_hFontThread->wait();  // the previous worker has already finished its work
-        delete m_hFontThread;
+    m_link.m_linkIdle = 0;
+    m_running = true;
+    m_stop = false;
+    if (m_worker) {
+        m_worker->wait();  // the previous worker has already finished its work
+        delete m_worker;
     }
-    m_hFontThread = QThread::create([this] {
-        const Outcome outcome = FontDownloadWorker();
-        emit Finished(outcome);
+    m_worker = QThread::create([this] {
+        const Outcome outcome = fontDownloadWorker();
+        emit finished(outcome);
     });
-    m_hFontThread->setObjectName(QStringLiteral("font download"));
-    m_hFontThread->start();
+    m_worker->setObjectName(QStringLiteral("font download"));
+    m_worker->start();
 }
 
-FontDownload::Outcome FontDownload::OutcomeOf(PayloadEnd end)
+FontDownload::Outcome FontDownload::outcomeOf(PayloadEnd end)
 {
     switch (end) {
     case PayloadEnd::Stored: return Outcome::Completed;
@@ -91,95 +91,95 @@ FontDownload::Outcome FontDownload::OutcomeOf(PayloadEnd end)
     return Outcome::Stopped;
 }
 
-QString FontDownload::StoppedAt() const
+QString FontDownload::stoppedAt() const
 {
-    QMutexLocker lock(&stoppedMutex_);
-    return stoppedAt_;
+    QMutexLocker lock(&m_stoppedMutex);
+    return m_stoppedAt;
 }
 
-FontDownload::Outcome FontDownload::Finish(Outcome outcome)
+FontDownload::Outcome FontDownload::finish(Outcome outcome)
 {
-    running_ = false;
-    EndDownload(link_);
+    m_running = false;
+    endDownload(m_link);
     return outcome;
 }
 
-FontDownload::Outcome FontDownload::FontDownloadWorker()
+FontDownload::Outcome FontDownload::fontDownloadWorker()
 {
     // The port passes through the closed state before the first library,
     // also when the rate has not changed.
-    link_.ClosePort();
-    link_.Clock().Pause(kReopenPauseMs);
-    if (stop_)
-        return Finish(Outcome::Stopped);
-    link_.ReopenPort();
-    if (!link_.m_bPortOpen)
-        return Finish(Outcome::PortFailed);
+    m_link.closePort();
+    m_link.clock().pause(kReopenPauseMs);
+    if (m_stop)
+        return finish(Outcome::Stopped);
+    m_link.reopenPort();
+    if (!m_link.m_portOpen)
+        return finish(Outcome::PortFailed);
 
-    const int rows = m_fonts.Count();
+    const int rows = m_fonts.count();
     if (rows == 0) {
-        link_.Prompts().Message(core::BoxKind::Plain, link_.BoxOwner(), QStringLiteral("请添加字库文件！"));
-        return Finish(Outcome::NoFiles);
+        m_link.prompts().message(core::BoxKind::Plain, m_link.boxOwner(), QStringLiteral("请添加字库文件！"));
+        return finish(Outcome::NoFiles);
     }
     for (int row = 0; row < rows; ++row) {
-        const Outcome outcome = SendLibrary(row, rows);
+        const Outcome outcome = sendLibrary(row, rows);
         if (outcome != Outcome::Completed)
             return outcome;
     }
-    link_.Prompts().Message(core::BoxKind::Plain, link_.BoxOwner(), QStringLiteral("字库下载完成！"));
-    link_.m_nWriteBufferSize = kNormalWriteBuffer;
-    link_.ReopenPort();
-    return Finish(Outcome::Completed);
+    m_link.prompts().message(core::BoxKind::Plain, m_link.boxOwner(), QStringLiteral("字库下载完成！"));
+    m_link.m_writeBufferSize = kNormalWriteBuffer;
+    m_link.reopenPort();
+    return finish(Outcome::Completed);
 }
 
-FontDownload::Outcome FontDownload::SendLibrary(int row, int rows)
+FontDownload::Outcome FontDownload::sendLibrary(int row, int rows)
 {
     // The row is read now: rows removed meanwhile give no path.
-    QFile file(m_fonts.PathAt(row));
+    QFile file(m_fonts.pathAt(row));
     {
-        QMutexLocker lock(&stoppedMutex_);
-        stoppedAt_ = file.fileName();  // kept when this library ends the run
+        QMutexLocker lock(&m_stoppedMutex);
+        m_stoppedAt = file.fileName();  // kept when this library ends the run
     }
-    const QString command = DownloadCommandFor(QFileInfo(file.fileName()).fileName());
+    const QString command = downloadCommandFor(QFileInfo(file.fileName()).fileName());
     if (command.isEmpty() || !file.open(QIODevice::ReadOnly)) {
-        link_.Prompts().Message(core::BoxKind::Warning, nullptr, QStringLiteral("打开文件失败！"));
-        return Finish(Outcome::OpenFailed);
+        m_link.prompts().message(core::BoxKind::Warning, nullptr, QStringLiteral("打开文件失败！"));
+        return finish(Outcome::OpenFailed);
     }
     const QByteArray library = file.readAll();
     file.close();
     if (library.isEmpty()) {
-        link_.Prompts().Message(core::BoxKind::Warning, nullptr, QStringLiteral("字库文件为空！"));
-        return Finish(Outcome::EmptyFile);
+        m_link.prompts().message(core::BoxKind::Warning, nullptr, QStringLiteral("字库文件为空！"));
+        return finish(Outcome::EmptyFile);
     }
 
     // The library goes out in one write; the buffer never drops below what
     // the download command after the reopening needs.
-    link_.m_nWriteBufferSize = qMax(int(library.size()), kNormalWriteBuffer);
-    link_.ReopenPort();
-    if (!link_.m_bPortOpen)
-        return Finish(Outcome::PortFailed);
-    link_.SendCommandText(command);
-    link_.Clock().Pause(kCommandPauseMs);
-    if (stop_)
-        return Finish(Outcome::Stopped);
+    m_link.m_writeBufferSize = qMax(int(library.size()), kNormalWriteBuffer);
+    m_link.reopenPort();
+    if (!m_link.m_portOpen)
+        return finish(Outcome::PortFailed);
+    m_link.sendCommandText(command);
+    m_link.clock().pause(kCommandPauseMs);
+    if (m_stop)
+        return finish(Outcome::Stopped);
 
-    const int baud = link_.m_nBaud;
-    const int estimate = EstimateSeconds(library.size(), baud);
-    link_.AppendToLog(Log::Receive,
-                      link_.StampNow()
+    const int baud = m_link.m_baud;
+    const int estimate = estimateSeconds(library.size(), baud);
+    m_link.appendToLog(Log::Receive,
+                      m_link.stampNow()
                           + QStringLiteral("准备下载第 %1 个字库文件,共%2个。\r\n            当前波特率为%3,约需要 %4 s完成。\r\n  ")
                                 .arg(row + 1)
                                 .arg(rows)
                                 .arg(baud)
                                 .arg(estimate));
-    const PayloadEnd end = SendPayload(link_, library, estimate, [estimate](int seconds) {
+    const PayloadEnd end = sendPayload(m_link, library, estimate, [estimate](int seconds) {
         return QStringLiteral("%1/%2s").arg(seconds).arg(estimate);
-    }, stop_);
+    }, m_stop);
     if (end != PayloadEnd::Stored) {
-        RecoverAfter(link_, end, QStringLiteral("字库"));
-        return Finish(OutcomeOf(end));
+        recoverAfter(m_link, end, QStringLiteral("字库"));
+        return finish(outcomeOf(end));
     }
-    link_.m_bLinkIdle = 0;  // busy on until the last library is stored
+    m_link.m_linkIdle = 0;  // busy on until the last library is stored
     return Outcome::Completed;
 }
 

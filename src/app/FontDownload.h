@@ -51,42 +51,42 @@ public:
     // Stops a running download at its next pause and waits for it.
     ~FontDownload() override;
 
-    FontList& Fonts() { return m_fonts; }
+    FontList& fonts() { return m_fonts; }
 
     // Button handlers (window's thread).
-    void OnAddFonts();       // "添加字库"
-    void OnClearFontList();  // "清除列表"
-    void OnEraseFonts();     // "擦除字库区"
-    void OnDownloadFonts();  // "下载字库"
+    void onAddFonts();       // "添加字库"
+    void onClearFontList();  // "清除列表"
+    void onEraseFonts();     // "擦除字库区"
+    void onDownloadFonts();  // "下载字库"
 
-    bool IsRunning() const { return running_; }
+    bool isRunning() const { return m_running; }
     // The file of the library the last run stopped at (the one being sent
     // when it ended early).
-    QString StoppedAt() const;
+    QString stoppedAt() const;
 
     // Download command text of a library file name ("552055" ...); empty
     // for a name that is not a library's.
-    static QString DownloadCommandFor(const QString& fileName);
+    static QString downloadCommandFor(const QString& fileName);
 
 signals:
     // The worker has ended (emitted on the worker's thread).
-    void Finished(app::FontDownload::Outcome outcome);
+    void finished(app::FontDownload::Outcome outcome);
 
 private:
     // The worker's body: reopen, then each row in turn.
-    Outcome FontDownloadWorker();
-    Outcome SendLibrary(int row, int rows);
-    Outcome Finish(Outcome outcome);
-    static Outcome OutcomeOf(PayloadEnd end);
+    Outcome fontDownloadWorker();
+    Outcome sendLibrary(int row, int rows);
+    Outcome finish(Outcome outcome);
+    static Outcome outcomeOf(PayloadEnd end);
 
-    comm::LinkController& link_;
-    QObject* page_;
+    comm::LinkController& m_link;
+    QObject* m_page;
     FontList m_fonts;
-    QThread* m_hFontThread = nullptr;
-    std::atomic<bool> running_{false};
-    std::atomic<bool> stop_{false};
-    mutable QMutex stoppedMutex_;
-    QString stoppedAt_;
+    QThread* m_worker = nullptr;
+    std::atomic<bool> m_running{false};
+    std::atomic<bool> m_stop{false};
+    mutable QMutex m_stoppedMutex;
+    QString m_stoppedAt;
 };
 
 }  // namespace app

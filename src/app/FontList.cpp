@@ -11,24 +11,24 @@
 namespace app {
 
 
-QString FontList::FolderTitle()
+QString FontList::folderTitle()
 {
     return QStringLiteral("字库文件 (*.txt)");
 }
 
-QStringList FontList::ColumnTitles()
+QStringList FontList::columnTitles()
 {
     return {QStringLiteral("字体大小"), QStringLiteral("字库路径")};
 }
 
-QList<int> FontList::ColumnWidths()
+QList<int> FontList::columnWidths()
 {
     return {100, 350};
 }
 
-QString FontList::LabelFor(const QString& fileName)
+QString FontList::labelFor(const QString& fileName)
 {
-    const imaging::FontSpec* spec = imaging::FontForFileName(fileName);
+    const imaging::FontSpec* spec = imaging::fontForFileName(fileName);
     if (!spec)
         return QString();
     if (spec->fontCode == protocol::FontAscii8)
@@ -36,7 +36,7 @@ QString FontList::LabelFor(const QString& fileName)
     return QStringLiteral("%1*%1国标汉字").arg(spec->width);
 }
 
-QStringList FontList::TextFilesIn(const QString& folder)
+QStringList FontList::textFilesIn(const QString& folder)
 {
     const QDir dir(folder);
     QStringList paths;
@@ -45,77 +45,77 @@ QStringList FontList::TextFilesIn(const QString& folder)
     return paths;
 }
 
-void FontList::AddFiles(const QStringList& paths, core::Prompts& prompts, QObject* owner)
+void FontList::addFiles(const QStringList& paths, core::Prompts& prompts, QObject* owner)
 {
     for (const QString& path : paths) {
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly)) {
-            prompts.Message(core::BoxKind::Plain, owner, QStringLiteral("没有找到文件！"));
+            prompts.message(core::BoxKind::Plain, owner, QStringLiteral("没有找到文件！"));
             return;
         }
         file.close();
-        Insert(path);
+        insert(path);
     }
 }
 
-void FontList::AddFolder(const QString& folder, core::Prompts& prompts, QObject* owner)
+void FontList::addFolder(const QString& folder, core::Prompts& prompts, QObject* owner)
 {
-    AddFiles(TextFilesIn(folder), prompts, owner);
+    addFiles(textFilesIn(folder), prompts, owner);
 }
 
-bool FontList::Insert(const QString& path)
+bool FontList::insert(const QString& path)
 {
     const QString fileName = QFileInfo(path).fileName();
-    const QString label = LabelFor(fileName);
+    const QString label = labelFor(fileName);
     if (label.isEmpty())
         return false;
     {
-        QMutexLocker lock(&mutex_);
-        const int at = fileName == QLatin1String("3232.txt") && !rows_.isEmpty() ? 1 : 0;
-        rows_.insert(at, Row{label, path});
+        QMutexLocker lock(&m_mutex);
+        const int at = fileName == QLatin1String("3232.txt") && !m_rows.isEmpty() ? 1 : 0;
+        m_rows.insert(at, Row{label, path});
     }
-    emit RowsChanged();
+    emit rowsChanged();
     return true;
 }
 
-bool FontList::Append(const QString& path)
+bool FontList::append(const QString& path)
 {
-    const QString label = LabelFor(QFileInfo(path).fileName());
+    const QString label = labelFor(QFileInfo(path).fileName());
     if (label.isEmpty())
         return false;
     {
-        QMutexLocker lock(&mutex_);
-        rows_.append(Row{label, path});
+        QMutexLocker lock(&m_mutex);
+        m_rows.append(Row{label, path});
     }
-    emit RowsChanged();
+    emit rowsChanged();
     return true;
 }
 
-void FontList::Clear()
+void FontList::clear()
 {
     {
-        QMutexLocker lock(&mutex_);
-        rows_.clear();
+        QMutexLocker lock(&m_mutex);
+        m_rows.clear();
     }
-    emit RowsChanged();
+    emit rowsChanged();
 }
 
-int FontList::Count() const
+int FontList::count() const
 {
-    QMutexLocker lock(&mutex_);
-    return int(rows_.size());
+    QMutexLocker lock(&m_mutex);
+    return int(m_rows.size());
 }
 
-QString FontList::PathAt(int row) const
+QString FontList::pathAt(int row) const
 {
-    QMutexLocker lock(&mutex_);
-    return row >= 0 && row < rows_.size() ? rows_[row].path : QString();
+    QMutexLocker lock(&m_mutex);
+    return row >= 0 && row < m_rows.size() ? m_rows[row].path : QString();
 }
 
-QList<FontList::Row> FontList::Rows() const
+QList<FontList::Row> FontList::rows() const
 {
-    QMutexLocker lock(&mutex_);
-    return rows_;
+    QMutexLocker lock(&m_mutex);
+    return m_rows;
 }
 
 }  // namespace app

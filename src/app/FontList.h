@@ -25,46 +25,46 @@ public:
     };
 
     // Title of the folder chooser of "添加字库".
-    static QString FolderTitle();
+    static QString folderTitle();
     // Column captions and widths of the list.
-    static QStringList ColumnTitles();
-    static QList<int> ColumnWidths();
+    static QStringList columnTitles();
+    static QList<int> columnWidths();
 
     // "8*8 Asc II码" ... "32*32国标汉字" for the five library names
     // (exact and case-sensitive); empty for any other name.
-    static QString LabelFor(const QString& fileName);
+    static QString labelFor(const QString& fileName);
 
     // The *.txt files of a folder, full paths in name order (the file
     // system's own order is arbitrary).
-    static QStringList TextFilesIn(const QString& folder);
+    static QStringList textFilesIn(const QString& folder);
 
     // "添加字库" after the folder was chosen: each file is opened to make
     // sure it is there; one that cannot be opened shows "没有找到文件！"
     // and ends the adding, the rows added so far stay. Library files get a
     // row by the placement rule, other files are passed over. Duplicates
     // are kept: a file listed twice is downloaded twice.
-    void AddFiles(const QStringList& paths, core::Prompts& prompts, QObject* owner);
-    void AddFolder(const QString& folder, core::Prompts& prompts, QObject* owner);
+    void addFiles(const QStringList& paths, core::Prompts& prompts, QObject* owner);
+    void addFolder(const QString& folder, core::Prompts& prompts, QObject* owner);
 
     // Inserts a library by the placement rule: 3232.txt as the second row
     // (the first when the list is empty), the others as the first row.
     // False for a name that is not a library's.
-    bool Insert(const QString& path);
+    bool insert(const QString& path);
     // Adds a library as the last row (scripts keep the order they name).
-    bool Append(const QString& path);
-    void Clear();  // "清除列表"
+    bool append(const QString& path);
+    void clear();  // "清除列表"
 
-    int Count() const;
-    QString PathAt(int row) const;  // empty past the end
-    QList<Row> Rows() const;
+    int count() const;
+    QString pathAt(int row) const;  // empty past the end
+    QList<Row> rows() const;
 
 signals:
     // Rows were added or removed; the page writes them into its list.
-    void RowsChanged();
+    void rowsChanged();
 
 private:
-    mutable QMutex mutex_;
-    QList<Row> rows_;
+    mutable QMutex m_mutex;
+    QList<Row> m_rows;
 };
 
 }  // namespace app

@@ -6,52 +6,52 @@
 
 namespace app {
 
-Palette::Palette(comm::LinkController& link, QObject* parent) : QObject(parent), link_(link) {}
+Palette::Palette(comm::LinkController& link, QObject* parent) : QObject(parent), m_link(link) {}
 
-QString Palette::PaletteCommand() const
+QString Palette::paletteCommand() const
 {
-    return protocol::cmd::Palette(m_strForeColor, m_strBackColor).text;
+    return protocol::cmd::Palette(m_foreColorText, m_backColorText).text;
 }
 
-void Palette::OnClickForeSwatch()
+void Palette::onClickForeSwatch()
 {
-    Pick(true);
+    pick(true);
 }
 
-void Palette::OnClickBackSwatch()
+void Palette::onClickBackSwatch()
 {
-    Pick(false);
+    pick(false);
 }
 
-void Palette::Pick(bool foreground)
+void Palette::pick(bool foreground)
 {
     // The swatches look at the port first, the palette button at the busy flag first.
-    if (!link_.CheckPortOpen() || !link_.CheckIdle(link_.BoxOwner()))
+    if (!m_link.checkPortOpen() || !m_link.checkIdle(m_link.boxOwner()))
         return;
-    const std::optional<protocol::ColorRef> picked = link_.Prompts().PickColor(link_.BoxOwner(), kInitialPick);
+    const std::optional<protocol::ColorRef> picked = m_link.prompts().pickColor(m_link.boxOwner(), kInitialPick);
     if (!picked)
         return;
     const protocol::ColorRef c = *picked & 0x00FFFFFF;
-    const QString text = protocol::FourDigitText(protocol::ColorToRgb565(c));
+    const QString text = protocol::fourDigitText(protocol::colorToRgb565(c));
     if (foreground) {
-        m_crForeColor = c;
-        emit ForeColorChanged(c);
-        m_strForeColor = text;
+        m_foreColor = c;
+        emit foreColorChanged(c);
+        m_foreColorText = text;
     } else {
-        m_crBackColor = c;
-        emit BackColorChanged(c);
-        m_strBackColor = text;
+        m_backColor = c;
+        emit backColorChanged(c);
+        m_backColorText = text;
     }
-    link_.SendCommandText(PaletteCommand());
-    link_.m_bPaletteSet = 1;
+    m_link.sendCommandText(paletteCommand());
+    m_link.m_paletteSet = 1;
 }
 
-void Palette::OnSetPalette()
+void Palette::onSetPalette()
 {
-    if (!link_.CheckIdle(link_.BoxOwner()) || !link_.CheckPortOpen())
+    if (!m_link.checkIdle(m_link.boxOwner()) || !m_link.checkPortOpen())
         return;
-    link_.m_bPaletteSet = 1;
-    link_.SendCommandText(PaletteCommand());
+    m_link.m_paletteSet = 1;
+    m_link.sendCommandText(paletteCommand());
 }
 
 }  // namespace app

@@ -22,27 +22,27 @@ public:
     // The colour dialog starts at this near-black colour, not at the swatch's.
     static constexpr protocol::ColorRef kInitialPick = 1;
 
-    protocol::ColorRef m_crForeColor = protocol::MakeColorRef(0, 0, 0);
-    protocol::ColorRef m_crBackColor = protocol::MakeColorRef(0, 0, 255);
-    QString m_strForeColor = QStringLiteral("0000");
-    QString m_strBackColor = QStringLiteral("001f");
+    protocol::ColorRef m_foreColor = protocol::makeColorRef(0, 0, 0);
+    protocol::ColorRef m_backColor = protocol::makeColorRef(0, 0, 255);
+    QString m_foreColorText = QStringLiteral("0000");
+    QString m_backColorText = QStringLiteral("001f");
 
-    void OnClickForeSwatch();
-    void OnClickBackSwatch();
-    void OnSetPalette();
+    void onClickForeSwatch();
+    void onClickBackSwatch();
+    void onSetPalette();
 
     // The palette command for the current texts.
-    QString PaletteCommand() const;
+    QString paletteCommand() const;
 
 signals:
     // A swatch must show its new colour.
-    void ForeColorChanged(protocol::ColorRef colour);
-    void BackColorChanged(protocol::ColorRef colour);
+    void foreColorChanged(protocol::ColorRef colour);
+    void backColorChanged(protocol::ColorRef colour);
 
 private:
-    void Pick(bool foreground);
+    void pick(bool foreground);
 
-    comm::LinkController& link_;
+    comm::LinkController& m_link;
 };
 
 }  // namespace app

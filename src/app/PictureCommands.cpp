@@ -6,15 +6,15 @@
 
 namespace app {
 
-bool CropFitsScreen(const CropFields& f, int w, int h)
+bool cropFitsScreen(const CropFields& f, int w, int h)
 {
     return f.placeX <= w && f.placeY <= h && f.left <= w && f.top <= h && f.right <= w && f.bottom <= h
            && f.left <= f.right && f.top <= f.bottom;
 }
 
-PictureCommands::PictureCommands(comm::LinkController& link, QObject* page) : c_(link), page_(page) {}
+PictureCommands::PictureCommands(comm::LinkController& link, QObject* page) : m_controller(link), m_page(page) {}
 
-QString PictureCommands::HelpText()
+QString PictureCommands::helpText()
 {
     return QStringLiteral("1. 该软件仅支持24位或32位BMP位图，其它格式图片无法添加到列表中。\r\n\r\n")
            + QStringLiteral("2. A区存储空间较大，通常存储满屏图片。\r\n\r\n")
@@ -26,49 +26,49 @@ QString PictureCommands::HelpText()
            + QStringLiteral("5. 不同模组数据存储空间略有区别（尤其是3.5寸串口模组A区和B区的分区方式与其他模组存在较大异），请参考相关模组的使用说明书。");
 }
 
-QString PictureCommands::EraseQuestionText()
+QString PictureCommands::eraseQuestionText()
 {
     return QStringLiteral("此操作将擦除Flash中存储的所有图片数据\r\n\r\n       确定要擦除图片区吗?");
 }
 
 
-bool PictureCommands::OnShowPicture(const std::function<int()>& readShowSlot)
+bool PictureCommands::onShowPicture(const std::function<int()>& readShowSlot)
 {
-    if (!c_.CheckIdle(page_) || !c_.CheckPortOpen())
+    if (!m_controller.checkIdle(m_page) || !m_controller.checkPortOpen())
         return false;
-    const protocol::Built b = protocol::cmd::ShowPicture(readShowSlot());
-    return c_.SendBuilt(b);
+    const protocol::Built b = protocol::cmd::showPicture(readShowSlot());
+    return m_controller.sendBuilt(b);
 }
 
-bool PictureCommands::OnCropShow(const std::function<CropFields()>& readCropFields)
+bool PictureCommands::onCropShow(const std::function<CropFields()>& readCropFields)
 {
-    if (!c_.CheckIdle(page_) || !c_.CheckPortOpen())
+    if (!m_controller.checkIdle(m_page) || !m_controller.checkPortOpen())
         return false;
     const CropFields f = readCropFields();
-    if (!CropFitsScreen(f, c_.m_nScreenWidth, c_.m_nScreenHeight)) {
-        c_.Prompts().Message(core::BoxKind::Warning, nullptr, QStringLiteral("输入的坐标有误！"));
+    if (!cropFitsScreen(f, m_controller.m_screenWidth, m_controller.m_screenHeight)) {
+        m_controller.prompts().message(core::BoxKind::Warning, nullptr, QStringLiteral("输入的坐标有误！"));
         return false;
     }
-    const protocol::Built b = protocol::cmd::CropPicture(f.slot, f.left, f.top, f.right, f.bottom, f.placeX, f.placeY);
-    return c_.SendBuilt(b);
+    const protocol::Built b = protocol::cmd::cropPicture(f.slot, f.left, f.top, f.right, f.bottom, f.placeX, f.placeY);
+    return m_controller.sendBuilt(b);
 }
 
-bool PictureCommands::OnErasePictures()
+bool PictureCommands::onErasePictures()
 {
-    if (!c_.CheckIdle(page_))
+    if (!m_controller.checkIdle(m_page))
         return false;
-    if (c_.Prompts().Question(core::QuestionKind::YesNoWarning, page_, EraseQuestionText()) != core::Answer::Yes)
+    if (m_controller.prompts().question(core::QuestionKind::YesNoWarning, m_page, eraseQuestionText()) != core::Answer::Yes)
         return false;
-    if (!c_.CheckPortOpen())
+    if (!m_controller.checkPortOpen())
         return false;
     // The erase does not make the link busy; the module's 55 72 is only logged.
-    c_.SendCommandText(protocol::cmd::ErasePictures().text);
+    m_controller.sendCommandText(protocol::cmd::erasePictures().text);
     return true;
 }
 
-void PictureCommands::OnHelp()
+void PictureCommands::onHelp()
 {
-    c_.Prompts().Message(core::BoxKind::Plain, page_, QStringLiteral("此版本无帮助信息，请参考相关说明文档。"));
+    m_controller.prompts().message(core::BoxKind::Plain, m_page, QStringLiteral("此版本无帮助信息，请参考相关说明文档。"));
 }
 
 }  // namespace app

@@ -25,7 +25,7 @@ struct CropFields {
 
 // The crop test: every corner and the placement within the screen (a value
 // equal to the width or height passes), left ≤ right, top ≤ bottom; signed.
-bool CropFitsScreen(const CropFields& f, int screenWidth, int screenHeight);
+bool cropFitsScreen(const CropFields& f, int screenWidth, int screenHeight);
 
 class PictureCommands {
 public:
@@ -33,23 +33,23 @@ public:
     PictureCommands(comm::LinkController& link, QObject* page);
 
     // The page reads its fields in the handler, between the checks and the
-    // command: `readShowSlot` answers m_nShowSlot, `readCropFields` the crop
+    // command: `readShowSlot` answers m_showSlot, `readCropFields` the crop
     // members, each after the page's reading of the fields (which may stop
     // at an edit that holds no whole number; the members then keep their
     // values and the command is still sent). True when a command was sent.
-    bool OnShowPicture(const std::function<int()>& readShowSlot);
-    bool OnCropShow(const std::function<CropFields()>& readCropFields);
-    bool OnErasePictures();
+    bool onShowPicture(const std::function<int()>& readShowSlot);
+    bool onCropShow(const std::function<CropFields()>& readCropFields);
+    bool onErasePictures();
     // Shows the box; the page then writes its fields (the hidden help edit
-    // receives HelpText()).
-    void OnHelp();
+    // receives helpText()).
+    void onHelp();
 
-    static QString HelpText();
-    static QString EraseQuestionText();
+    static QString helpText();
+    static QString eraseQuestionText();
 
 private:
-    comm::LinkController& c_;
-    QObject* page_;
+    comm::LinkController& m_controller;
+    QObject* m_page;
 };
 
 }  // namespace app

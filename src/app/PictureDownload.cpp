@@ -17,175 +17,175 @@ constexpr int kReopenPauseMs = 100;
 constexpr int kCommandToDataMs = 500;
 }  // namespace
 
-PictureDownloadJob::PictureDownloadJob(comm::LinkController& link, IPictureRows& rows, QObject* page)
-    : c_(link), rows_(rows), page_(page)
+PictureDownloadJob::PictureDownloadJob(comm::LinkController& link, PictureRowSource& rows, QObject* page)
+    : m_controller(link), m_rows(rows), m_page(page)
 {
 }
 
 PictureDownloadJob::~PictureDownloadJob()
 {
-    if (!m_hDownloadThread)
+    if (!m_worker)
         return;
-    stopping_ = true;
-    c_.Clock().Wake();
-    m_hDownloadThread->wait();
-    delete m_hDownloadThread;
+    m_stopping = true;
+    m_controller.clock().wake();
+    m_worker->wait();
+    delete m_worker;
 }
 
-bool PictureDownloadJob::OnDownloadSelected()
+bool PictureDownloadJob::onDownloadSelected()
 {
-    return Start(false);
+    return start(false);
 }
 
-bool PictureDownloadJob::OnDownloadAll()
+bool PictureDownloadJob::onDownloadAll()
 {
-    return Start(true);
+    return start(true);
 }
 
-bool PictureDownloadJob::WaitForEnd(unsigned long ms)
+bool PictureDownloadJob::waitForEnd(unsigned long ms)
 {
-    return !m_hDownloadThread || m_hDownloadThread->wait(ms);
+    return !m_worker || m_worker->wait(ms);
 }
 
-PictureRow PictureDownloadJob::StoppedAt() const
+PictureRow PictureDownloadJob::stoppedAt() const
 {
-    QMutexLocker l(&stoppedMutex_);
-    return stoppedAt_;
+    QMutexLocker l(&m_stoppedMutex);
+    return m_stoppedAt;
 }
 
-bool PictureDownloadJob::Start(bool all)
+bool PictureDownloadJob::start(bool all)
 {
-    if (!BeginDownload(c_, page_))
+    if (!beginDownload(m_controller, m_page))
         return false;
-    c_.m_bLinkIdle = 0;
-    c_.ClosePort();
+    m_controller.m_linkIdle = 0;
+    m_controller.closePort();
 
     // A worker that has just ended may still be on its way out.
-    if (m_hDownloadThread) {
-        m_hDownloadThread->wait();
-        delete m_hDownloadThread;
+    if (m_worker) {
+        m_worker->wait();
+        delete m_worker;
     }
-    stopping_ = false;
-    running_ = true;
-    m_hDownloadThread = QThread::create([this, all] {
+    m_stopping = false;
+    m_running = true;
+    m_worker = QThread::create([this, all] {
         // The pause runs here, not on the window's thread.
-        c_.Clock().Pause(kReopenPauseMs);
-        if (!Reopen())
-            return End(DownloadEnd::PortLost);
-        Log(all ? QStringLiteral("正在分析列表中文件……\r\n") : QStringLiteral("正在分析图片文件……\r\n"));
+        m_controller.clock().pause(kReopenPauseMs);
+        if (!reopen())
+            return end(DownloadEnd::PortLost);
+        addLog(all ? QStringLiteral("正在分析列表中文件……\r\n") : QStringLiteral("正在分析图片文件……\r\n"));
         if (all)
-            DownloadAllWorker();
+            downloadAllWorker();
         else
-            DownloadSelectedWorker();
+            downloadSelectedWorker();
     });
-    m_hDownloadThread->setObjectName(all ? QStringLiteral("DownloadAllWorker") : QStringLiteral("DownloadSelectedWorker"));
-    m_hDownloadThread->start();
+    m_worker->setObjectName(all ? QStringLiteral("DownloadAllWorker") : QStringLiteral("DownloadSelectedWorker"));
+    m_worker->start();
     return true;
 }
 
-void PictureDownloadJob::DownloadSelectedWorker()
+void PictureDownloadJob::downloadSelectedWorker()
 {
-    const int selected = rows_.SelectedRow();
+    const int selected = m_rows.selectedRow();
     if (selected < 0) {
-        Box(QStringLiteral("没有选中文件！"));
-        return End(DownloadEnd::NothingToSend);
+        showBox(QStringLiteral("没有选中文件！"));
+        return end(DownloadEnd::NothingToSend);
     }
-    const std::optional<PayloadEnd> sent = SendPicture(rows_.Row(selected), 0, 1, false);
+    const std::optional<PayloadEnd> sent = sendPicture(m_rows.row(selected), 0, 1, false);
     if (sent != PayloadEnd::Stored)
-        return End(Ended(sent));
-    c_.m_bLinkIdle = 0;  // the report freed the link; the run holds it until the port is back
-    Box(QStringLiteral("下载完成！"));
-    c_.m_nWriteBufferSize = kNormalWriteBuffer;
-    End(Reopen() ? DownloadEnd::Completed : DownloadEnd::PortLost);
+        return end(ended(sent));
+    m_controller.m_linkIdle = 0;  // the report freed the link; the run holds it until the port is back
+    showBox(QStringLiteral("下载完成！"));
+    m_controller.m_writeBufferSize = kNormalWriteBuffer;
+    end(reopen() ? DownloadEnd::Completed : DownloadEnd::PortLost);
 }
 
-void PictureDownloadJob::DownloadAllWorker()
+void PictureDownloadJob::downloadAllWorker()
 {
-    const int n = rows_.RowCount();  // counted once; rows are read as they are reached
+    const int n = m_rows.rowCount();  // counted once; rows are read as they are reached
     if (n == 0) {
-        Box(QStringLiteral("列表中没有文件！"));
-        return End(DownloadEnd::NothingToSend);
+        showBox(QStringLiteral("列表中没有文件！"));
+        return end(DownloadEnd::NothingToSend);
     }
     for (int i = 0; i < n; ++i) {
-        const std::optional<PayloadEnd> sent = SendPicture(rows_.Row(i), i, n, true);
+        const std::optional<PayloadEnd> sent = sendPicture(m_rows.row(i), i, n, true);
         if (sent != PayloadEnd::Stored)
-            return End(Ended(sent));
-        c_.m_bLinkIdle = 0;  // the report freed the link; the run still holds it
+            return end(ended(sent));
+        m_controller.m_linkIdle = 0;  // the report freed the link; the run still holds it
     }
-    Box(QStringLiteral("全部%1张图片下载完成！").arg(n));
-    c_.m_nWriteBufferSize = kNormalWriteBuffer;
-    End(Reopen() ? DownloadEnd::Completed : DownloadEnd::PortLost);
+    showBox(QStringLiteral("全部%1张图片下载完成！").arg(n));
+    m_controller.m_writeBufferSize = kNormalWriteBuffer;
+    end(reopen() ? DownloadEnd::Completed : DownloadEnd::PortLost);
 }
 
-std::optional<PayloadEnd> PictureDownloadJob::SendPicture(const PictureRow& row, int index, int count, bool all)
+std::optional<PayloadEnd> PictureDownloadJob::sendPicture(const PictureRow& row, int index, int count, bool all)
 {
     {
-        QMutexLocker l(&stoppedMutex_);
-        stoppedAt_ = row;  // kept when this picture ends the run
+        QMutexLocker l(&m_stoppedMutex);
+        m_stoppedAt = row;  // kept when this picture ends the run
     }
-    const qint64 slot = SlotNumberOf(row.slotText);
+    const qint64 slot = slotNumberOf(row.slotText);
     if (slot < 0 || slot > kMaxSlot) {
         // "5523%04X" has room for 16 bits; a wider slot would shift the data.
-        Box(QStringLiteral("位号“%1”超出范围（0 到 %2），图片未下载：\r\n%3")
+        showBox(QStringLiteral("位号“%1”超出范围（0 到 %2），图片未下载：\r\n%3")
                 .arg(row.slotText, QString::number(kMaxSlot), row.path));
         return std::nullopt;
     }
-    c_.m_bLinkIdle = 0;
+    m_controller.m_linkIdle = 0;
 
-    const imaging::PictureData picture = imaging::ConvertBmpFile(row.path);
+    const imaging::PictureData picture = imaging::convertBmpFile(row.path);
     if (picture.status == imaging::PictureStatus::CannotOpen) {
-        Box(QStringLiteral("请选择文件！"));
+        showBox(QStringLiteral("请选择文件！"));
         return std::nullopt;
     }
-    m_nPicWidth = picture.width;
-    m_nPicHeight = picture.height;
+    m_picWidth = picture.width;
+    m_picHeight = picture.height;
     if (!picture.ok()) {
-        Box(imaging::NoPictureText(picture, row.path));
+        showBox(imaging::noPictureText(picture, row.path));
         return std::nullopt;
     }
 
     const qint64 length = picture.bytes.size();
-    c_.m_nWriteBufferSize = int(length);
-    if (!Reopen())
+    m_controller.m_writeBufferSize = int(length);
+    if (!reopen())
         return PayloadEnd::PortLost;
-    c_.SendCommandText(protocol::cmd::PictureDownload(int(slot)).text);
-    c_.Clock().Pause(kCommandToDataMs);
+    m_controller.sendCommandText(protocol::cmd::pictureDownload(int(slot)).text);
+    m_controller.clock().pause(kCommandToDataMs);
 
-    const int baud = c_.m_nBaud;
-    const int estimate = EstimateSeconds(length, baud);
-    const QString size = QStringLiteral("%1 * %2像素").arg(m_nPicWidth.load()).arg(m_nPicHeight.load());
+    const int baud = m_controller.m_baud;
+    const int estimate = estimateSeconds(length, baud);
+    const QString size = QStringLiteral("%1 * %2像素").arg(m_picWidth.load()).arg(m_picHeight.load());
     const QString rate = QStringLiteral("当前波特率为%1,约需要 %2 s完成。\r\n").arg(baud).arg(estimate);
     if (all)
-        Log(QStringLiteral("正在下载第%1个文件，共%2个。\r\n            图片大小%3。%4").arg(index + 1).arg(count).arg(size, rate));
+        addLog(QStringLiteral("正在下载第%1个文件，共%2个。\r\n            图片大小%3。%4").arg(index + 1).arg(count).arg(size, rate));
     else
-        Log(QStringLiteral("准备下载，图片大小%1\r\n            %2").arg(size, rate));
-    return SendPayload(c_, picture.bytes, estimate, [&](int) {
+        addLog(QStringLiteral("准备下载，图片大小%1\r\n            %2").arg(size, rate));
+    return sendPayload(m_controller, picture.bytes, estimate, [&](int) {
         return all ? QStringLiteral("第%1个").arg(index + 1) : QString();
-    }, stopping_);
+    }, m_stopping);
 }
 
-bool PictureDownloadJob::Reopen()
+bool PictureDownloadJob::reopen()
 {
-    c_.ReopenPort();
-    return c_.m_bPortOpen;
+    m_controller.reopenPort();
+    return m_controller.m_portOpen;
 }
 
-void PictureDownloadJob::Box(const QString& text)
+void PictureDownloadJob::showBox(const QString& text)
 {
-    if (!stopping_)
-        c_.Prompts().Message(core::BoxKind::Plain, c_.BoxOwner(), text);
+    if (!m_stopping)
+        m_controller.prompts().message(core::BoxKind::Plain, m_controller.boxOwner(), text);
 }
 
-void PictureDownloadJob::Log(const QString& text)
+void PictureDownloadJob::addLog(const QString& text)
 {
-    c_.AppendToLog(comm::Log::Receive, c_.StampNow() + text);
+    m_controller.appendToLog(comm::Log::Receive, m_controller.stampNow() + text);
 }
 
-DownloadEnd PictureDownloadJob::Ended(std::optional<PayloadEnd> sent)
+DownloadEnd PictureDownloadJob::ended(std::optional<PayloadEnd> sent)
 {
     if (!sent)
         return DownloadEnd::Stopped;
-    RecoverAfter(c_, *sent, QStringLiteral("图片"));
+    recoverAfter(m_controller, *sent, QStringLiteral("图片"));
     switch (*sent) {
     case PayloadEnd::TimedOut: return DownloadEnd::TimedOut;
     case PayloadEnd::CutShort: return DownloadEnd::CutShort;
@@ -197,14 +197,14 @@ DownloadEnd PictureDownloadJob::Ended(std::optional<PayloadEnd> sent)
     return DownloadEnd::Cancelled;
 }
 
-void PictureDownloadJob::End(DownloadEnd end)
+void PictureDownloadJob::end(DownloadEnd end)
 {
-    c_.StopSecondsTimer();
-    lastEnd_ = end;
-    running_ = false;
-    EndDownload(c_);
-    c_.Clock().Wake();
-    emit Finished(end);
+    m_controller.stopSecondsTimer();
+    m_lastEnd = end;
+    m_running = false;
+    endDownload(m_controller);
+    m_controller.clock().wake();
+    emit finished(end);
 }
 
 }  // namespace app

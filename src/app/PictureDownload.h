@@ -14,7 +14,7 @@
 // all gone out means the module cut the picture short (RecoverFromCutShort);
 // a lost port, the cancel button or the window's close end the wait at once.
 //
-// The link is busy (m_bLinkIdle = 0) from the click to the end of the run,
+// The link is busy (m_linkIdle = 0) from the click to the end of the run,
 // so no other command or download slips in between pictures; at every end,
 // early ones included, the write-buffer size goes back to 1024, timer 1
 // stops and the link is idle again.
@@ -52,51 +52,51 @@ class PictureDownloadJob : public QObject {
 public:
     // `page` owns the plain box "串口忙！"; the worker's boxes belong to the
     // controller's box owner (the main window).
-    PictureDownloadJob(comm::LinkController& link, IPictureRows& rows, QObject* page = nullptr);
+    PictureDownloadJob(comm::LinkController& link, PictureRowSource& rows, QObject* page = nullptr);
     // Stops a running worker at its next wait and waits for it.
     ~PictureDownloadJob() override;
 
     // Handlers of "下载选中" and "下载全部" (window's thread). True when a worker started.
-    bool OnDownloadSelected();
-    bool OnDownloadAll();
+    bool onDownloadSelected();
+    bool onDownloadAll();
 
-    bool IsRunning() const { return running_; }
+    bool isRunning() const { return m_running; }
     // Waits for the worker to end (panelctl, tests; the window uses Finished).
-    bool WaitForEnd(unsigned long ms);
-    DownloadEnd LastEnd() const { return lastEnd_; }
+    bool waitForEnd(unsigned long ms);
+    DownloadEnd lastEnd() const { return m_lastEnd; }
     // The row whose picture gave no data and ended the last run (Stopped).
-    PictureRow StoppedAt() const;
+    PictureRow stoppedAt() const;
 
     // Size of the picture last converted, as the log lines give it.
-    std::atomic<int> m_nPicWidth{0};
-    std::atomic<int> m_nPicHeight{0};
+    std::atomic<int> m_picWidth{0};
+    std::atomic<int> m_picHeight{0};
 
 
 signals:
     // The worker's last act, from its thread.
-    void Finished(app::DownloadEnd end);
+    void finished(app::DownloadEnd end);
 
 private:
-    bool Start(bool all);
-    void DownloadSelectedWorker();
-    void DownloadAllWorker();
+    bool start(bool all);
+    void downloadSelectedWorker();
+    void downloadAllWorker();
     // How the picture's payload ended; nullopt when the picture gave no data.
-    std::optional<PayloadEnd> SendPicture(const PictureRow& row, int index, int count, bool all);
-    bool Reopen();
-    void Box(const QString& text);
-    void Log(const QString& text);
-    DownloadEnd Ended(std::optional<PayloadEnd> sent);
-    void End(DownloadEnd end);
+    std::optional<PayloadEnd> sendPicture(const PictureRow& row, int index, int count, bool all);
+    bool reopen();
+    void showBox(const QString& text);
+    void addLog(const QString& text);
+    DownloadEnd ended(std::optional<PayloadEnd> sent);
+    void end(DownloadEnd end);
 
-    comm::LinkController& c_;
-    IPictureRows& rows_;
-    QObject* page_;
-    QThread* m_hDownloadThread = nullptr;
-    std::atomic<bool> running_{false};
-    std::atomic<bool> stopping_{false};
-    std::atomic<DownloadEnd> lastEnd_{DownloadEnd::Refused};
-    mutable QMutex stoppedMutex_;
-    PictureRow stoppedAt_;
+    comm::LinkController& m_controller;
+    PictureRowSource& m_rows;
+    QObject* m_page;
+    QThread* m_worker = nullptr;
+    std::atomic<bool> m_running{false};
+    std::atomic<bool> m_stopping{false};
+    std::atomic<DownloadEnd> m_lastEnd{DownloadEnd::Refused};
+    mutable QMutex m_stoppedMutex;
+    PictureRow m_stoppedAt;
 };
 
 }  // namespace app

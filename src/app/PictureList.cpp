@@ -18,7 +18,7 @@ const char kGbk[] = "GBK";
 constexpr int kSlotFieldBytes = 16;
 const QByteArray kCrLf("\r\n");
 
-std::optional<QByteArray> ToGbk(const QString& text)
+std::optional<QByteArray> toGbk(const QString& text)
 {
     QStringEncoder encoder(kGbk);
     if (!encoder.isValid())
@@ -29,67 +29,67 @@ std::optional<QByteArray> ToGbk(const QString& text)
     return bytes;
 }
 
-QString Quoted(const QString& text)
+QString quoted(const QString& text)
 {
     return QStringLiteral("“%1”").arg(text);
 }
 
 }  // namespace
 
-int PictureRows::RowCount() const
+int PictureRows::rowCount() const
 {
-    QMutexLocker l(&mutex_);
-    return int(rows_.size());
+    QMutexLocker l(&m_mutex);
+    return int(m_rows.size());
 }
 
-int PictureRows::SelectedRow() const
+int PictureRows::selectedRow() const
 {
-    QMutexLocker l(&mutex_);
-    return selected_;
+    QMutexLocker l(&m_mutex);
+    return m_selected;
 }
 
-PictureRow PictureRows::Row(int index) const
+PictureRow PictureRows::row(int index) const
 {
-    QMutexLocker l(&mutex_);
-    return index >= 0 && index < rows_.size() ? rows_.at(index) : PictureRow();
+    QMutexLocker l(&m_mutex);
+    return index >= 0 && index < m_rows.size() ? m_rows.at(index) : PictureRow();
 }
 
-void PictureRows::SetRows(const QVector<PictureRow>& rows)
+void PictureRows::setRows(const QVector<PictureRow>& rows)
 {
-    QMutexLocker l(&mutex_);
-    rows_ = rows;
-    selected_ = -1;
+    QMutexLocker l(&m_mutex);
+    m_rows = rows;
+    m_selected = -1;
 }
 
-void PictureRows::Append(const PictureRow& row)
+void PictureRows::append(const PictureRow& row)
 {
-    QMutexLocker l(&mutex_);
-    rows_.append(row);
+    QMutexLocker l(&m_mutex);
+    m_rows.append(row);
 }
 
-void PictureRows::RemoveAt(int index)
+void PictureRows::removeAt(int index)
 {
-    QMutexLocker l(&mutex_);
-    if (index < 0 || index >= rows_.size())
+    QMutexLocker l(&m_mutex);
+    if (index < 0 || index >= m_rows.size())
         return;
-    rows_.removeAt(index);
-    if (selected_ >= rows_.size())
-        selected_ = -1;
+    m_rows.removeAt(index);
+    if (m_selected >= m_rows.size())
+        m_selected = -1;
 }
 
-void PictureRows::Select(int index)
+void PictureRows::select(int index)
 {
-    QMutexLocker l(&mutex_);
-    selected_ = index;
+    QMutexLocker l(&m_mutex);
+    m_selected = index;
 }
 
-QVector<PictureRow> PictureRows::Rows() const
+QVector<PictureRow> PictureRows::rows() const
 {
-    QMutexLocker l(&mutex_);
-    return rows_;
+    QMutexLocker l(&m_mutex);
+    return m_rows;
 }
 
-qint64 SlotNumberOf(const QString& slotText)
+qint64 slotNumberOf(const QString& slotText)
 {
     int i = 0;
     const int n = int(slotText.size());
@@ -105,11 +105,11 @@ qint64 SlotNumberOf(const QString& slotText)
     return negative ? -value : value;
 }
 
-ChosenPictures SortChosenPictures(const QStringList& files, int screenWidth, int screenHeight)
+ChosenPictures sortChosenPictures(const QStringList& files, int screenWidth, int screenHeight)
 {
     ChosenPictures chosen;
     for (const QString& file : files) {
-        const QString problem = imaging::PictureHeaderProblem(file, screenWidth, screenHeight);
+        const QString problem = imaging::pictureHeaderProblem(file, screenWidth, screenHeight);
         if (problem.isEmpty())
             chosen.accepted << file;
         else
@@ -118,7 +118,7 @@ ChosenPictures SortChosenPictures(const QStringList& files, int screenWidth, int
     return chosen;
 }
 
-QString NotAddedText(const QVector<RefusedPicture>& notAdded, int screenWidth, int screenHeight)
+QString notAddedText(const QVector<RefusedPicture>& notAdded, int screenWidth, int screenHeight)
 {
     QString text = QStringLiteral("  有%1个文件未添加成功！  请添加分辨率为%2*%3的图片")
                        .arg(notAdded.size())
@@ -130,29 +130,29 @@ QString NotAddedText(const QVector<RefusedPicture>& notAdded, int screenWidth, i
     return text;
 }
 
-QStringList ChoosePicturesToAdd(comm::LinkController& link, QObject* page)
+QStringList choosePicturesToAdd(comm::LinkController& link, QObject* page)
 {
-    if (!link.CheckPortOpen())
+    if (!link.checkPortOpen())
         return {};
-    core::Prompts& prompts = link.Prompts();
-    prompts.Message(core::BoxKind::Plain, page, QStringLiteral("可以一次框选多个文件"));
-    const QStringList files = prompts.OpenFiles(page, QStringLiteral("bmp图片文件(*.bmp)"));
-    const int w = link.m_nScreenWidth, h = link.m_nScreenHeight;
-    const ChosenPictures chosen = SortChosenPictures(files, w, h);
+    core::Prompts& prompts = link.prompts();
+    prompts.message(core::BoxKind::Plain, page, QStringLiteral("可以一次框选多个文件"));
+    const QStringList files = prompts.openFiles(page, QStringLiteral("bmp图片文件(*.bmp)"));
+    const int w = link.m_screenWidth, h = link.m_screenHeight;
+    const ChosenPictures chosen = sortChosenPictures(files, w, h);
     if (!chosen.notAdded.isEmpty())
-        prompts.Message(core::BoxKind::Plain, page, NotAddedText(chosen.notAdded, w, h));
+        prompts.message(core::BoxKind::Plain, page, notAddedText(chosen.notAdded, w, h));
     return chosen.accepted;
 }
 
-bool CheckRowSelected(core::Prompts& prompts, QObject* page, int selectedRow)
+bool checkRowSelected(core::Prompts& prompts, QObject* page, int selectedRow)
 {
     if (selectedRow >= 0)
         return true;
-    prompts.Message(core::BoxKind::Plain, page, QStringLiteral("没有文件被选中！"));
+    prompts.message(core::BoxKind::Plain, page, QStringLiteral("没有文件被选中！"));
     return false;
 }
 
-ListFilePaths ListFilePathsFor(const QString& chosen)
+ListFilePaths listFilePathsFor(const QString& chosen)
 {
     auto withSuffix = [&](QLatin1String suffix) {
         return chosen.endsWith(suffix, Qt::CaseSensitive) ? chosen : chosen + suffix;
@@ -160,22 +160,22 @@ ListFilePaths ListFilePathsFor(const QString& chosen)
     return {withSuffix(QLatin1String(".kin")), withSuffix(QLatin1String(".txt"))};
 }
 
-EncodedList EncodePictureList(const QVector<PictureRow>& rows)
+EncodedList encodePictureList(const QVector<PictureRow>& rows)
 {
     EncodedList e;
-    e.table = *ToGbk(QStringLiteral("图片位号        路径\r\n"));
+    e.table = *toGbk(QStringLiteral("图片位号        路径\r\n"));
     for (const PictureRow& row : rows) {
         for (const QString& text : {row.slotText, row.path}) {
             if (text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n'))) {
-                e.error = QStringLiteral("列表未保存：%1含有换行符，无法写成列表中的一行。").arg(Quoted(text));
+                e.error = QStringLiteral("列表未保存：%1含有换行符，无法写成列表中的一行。").arg(quoted(text));
                 return {QByteArray(), QByteArray(), e.error};
             }
         }
-        const std::optional<QByteArray> slot = ToGbk(row.slotText);
-        const std::optional<QByteArray> path = ToGbk(row.path);
+        const std::optional<QByteArray> slot = toGbk(row.slotText);
+        const std::optional<QByteArray> path = toGbk(row.path);
         if (!slot || !path) {
             e.error = QStringLiteral("列表未保存：%1含有 GBK 编码无法表示的字符。")
-                          .arg(Quoted(slot ? row.path : row.slotText));
+                          .arg(quoted(slot ? row.path : row.slotText));
             return {QByteArray(), QByteArray(), e.error};
         }
         e.list += *slot + kCrLf + *path + kCrLf;
@@ -184,14 +184,14 @@ EncodedList EncodePictureList(const QVector<PictureRow>& rows)
     return e;
 }
 
-bool SavePictureList(const QString& chosen, const QVector<PictureRow>& rows, QString* error)
+bool savePictureList(const QString& chosen, const QVector<PictureRow>& rows, QString* error)
 {
-    const EncodedList e = EncodePictureList(rows);
+    const EncodedList e = encodePictureList(rows);
     if (!e.error.isEmpty()) {
         *error = e.error;
         return false;
     }
-    const ListFilePaths paths = ListFilePathsFor(chosen);
+    const ListFilePaths paths = listFilePathsFor(chosen);
     for (const auto& [path, bytes] : {std::pair{paths.list, e.list}, std::pair{paths.table, e.table}}) {
         QSaveFile file(path);
         if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
@@ -202,7 +202,7 @@ bool SavePictureList(const QString& chosen, const QVector<PictureRow>& rows, QSt
     return true;
 }
 
-LoadedList DecodePictureList(const QByteArray& bytes)
+LoadedList decodePictureList(const QByteArray& bytes)
 {
     LoadedList loaded;
     // Stateless: a lead byte cut off at the end of the file is an error too.
@@ -229,7 +229,7 @@ LoadedList DecodePictureList(const QByteArray& bytes)
     return loaded;
 }
 
-LoadedList LoadPictureList(const QString& path)
+LoadedList loadPictureList(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -237,27 +237,27 @@ LoadedList LoadPictureList(const QString& path)
         failed.error = QStringLiteral("加载文件失败！");
         return failed;
     }
-    return DecodePictureList(file.readAll());
+    return decodePictureList(file.readAll());
 }
 
-bool SavePictureListAs(core::Prompts& prompts, QObject* mainWindow, const QVector<PictureRow>& rows)
+bool savePictureListAs(core::Prompts& prompts, QObject* mainWindow, const QVector<PictureRow>& rows)
 {
-    const QString chosen = prompts.SaveFile(mainWindow, QStringLiteral("列表配置文件(*.*)"));
+    const QString chosen = prompts.saveFile(mainWindow, QStringLiteral("列表配置文件(*.*)"));
     if (chosen.isEmpty())
         return false;
     QString error;
-    if (SavePictureList(chosen, rows, &error))
+    if (savePictureList(chosen, rows, &error))
         return true;
-    prompts.Message(core::BoxKind::Warning, nullptr, error);
+    prompts.message(core::BoxKind::Warning, nullptr, error);
     return false;
 }
 
-std::optional<LoadedList> LoadPictureListFrom(core::Prompts& prompts, QObject* page)
+std::optional<LoadedList> loadPictureListFrom(core::Prompts& prompts, QObject* page)
 {
-    const QString path = prompts.OpenFile(page, QStringLiteral("列表配置文件(*.kin)"));
-    const LoadedList loaded = path.isEmpty() ? LoadedList{{}, 0, QStringLiteral("加载文件失败！")} : LoadPictureList(path);
+    const QString path = prompts.openFile(page, QStringLiteral("列表配置文件(*.kin)"));
+    const LoadedList loaded = path.isEmpty() ? LoadedList{{}, 0, QStringLiteral("加载文件失败！")} : loadPictureList(path);
     if (!loaded.error.isEmpty()) {
-        prompts.Message(core::BoxKind::Warning, nullptr, loaded.error);
+        prompts.message(core::BoxKind::Warning, nullptr, loaded.error);
         return std::nullopt;
     }
     return loaded;

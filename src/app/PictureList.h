@@ -40,43 +40,43 @@ struct PictureRow {
 // from their own thread at the moment they reach them ("下载全部" reads row i
 // when it comes to it, so rows deleted meanwhile change what is sent); an
 // implementation must allow that (a lock, or a blocking call to the page's thread).
-class IPictureRows {
+class PictureRowSource {
 public:
-    virtual ~IPictureRows() = default;
-    virtual int RowCount() const = 0;
+    virtual ~PictureRowSource() = default;
+    virtual int rowCount() const = 0;
     // The selection mark: the row last selected, or -1.
-    virtual int SelectedRow() const = 0;
+    virtual int selectedRow() const = 0;
     // An empty row when `index` is past the end.
-    virtual PictureRow Row(int index) const = 0;
+    virtual PictureRow row(int index) const = 0;
 };
 
 // Rows kept in memory behind a lock (panelctl's lists, tests).
-class PictureRows : public IPictureRows {
+class PictureRows : public PictureRowSource {
 public:
     PictureRows() = default;
-    explicit PictureRows(const QVector<PictureRow>& rows) : rows_(rows) {}
+    explicit PictureRows(const QVector<PictureRow>& rows) : m_rows(rows) {}
 
-    int RowCount() const override;
-    int SelectedRow() const override;
-    PictureRow Row(int index) const override;
+    int rowCount() const override;
+    int selectedRow() const override;
+    PictureRow row(int index) const override;
 
-    void SetRows(const QVector<PictureRow>& rows);
-    void Append(const PictureRow& row);
-    void RemoveAt(int index);
-    void Select(int index);
-    QVector<PictureRow> Rows() const;
+    void setRows(const QVector<PictureRow>& rows);
+    void append(const PictureRow& row);
+    void removeAt(int index);
+    void select(int index);
+    QVector<PictureRow> rows() const;
 
 private:
-    mutable QMutex mutex_;
-    QVector<PictureRow> rows_;
-    int selected_ = -1;
+    mutable QMutex m_mutex;
+    QVector<PictureRow> m_rows;
+    int m_selected = -1;
 };
 
 // The slot number of a slot text: its leading decimal integer (leading white
 // space and a sign allowed, reading stops at the first other character; no
 // digits give 0). Far too large values saturate; callers refuse what does
 // not fit the module's 16-bit field.
-qint64 SlotNumberOf(const QString& slotText);
+qint64 slotNumberOf(const QString& slotText);
 constexpr qint64 kMaxSlot = 65535;
 
 // "添加图片": which of the chosen files join the list (24-bit or 32-bit BMPs
@@ -90,19 +90,19 @@ struct ChosenPictures {
     QStringList accepted;
     QVector<RefusedPicture> notAdded;
 };
-ChosenPictures SortChosenPictures(const QStringList& files, int screenWidth, int screenHeight);
+ChosenPictures sortChosenPictures(const QStringList& files, int screenWidth, int screenHeight);
 // "  有%d个文件未添加成功！  请添加分辨率为%d*%d的图片", then a line per file
 // not added: its name and the reason.
-QString NotAddedText(const QVector<RefusedPicture>& notAdded, int screenWidth, int screenHeight);
+QString notAddedText(const QVector<RefusedPicture>& notAdded, int screenWidth, int screenHeight);
 
 // "添加图片" up to the rows: the port check (the screen size is known once
 // the port is open), the hint box, the file chooser, the header test and the
 // not-added box. Answers the files to add, in order (empty when none).
-QStringList ChoosePicturesToAdd(comm::LinkController& link, QObject* page);
+QStringList choosePicturesToAdd(comm::LinkController& link, QObject* page);
 
 // "修改位号" and "删除选中": "没有文件被选中！" (owned by the page) when no row
 // is selected; false then.
-bool CheckRowSelected(core::Prompts& prompts, QObject* page, int selectedRow);
+bool checkRowSelected(core::Prompts& prompts, QObject* page, int selectedRow);
 
 // The two files "保存列表" writes for the chosen name P: P + ".kin" unless P
 // ends in ".kin" (case-sensitive), P + ".txt" unless it ends in ".txt".
@@ -110,7 +110,7 @@ struct ListFilePaths {
     QString list;
     QString table;
 };
-ListFilePaths ListFilePathsFor(const QString& chosen);
+ListFilePaths listFilePathsFor(const QString& chosen);
 
 // The bytes of the list file and of the list table; an error when a text
 // cannot be written (not in GBK, or a line break that would split a row).
@@ -119,12 +119,12 @@ struct EncodedList {
     QByteArray table;
     QString error;
 };
-EncodedList EncodePictureList(const QVector<PictureRow>& rows);
+EncodedList encodePictureList(const QVector<PictureRow>& rows);
 
 // Writes both files, each through a temporary file renamed over the old one,
 // so that no half-written list is ever left. Nothing is written when a text
 // is refused. False with the reason on failure.
-bool SavePictureList(const QString& chosen, const QVector<PictureRow>& rows, QString* error);
+bool savePictureList(const QString& chosen, const QVector<PictureRow>& rows, QString* error);
 
 // A list file read back: odd lines are slot texts, even lines paths, taken
 // unchanged (CR LF or LF end a line). A file with an odd number of lines
@@ -134,14 +134,14 @@ struct LoadedList {
     int itemCount = 0;
     QString error;  // set when the file was refused; rows are then empty
 };
-LoadedList DecodePictureList(const QByteArray& bytes);
-LoadedList LoadPictureList(const QString& path);
+LoadedList decodePictureList(const QByteArray& bytes);
+LoadedList loadPictureList(const QString& path);
 
 // "保存列表" and "加载列表" with their choosers and boxes. Saving asks for the
 // name (owned by the main window); a failure is a warning box. Loading
 // answers the rows, or nothing after the warning box "加载文件失败！" (chooser
 // cancelled, file unreadable or not GBK).
-bool SavePictureListAs(core::Prompts& prompts, QObject* mainWindow, const QVector<PictureRow>& rows);
-std::optional<LoadedList> LoadPictureListFrom(core::Prompts& prompts, QObject* page);
+bool savePictureListAs(core::Prompts& prompts, QObject* mainWindow, const QVector<PictureRow>& rows);
+std::optional<LoadedList> loadPictureListFrom(core::Prompts& prompts, QObject* page);
 
 }  // namespace app

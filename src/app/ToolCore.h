@@ -14,9 +14,9 @@ struct ToolCore {
     ToolCore(core::Prompts& prompts, core::Clock& clock, const comm::PortMap* ports)
         : link(prompts, clock, ports), reports(link), palette(link), device(link, reports)
     {
-        link.SetByteHandler([this](quint8 b) { reports.OnLinkByte(b); });
+        link.setByteHandler([this](quint8 b) { reports.onLinkByte(b); });
     }
-    ~ToolCore() { link.SetByteHandler({}); }
+    ~ToolCore() { link.setByteHandler({}); }
 
     comm::LinkController link;
     comm::ReportHandler reports;

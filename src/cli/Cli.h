@@ -24,25 +24,25 @@ struct Subcommand {
 struct Register {
     Register(const char* name, const char* summary, RunFn run, bool gui = false);
 };
-const QList<Subcommand>& Subcommands();
+const QList<Subcommand>& subcommands();
 
 QTextStream& out();
 QTextStream& err();
 
 // Parses args with the parser; prints help and returns 0 for --help, prints
 // a one-line error and returns 2 for bad arguments, or returns -1 to go on.
-int Parse(QCommandLineParser& parser, const QStringList& args, const QString& usage);
+int parse(QCommandLineParser& parser, const QStringList& args, const QString& usage);
 
 // The options every command that opens a port shares.
-void AddPortOptions(QCommandLineParser& parser, bool portRequired = true);
+void addPortOptions(QCommandLineParser& parser, bool portRequired = true);
 // Reads --baud; 0 and a message on a bad value.
-int BaudOption(const QCommandLineParser& parser, QString* error);
+int baudOption(const QCommandLineParser& parser, QString* error);
 
 // Prompts that print to standard error and answer questions with "no".
 class ConsolePrompts : public core::NoDialogPrompts {
 public:
-    void Message(core::BoxKind kind, QObject* owner, const QString& text) override;
-    core::Answer Question(core::QuestionKind kind, QObject* owner, const QString& text) override;
+    void message(core::BoxKind kind, QObject* owner, const QString& text) override;
+    core::Answer question(core::QuestionKind kind, QObject* owner, const QString& text) override;
     int errors = 0;
 };
 

@@ -20,11 +20,11 @@
 namespace cli {
 namespace {
 
-QString LibraryNames()
+QString libraryNames()
 {
     QStringList names;
     for (int i = 0; i < imaging::kFontCount; ++i)
-        names << QLatin1String(imaging::FontSpecs()[i].fileName);
+        names << QLatin1String(imaging::fontSpecs()[i].fileName);
     return names.join(QStringLiteral(", "));
 }
 
@@ -34,9 +34,9 @@ struct MadeLibrary {
     QString how;
 };
 
-std::optional<MadeLibrary> DrawFromOutline(const imaging::FontSpec& spec, const QString& font, QString* error)
+std::optional<MadeLibrary> drawFromOutline(const imaging::FontSpec& spec, const QString& font, QString* error)
 {
-    const std::optional<FontRendering> r = RenderFontLibrary(spec, font, error);
+    const std::optional<FontRendering> r = renderFontLibrary(spec, font, error);
     if (!r)
         return std::nullopt;
     return MadeLibrary{r->library, QStringLiteral("%1 glyphs drawn from %2 at %3 px, %4 blank")
@@ -46,10 +46,10 @@ std::optional<MadeLibrary> DrawFromOutline(const imaging::FontSpec& spec, const 
                                        .arg(r->blank)};
 }
 
-std::optional<MadeLibrary> TakeFromPsf(const imaging::FontSpec& spec, const QString& font, QString* error)
+std::optional<MadeLibrary> takeFromPsf(const imaging::FontSpec& spec, const QString& font, QString* error)
 {
     const QString name = QFileInfo(font).fileName();
-    if (&spec != &imaging::AsciiFont()) {
+    if (&spec != &imaging::asciiFont()) {
         *error = QStringLiteral("%1 is a bitmap console font: it makes the 8x8 library only (--size 8)").arg(name);
         return std::nullopt;
     }
@@ -60,8 +60,8 @@ std::optional<MadeLibrary> TakeFromPsf(const imaging::FontSpec& spec, const QStr
     }
     QString why;
     std::optional<imaging::PsfLibrary> library;
-    if (const std::optional<imaging::PsfFont> psf = imaging::ReadPsf(file.read(imaging::kMaxPsfBytes + 1), &why))
-        library = imaging::AsciiLibraryFromPsf(*psf, &why);
+    if (const std::optional<imaging::PsfFont> psf = imaging::readPsf(file.read(imaging::kMaxPsfBytes + 1), &why))
+        library = imaging::asciiLibraryFromPsf(*psf, &why);
     if (!library) {
         *error = QStringLiteral("%1 cannot make the 8x8 library: %2").arg(name, why);
         return std::nullopt;
@@ -69,13 +69,13 @@ std::optional<MadeLibrary> TakeFromPsf(const imaging::FontSpec& spec, const QStr
     return MadeLibrary{library->bytes, QStringLiteral("%1 glyphs taken from %2, %3 blank").arg(library->taken).arg(name).arg(library->blank)};
 }
 
-bool IsPsfFile(const QString& path)
+bool isPsfFile(const QString& path)
 {
     QFile file(path);
-    return file.open(QIODevice::ReadOnly) && imaging::LooksLikePsf(file.read(4));
+    return file.open(QIODevice::ReadOnly) && imaging::looksLikePsf(file.read(4));
 }
 
-int RunMakeFont(const QStringList& args)
+int runMakeFont(const QStringList& args)
 {
     QCommandLineParser p;
     p.addOption({QStringLiteral("size"), QStringLiteral("Library to make: 8 (8x8 ASCII), 12, 16, 24 or 32 (GB2312)."),
@@ -88,13 +88,13 @@ int RunMakeFont(const QStringList& args)
                             QStringLiteral("File or folder to write (default: the library's own name, such as "
                                            "1616.txt, in the current folder)."),
                             QStringLiteral("[OUT]"));
-    if (int r = Parse(p, args, QStringLiteral("Draws a font library the module can store: the GB2312 set for 12, 16, 24 "
+    if (int r = parse(p, args, QStringLiteral("Draws a font library the module can store: the GB2312 set for 12, 16, 24 "
                                               "and 32 dots, ASCII for 8x8; characters the font lacks stay blank.")); r >= 0)
         return r;
     const imaging::FontSpec* spec = nullptr;
     for (int i = 0; i < imaging::kFontCount; ++i)
-        if (QString::number(imaging::FontSpecs()[i].width) == p.value(QStringLiteral("size")))
-            spec = &imaging::FontSpecs()[i];
+        if (QString::number(imaging::fontSpecs()[i].width) == p.value(QStringLiteral("size")))
+            spec = &imaging::fontSpecs()[i];
     const QString font = p.value(QStringLiteral("font"));
     if (!spec || font.isEmpty() || p.positionalArguments().size() > 1) {
         err() << "panelctl make-font: needs --size 8|12|16|24|32, --font FILE and at most one OUT" << Qt::endl;
@@ -106,7 +106,7 @@ int RunMakeFont(const QStringList& args)
 
     QString error;
     const std::optional<MadeLibrary> made =
-        IsPsfFile(font) ? TakeFromPsf(*spec, font, &error) : DrawFromOutline(*spec, font, &error);
+        isPsfFile(font) ? takeFromPsf(*spec, font, &error) : drawFromOutline(*spec, font, &error);
     if (!made) {
         err() << "panelctl make-font: " << error << Qt::endl;
         return 1;
@@ -123,19 +123,19 @@ int RunMakeFont(const QStringList& args)
 // The receive log of the tool, printed as it grows.
 class PrintedLog : public core::LogSink {
 public:
-    void Append(const QString& text) override
+    void append(const QString& text) override
     {
         QString t = text;
         out() << t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         out().flush();
     }
-    int LineCount() override { return 0; }
-    void Clear() override {}
-    QString Text() override { return QString(); }
+    int lineCount() override { return 0; }
+    void clearLog() override {}
+    QString text() override { return QString(); }
 };
 
 // What keeps a library file from being sent; empty when nothing does.
-QString FileProblem(const QString& path)
+QString fileProblem(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -145,7 +145,7 @@ QString FileProblem(const QString& path)
     return QString();
 }
 
-QString EndText(app::FontDownload::Outcome outcome, const QString& stoppedAt)
+QString endText(app::FontDownload::Outcome outcome, const QString& stoppedAt)
 {
     using Outcome = app::FontDownload::Outcome;
     switch (outcome) {
@@ -153,7 +153,7 @@ QString EndText(app::FontDownload::Outcome outcome, const QString& stoppedAt)
     case Outcome::NoFiles: return QStringLiteral("nothing to send");
     case Outcome::OpenFailed:
     case Outcome::EmptyFile: {
-        const QString problem = FileProblem(stoppedAt);
+        const QString problem = fileProblem(stoppedAt);
         return problem.isEmpty() ? QStringLiteral("cannot read %1").arg(stoppedAt) : problem;
     }
     case Outcome::PortFailed: return QStringLiteral("the port was lost or could not be opened again");
@@ -167,19 +167,19 @@ QString EndText(app::FontDownload::Outcome outcome, const QString& stoppedAt)
     return QString();
 }
 
-int RunDownloadFonts(const QStringList& args)
+int runDownloadFonts(const QStringList& args)
 {
     QCommandLineParser p;
-    AddPortOptions(p);
+    addPortOptions(p);
     p.addPositionalArgument(QStringLiteral("FILE..."),
                             QStringLiteral("Font libraries, downloaded in this order; each file's name (%1) "
                                            "says which library it is.")
-                                .arg(LibraryNames()));
-    if (int r = Parse(p, args, QStringLiteral("Downloads font libraries into the module's Flash, one after another, "
+                                .arg(libraryNames()));
+    if (int r = parse(p, args, QStringLiteral("Downloads font libraries into the module's Flash, one after another, "
                                               "each awaiting the module's font-stored report.")); r >= 0)
         return r;
     QString error;
-    const int baud = BaudOption(p, &error);
+    const int baud = baudOption(p, &error);
     const QString device = p.value(QStringLiteral("port"));
     if (!baud || device.isEmpty() || p.positionalArguments().isEmpty()) {
         err() << "panelctl download-fonts: " << (error.isEmpty() ? QStringLiteral("needs --port DEV and at least one FILE") : error)
@@ -188,12 +188,12 @@ int RunDownloadFonts(const QStringList& args)
     }
     app::FontList files;
     for (const QString& path : p.positionalArguments()) {
-        if (!files.Append(path)) {
-            err() << "panelctl download-fonts: " << path << " is not a font library file (" << LibraryNames() << ")"
+        if (!files.append(path)) {
+            err() << "panelctl download-fonts: " << path << " is not a font library file (" << libraryNames() << ")"
                   << Qt::endl;
             return 2;
         }
-        if (const QString problem = FileProblem(path); !problem.isEmpty()) {
+        if (const QString problem = fileProblem(path); !problem.isEmpty()) {
             err() << "panelctl download-fonts: " << problem << Qt::endl;
             return 1;
         }
@@ -206,26 +206,26 @@ int RunDownloadFonts(const QStringList& args)
     core::GuiThreadPrompts prompts(console, &host);
     core::SystemClock clock(&host);
     comm::PortMap ports;
-    ports.Bind(1, device);
+    ports.bind(1, device);
     PrintedLog log;
     app::ToolCore core(prompts, clock, &ports);
     comm::LinkController& link = core.link;
-    link.SetLogs(nullptr, &log);
-    link.m_nBaud = baud;
-    link.m_nMaxBaud = baud;  // the rate asked for is the rate used
-    link.ReopenPort();
-    if (!link.m_bPortOpen) {
+    link.setLogs(nullptr, &log);
+    link.m_baud = baud;
+    link.m_maxBaud = baud;  // the rate asked for is the rate used
+    link.reopenPort();
+    if (!link.m_portOpen) {
         err() << "panelctl download-fonts: cannot open " << device << " (missing or in use)" << Qt::endl;
         return 1;
     }
 
     app::FontDownload download(link);
-    for (const app::FontList::Row& row : files.Rows())
-        download.Fonts().Append(row.path);
+    for (const app::FontList::Row& row : files.rows())
+        download.fonts().append(row.path);
     // The seconds of the wait, "3/6s": in place on a terminal, a line each otherwise.
     const bool tty = ::isatty(fileno(stderr));
     QString shown;
-    QObject::connect(&link, &comm::LinkController::ProgressTextChanged, &host, [tty, &shown](const QString& text) {
+    QObject::connect(&link, &comm::LinkController::progressTextChanged, &host, [tty, &shown](const QString& text) {
         if (text.isEmpty() || text == shown)
             return;
         shown = text;
@@ -236,26 +236,26 @@ int RunDownloadFonts(const QStringList& args)
     });
     QEventLoop loop;
     app::FontDownload::Outcome outcome = app::FontDownload::Outcome::Stopped;
-    QObject::connect(&download, &app::FontDownload::Finished, &host, [&loop, &outcome](app::FontDownload::Outcome o) {
+    QObject::connect(&download, &app::FontDownload::finished, &host, [&loop, &outcome](app::FontDownload::Outcome o) {
         outcome = o;
         loop.quit();
     });
-    download.OnDownloadFonts();
+    download.onDownloadFonts();
     loop.exec();
     if (tty)
         err() << "\r" << Qt::flush;
-    link.m_link.WaitUntilWritten(2000);  // the last acknowledgement
+    link.m_link.waitUntilWritten(2000);  // the last acknowledgement
     if (outcome == app::FontDownload::Outcome::Completed)
         return 0;
-    const QString why = EndText(outcome, download.StoppedAt());
+    const QString why = endText(outcome, download.stoppedAt());
     if (!why.isEmpty())
         err() << "panelctl download-fonts: " << why << Qt::endl;
     return 1;
 }
 
 Register makeFontCommand("make-font", "draw a font library from a .ttf/.otf/.ttc font, or 8x8 from a PSF font",
-                          &RunMakeFont, true);
-Register downloadFontsCommand("download-fonts", "download font libraries into the module", &RunDownloadFonts);
+                          &runMakeFont, true);
+Register downloadFontsCommand("download-fonts", "download font libraries into the module", &runDownloadFonts);
 
 }  // namespace
 }  // namespace cli

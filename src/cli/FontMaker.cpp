@@ -13,7 +13,7 @@ namespace cli {
 
 namespace {
 
-bool IsAsciiLibrary(const imaging::FontSpec& spec)
+bool isAsciiLibrary(const imaging::FontSpec& spec)
 {
     return spec.fontCode == protocol::FontAscii8;
 }
@@ -33,66 +33,66 @@ const char16_t kSquareIdeographs[] = u"国圆量翼鬣";
 class CellPainter {
 public:
     CellPainter(const QString& family, const imaging::FontSpec& spec)
-        : spec_(spec),
-          scale_(IsAsciiLibrary(spec) ? 4 : 1),
-          threshold_(IsAsciiLibrary(spec) ? 96 : 128),
-          canvas_(spec.width * scale_, spec.height * scale_, QImage::Format_Grayscale8)
+        : m_spec(spec),
+          m_scale(isAsciiLibrary(spec) ? 4 : 1),
+          m_threshold(isAsciiLibrary(spec) ? 96 : 128),
+          m_canvas(spec.width * m_scale, spec.height * m_scale, QImage::Format_Grayscale8)
     {
-        font_.setFamily(family);
+        m_font.setFamily(family);
         // Nothing is borrowed from other fonts: a character the font lacks stays blank.
-        font_.setStyleStrategy(QFont::NoFontMerging);
-        font_.setHintingPreference(scale_ == 1 ? QFont::PreferVerticalHinting : QFont::PreferNoHinting);
+        m_font.setStyleStrategy(QFont::NoFontMerging);
+        m_font.setHintingPreference(m_scale == 1 ? QFont::PreferVerticalHinting : QFont::PreferNoHinting);
     }
 
-    bool Has(const QString& ch) const
+    bool has(const QString& ch) const
     {
         const QList<uint> ucs4 = ch.toUcs4();
-        return ucs4.size() == 1 && QFontMetricsF(font_).inFontUcs4(ucs4.first());
+        return ucs4.size() == 1 && QFontMetricsF(m_font).inFontUcs4(ucs4.first());
     }
 
     // Picks the largest pixel size up to the cell's height at which every
     // reference character fits the cell, and a baseline that centres their
     // ink vertically.
-    void Fit(const QStringList& reference)
+    void fit(const QStringList& reference)
     {
-        const int w = spec_.width, h = spec_.height;
-        for (pixelSize_ = h; pixelSize_ >= 4; --pixelSize_) {
-            font_.setPixelSize(pixelSize_ * scale_);
-            const QRect ink = InkOf(reference);
+        const int w = m_spec.width, h = m_spec.height;
+        for (m_pixelSize = h; m_pixelSize >= 4; --m_pixelSize) {
+            m_font.setPixelSize(m_pixelSize * m_scale);
+            const QRect ink = inkOf(reference);
             if (ink.isEmpty())
                 continue;
-            baseline_ = -ink.top() + (h - ink.height()) / 2;
+            m_baseline = -ink.top() + (h - ink.height()) / 2;
             if (ink.height() <= h && ink.left() >= 0 && ink.right() < w)
                 return;
         }
-        pixelSize_ = h;  // nothing fits: the cell clips
-        font_.setPixelSize(pixelSize_ * scale_);
-        const QRect ink = InkOf(reference);
-        baseline_ = ink.isEmpty() ? h * 4 / 5 : -ink.top() + (h - ink.height()) / 2;
+        m_pixelSize = h;  // nothing fits: the cell clips
+        m_font.setPixelSize(m_pixelSize * m_scale);
+        const QRect ink = inkOf(reference);
+        m_baseline = ink.isEmpty() ? h * 4 / 5 : -ink.top() + (h - ink.height()) / 2;
     }
 
-    int PixelSize() const { return pixelSize_; }
+    int pixelSize() const { return m_pixelSize; }
 
     // Draws one character into `glyph` (spec.glyphBytes bytes, zeroed).
-    void Draw(const QString& ch, uint8_t* glyph)
+    void draw(const QString& ch, uint8_t* glyph)
     {
-        canvas_.fill(0);
-        Paint(canvas_, ch, 0, baseline_);
-        for (int y = 0; y < spec_.height; ++y)
-            for (int x = 0; x < spec_.width; ++x)
-                if (IsInk(canvas_, x, y))
-                    glyph[y * spec_.bytesPerRow + x / 8] |= uint8_t(0x80 >> (x % 8));
+        m_canvas.fill(0);
+        paint(m_canvas, ch, 0, m_baseline);
+        for (int y = 0; y < m_spec.height; ++y)
+            for (int x = 0; x < m_spec.width; ++x)
+                if (isInk(m_canvas, x, y))
+                    glyph[y * m_spec.bytesPerRow + x / 8] |= uint8_t(0x80 >> (x % 8));
     }
 
 private:
     // Centred in the cell by its advance, pen at `baseline`; in cell pixels.
-    void Paint(QImage& image, const QString& ch, int cellLeft, int baseline)
+    void paint(QImage& image, const QString& ch, int cellLeft, int baseline)
     {
         QPainter p(&image);
-        const qreal advance = QFontMetricsF(font_).horizontalAdvance(ch) / scale_;
-        const QPointF origin((cellLeft + qRound((spec_.width - advance) / 2)) * scale_, baseline * scale_);
-        if (scale_ == 1) {
-            p.setFont(font_);
+        const qreal advance = QFontMetricsF(m_font).horizontalAdvance(ch) / m_scale;
+        const QPointF origin((cellLeft + qRound((m_spec.width - advance) / 2)) * m_scale, baseline * m_scale);
+        if (m_scale == 1) {
+            p.setFont(m_font);
             p.setPen(Qt::white);
             p.drawText(origin, ch);
             return;
@@ -100,55 +100,55 @@ private:
         // Outlines a quarter pixel bolder: a hairline such as "|" or "l" would
         // otherwise cover too little of any pixel to show.
         QPainterPath path;
-        path.addText(origin, font_, ch);
+        path.addText(origin, m_font, ch);
         p.setRenderHint(QPainter::Antialiasing);
         p.fillPath(path, Qt::white);
         p.strokePath(path, QPen(Qt::white, 1));
     }
 
-    bool IsInk(const QImage& image, int x, int y) const
+    bool isInk(const QImage& image, int x, int y) const
     {
         int sum = 0;
-        for (int dy = 0; dy < scale_; ++dy) {
-            const uchar* line = image.constScanLine(y * scale_ + dy) + x * scale_;
-            for (int dx = 0; dx < scale_; ++dx)
+        for (int dy = 0; dy < m_scale; ++dy) {
+            const uchar* line = image.constScanLine(y * m_scale + dy) + x * m_scale;
+            for (int dx = 0; dx < m_scale; ++dx)
                 sum += line[dx];
         }
-        return sum >= threshold_ * scale_ * scale_;
+        return sum >= m_threshold * m_scale * m_scale;
     }
 
     // The union of the characters' ink, relative to the cell's left edge and
     // the baseline.
-    QRect InkOf(const QStringList& chars)
+    QRect inkOf(const QStringList& chars)
     {
-        const int w = spec_.width, h = spec_.height;
-        QImage big(3 * w * scale_, 4 * h * scale_, QImage::Format_Grayscale8);
+        const int w = m_spec.width, h = m_spec.height;
+        QImage big(3 * w * m_scale, 4 * h * m_scale, QImage::Format_Grayscale8);
         QRect ink;
         for (const QString& ch : chars) {
             big.fill(0);
-            Paint(big, ch, w, 2 * h);
+            paint(big, ch, w, 2 * h);
             for (int y = 0; y < 4 * h; ++y)
                 for (int x = 0; x < 3 * w; ++x)
-                    if (IsInk(big, x, y))
+                    if (isInk(big, x, y))
                         ink |= QRect(x - w, y - 2 * h, 1, 1);
         }
         return ink;
     }
 
-    const imaging::FontSpec& spec_;
-    const int scale_;
-    const int threshold_;
-    QFont font_;
-    QImage canvas_;
-    int pixelSize_ = 0;
-    int baseline_ = 0;
+    const imaging::FontSpec& m_spec;
+    const int m_scale;
+    const int m_threshold;
+    QFont m_font;
+    QImage m_canvas;
+    int m_pixelSize = 0;
+    int m_baseline = 0;
 };
 
 }  // namespace
 
-QString LibraryCharacter(const imaging::FontSpec& spec, int glyph)
+QString libraryCharacter(const imaging::FontSpec& spec, int glyph)
 {
-    if (IsAsciiLibrary(spec))
+    if (isAsciiLibrary(spec))
         return glyph > 0x20 && glyph < 0x7F ? QString(QChar(glyph)) : QString();
     const char pair[2] = {char(0xA1 + glyph / 94), char(0xA1 + glyph % 94)};
     QStringDecoder gbk("GBK");
@@ -163,7 +163,7 @@ QString LibraryCharacter(const imaging::FontSpec& spec, int glyph)
     return s;
 }
 
-std::optional<FontRendering> RenderFontLibrary(const imaging::FontSpec& spec, const QString& fontFile,
+std::optional<FontRendering> renderFontLibrary(const imaging::FontSpec& spec, const QString& fontFile,
                                                QString* error)
 {
     const int id = QFontDatabase::addApplicationFont(fontFile);
@@ -177,30 +177,30 @@ std::optional<FontRendering> RenderFontLibrary(const imaging::FontSpec& spec, co
     CellPainter painter(r.family, spec);
 
     QStringList reference;
-    if (!IsAsciiLibrary(spec))
+    if (!isAsciiLibrary(spec))
         for (QChar c : QStringView(kSquareIdeographs))
-            if (painter.Has(c))
+            if (painter.has(c))
                 reference << QString(c);
     if (reference.isEmpty())  // the ASCII library, or a font without ideographs
         for (int c = 0x21; c < 0x7F; ++c)
-            if (QChar(c).isLetterOrNumber() && painter.Has(QString(QChar(c))))
+            if (QChar(c).isLetterOrNumber() && painter.has(QString(QChar(c))))
                 reference << QString(QChar(c));
     if (reference.isEmpty()) {
         *error = QStringLiteral("%1 has none of the characters the library needs").arg(fontFile);
         return std::nullopt;
     }
-    painter.Fit(reference);
-    r.pixelSize = painter.PixelSize();
+    painter.fit(reference);
+    r.pixelSize = painter.pixelSize();
 
     r.library = QByteArray(int(spec.fileBytes), '\0');
     auto* out = reinterpret_cast<uint8_t*>(r.library.data());
     for (int g = 0; g < spec.glyphCount; ++g) {
-        const QString ch = LibraryCharacter(spec, g);
-        if (ch.isEmpty() || !painter.Has(ch)) {
+        const QString ch = libraryCharacter(spec, g);
+        if (ch.isEmpty() || !painter.has(ch)) {
             ++r.blank;
             continue;
         }
-        painter.Draw(ch, out + qint64(g) * spec.glyphBytes);
+        painter.draw(ch, out + qint64(g) * spec.glyphBytes);
         ++r.drawn;
     }
     return r;

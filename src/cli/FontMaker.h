@@ -22,9 +22,9 @@ struct FontRendering {
 // The character a library position stands for: ASCII 0x21-0x7E for the
 // 8×8 library; for the others the GBK decoding of the position's two bytes.
 // Empty for control codes, the space, and the user-defined GBK areas.
-QString LibraryCharacter(const imaging::FontSpec& spec, int glyph);
+QString libraryCharacter(const imaging::FontSpec& spec, int glyph);
 
-std::optional<FontRendering> RenderFontLibrary(const imaging::FontSpec& spec, const QString& fontFile,
+std::optional<FontRendering> renderFontLibrary(const imaging::FontSpec& spec, const QString& fontFile,
                                                QString* error);
 
 }  // namespace cli

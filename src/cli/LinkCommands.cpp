@@ -12,7 +12,7 @@ namespace {
 // The tool sends the leading run of digit pairs and ignores the rest; a
 // script wants to know when its text has a typo instead.
 // Empty when the conversion `c` of `text` took the whole text.
-QString StopNote(const QString& text, const protocol::Conversion& c)
+QString stopNote(const QString& text, const protocol::Conversion& c)
 {
     int digits = 0;
     for (QChar ch : text)
@@ -23,66 +23,66 @@ QString StopNote(const QString& text, const protocol::Conversion& c)
     return QStringLiteral("'%1' is not a command text: it stops after %2 byte(s)").arg(text).arg(c.bytes.size());
 }
 
-bool CheckWholeText(const QString& text, QByteArray* bytes, QString* error)
+bool checkWholeText(const QString& text, QByteArray* bytes, QString* error)
 {
-    const protocol::Conversion c = protocol::ConvertCommandText(text);
+    const protocol::Conversion c = protocol::convertCommandText(text);
     if (c.tooLong) {
         *error = QStringLiteral("'%1...' gives more than %2 bytes").arg(text.left(16)).arg(protocol::kMaxCommandBytes);
         return false;
     }
-    *error = StopNote(text, c);
+    *error = stopNote(text, c);
     if (!error->isEmpty())
         return false;
     *bytes = c.bytes;
     return true;
 }
 
-class LinkWatch : public comm::ILinkOwner {
+class LinkWatch : public comm::LinkOwner {
 public:
-    void OnLinkByte(quint8 byte, int) override
+    void onLinkByte(quint8 byte, int) override
     {
         received.append(char(byte));
         if (onByte)
             onByte();
     }
-    void OnLinkLost(int) override { lost = true; }
+    void onLinkLost(int) override { lost = true; }
     QByteArray received;
     bool lost = false;
     std::function<void()> onByte;
 };
 
-int RunBytes(const QStringList& args)
+int runBytes(const QStringList& args)
 {
     QCommandLineParser p;
     p.addPositionalArgument(QStringLiteral("TEXT"), QStringLiteral("A command text, e.g. aa00cc33c33c."));
-    if (int r = Parse(p, args, QStringLiteral("Prints the bytes a command text gives, as upper-case hex pairs.")); r >= 0)
+    if (int r = parse(p, args, QStringLiteral("Prints the bytes a command text gives, as upper-case hex pairs.")); r >= 0)
         return r;
     if (p.positionalArguments().size() != 1) {
         err() << "panelctl bytes: expected one TEXT (quote it when it holds spaces)" << Qt::endl;
         return 2;
     }
-    const protocol::Conversion c = protocol::ConvertCommandText(p.positionalArguments().first());
+    const protocol::Conversion c = protocol::convertCommandText(p.positionalArguments().first());
     if (c.tooLong) {
-        err() << "panelctl bytes: " << protocol::TooLongMessage() << Qt::endl;
+        err() << "panelctl bytes: " << protocol::tooLongMessage() << Qt::endl;
         return 1;
     }
-    out() << protocol::BytesToSpacedHex(c.bytes) << Qt::endl;
+    out() << protocol::bytesToSpacedHex(c.bytes) << Qt::endl;
     // What the tool sends is printed; a text that stops early is worth a word.
-    const QString stopped = StopNote(p.positionalArguments().first(), c);
+    const QString stopped = stopNote(p.positionalArguments().first(), c);
     if (!stopped.isEmpty())
         err() << "panelctl bytes: note: " << stopped << Qt::endl;
     return 0;
 }
 
-int RunSend(const QStringList& args)
+int runSend(const QStringList& args)
 {
     QCommandLineParser p;
-    AddPortOptions(p);
+    addPortOptions(p);
     p.addPositionalArgument(QStringLiteral("TEXT..."), QStringLiteral("Command texts, written one after another."));
-    if (int r = Parse(p, args, QStringLiteral("Opens the device (8 data bits, no parity, 2 stop bits), writes each command text, waits until written and closes.")); r >= 0)
+    if (int r = parse(p, args, QStringLiteral("Opens the device (8 data bits, no parity, 2 stop bits), writes each command text, waits until written and closes.")); r >= 0)
         return r;
     QString error;
-    const int baud = BaudOption(p, &error);
+    const int baud = baudOption(p, &error);
     const QString device = p.value(QStringLiteral("port"));
     if (!baud || device.isEmpty() || p.positionalArguments().isEmpty()) {
         err() << "panelctl send: " << (error.isEmpty() ? QStringLiteral("needs --port DEV and at least one TEXT") : error) << Qt::endl;
@@ -91,7 +91,7 @@ int RunSend(const QStringList& args)
     QList<QByteArray> frames;
     for (const QString& text : p.positionalArguments()) {
         QByteArray bytes;
-        if (!CheckWholeText(text, &bytes, &error)) {
+        if (!checkWholeText(text, &bytes, &error)) {
             err() << "panelctl send: " << error << Qt::endl;
             return 2;
         }
@@ -99,17 +99,17 @@ int RunSend(const QStringList& args)
     }
     ConsolePrompts prompts;
     LinkWatch watch;
-    comm::CSerialLink serial(&prompts);
-    if (!serial.OpenDevice(&watch, device, 0, baud, 'N', 8, 2, comm::EV_RXCHAR | comm::EV_RXFLAG, 1024)) {
+    comm::SerialLink serial(&prompts);
+    if (!serial.openDevice(&watch, device, 0, baud, 'N', 8, 2, comm::EV_RXCHAR | comm::EV_RXFLAG, 1024)) {
         err() << "panelctl send: cannot open " << device << " (missing or in use)" << Qt::endl;
         return 1;
     }
     qint64 total = 0;
     for (const QByteArray& f : frames) {
-        serial.WriteBytes(f);
+        serial.writeBytes(f);
         total += f.size();
     }
-    const bool written = serial.WaitUntilWritten(int(total * 11 * 1000 / baud) + 3000);
+    const bool written = serial.waitUntilWritten(int(total * 11 * 1000 / baud) + 3000);
     QCoreApplication::processEvents();
     if (!written || watch.lost || prompts.errors) {
         err() << "panelctl send: the bytes did not all go out" << Qt::endl;
@@ -118,15 +118,15 @@ int RunSend(const QStringList& args)
     return 0;
 }
 
-int RunListen(const QStringList& args)
+int runListen(const QStringList& args)
 {
     QCommandLineParser p;
-    AddPortOptions(p);
+    addPortOptions(p);
     p.addOption({QStringLiteral("seconds"), QStringLiteral("Stop after S seconds (default: until interrupted)."), QStringLiteral("S")});
-    if (int r = Parse(p, args, QStringLiteral("Prints the bytes the device sends, as hex with time stamps.")); r >= 0)
+    if (int r = parse(p, args, QStringLiteral("Prints the bytes the device sends, as hex with time stamps.")); r >= 0)
         return r;
     QString error;
-    const int baud = BaudOption(p, &error);
+    const int baud = baudOption(p, &error);
     const QString device = p.value(QStringLiteral("port"));
     bool secondsOk = true;
     const double seconds = p.isSet(QStringLiteral("seconds")) ? p.value(QStringLiteral("seconds")).toDouble(&secondsOk) : -1;
@@ -136,18 +136,18 @@ int RunListen(const QStringList& args)
     }
     ConsolePrompts prompts;
     LinkWatch watch;
-    comm::CSerialLink serial(&prompts);
-    if (!serial.OpenDevice(&watch, device, 0, baud, 'N', 8, 2, comm::EV_RXCHAR | comm::EV_RXFLAG, 1024)) {
+    comm::SerialLink serial(&prompts);
+    if (!serial.openDevice(&watch, device, 0, baud, 'N', 8, 2, comm::EV_RXCHAR | comm::EV_RXFLAG, 1024)) {
         err() << "panelctl listen: cannot open " << device << " (missing or in use)" << Qt::endl;
         return 1;
     }
-    serial.StartMonitor();
+    serial.startMonitor();
     // Bytes that arrive in one turn of the event loop share a line.
     auto print = [&] {
         if (watch.received.isEmpty())
             return;
         out() << QDateTime::currentDateTime().toString(QStringLiteral("HH:mm:ss.zzz")) << "  "
-              << protocol::BytesToSpacedHex(watch.received) << Qt::endl;
+              << protocol::bytesToSpacedHex(watch.received) << Qt::endl;
         watch.received.clear();
     };
     QTimer flush;
@@ -173,9 +173,9 @@ int RunListen(const QStringList& args)
     return rc;
 }
 
-Register bytesCommand("bytes", "print the bytes of a command text", &RunBytes);
-Register sendCommand("send", "write command texts to a device", &RunSend);
-Register listenCommand("listen", "print what a device sends", &RunListen);
+Register bytesCommand("bytes", "print the bytes of a command text", &runBytes);
+Register sendCommand("send", "write command texts to a device", &runSend);
+Register listenCommand("listen", "print what a device sends", &runListen);
 
 }  // namespace
 }  // namespace cli

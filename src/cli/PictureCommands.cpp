@@ -21,7 +21,7 @@
 namespace cli {
 namespace {
 
-int RunConvert(const QStringList& args)
+int runConvert(const QStringList& args)
 {
     // The same command as panelctl's front door runs without Qt.
     std::vector<QByteArray> bytes;
@@ -31,44 +31,44 @@ int RunConvert(const QStringList& args)
     std::vector<char*> argv;
     for (QByteArray& b : bytes)
         argv.push_back(b.data());
-    return RunPictureConvert(int(argv.size()), argv.data());
+    return runPictureConvert(int(argv.size()), argv.data());
 }
 
 // The receive log, printed as it grows.
 class PrintedLog : public core::LogSink {
 public:
-    void Append(const QString& text) override
+    void append(const QString& text) override
     {
-        EndProgressLine();
+        endProgressLine();
         out() << QString(text).remove(QLatin1Char('\r')) << Qt::flush;
     }
-    int LineCount() override { return 0; }
-    void Clear() override {}
-    QString Text() override { return QString(); }
+    int lineCount() override { return 0; }
+    void clearLog() override {}
+    QString text() override { return QString(); }
 
     // "\r  12 / 24 s": the seconds waited for the module against the estimate.
-    void Progress(int seconds)
+    void progress(int seconds)
     {
-        if (progressShown_ && seconds == shown_)
+        if (m_progressShown && seconds == m_shown)
             return;
         err() << QStringLiteral("\r  %1 / %2 s").arg(seconds).arg(estimate) << Qt::flush;
-        progressShown_ = true;
-        shown_ = seconds;
+        m_progressShown = true;
+        m_shown = seconds;
     }
-    void EndProgressLine()
+    void endProgressLine()
     {
-        if (progressShown_)
+        if (m_progressShown)
             err() << Qt::endl;
-        progressShown_ = false;
+        m_progressShown = false;
     }
     int estimate = 0;
 
 private:
-    bool progressShown_ = false;
-    int shown_ = 0;
+    bool m_progressShown = false;
+    int m_shown = 0;
 };
 
-QString EndText(app::DownloadEnd end, const app::PictureRow& stoppedAt)
+QString endText(app::DownloadEnd end, const app::PictureRow& stoppedAt)
 {
     switch (end) {
     case app::DownloadEnd::Completed: return QString();
@@ -88,11 +88,11 @@ QString EndText(app::DownloadEnd end, const app::PictureRow& stoppedAt)
     return QString();
 }
 
-int RunDownload(const QStringList& args, bool list)
+int runDownload(const QStringList& args, bool list)
 {
     const QString name = list ? QStringLiteral("download-list") : QStringLiteral("download-picture");
     QCommandLineParser p;
-    AddPortOptions(p);
+    addPortOptions(p);
     if (!list)
         p.addOption({QStringLiteral("slot"), QStringLiteral("Slot number in the module's Flash, 0 to 65535 (required)."),
                      QStringLiteral("N")});
@@ -100,10 +100,10 @@ int RunDownload(const QStringList& args, bool list)
                             list ? QStringLiteral("A picture list as the tool saves it.") : QStringLiteral("A 24-bit or 32-bit BMP."));
     const QString usage = list ? QStringLiteral("Downloads every picture of a list into the module's Flash, from the top row down, each under its row's slot, as the tool's \"下载全部\".")
                                : QStringLiteral("Downloads one picture into the module's Flash under a slot, as the tool's \"下载选中\".");
-    if (int r = Parse(p, args, usage); r >= 0)
+    if (int r = parse(p, args, usage); r >= 0)
         return r;
     QString error;
-    const int baud = BaudOption(p, &error);
+    const int baud = baudOption(p, &error);
     const QString device = p.value(QStringLiteral("port"));
     bool slotOk = list;
     const int slot = list ? 0 : p.value(QStringLiteral("slot")).toInt(&slotOk);
@@ -119,70 +119,70 @@ int RunDownload(const QStringList& args, bool list)
     app::PictureRows rows;
     const QString file = p.positionalArguments().first();
     if (list) {
-        const app::LoadedList loaded = app::LoadPictureList(file);
+        const app::LoadedList loaded = app::loadPictureList(file);
         if (!loaded.error.isEmpty()) {
             err() << "panelctl " << name << ": " << file << ": " << QString(loaded.error).replace(QStringLiteral("\r\n"), QStringLiteral(" ")) << Qt::endl;
             return 1;
         }
-        rows.SetRows(loaded.rows);
+        rows.setRows(loaded.rows);
     } else {
-        rows.SetRows({{QString::number(slot), file}});
-        rows.Select(0);
+        rows.setRows({{QString::number(slot), file}});
+        rows.select(0);
     }
 
     ConsolePrompts prompts;
     QObject host;
     core::SystemClock clock(&host);
     comm::PortMap ports;
-    ports.Bind(1, device);
+    ports.bind(1, device);
     comm::LinkController link(prompts, clock, &ports);
     PrintedLog log;
-    link.SetLogs(nullptr, &log);
+    link.setLogs(nullptr, &log);
     comm::ReportHandler reports(link);
-    link.SetByteHandler([&](quint8 b) { reports.OnLinkByte(b); });
-    QObject::connect(&link, &comm::LinkController::ProgressRangeChanged, &host, [&](int max) { log.estimate = max; });
-    QObject::connect(&link, &comm::LinkController::ProgressPositionChanged, &host, [&](int s) {
+    link.setByteHandler([&](quint8 b) { reports.onLinkByte(b); });
+    QObject::connect(&link, &comm::LinkController::progressRangeChanged, &host, [&](int max) { log.estimate = max; });
+    QObject::connect(&link, &comm::LinkController::progressPositionChanged, &host, [&](int s) {
         if (s > 0)
-            log.Progress(s);
+            log.progress(s);
     });
     // The rate given is the rate of the whole download: no question to raise it.
-    link.m_nBaud = baud;
-    link.m_nMaxBaud = baud;
-    link.ReopenPort();
-    if (!link.m_bPortOpen) {
+    link.m_baud = baud;
+    link.m_maxBaud = baud;
+    link.reopenPort();
+    if (!link.m_portOpen) {
         err() << "panelctl " << name << ": cannot open " << device << " (missing or in use)" << Qt::endl;
         return 1;
     }
 
     app::PictureDownloadJob job(link, rows);
     QEventLoop loop;
-    QObject::connect(&job, &app::PictureDownloadJob::Finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
-    if (!(list ? job.OnDownloadAll() : job.OnDownloadSelected()))
+    QObject::connect(&job, &app::PictureDownloadJob::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
+    if (!(list ? job.onDownloadAll() : job.onDownloadSelected()))
         return 1;
     loop.exec();
-    job.WaitForEnd(ULONG_MAX);
+    job.waitForEnd(ULONG_MAX);
     QCoreApplication::processEvents();  // the last log lines
-    log.EndProgressLine();
-    const QString why = EndText(job.LastEnd(), job.StoppedAt());
+    log.endProgressLine();
+    const QString why = endText(job.lastEnd(), job.stoppedAt());
     if (why.isEmpty())
         return 0;
     err() << "panelctl " << name << ": " << why << Qt::endl;
     return 1;
 }
 
-int RunDownloadPicture(const QStringList& args)
+int runDownloadPicture(const QStringList& args)
 {
-    return RunDownload(args, false);
+    return runDownload(args, false);
 }
 
-int RunDownloadList(const QStringList& args)
+int runDownloadList(const QStringList& args)
 {
-    return RunDownload(args, true);
+    return runDownload(args, true);
 }
 
-Register convertCommand("convert", "write the picture data of a BMP file", &RunConvert);
-Register downloadPictureCommand("download-picture", "download a BMP into a slot of the module's Flash", &RunDownloadPicture);
-Register downloadListCommand("download-list", "download every picture of a list file (*.kin)", &RunDownloadList);
+Register convertCommand("convert", "write the picture data of a BMP file", &runConvert);
+Register downloadPictureCommand("download-picture", "download a BMP into a slot of the module's Flash", &runDownloadPicture);
+Register downloadListCommand("download-list", "download every picture of a list file (*.kin)", &runDownloadList);
 
 }  // namespace
 }  // namespace cli

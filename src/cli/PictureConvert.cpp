@@ -23,11 +23,11 @@ namespace {
 using namespace imaging;
 
 #ifdef _WIN32
-int SeekTo(FILE* f, int64_t at) { return _fseeki64(f, at, SEEK_SET); }
-int64_t SizeOf(FILE* f) { return _fseeki64(f, 0, SEEK_END) == 0 ? _ftelli64(f) : -1; }
+int seekTo(FILE* f, int64_t at) { return _fseeki64(f, at, SEEK_SET); }
+int64_t sizeOf(FILE* f) { return _fseeki64(f, 0, SEEK_END) == 0 ? _ftelli64(f) : -1; }
 #else
-int SeekTo(FILE* f, int64_t at) { return fseeko(f, off_t(at), SEEK_SET); }
-int64_t SizeOf(FILE* f) { return fseeko(f, 0, SEEK_END) == 0 ? int64_t(ftello(f)) : -1; }
+int seekTo(FILE* f, int64_t at) { return fseeko(f, off_t(at), SEEK_SET); }
+int64_t sizeOf(FILE* f) { return fseeko(f, 0, SEEK_END) == 0 ? int64_t(ftello(f)) : -1; }
 #endif
 
 const char kUsage[] =
@@ -41,7 +41,7 @@ const char kUsage[] =
     "an output that is no regular file (/dev/stdout, a FIFO) is written as it is.\n"
     "An output that is the input file, by any name, is refused.\n";
 
-int Fail(const char* in, const char* what)
+int fail(const char* in, const char* what)
 {
     std::fprintf(stderr, "panelctl convert: %s: %s\n", in, what);
     return 1;
@@ -49,10 +49,10 @@ int Fail(const char* in, const char* what)
 
 // Converts block by block into small reused buffers: the file is read once,
 // in a few large reads, and little memory is touched.
-bool Convert(FILE* in, const BmpLayout& layout, FILE* out)
+bool convert(FILE* in, const BmpLayout& layout, FILE* out)
 {
     uint8_t header[4];
-    WritePictureHeader(layout, header);
+    writePictureHeader(layout, header);
     if (std::fwrite(header, 1, 4, out) != 4)
         return false;
     if (layout.width == 0 || layout.height == 0)
@@ -64,11 +64,11 @@ bool Convert(FILE* in, const BmpLayout& layout, FILE* out)
     std::vector<uint8_t> converted(size_t(rowsPerBlock * outRow));
     for (int top = 0; top < layout.height; top += rowsPerBlock) {
         const int count = std::min(rowsPerBlock, layout.height - top);
-        const FileSpan span = RowsSpan(layout, top, count);
+        const FileSpan span = rowsSpan(layout, top, count);
         size_t got = 0;
-        if (SeekTo(in, span.offset) == 0)
+        if (seekTo(in, span.offset) == 0)
             got = std::fread(stored.data(), 1, size_t(span.length), in);
-        ConvertRows(layout, top, count, stored.data(), span.offset, int64_t(got), converted.data());
+        convertRows(layout, top, count, stored.data(), span.offset, int64_t(got), converted.data());
         const size_t bytes = size_t(count * outRow);
         if (std::fwrite(converted.data(), 1, bytes, out) != bytes)
             return false;
@@ -78,7 +78,7 @@ bool Convert(FILE* in, const BmpLayout& layout, FILE* out)
 
 // Only a regular file is read: a FIFO or a device could hold the command
 // for ever (the open itself does not wait) and a folder has no bytes.
-FILE* OpenInput(const char* path, std::string* error)
+FILE* openInput(const char* path, std::string* error)
 {
 #ifdef _WIN32
     FILE* f = std::fopen(path, "rb");
@@ -119,14 +119,14 @@ class Output {
 public:
     ~Output()
     {
-        if (file_)
-            std::fclose(file_);
-        RemoveOwnFile();
+        if (m_file)
+            std::fclose(m_file);
+        removeOwnFile();
     }
 
-    bool Prepare(const char* path, FILE* in, std::string* error)
+    bool prepare(const char* path, FILE* in, std::string* error)
     {
-        path_ = path;
+        m_path = path;
 #ifndef _WIN32
         struct stat input, st;
         if (::fstat(fileno(in), &input) == 0 && ::stat(path, &st) == 0) {
@@ -134,114 +134,114 @@ public:
                 *error = "is the input file; the picture data would overwrite the picture (give another output)";
                 return false;
             }
-            direct_ = !S_ISREG(st.st_mode);
-            if (!direct_) {
+            m_direct = !S_ISREG(st.st_mode);
+            if (!m_direct) {
                 // Written through a symbolic link, as opening the name would.
                 char* real = ::realpath(path, nullptr);
                 if (real) {
-                    path_ = real;
+                    m_path = real;
                     std::free(real);
                 }
-                if (::access(path_.c_str(), W_OK) != 0) {
+                if (::access(m_path.c_str(), W_OK) != 0) {
                     *error = std::strerror(errno);
                     return false;
                 }
-                mode_ = st.st_mode & 07777;
+                m_mode = st.st_mode & 07777;
             }
         }
 #else
         (void)in;
         (void)error;
-        direct_ = true;
+        m_direct = true;
 #endif
         return true;
     }
 
-    bool Open(std::string* error)
+    bool open(std::string* error)
     {
 #ifdef _WIN32
-        file_ = std::fopen(path_.c_str(), "wb");
-        if (!file_)
+        m_file = std::fopen(m_path.c_str(), "wb");
+        if (!m_file)
             *error = std::strerror(errno);
 #else
-        if (direct_) {
+        if (m_direct) {
             // Neither created nor truncated: it is there already and no file.
-            const int fd = ::open(path_.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
-            if (fd < 0 || !(file_ = ::fdopen(fd, "wb"))) {
+            const int fd = ::open(m_path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+            if (fd < 0 || !(m_file = ::fdopen(fd, "wb"))) {
                 *error = std::strerror(errno);
                 if (fd >= 0)
                     ::close(fd);
             }
-            return file_ != nullptr;
+            return m_file != nullptr;
         }
-        const size_t slash = path_.rfind('/');
-        const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path_.substr(0, slash);
-        const std::string name = slash == std::string::npos ? path_ : path_.substr(slash + 1);
+        const size_t slash = m_path.rfind('/');
+        const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : m_path.substr(0, slash);
+        const std::string name = slash == std::string::npos ? m_path : m_path.substr(slash + 1);
         std::string temp = folder + "/." + name + ".XXXXXX";
         const int fd = ::mkostemp(&temp[0], O_CLOEXEC);
         if (fd < 0) {
             *error = std::strerror(errno);
             return false;
         }
-        own_ = temp;
-        if (mode_ < 0) {
+        m_own = temp;
+        if (m_mode < 0) {
             const mode_t mask = ::umask(0);
             ::umask(mask);
-            mode_ = int(0666 & ~mask);
+            m_mode = int(0666 & ~mask);
         }
-        ::fchmod(fd, mode_t(mode_));  // the mode a plain open would give, or the old file's
-        file_ = ::fdopen(fd, "wb");
-        if (!file_) {
+        ::fchmod(fd, mode_t(m_mode));  // the mode a plain open would give, or the old file's
+        m_file = ::fdopen(fd, "wb");
+        if (!m_file) {
             *error = std::strerror(errno);
             ::close(fd);
         }
 #endif
-        return file_ != nullptr;
+        return m_file != nullptr;
     }
 
-    FILE* file() const { return file_; }
+    FILE* file() const { return m_file; }
 
     // Closes the output and puts it in place; false with the reason when
     // writing, closing or renaming failed (errno after the writing given).
-    bool Finish(bool written, int writeErrno, std::string* error)
+    bool finish(bool written, int writeErrno, std::string* error)
     {
-        const bool closed = std::fclose(file_) == 0;
+        const bool closed = std::fclose(m_file) == 0;
         const int closeErrno = errno;
-        file_ = nullptr;
+        m_file = nullptr;
         if (!written || !closed) {
             *error = std::strerror(written ? closeErrno : writeErrno);
             return false;
         }
 #ifndef _WIN32
-        if (!own_.empty()) {
-            if (::rename(own_.c_str(), path_.c_str()) != 0) {
+        if (!m_own.empty()) {
+            if (::rename(m_own.c_str(), m_path.c_str()) != 0) {
                 *error = std::strerror(errno);
                 return false;
             }
-            own_.clear();
+            m_own.clear();
         }
 #endif
         return true;
     }
 
 private:
-    void RemoveOwnFile()
+    void removeOwnFile()
     {
-        if (!own_.empty())
-            std::remove(own_.c_str());
-        own_.clear();
+        if (!m_own.empty())
+            std::remove(m_own.c_str());
+        m_own.clear();
     }
 
-    std::string path_;
-    std::string own_;  // the file of our own, until it is renamed into place
-    bool direct_ = false;
-    int mode_ = -1;
-    FILE* file_ = nullptr;
+    std::string m_path;
+    std::string m_own;  // the file of our own, until it is renamed into place
+    bool m_direct = false;
+    int m_mode = -1;
+    FILE* m_file = nullptr;
 };
 
 }  // namespace
 
-int RunPictureConvert(int argc, char** argv)
+int runPictureConvert(int argc, char** argv)
 {
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--help") || !std::strcmp(argv[i], "-h")) {
@@ -256,20 +256,20 @@ int RunPictureConvert(int argc, char** argv)
     const char* inPath = argv[1];
     const char* outPath = argv[2];
     std::string error;
-    FILE* in = OpenInput(inPath, &error);
+    FILE* in = openInput(inPath, &error);
     if (!in)
-        return Fail(inPath, error.c_str());
+        return fail(inPath, error.c_str());
     Output out;
-    if (!out.Prepare(outPath, in, &error)) {
+    if (!out.prepare(outPath, in, &error)) {
         std::fclose(in);
-        return Fail(outPath, error.c_str());
+        return fail(outPath, error.c_str());
     }
 
     uint8_t fields[kBmpFieldsEnd];
     const size_t n = std::fread(fields, 1, sizeof fields, in);
-    const BmpHeader header = ParseBmpHeader(fields, n);
-    const BmpLayout layout = LayoutOf(header);
-    const int64_t size = SizeOf(in);
+    const BmpHeader header = parseBmpHeader(fields, n);
+    const BmpLayout layout = layoutOf(header);
+    const int64_t size = sizeOf(in);
     char why[200] = "";
     switch (layout.status) {
     case BmpStatus::Ok: break;
@@ -288,7 +288,7 @@ int RunPictureConvert(int argc, char** argv)
     }
     // The tool sends black for what a short file lacks; a script asking for
     // the data of a file wants to hear that the file is broken instead.
-    const int64_t missing = layout.ok() && size >= 0 ? MissingPixels(layout, size) : 0;
+    const int64_t missing = layout.ok() && size >= 0 ? missingPixels(layout, size) : 0;
     if (layout.ok() && size < 0)
         std::snprintf(why, sizeof why, "cannot read: %s", std::strerror(errno));
     else if (missing > 0)
@@ -296,18 +296,18 @@ int RunPictureConvert(int argc, char** argv)
                       static_cast<long long>(missing), static_cast<long long>(int64_t(layout.width) * layout.height));
     if (why[0]) {
         std::fclose(in);
-        return Fail(inPath, why);
+        return fail(inPath, why);
     }
 
-    if (!out.Open(&error)) {
+    if (!out.open(&error)) {
         std::fclose(in);
-        return Fail(outPath, error.c_str());
+        return fail(outPath, error.c_str());
     }
-    const bool written = Convert(in, layout, out.file());
+    const bool written = convert(in, layout, out.file());
     const int e = errno;
     std::fclose(in);
-    if (!out.Finish(written, e, &error))
-        return Fail(outPath, error.c_str());
+    if (!out.finish(written, e, &error))
+        return fail(outPath, error.c_str());
     return 0;
 }
 

@@ -8,6 +8,6 @@ namespace cli {
 // argv[0] is the command's name ("convert"). Returns the exit code: 0 done,
 // 1 unreadable, unsupported or malformed input (or no regular file),
 // unwritable output or an output that is the input, 2 bad arguments.
-int RunPictureConvert(int argc, char** argv);
+int runPictureConvert(int argc, char** argv);
 
 }  // namespace cli

@@ -13,7 +13,7 @@
 namespace cli {
 
 namespace {
-QList<Subcommand>& Table()
+QList<Subcommand>& table()
 {
     static QList<Subcommand> table;
     return table;
@@ -22,12 +22,12 @@ QList<Subcommand>& Table()
 
 Register::Register(const char* name, const char* summary, RunFn run, bool gui)
 {
-    Table().append({name, summary, run, gui});
+    table().append({name, summary, run, gui});
 }
 
-const QList<Subcommand>& Subcommands()
+const QList<Subcommand>& subcommands()
 {
-    return Table();
+    return table();
 }
 
 QTextStream& out()
@@ -42,7 +42,7 @@ QTextStream& err()
     return s;
 }
 
-int Parse(QCommandLineParser& parser, const QStringList& args, const QString& usage)
+int parse(QCommandLineParser& parser, const QStringList& args, const QString& usage)
 {
     parser.setApplicationDescription(usage);
     parser.addHelpOption();
@@ -58,34 +58,34 @@ int Parse(QCommandLineParser& parser, const QStringList& args, const QString& us
     return -1;
 }
 
-void AddPortOptions(QCommandLineParser& parser, bool portRequired)
+void addPortOptions(QCommandLineParser& parser, bool portRequired)
 {
     parser.addOption({QStringLiteral("port"),
                       portRequired ? QStringLiteral("Serial device to open (required), e.g. /dev/ttyUSB0 or panelsim's link.")
                                    : QStringLiteral("Serial device to open."),
                       QStringLiteral("DEV")});
-    parser.addOption({QStringLiteral("baud"), QStringLiteral("Line rate: %1 (default %2).").arg(protocol::LineRateChoices()).arg(protocol::kHighestLineRate),
+    parser.addOption({QStringLiteral("baud"), QStringLiteral("Line rate: %1 (default %2).").arg(protocol::lineRateChoices()).arg(protocol::kHighestLineRate),
                       QStringLiteral("N"), QString::number(protocol::kHighestLineRate)});
 }
 
-int BaudOption(const QCommandLineParser& parser, QString* error)
+int baudOption(const QCommandLineParser& parser, QString* error)
 {
     bool ok = false;
     const int baud = parser.value(QStringLiteral("baud")).toInt(&ok);
-    if (ok && protocol::LineRateIndex(baud) >= 0)
+    if (ok && protocol::lineRateIndex(baud) >= 0)
         return baud;
-    *error = QStringLiteral("--baud %1: expected %2").arg(parser.value(QStringLiteral("baud")), protocol::LineRateChoices());
+    *error = QStringLiteral("--baud %1: expected %2").arg(parser.value(QStringLiteral("baud")), protocol::lineRateChoices());
     return 0;
 }
 
-void ConsolePrompts::Message(core::BoxKind kind, QObject*, const QString& text)
+void ConsolePrompts::message(core::BoxKind kind, QObject*, const QString& text)
 {
     if (kind == core::BoxKind::Error)
         ++errors;
     err() << "panelctl: " << QString(text).replace(QLatin1Char('\n'), QLatin1Char(' ')).trimmed() << Qt::endl;
 }
 
-core::Answer ConsolePrompts::Question(core::QuestionKind, QObject*, const QString& text)
+core::Answer ConsolePrompts::question(core::QuestionKind, QObject*, const QString& text)
 {
     err() << "panelctl: " << text.simplified() << " -> no" << Qt::endl;
     return core::Answer::No;
@@ -93,10 +93,10 @@ core::Answer ConsolePrompts::Question(core::QuestionKind, QObject*, const QStrin
 
 }  // namespace cli
 
-static void Usage()
+static void usage()
 {
     cli::out() << "Usage: panelctl COMMAND [options]\n\nCommands:\n";
-    for (const cli::Subcommand& s : cli::Subcommands())
+    for (const cli::Subcommand& s : cli::subcommands())
         cli::out() << QStringLiteral("  %1%2\n").arg(QLatin1String(s.name), -18).arg(QLatin1String(s.summary));
     cli::out() << "\n'panelctl COMMAND --help' describes a command; 'panelctl --version' prints the version.\n";
     cli::out().flush();
@@ -105,7 +105,7 @@ static void Usage()
 int main(int argc, char** argv)
 {
     bool gui = false;
-    for (const cli::Subcommand& s : cli::Subcommands())
+    for (const cli::Subcommand& s : cli::subcommands())
         gui = gui || (argc > 1 && QLatin1String(argv[1]) == QLatin1String(s.name) && s.gui);
     // Such a command never shows a window: it needs no display unless the
     // user names a platform.
@@ -115,7 +115,7 @@ int main(int argc, char** argv)
     QCoreApplication::setApplicationName(QStringLiteral("panelctl"));
     QStringList args = QCoreApplication::arguments();
     if (args.size() < 2 || args[1] == QLatin1String("--help") || args[1] == QLatin1String("-h")) {
-        Usage();
+        usage();
         return args.size() < 2 ? 2 : 0;
     }
     if (args.size() == 2 && args[1] == QLatin1String("--version")) {
@@ -123,7 +123,7 @@ int main(int argc, char** argv)
         return 0;
     }
     const QString name = args[1];
-    for (const cli::Subcommand& s : cli::Subcommands()) {
+    for (const cli::Subcommand& s : cli::subcommands()) {
         if (name == QLatin1String(s.name)) {
             args.removeAt(1);
             args[0] = QStringLiteral("panelctl ") + name;

@@ -12,304 +12,304 @@
 namespace comm {
 
 LinkController::LinkController(core::Prompts& prompts, core::Clock& clock, const PortMap* ports, QObject* parent)
-    : QObject(parent), m_link(&prompts, ports), activePrompts_(&prompts), clock_(clock), ports_(ports)
+    : QObject(parent), m_link(&prompts, ports), m_activePrompts(&prompts), m_clock(clock), m_ports(ports)
 {
 }
 
 LinkController::~LinkController()
 {
-    StopSecondsTimer();
+    stopSecondsTimer();
 }
 
-void LinkController::SetLogs(core::LogSink* commandLog, core::LogSink* receiveLog)
+void LinkController::setLogs(core::LogSink* commandLog, core::LogSink* receiveLog)
 {
-    commandLog_ = commandLog;
-    receiveLog_ = receiveLog;
+    m_commandLog = commandLog;
+    m_receiveLog = receiveLog;
 }
 
-QString LinkController::ClosedStatusText()
+QString LinkController::closedStatusText()
 {
     return QStringLiteral("当前状态：串口关闭！");
 }
 
-QString LinkController::OpenStatusText(int port, int baud)
+QString LinkController::openStatusText(int port, int baud)
 {
     return QStringLiteral("当前状态：COM%1打开,波特率：%2,无校验位，8数据位，2停止位").arg(port).arg(baud);
 }
 
-QString LinkController::StatusText() const
+QString LinkController::statusText() const
 {
-    return m_bPortOpen ? OpenStatusText(m_nPort, m_nBaud) : ClosedStatusText();
+    return m_portOpen ? openStatusText(m_port, m_baud) : closedStatusText();
 }
 
-QString LinkController::PortButtonCaption() const
+QString LinkController::portButtonCaption() const
 {
-    return m_bPortOpen ? QStringLiteral("关闭串口") : QStringLiteral("打开串口");
+    return m_portOpen ? QStringLiteral("关闭串口") : QStringLiteral("打开串口");
 }
 
-QString LinkController::DeviceDescription() const
+QString LinkController::deviceDescription() const
 {
-    const int port = m_nPort;
-    return QStringLiteral("COM%1 = %2").arg(port).arg(ports_ ? ports_->DeviceFor(port) : PortMap::DefaultDevice(port));
+    const int port = m_port;
+    return QStringLiteral("COM%1 = %2").arg(port).arg(m_ports ? m_ports->deviceFor(port) : PortMap::defaultDevice(port));
 }
 
-void LinkController::SetPortOpen(bool open)
+void LinkController::setPortOpen(bool open)
 {
-    m_bPortOpen = open ? 1 : 0;
-    emit PortStateChanged();
+    m_portOpen = open ? 1 : 0;
+    emit portStateChanged();
 }
 
-void LinkController::ClosePort()
+void LinkController::closePort()
 {
-    SetPortOpen(false);
-    m_link.SignalClose();
+    setPortOpen(false);
+    m_link.signalClose();
 }
 
-QString LinkController::StampNow()
+QString LinkController::stampNow()
 {
-    const QDateTime now = clock_.Now();
-    QMutexLocker lock(&textMutex_);
+    const QDateTime now = m_clock.now();
+    QMutexLocker lock(&m_textMutex);
     m_timeStamp = now;
-    return core::TimeStampText(now);
+    return core::timeStampText(now);
 }
 
-void LinkController::AppendToLog(Log log, const QString& text)
+void LinkController::appendToLog(Log log, const QString& text)
 {
-    core::LogSink* sink = log == Log::Command ? commandLog_ : receiveLog_;
+    core::LogSink* sink = log == Log::Command ? m_commandLog : m_receiveLog;
     if (!sink || text.isEmpty())
         return;
     if (thread() == QThread::currentThread())
-        sink->Append(text);
+        sink->append(text);
     else
-        QMetaObject::invokeMethod(this, [sink, text] { sink->Append(text); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, [sink, text] { sink->append(text); }, Qt::QueuedConnection);
 }
 
-bool LinkController::SendBuilt(const protocol::Built& built)
+bool LinkController::sendBuilt(const protocol::Built& built)
 {
     if (!built.ok()) {
-        Prompts().Message(core::BoxKind::Warning, nullptr, built.error);
+        prompts().message(core::BoxKind::Warning, nullptr, built.error);
         return false;
     }
-    SendCommandText(built.text);
+    sendCommandText(built.text);
     return true;
 }
 
-void LinkController::SendCommandText(const QString& text)
+void LinkController::sendCommandText(const QString& text)
 {
-    const protocol::Conversion c = protocol::ConvertCommandText(text);
+    const protocol::Conversion c = protocol::convertCommandText(text);
     if (c.tooLong) {
         // Refused whole: half a command would leave the module mid-frame.
-        Prompts().Message(core::BoxKind::Warning, nullptr, protocol::TooLongMessage());
+        prompts().message(core::BoxKind::Warning, nullptr, protocol::tooLongMessage());
         return;
     }
-    if (m_bShowCommands)
-        AppendToLog(Log::Command, QStringLiteral("\r\n") + StampNow() + QStringLiteral("指令：") + text);
-    m_link.WriteBytes(c.bytes);
+    if (m_showCommands)
+        appendToLog(Log::Command, QStringLiteral("\r\n") + stampNow() + QStringLiteral("指令：") + text);
+    m_link.writeBytes(c.bytes);
 }
 
-bool LinkController::OpenWithCurrentSettings()
+bool LinkController::openWithCurrentSettings()
 {
-    emit DeviceChanged(DeviceDescription());
-    return m_link.OpenPort(this, m_nPort, m_nBaud, 'N', 8, 2, EV_RXCHAR | EV_RXFLAG, m_nWriteBufferSize) != 0;
+    emit deviceChanged(deviceDescription());
+    return m_link.openPort(this, m_port, m_baud, 'N', 8, 2, EV_RXCHAR | EV_RXFLAG, m_writeBufferSize) != 0;
 }
 
-void LinkController::ReopenPort()
+void LinkController::reopenPort()
 {
-    if (OpenWithCurrentSettings()) {
-        m_link.StartMonitor();
-        SetPortOpen(true);
+    if (openWithCurrentSettings()) {
+        m_link.startMonitor();
+        setPortOpen(true);
         return;
     }
-    SetPortOpen(false);
-    if (!m_link.IsShutDown())
-        Prompts().Message(core::BoxKind::Warning, nullptr, QStringLiteral("没有发现串口或串口被占用"));
+    setPortOpen(false);
+    if (!m_link.isShutDown())
+        prompts().message(core::BoxKind::Warning, nullptr, QStringLiteral("没有发现串口或串口被占用"));
 }
 
-void LinkController::RecoverFromTimeout()
+void LinkController::recoverFromTimeout()
 {
-    Recover(QStringLiteral("          下载超时！！！请重启串口模组！！！\r\n"), false);
+    recover(QStringLiteral("          下载超时！！！请重启串口模组！！！\r\n"), false);
 }
 
-void LinkController::RecoverFromCutShort()
+void LinkController::recoverFromCutShort()
 {
-    Recover(QStringLiteral("          下载被截断！！！请重启串口模组！！！\r\n"), true);
-    if (m_bPortOpen)
-        SendCommandText(protocol::cmd::Acknowledge().text);
+    recover(QStringLiteral("          下载被截断！！！请重启串口模组！！！\r\n"), true);
+    if (m_portOpen)
+        sendCommandText(protocol::cmd::acknowledge().text);
 }
 
-void LinkController::RecoverFromCancel()
+void LinkController::recoverFromCancel()
 {
-    Recover(QStringLiteral("          下载已取消！\r\n"), true);
+    recover(QStringLiteral("          下载已取消！\r\n"), true);
 }
 
-void LinkController::SetDownloadRunning(bool running)
+void LinkController::setDownloadRunning(bool running)
 {
     if (running)
-        stopRequest_ = DownloadStop::None;
-    m_bDownloadRunning = running;
-    emit DownloadRunningChanged(running);
+        m_stopRequest = DownloadStop::None;
+    m_downloadRunning = running;
+    emit downloadRunningChanged(running);
 }
 
-void LinkController::CancelDownload()
+void LinkController::cancelDownload()
 {
-    if (!m_bDownloadRunning)
+    if (!m_downloadRunning)
         return;
-    stopRequest_ = DownloadStop::Cancel;
-    SetPortOpen(false);
-    m_link.Abandon();  // a long write stops now, not when it has gone out
-    clock_.Wake();
+    m_stopRequest = DownloadStop::Cancel;
+    setPortOpen(false);
+    m_link.abandon();  // a long write stops now, not when it has gone out
+    m_clock.wake();
 }
 
-void LinkController::StopForExit()
+void LinkController::stopForExit()
 {
     static core::NoDialogPrompts nobody;
-    activePrompts_ = &nobody;
-    stopRequest_ = DownloadStop::Exit;
-    SetPortOpen(false);
-    m_link.ShutDown();
-    clock_.Wake();
+    m_activePrompts = &nobody;
+    m_stopRequest = DownloadStop::Exit;
+    setPortOpen(false);
+    m_link.shutDown();
+    m_clock.wake();
 }
 
-void LinkController::Recover(const QString& logText, bool dropQueued)
+void LinkController::recover(const QString& logText, bool dropQueued)
 {
-    AppendToLog(Log::Receive, logText);
+    appendToLog(Log::Receive, logText);
     if (dropQueued)
-        m_link.Abandon();
+        m_link.abandon();
     else
-        m_link.SignalClose();
-    ReopenPort();
-    SetProgressPosition(0);
-    SetProgressText(QString());
+        m_link.signalClose();
+    reopenPort();
+    setProgressPosition(0);
+    setProgressText(QString());
 }
 
-bool LinkController::CheckIdle(QObject* owner)
+bool LinkController::checkIdle(QObject* owner)
 {
-    if (m_bLinkIdle && !m_bDownloadRunning)
+    if (m_linkIdle && !m_downloadRunning)
         return true;
-    Prompts().Message(core::BoxKind::Plain, owner, QStringLiteral("串口忙！"));
+    prompts().message(core::BoxKind::Plain, owner, QStringLiteral("串口忙！"));
     return false;
 }
 
-bool LinkController::CheckPortOpen()
+bool LinkController::checkPortOpen()
 {
-    if (m_bPortOpen)
+    if (m_portOpen)
         return true;
-    Prompts().Message(core::BoxKind::Warning, nullptr, QStringLiteral("串口没有打开，请打开串口！"));
+    prompts().message(core::BoxKind::Warning, nullptr, QStringLiteral("串口没有打开，请打开串口！"));
     return false;
 }
 
-bool LinkController::CheckPaletteSet()
+bool LinkController::checkPaletteSet()
 {
-    if (m_bPaletteSet)
+    if (m_paletteSet)
         return true;
-    Prompts().Message(core::BoxKind::Warning, nullptr, QStringLiteral("请先设置调色板！"));
+    prompts().message(core::BoxKind::Warning, nullptr, QStringLiteral("请先设置调色板！"));
     return false;
 }
 
-void LinkController::OnOpenClosePort()
+void LinkController::onOpenClosePort()
 {
-    if (m_nModel == protocol::ModelNone) {
-        Prompts().Message(core::BoxKind::Plain, boxOwner_, QStringLiteral("请先选择模组型号！"));
+    if (m_model == protocol::ModelNone) {
+        prompts().message(core::BoxKind::Plain, m_boxOwner, QStringLiteral("请先选择模组型号！"));
         return;
     }
-    if (!CheckIdle(boxOwner_))
+    if (!checkIdle(m_boxOwner))
         return;
-    if (m_bPortOpen) {
-        ClosePort();
+    if (m_portOpen) {
+        closePort();
         return;
     }
-    ReopenPort();
+    reopenPort();
 }
 
-void LinkController::OnPortChanged(int index)
+void LinkController::onPortChanged(int index)
 {
-    if (m_bPortOpen) {
-        emit PortSelectionChanged(m_nPort - 1);
-        Prompts().Message(core::BoxKind::Warning, nullptr, QStringLiteral("请先关闭串口！"));
+    if (m_portOpen) {
+        emit portSelectionChanged(m_port - 1);
+        prompts().message(core::BoxKind::Warning, nullptr, QStringLiteral("请先关闭串口！"));
         return;
     }
     if (index >= 0 && index < kLastCom) {
-        m_nPort = index + 1;
-        emit DeviceChanged(DeviceDescription());
+        m_port = index + 1;
+        emit deviceChanged(deviceDescription());
     }
 }
 
-void LinkController::OnBaudChanged(int index)
+void LinkController::onBaudChanged(int index)
 {
-    if (!m_bPortOpen) {
+    if (!m_portOpen) {
         // The list goes back to the rate in use: the next opening uses that
         // rate, and the list must not show another one.
-        emit BaudSelectionChanged(protocol::LineRateIndex(m_nBaud));
-        Prompts().Message(core::BoxKind::Warning, nullptr, QStringLiteral("串口没有打开，请打开串口！"));
+        emit baudSelectionChanged(protocol::lineRateIndex(m_baud));
+        prompts().message(core::BoxKind::Warning, nullptr, QStringLiteral("串口没有打开，请打开串口！"));
         return;
     }
     if (index < 0 || index > 4)
         return;
-    m_nBaud = protocol::kLineRates[index];
+    m_baud = protocol::kLineRates[index];
     // Queued while the port still runs at the old rate, so the module hears
     // it at the old rate; the link writes it before it closes the port.
-    SendCommandText(protocol::cmd::BaudRate(index + 3).text);
-    m_link.SignalClose();
-    ReopenPort();
+    sendCommandText(protocol::cmd::baudRate(index + 3).text);
+    m_link.signalClose();
+    reopenPort();
 }
 
-void LinkController::OnModelChanged(int index)
+void LinkController::onModelChanged(int index)
 {
     if (index == 0) {
-        m_nModel = protocol::ModelNone;
+        m_model = protocol::ModelNone;
         return;
     }
-    if (const protocol::ModelInfo* m = protocol::ModelForCode(index)) {
-        m_nModel = m->code;
-        m_nMaxBaud = m->maxBaud;
-        m_nScreenWidth = m->width;
-        m_nScreenHeight = m->height;
+    if (const protocol::ModelInfo* m = protocol::modelForCode(index)) {
+        m_model = m->code;
+        m_maxBaud = m->maxBaud;
+        m_screenWidth = m->width;
+        m_screenHeight = m->height;
     }
 }
 
-void LinkController::StartSecondsTimer()
+void LinkController::startSecondsTimer()
 {
-    StopSecondsTimer();  // one timer 1 at a time, as a restarted timer replaces the old one
-    secondsTimer_ = clock_.StartTimer(nullptr, 1000, true, [this] {
-        ++m_nSeconds;
-        clock_.Wake();
+    stopSecondsTimer();  // one timer 1 at a time, as a restarted timer replaces the old one
+    m_secondsTimer = m_clock.startTimer(nullptr, 1000, true, [this] {
+        ++m_seconds;
+        m_clock.wake();
     });
 }
 
-void LinkController::StopSecondsTimer()
+void LinkController::stopSecondsTimer()
 {
-    const int id = secondsTimer_.exchange(0);
+    const int id = m_secondsTimer.exchange(0);
     if (id)
-        clock_.StopTimer(id);
+        m_clock.stopTimer(id);
 }
 
-void LinkController::SetProgressRange(int max)
+void LinkController::setProgressRange(int max)
 {
-    emit ProgressRangeChanged(max);
+    emit progressRangeChanged(max);
 }
 
-void LinkController::SetProgressPosition(int pos)
+void LinkController::setProgressPosition(int pos)
 {
-    emit ProgressPositionChanged(pos);
+    emit progressPositionChanged(pos);
 }
 
-void LinkController::SetProgressText(const QString& text)
+void LinkController::setProgressText(const QString& text)
 {
-    emit ProgressTextChanged(text);
+    emit progressTextChanged(text);
 }
 
-void LinkController::OnLinkByte(quint8 byte, int)
+void LinkController::onLinkByte(quint8 byte, int)
 {
-    if (byteHandler_)
-        byteHandler_(byte);
+    if (m_byteHandler)
+        m_byteHandler(byte);
 }
 
-void LinkController::OnLinkLost(int)
+void LinkController::onLinkLost(int)
 {
-    if (m_link.IsOpen())
+    if (m_link.isOpen())
         return;  // an older opening's notice: the port has been opened again since
-    SetPortOpen(false);
-    clock_.Wake();  // a download waiting for the module ends now
+    setPortOpen(false);
+    m_clock.wake();  // a download waiting for the module ends now
 }
 
 }  // namespace comm

@@ -39,7 +39,7 @@ enum class DownloadStop {
     Exit,    // the window closes: end at once and quietly, the port closed for good
 };
 
-class LinkController : public QObject, public ILinkOwner {
+class LinkController : public QObject, public LinkOwner {
     Q_OBJECT
 public:
     LinkController(core::Prompts& prompts, core::Clock& clock, const PortMap* ports = nullptr,
@@ -47,147 +47,147 @@ public:
     ~LinkController() override;
 
     // Link state; shared with workers, so every member is atomic.
-    std::atomic<int> m_bPortOpen{0};
-    std::atomic<int> m_bLinkIdle{1};
-    std::atomic<int> m_bPaletteSet{0};
-    std::atomic<int> m_bHandshakePending{0};
-    std::atomic<int> m_nPort{1};
-    std::atomic<int> m_nBaud{115200};
-    std::atomic<int> m_nWriteBufferSize{1024};
-    std::atomic<int> m_nSeconds{0};
-    std::atomic<int> m_nModel{protocol::ModelNone};
-    std::atomic<int> m_nMaxBaud{115200};
-    std::atomic<int> m_nScreenWidth{0};
-    std::atomic<int> m_nScreenHeight{0};
+    std::atomic<int> m_portOpen{0};
+    std::atomic<int> m_linkIdle{1};
+    std::atomic<int> m_paletteSet{0};
+    std::atomic<int> m_handshakePending{0};
+    std::atomic<int> m_port{1};
+    std::atomic<int> m_baud{115200};
+    std::atomic<int> m_writeBufferSize{1024};
+    std::atomic<int> m_seconds{0};
+    std::atomic<int> m_model{protocol::ModelNone};
+    std::atomic<int> m_maxBaud{115200};
+    std::atomic<int> m_screenWidth{0};
+    std::atomic<int> m_screenHeight{0};
     // A download runs (from its start to its end, however it ends). The
-    // module's report frees m_bLinkIdle between two pictures or libraries;
+    // module's report frees m_linkIdle between two pictures or libraries;
     // this keeps every other command out until the whole download is over.
-    std::atomic<bool> m_bDownloadRunning{false};
+    std::atomic<bool> m_downloadRunning{false};
     // Check box "显示指令": echo every command into the command log.
-    std::atomic<bool> m_bShowCommands{false};
+    std::atomic<bool> m_showCommands{false};
     // How far the link's writes had gone out when the last completion report
-    // was read (CSerialLink::WrittenAtReceipt): set before it frees the link.
-    std::atomic<qint64> m_nWrittenAtReport{0};
+    // was read (SerialLink::writtenAtReceipt): set before it frees the link.
+    std::atomic<qint64> m_writtenAtReport{0};
 
-    CSerialLink m_link;
+    SerialLink m_link;
 
     // The logs and the owner of plain boxes (the main window).
-    void SetLogs(core::LogSink* commandLog, core::LogSink* receiveLog);
+    void setLogs(core::LogSink* commandLog, core::LogSink* receiveLog);
     // The logs themselves, for code on the window's thread only.
-    core::LogSink* CommandLogSink() const { return commandLog_; }
-    core::LogSink* ReceiveLogSink() const { return receiveLog_; }
-    void SetBoxOwner(QObject* owner) { boxOwner_ = owner; }
-    QObject* BoxOwner() const { return boxOwner_; }
+    core::LogSink* commandLogSink() const { return m_commandLog; }
+    core::LogSink* receiveLogSink() const { return m_receiveLog; }
+    void setBoxOwner(QObject* owner) { m_boxOwner = owner; }
+    QObject* boxOwner() const { return m_boxOwner; }
     // Who handles received bytes (the report handling).
-    void SetByteHandler(std::function<void(quint8)> handler) { byteHandler_ = std::move(handler); }
+    void setByteHandler(std::function<void(quint8)> handler) { m_byteHandler = std::move(handler); }
 
     // The boxes; once the window is closing (StopForExit), boxes go nowhere.
-    core::Prompts& Prompts() { return *activePrompts_.load(); }
-    core::Clock& Clock() { return clock_; }
+    core::Prompts& prompts() { return *m_activePrompts.load(); }
+    core::Clock& clock() { return m_clock; }
 
     // Echo (when "显示指令" is ticked), convert and write. From any thread.
-    void SendCommandText(const QString& text);
+    void sendCommandText(const QString& text);
     // A builder's command; a value that did not fit its field is a warning
     // box instead and nothing is sent (it would shift every later byte).
-    bool SendBuilt(const protocol::Built& built);
+    bool sendBuilt(const protocol::Built& built);
     // Opens the port again with the current port, rate and write-buffer size.
-    void ReopenPort();
+    void reopenPort();
     // Closes the port; what was written before still goes out first.
-    void ClosePort();
+    void closePort();
     // A download's module stopped answering: log it, close and reopen the
     // port, reset the progress display. The caller has set the link idle.
-    void RecoverFromTimeout();
+    void recoverFromTimeout();
     // The user cancelled a download: log it, reopen the port, reset the
     // progress display.
-    void RecoverFromCancel();
+    void recoverFromCancel();
     // The module reported a download stored while part of its data still
     // waited to go out: log it, drop the rest (the module would read it as
     // commands), reopen the port, reset the progress display, and send the
     // report's acknowledgement again (it was queued behind the data).
-    void RecoverFromCutShort();
+    void recoverFromCutShort();
     // Adds text to a log, from any thread (it lands on the window's thread).
-    void AppendToLog(Log log, const QString& text);
+    void appendToLog(Log log, const QString& text);
     // Stores the current time as the latest stamp and returns "  HH:MM:SS  ".
-    QString StampNow();
+    QString stampNow();
 
     // Handlers of the port button and the three lists.
-    void OnOpenClosePort();
-    void OnPortChanged(int index);
-    void OnBaudChanged(int index);
-    void OnModelChanged(int index);
+    void onOpenClosePort();
+    void onPortChanged(int index);
+    void onBaudChanged(int index);
+    void onModelChanged(int index);
 
     // A download starts or ends (BeginDownload, EndDownload): sets
-    // m_bDownloadRunning and tells the window (DownloadRunningChanged). A
+    // m_downloadRunning and tells the window (DownloadRunningChanged). A
     // start clears the last stop request.
-    void SetDownloadRunning(bool running);
+    void setDownloadRunning(bool running);
     // The cancel button: the running download stops at once (the rest of its
     // data dropped, the port closed) and ends as a failed one.
-    void CancelDownload();
+    void cancelDownload();
     // The window closes: the running download stops at once without a box,
     // and the port closes and opens no more.
-    void StopForExit();
-    DownloadStop StopRequested() const { return stopRequest_.load(); }
+    void stopForExit();
+    DownloadStop stopRequested() const { return m_stopRequest.load(); }
 
-    // Timer 1: adds 1 to m_nSeconds every second while a download waits.
-    void StartSecondsTimer();
-    void StopSecondsTimer();
+    // Timer 1: adds 1 to m_seconds every second while a download waits.
+    void startSecondsTimer();
+    void stopSecondsTimer();
 
     // The checks that open every command handler; each shows its message
     // and answers false when it fails.
-    bool CheckIdle(QObject* owner);     // "串口忙！", plain box of `owner`
-    bool CheckPortOpen();               // "串口没有打开，请打开串口！", warning
-    bool CheckPaletteSet();             // "请先设置调色板！", warning
+    bool checkIdle(QObject* owner);     // "串口忙！", plain box of `owner`
+    bool checkPortOpen();               // "串口没有打开，请打开串口！", warning
+    bool checkPaletteSet();             // "请先设置调色板！", warning
 
     // Progress display of the window (bar 0..max and the text beside it).
-    void SetProgressRange(int max);
-    void SetProgressPosition(int pos);
-    void SetProgressText(const QString& text);
+    void setProgressRange(int max);
+    void setProgressPosition(int pos);
+    void setProgressText(const QString& text);
 
     // Selects a rate in the baud list without running OnBaudChanged.
-    void ShowBaudSelection(int index) { emit BaudSelectionChanged(index); }
+    void showBaudSelection(int index) { emit baudSelectionChanged(index); }
 
-    // The status line and the port button's caption, both from m_bPortOpen
+    // The status line and the port button's caption, both from m_portOpen
     // (with the port and rate): they always agree with it and each other.
-    QString StatusText() const;
-    QString PortButtonCaption() const;
-    QString DeviceDescription() const;  // "COM1 = /dev/ttyS0" for tooltips
+    QString statusText() const;
+    QString portButtonCaption() const;
+    QString deviceDescription() const;  // "COM1 = /dev/ttyS0" for tooltips
 
-    static QString ClosedStatusText();
-    static QString OpenStatusText(int port, int baud);
+    static QString closedStatusText();
+    static QString openStatusText(int port, int baud);
 
-    // ILinkOwner
-    void OnLinkByte(quint8 byte, int portNumber) override;
-    void OnLinkLost(int portNumber) override;
+    // LinkOwner
+    void onLinkByte(quint8 byte, int portNumber) override;
+    void onLinkLost(int portNumber) override;
 
 signals:
-    // m_bPortOpen (or the rate it shows) has changed: StatusText and
+    // m_portOpen (or the rate it shows) has changed: StatusText and
     // PortButtonCaption say what now. From any thread.
-    void PortStateChanged();
-    void DownloadRunningChanged(bool running);
-    void PortSelectionChanged(int index);
-    void BaudSelectionChanged(int index);
-    void DeviceChanged(const QString& description);
-    void ProgressRangeChanged(int max);
-    void ProgressPositionChanged(int pos);
-    void ProgressTextChanged(const QString& text);
+    void portStateChanged();
+    void downloadRunningChanged(bool running);
+    void portSelectionChanged(int index);
+    void baudSelectionChanged(int index);
+    void deviceChanged(const QString& description);
+    void progressRangeChanged(int max);
+    void progressPositionChanged(int pos);
+    void progressTextChanged(const QString& text);
 
 private:
-    bool OpenWithCurrentSettings();
-    void Recover(const QString& logText, bool dropQueued);
-    void SetPortOpen(bool open);
+    bool openWithCurrentSettings();
+    void recover(const QString& logText, bool dropQueued);
+    void setPortOpen(bool open);
 
-    std::atomic<core::Prompts*> activePrompts_;
-    std::atomic<DownloadStop> stopRequest_{DownloadStop::None};
-    core::Clock& clock_;
-    const PortMap* ports_;
-    core::LogSink* commandLog_ = nullptr;
-    core::LogSink* receiveLog_ = nullptr;
-    QObject* boxOwner_ = nullptr;
-    std::function<void(quint8)> byteHandler_;
+    std::atomic<core::Prompts*> m_activePrompts;
+    std::atomic<DownloadStop> m_stopRequest{DownloadStop::None};
+    core::Clock& m_clock;
+    const PortMap* m_ports;
+    core::LogSink* m_commandLog = nullptr;
+    core::LogSink* m_receiveLog = nullptr;
+    QObject* m_boxOwner = nullptr;
+    std::function<void(quint8)> m_byteHandler;
 
-    mutable QMutex textMutex_;
+    mutable QMutex m_textMutex;
     QDateTime m_timeStamp;
-    std::atomic<int> secondsTimer_{0};
+    std::atomic<int> m_secondsTimer{0};
 };
 
 }  // namespace comm

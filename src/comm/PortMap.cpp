@@ -2,7 +2,7 @@
 
 namespace comm {
 
-QString PortMap::DefaultDevice(int comNumber)
+QString PortMap::defaultDevice(int comNumber)
 {
 #ifdef Q_OS_WIN
     return QStringLiteral("COM%1").arg(comNumber);
@@ -11,12 +11,12 @@ QString PortMap::DefaultDevice(int comNumber)
 #endif
 }
 
-QString PortMap::DeviceFor(int comNumber) const
+QString PortMap::deviceFor(int comNumber) const
 {
-    return bound_.value(comNumber, DefaultDevice(comNumber));
+    return m_bound.value(comNumber, defaultDevice(comNumber));
 }
 
-QString PortMap::TakeArguments(QStringList& args)
+QString PortMap::takeArguments(QStringList& args)
 {
     QStringList rest;
     for (int i = 0; i < args.size(); ++i) {
@@ -36,7 +36,7 @@ QString PortMap::TakeArguments(QStringList& args)
         const int n = eq > 0 ? value.left(eq).toInt(&ok) : 0;
         if (!ok || n < kFirstCom || n > kLastCom || eq + 1 >= value.size())
             return QStringLiteral("--com %1: expected N=PATH with N from %2 to %3").arg(value).arg(kFirstCom).arg(kLastCom);
-        Bind(n, value.mid(eq + 1));
+        bind(n, value.mid(eq + 1));
     }
     args = rest;
     return QString();

@@ -16,18 +16,18 @@ constexpr int kLastCom = 19;
 
 class PortMap {
 public:
-    QString DeviceFor(int comNumber) const;
-    bool IsBound(int comNumber) const { return bound_.contains(comNumber); }
-    void Bind(int comNumber, const QString& device) { bound_.insert(comNumber, device); }
+    QString deviceFor(int comNumber) const;
+    bool isBound(int comNumber) const { return m_bound.contains(comNumber); }
+    void bind(int comNumber, const QString& device) { m_bound.insert(comNumber, device); }
 
     // Takes every "--com N=PATH" (or "--com=N=PATH") from args and leaves the
     // rest. Returns an error message, or an empty string.
-    QString TakeArguments(QStringList& args);
+    QString takeArguments(QStringList& args);
 
-    static QString DefaultDevice(int comNumber);
+    static QString defaultDevice(int comNumber);
 
 private:
-    QMap<int, QString> bound_;
+    QMap<int, QString> m_bound;
 };
 
 }  // namespace comm

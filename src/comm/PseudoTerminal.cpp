@@ -18,12 +18,12 @@ namespace comm {
 
 PseudoTerminal::~PseudoTerminal()
 {
-    Close();
+    close();
 }
 
-bool PseudoTerminal::Open(QString* error)
+bool PseudoTerminal::open(QString* error)
 {
-    Close();
+    close();
     const int fd = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (fd < 0 || ::grantpt(fd) != 0 || ::unlockpt(fd) != 0) {
         if (error)
@@ -44,21 +44,21 @@ bool PseudoTerminal::Open(QString* error)
     ::cfmakeraw(&t);
     ::tcsetattr(fd, TCSANOW, &t);
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
-    master_ = fd;
-    slave_ = QString::fromLocal8Bit(name);
+    m_master = fd;
+    m_slave = QString::fromLocal8Bit(name);
     return true;
 }
 
-void PseudoTerminal::Close()
+void PseudoTerminal::close()
 {
-    if (master_ >= 0)
-        ::close(master_);
-    master_ = -1;
+    if (m_master >= 0)
+        ::close(m_master);
+    m_master = -1;
 }
 
-bool PseudoTerminal::LinkTo(const QString& linkPath, QString* error)
+bool PseudoTerminal::linkTo(const QString& linkPath, QString* error)
 {
-    const QByteArray target = QFile::encodeName(slave_);
+    const QByteArray target = QFile::encodeName(m_slave);
     const QByteArray path = QFile::encodeName(linkPath);
     // A name of our own beside the link, unpredictable, so that nobody can
     // plant something there; rename() then replaces the old entry whole.
@@ -79,29 +79,29 @@ bool PseudoTerminal::LinkTo(const QString& linkPath, QString* error)
     return false;
 }
 
-QByteArray PseudoTerminal::Read(int maxBytes, int timeoutMs)
+QByteArray PseudoTerminal::read(int maxBytes, int timeoutMs)
 {
     QByteArray out;
-    if (master_ < 0)
+    if (m_master < 0)
         return out;
-    pollfd p{master_, POLLIN, 0};
+    pollfd p{m_master, POLLIN, 0};
     if (::poll(&p, 1, timeoutMs) <= 0 || !(p.revents & POLLIN))
         return out;
     out.resize(maxBytes);
-    const ssize_t n = ::read(master_, out.data(), size_t(maxBytes));
+    const ssize_t n = ::read(m_master, out.data(), size_t(maxBytes));
     out.resize(n > 0 ? int(n) : 0);
     return out;
 }
 
-QByteArray PseudoTerminal::ReadExactly(int n, int timeoutMs)
+QByteArray PseudoTerminal::readExactly(int n, int timeoutMs)
 {
     QByteArray out;
     QDeadlineTimer deadline(timeoutMs);
     while (out.size() < n && !deadline.hasExpired()) {
-        const QByteArray part = Read(n - int(out.size()), int(qMax<qint64>(1, deadline.remainingTime())));
+        const QByteArray part = read(n - int(out.size()), int(qMax<qint64>(1, deadline.remainingTime())));
         if (part.isEmpty()) {
             // A hang-up (no slave) makes poll return at once: do not spin.
-            if (!SlaveIsOpen())
+            if (!slaveIsOpen())
                 ::usleep(1000);
             continue;
         }
@@ -110,33 +110,33 @@ QByteArray PseudoTerminal::ReadExactly(int n, int timeoutMs)
     return out;
 }
 
-QByteArray PseudoTerminal::ReadUntilQuiet(int quietMs)
+QByteArray PseudoTerminal::readUntilQuiet(int quietMs)
 {
     QByteArray out;
-    for (QByteArray part; !(part = Read(65536, quietMs)).isEmpty();)
+    for (QByteArray part; !(part = read(65536, quietMs)).isEmpty();)
         out += part;
     return out;
 }
 
-bool PseudoTerminal::Write(const QByteArray& bytes)
+bool PseudoTerminal::write(const QByteArray& bytes)
 {
     qsizetype done = 0;
     while (done < bytes.size()) {
-        const ssize_t n = ::write(master_, bytes.constData() + done, size_t(bytes.size() - done));
+        const ssize_t n = ::write(m_master, bytes.constData() + done, size_t(bytes.size() - done));
         if (n > 0) {
             done += n;
             continue;
         }
         if (n < 0 && errno != EAGAIN && errno != EINTR)
             return false;
-        pollfd p{master_, POLLOUT, 0};
+        pollfd p{m_master, POLLOUT, 0};
         if (::poll(&p, 1, 1000) <= 0)
             return false;
     }
     return true;
 }
 
-int BaudFromSpeed(unsigned speed)
+int baudFromSpeed(unsigned speed)
 {
     switch (speed) {
     case B1200: return 1200;
@@ -152,13 +152,13 @@ int BaudFromSpeed(unsigned speed)
     }
 }
 
-PseudoTerminal::LineSettings PseudoTerminal::SlaveSettings() const
+PseudoTerminal::LineSettings PseudoTerminal::slaveSettings() const
 {
     LineSettings s;
     termios t{};
-    if (master_ < 0 || ::tcgetattr(master_, &t) != 0)
+    if (m_master < 0 || ::tcgetattr(m_master, &t) != 0)
         return s;
-    s.baud = BaudFromSpeed(::cfgetospeed(&t));
+    s.baud = baudFromSpeed(::cfgetospeed(&t));
     switch (t.c_cflag & CSIZE) {
     case CS5: s.dataBits = 5; break;
     case CS6: s.dataBits = 6; break;
@@ -170,11 +170,11 @@ PseudoTerminal::LineSettings PseudoTerminal::SlaveSettings() const
     return s;
 }
 
-bool PseudoTerminal::SlaveIsOpen() const
+bool PseudoTerminal::slaveIsOpen() const
 {
-    if (master_ < 0)
+    if (m_master < 0)
         return false;
-    pollfd p{master_, 0, 0};
+    pollfd p{m_master, 0, 0};
     ::poll(&p, 1, 0);
     return !(p.revents & POLLHUP);
 }

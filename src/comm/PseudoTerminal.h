@@ -17,27 +17,27 @@ public:
 
     // Opens a new pair and puts the master in raw mode (no echo, no line
     // editing). Returns false with a message on failure.
-    bool Open(QString* error = nullptr);
-    void Close();
-    bool IsOpen() const { return master_ >= 0; }
+    bool open(QString* error = nullptr);
+    void close();
+    bool isOpen() const { return m_master >= 0; }
 
-    int MasterFd() const { return master_; }
-    QString SlavePath() const { return slave_; }
+    int masterFd() const { return m_master; }
+    QString slavePath() const { return m_slave; }
 
     // Makes `linkPath` a symbolic link to the slave, replacing an existing
     // link or file of that name atomically (a temporary link renamed over
     // it), never following what is there.
-    bool LinkTo(const QString& linkPath, QString* error = nullptr);
+    bool linkTo(const QString& linkPath, QString* error = nullptr);
 
     // Reads what is available, waiting up to timeoutMs for the first byte;
     // at most maxBytes. Empty on time-out, hang-up or error.
-    QByteArray Read(int maxBytes, int timeoutMs);
+    QByteArray read(int maxBytes, int timeoutMs);
     // Reads until n bytes have come or timeoutMs has passed.
-    QByteArray ReadExactly(int n, int timeoutMs);
+    QByteArray readExactly(int n, int timeoutMs);
     // Reads whatever comes until nothing has come for quietMs.
-    QByteArray ReadUntilQuiet(int quietMs);
+    QByteArray readUntilQuiet(int quietMs);
     // Writes all bytes (waiting while the slave's input is full); false on error.
-    bool Write(const QByteArray& bytes);
+    bool write(const QByteArray& bytes);
 
     // The line settings the slave side last set.
     struct LineSettings {
@@ -46,17 +46,17 @@ public:
         char parity = 'N';
         int stopBits = 0;
     };
-    LineSettings SlaveSettings() const;
+    LineSettings slaveSettings() const;
 
     // True while some process has the slave open (the master does not
     // report a hang-up).
-    bool SlaveIsOpen() const;
+    bool slaveIsOpen() const;
 
 private:
-    int master_ = -1;
-    QString slave_;
+    int m_master = -1;
+    QString m_slave;
 };
 
-int BaudFromSpeed(unsigned speed);  // a termios speed constant to bits per second (0 if unknown)
+int baudFromSpeed(unsigned speed);  // a termios speed constant to bits per second (0 if unknown)
 
 }  // namespace comm

@@ -11,75 +11,75 @@ namespace comm {
 
 using namespace protocol;
 
-ReportHandler::ReportHandler(LinkController& controller) : c_(controller) {}
+ReportHandler::ReportHandler(LinkController& controller) : m_controller(controller) {}
 
-void ReportHandler::Log(const QString& text)
+void ReportHandler::addLog(const QString& text)
 {
-    if (core::LogSink* log = c_.ReceiveLogSink())
-        log->Append(text);
+    if (core::LogSink* log = m_controller.receiveLogSink())
+        log->append(text);
 }
 
 ReportHandler::~ReportHandler()
 {
-    if (handshakeTimer_)
-        c_.Clock().StopTimer(handshakeTimer_);
+    if (m_handshakeTimer)
+        m_controller.clock().stopTimer(m_handshakeTimer);
 }
 
-void ReportHandler::Acknowledge(bool completes)
+void ReportHandler::acknowledge(bool completes)
 {
-    c_.SendCommandText(cmd::Acknowledge().text);
+    m_controller.sendCommandText(cmd::acknowledge().text);
     if (completes) {
-        c_.m_nWrittenAtReport = c_.m_link.WrittenAtReceipt();
-        c_.m_bLinkIdle = 1;
-        c_.Clock().Wake();  // a download waiting for the report may go on
-        c_.Clock().Pause(5);
+        m_controller.m_writtenAtReport = m_controller.m_link.writtenAtReceipt();
+        m_controller.m_linkIdle = 1;
+        m_controller.clock().wake();  // a download waiting for the report may go on
+        m_controller.clock().pause(5);
     }
 }
 
-void ReportHandler::OnLinkByte(quint8 byte)
+void ReportHandler::onLinkByte(quint8 byte)
 {
-    if (m_bShowData)
-        HexMode(byte);
+    if (m_showData)
+        hexMode(byte);
     else
-        PlainMode(byte);
-    ApplyLineLimit();
+        plainMode(byte);
+    applyLineLimit();
 }
 
-void ReportHandler::HexMode(quint8 byte)
+void ReportHandler::hexMode(quint8 byte)
 {
-    m_curByte = byte;
-    if (Matches(kHandshakeOk, m_prevByte, m_curByte))
-        c_.m_bHandshakePending = 0;
-    if (m_prevByte == 0x55) {
-        switch (m_curByte) {
+    m_currentByte = byte;
+    if (matches(kHandshakeOk, m_previousByte, m_currentByte))
+        m_controller.m_handshakePending = 0;
+    if (m_previousByte == 0x55) {
+        switch (m_currentByte) {
         case 0x73:
         case 0x74:
-        case 0x75: Acknowledge(true); break;
+        case 0x75: acknowledge(true); break;
         case 0x71:
-        case 0x72: Acknowledge(false); break;
+        case 0x72: acknowledge(false); break;
         default: break;
         }
     }
-    if (Matches(kCalibrationDone, m_prevByte, m_curByte))
-        c_.Prompts().Message(core::BoxKind::Plain, c_.BoxOwner(), QStringLiteral("触摸屏校准完毕！"));
-    m_prevByte = m_curByte;
-    Log(QString::asprintf("%02X ", byte));
+    if (matches(kCalibrationDone, m_previousByte, m_currentByte))
+        m_controller.prompts().message(core::BoxKind::Plain, m_controller.boxOwner(), QStringLiteral("触摸屏校准完毕！"));
+    m_previousByte = m_currentByte;
+    addLog(QString::asprintf("%02X ", byte));
 }
 
-void ReportHandler::PlainMode(quint8 byte)
+void ReportHandler::plainMode(quint8 byte)
 {
     QString text;
-    if (m_nTouchCount != 0) {
-        m_touchBytes[m_nTouchCount - 1] = byte;
-        if (++m_nTouchCount == 8) {
+    if (m_touchCount != 0) {
+        m_touchBytes[m_touchCount - 1] = byte;
+        if (++m_touchCount == 8) {
             const int x = m_touchBytes[0] * 256 + m_touchBytes[1];
             const int y = m_touchBytes[2] * 256 + m_touchBytes[3];
             text = QStringLiteral("(%1,%2)\r\n").arg(x).arg(y);
-            m_nTouchCount = 0;
+            m_touchCount = 0;
         }
     }
-    m_curByte = byte;
-    const QString stamp = c_.StampNow();
+    m_currentByte = byte;
+    const QString stamp = m_controller.stampNow();
 
     struct Report {
         ReportPair pair;
@@ -98,50 +98,50 @@ void ReportHandler::PlainMode(quint8 byte)
         {kHandshakeOk, u"握手成功！\r\n", false, false},
     };
     for (const Report& r : reports) {
-        if (!Matches(r.pair, m_prevByte, m_curByte))
+        if (!matches(r.pair, m_previousByte, m_currentByte))
             continue;
         const bool handshake = r.pair.second == kHandshakeOk.second && r.pair.first == kHandshakeOk.first;
-        if (handshake && m_nTouchCount != 0)
+        if (handshake && m_touchCount != 0)
             continue;  // AA 00 inside touch coordinates is no handshake
         if (r.acknowledged)
-            Acknowledge(r.completes);
+            acknowledge(r.completes);
         text += stamp + QString::fromUtf16(r.message);
         if (r.completes)
-            c_.SetProgressText(QString());
+            m_controller.setProgressText(QString());
         if (r.pair.second == kTouchPressed.second && r.pair.first == kTouchPressed.first)
-            m_nTouchCount = 1;
+            m_touchCount = 1;
         if (handshake)
-            c_.m_bHandshakePending = 0;
+            m_controller.m_handshakePending = 0;
         break;
     }
-    m_prevByte = m_curByte;
+    m_previousByte = m_currentByte;
     if (!text.isEmpty())
-        Log(text);
+        addLog(text);
 }
 
-void ReportHandler::ApplyLineLimit()
+void ReportHandler::applyLineLimit()
 {
-    core::LogSink* log = c_.ReceiveLogSink();
-    if (log && log->LineCount() > kMaxLogLines) {
-        log->Clear();
-        log->Append(QStringLiteral("记录区数据过多，自动清空！\r\n"));
+    core::LogSink* log = m_controller.receiveLogSink();
+    if (log && log->lineCount() > kMaxLogLines) {
+        log->clearLog();
+        log->append(QStringLiteral("记录区数据过多，自动清空！\r\n"));
     }
 }
 
-void ReportHandler::StartHandshakeTimer()
+void ReportHandler::startHandshakeTimer()
 {
-    if (handshakeTimer_)
-        c_.Clock().StopTimer(handshakeTimer_);
-    handshakeTimer_ = c_.Clock().StartTimer(&c_, kHandshakeTimeoutMs, false, [this] {
-        handshakeTimer_ = 0;
-        OnHandshakeTimeout();
+    if (m_handshakeTimer)
+        m_controller.clock().stopTimer(m_handshakeTimer);
+    m_handshakeTimer = m_controller.clock().startTimer(&m_controller, kHandshakeTimeoutMs, false, [this] {
+        m_handshakeTimer = 0;
+        onHandshakeTimeout();
     });
 }
 
-void ReportHandler::OnHandshakeTimeout()
+void ReportHandler::onHandshakeTimeout()
 {
-    if (c_.m_bHandshakePending && !m_bShowData) {
-        Log(c_.StampNow()
+    if (m_controller.m_handshakePending && !m_showData) {
+        addLog(m_controller.stampNow()
                     + QStringLiteral("握手失败！\r\n\t    请检查模组是否正常供电，与PC机相连的串口连接是否正常，波特率设置是否正确。\r\n"));
     }
 }

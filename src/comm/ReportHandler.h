@@ -24,31 +24,31 @@ public:
     ~ReportHandler();
 
     // Check box "显示数据": hexadecimal display of every byte.
-    std::atomic<bool> m_bShowData{false};
+    std::atomic<bool> m_showData{false};
 
     // Handles one received byte (the window's thread).
-    void OnLinkByte(quint8 byte);
+    void onLinkByte(quint8 byte);
 
     // Timer 2: started by the handshake, one expiry after 200 ms.
-    void StartHandshakeTimer();
-    void OnHandshakeTimeout();
+    void startHandshakeTimer();
+    void onHandshakeTimeout();
 
     // The report pair and the touch collector.
-    quint8 m_prevByte = 0;  // neither 0xAA nor 0x55: the first byte completes no pair
-    quint8 m_curByte = 0;
-    int m_nTouchCount = 0;
+    quint8 m_previousByte = 0;  // neither 0xAA nor 0x55: the first byte completes no pair
+    quint8 m_currentByte = 0;
+    int m_touchCount = 0;
     quint8 m_touchBytes[7] = {};
 
 private:
-    void HexMode(quint8 byte);
-    void PlainMode(quint8 byte);
-    void Acknowledge(bool completes);
-    void ApplyLineLimit();
+    void hexMode(quint8 byte);
+    void plainMode(quint8 byte);
+    void acknowledge(bool completes);
+    void applyLineLimit();
 
-    void Log(const QString& text);
+    void addLog(const QString& text);
 
-    LinkController& c_;
-    int handshakeTimer_ = 0;
+    LinkController& m_controller;
+    int m_handshakeTimer = 0;
 };
 
 }  // namespace comm

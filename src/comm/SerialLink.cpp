@@ -23,7 +23,7 @@ namespace {
 // QSerialPort takes a name without a slash as a device under /dev, so a
 // path relative to the working directory ("sim.link", "dev/x") is made
 // absolute first; a bare device name ("ttyUSB0") stays as it is.
-QString PortNameFor(const QString& device)
+QString portNameFor(const QString& device)
 {
     const QFileInfo info(device);
     if (info.isRelative() && (device.contains(QLatin1Char('/')) || info.exists()))
@@ -40,71 +40,71 @@ QString PortNameFor(const QString& device)
 class LinkDeliverer : public QObject {
 public:
     LinkDeliverer(core::Prompts* prompts, std::atomic<qint64>* writtenAtReceipt)
-        : prompts_(prompts), writtenAtReceipt_(writtenAtReceipt)
+        : m_prompts(prompts), m_writtenAtReceipt(writtenAtReceipt)
     {
     }
 
     // Called on the monitor thread. `written`: how far the link's writes had
     // gone out when these bytes were read.
-    void PostBytes(ILinkOwner* owner, int port, const QByteArray& bytes, qint64 written)
+    void postBytes(LinkOwner* owner, int port, const QByteArray& bytes, qint64 written)
     {
-        QMetaObject::invokeMethod(this, [this, owner, port, bytes, written] { Enqueue({owner, port, bytes, {}, written}); },
+        QMetaObject::invokeMethod(this, [this, owner, port, bytes, written] { enqueue({owner, port, bytes, {}, written}); },
                                   Qt::QueuedConnection);
     }
-    void PostLost(ILinkOwner* owner, int port, const QString& errorText)
+    void postLost(LinkOwner* owner, int port, const QString& errorText)
     {
-        QMetaObject::invokeMethod(this, [this, owner, port, errorText] { Enqueue({owner, port, {}, errorText, 0}); },
+        QMetaObject::invokeMethod(this, [this, owner, port, errorText] { enqueue({owner, port, {}, errorText, 0}); },
                                   Qt::QueuedConnection);
     }
 
 private:
     struct Entry {
-        ILinkOwner* owner;
+        LinkOwner* owner;
         int port;
         QByteArray bytes;
         QString lostText;  // set for the notice that the port was lost
         qint64 written;
     };
 
-    void Enqueue(Entry e)
+    void enqueue(Entry e)
     {
-        queue_.push_back(std::move(e));
-        if (dispatching_)
+        m_queue.push_back(std::move(e));
+        if (m_dispatching)
             return;
-        dispatching_ = true;
-        while (!queue_.empty()) {
-            Entry& head = queue_.front();
+        m_dispatching = true;
+        while (!m_queue.empty()) {
+            Entry& head = m_queue.front();
             if (!head.lostText.isEmpty()) {
                 const Entry lost = head;
-                queue_.pop_front();
+                m_queue.pop_front();
                 // The owner first: a download waiting for the module ends
                 // now, not when the box is closed.
                 if (lost.owner)
-                    lost.owner->OnLinkLost(lost.port);
-                if (prompts_)
-                    prompts_->Message(core::BoxKind::Error, nullptr, lost.lostText);
+                    lost.owner->onLinkLost(lost.port);
+                if (m_prompts)
+                    m_prompts->message(core::BoxKind::Error, nullptr, lost.lostText);
                 continue;
             }
-            if (pos_ >= head.bytes.size()) {
-                queue_.pop_front();
-                pos_ = 0;
+            if (m_pos >= head.bytes.size()) {
+                m_queue.pop_front();
+                m_pos = 0;
                 continue;
             }
-            const quint8 b = quint8(head.bytes.at(pos_++));
-            ILinkOwner* owner = head.owner;
+            const quint8 b = quint8(head.bytes.at(m_pos++));
+            LinkOwner* owner = head.owner;
             const int port = head.port;
-            writtenAtReceipt_->store(head.written);
+            m_writtenAtReceipt->store(head.written);
             if (owner)
-                owner->OnLinkByte(b, port);  // may spin the event loop; `head` may move
+                owner->onLinkByte(b, port);  // may spin the event loop; `head` may move
         }
-        dispatching_ = false;
+        m_dispatching = false;
     }
 
-    core::Prompts* prompts_;
-    std::atomic<qint64>* writtenAtReceipt_;
-    std::deque<Entry> queue_;
-    qsizetype pos_ = 0;
-    bool dispatching_ = false;
+    core::Prompts* m_prompts;
+    std::atomic<qint64>* m_writtenAtReceipt;
+    std::deque<Entry> m_queue;
+    qsizetype m_pos = 0;
+    bool m_dispatching = false;
 };
 
 // Owns the QSerialPort of one opening; lives on that opening's monitor thread.
@@ -118,32 +118,32 @@ public:
 
     // `written` counts the link's writes that have gone out; `base` is its
     // value now, before this opening's first write.
-    LinkWorker(LinkDeliverer* deliverer, ILinkOwner* owner, int portNumber, std::atomic<bool>* running,
+    LinkWorker(LinkDeliverer* deliverer, LinkOwner* owner, int portNumber, std::atomic<bool>* running,
                std::atomic<qint64>* written, qint64 base)
-        : deliverer_(deliverer), owner_(owner), portNumber_(portNumber), running_(running), written_(written),
-          base_(base)
+        : m_deliverer(deliverer), m_owner(owner), m_portNumber(portNumber), m_running(running), m_written(written),
+          m_base(base)
     {
     }
 
     // From any thread: drop what is queued instead of writing it, and stop
     // waiting for it to go out.
-    void Abandon() { abandoned_ = true; }
+    void abandon() { m_abandoned = true; }
 
-    OpenResult Open(const QString& device, int baud, char parity, int dataBits, int stopBits)
+    OpenResult open(const QString& device, int baud, char parity, int dataBits, int stopBits)
     {
         OpenResult r;
-        port_ = new QSerialPort(this);
-        port_->setPortName(PortNameFor(device));
-        if (!port_->open(QIODevice::ReadWrite)) {
-            delete port_;
-            port_ = nullptr;
+        m_port = new QSerialPort(this);
+        m_port->setPortName(portNameFor(device));
+        if (!m_port->open(QIODevice::ReadWrite)) {
+            delete m_port;
+            m_port = nullptr;
             return r;
         }
         r.opened = true;
-        baud_ = baud > 0 ? baud : 9600;
-        running_->store(true);
-        connect(port_, &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError e) { OnError(e); });
-        connect(port_, &QSerialPort::bytesWritten, this, [this] { PublishWritten(); });
+        m_baud = baud > 0 ? baud : 9600;
+        m_running->store(true);
+        connect(m_port, &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError e) { onError(e); });
+        connect(m_port, &QSerialPort::bytesWritten, this, [this] { publishWritten(); });
 
         // The line settings, in the order the tool has always applied them;
         // the first step that fails is reported and the rest are skipped.
@@ -167,104 +167,104 @@ public:
         if (!parsed) {
             fail("BuildCommDCB()", QStringLiteral("baud=%1 parity=%2 data=%3 stop=%4")
                                       .arg(baud).arg(QLatin1Char(parity)).arg(dataBits).arg(stopBits));
-        } else if (!port_->setBaudRate(baud) || !port_->setDataBits(QSerialPort::DataBits(dataBits))
-                   || !port_->setParity(p)
-                   || !port_->setStopBits(stopBits == 2 ? QSerialPort::TwoStop : QSerialPort::OneStop)
-                   || !port_->setFlowControl(QSerialPort::NoFlowControl)) {
-            fail("SetCommState()", port_->errorString());
+        } else if (!m_port->setBaudRate(baud) || !m_port->setDataBits(QSerialPort::DataBits(dataBits))
+                   || !m_port->setParity(p)
+                   || !m_port->setStopBits(stopBits == 2 ? QSerialPort::TwoStop : QSerialPort::OneStop)
+                   || !m_port->setFlowControl(QSerialPort::NoFlowControl)) {
+            fail("SetCommState()", m_port->errorString());
         }
         // RTS is held on where the device has the line (a pty has none).
-        port_->setRequestToSend(true);
-        port_->clearError();
+        m_port->setRequestToSend(true);
+        m_port->clearError();
         // Stale input goes. Output is left alone: a fresh opening has none of
         // its own, and on a pty "clearing output" discards what the previous
         // opening wrote and the far end has not read yet.
-        port_->clear(QSerialPort::Input);
+        m_port->clear(QSerialPort::Input);
         return r;
     }
 
-    void StartMonitor()
+    void startMonitor()
     {
-        if (!port_ || !port_->isOpen())
+        if (!m_port || !m_port->isOpen())
             return;
-        port_->clear(QSerialPort::Input);
-        connect(port_, &QSerialPort::readyRead, this, [this] { OnReadyRead(); });
+        m_port->clear(QSerialPort::Input);
+        connect(m_port, &QSerialPort::readyRead, this, [this] { onReadyRead(); });
     }
 
-    void Write(const QByteArray& bytes)
+    void write(const QByteArray& bytes)
     {
-        accepted_ += bytes.size();
-        if (port_ && port_->isOpen() && !lost_ && !abandoned_)
-            port_->write(bytes);
-        PublishWritten();
+        m_accepted += bytes.size();
+        if (m_port && m_port->isOpen() && !m_lost && !m_abandoned)
+            m_port->write(bytes);
+        publishWritten();
     }
 
-    bool Flush(int timeoutMs)
+    bool flush(int timeoutMs)
     {
         // In slices, so that an abandoned opening stops waiting at once.
         constexpr int kSliceMs = 50;
         QDeadlineTimer deadline(timeoutMs);
-        while (port_ && port_->isOpen() && port_->bytesToWrite() > 0 && !abandoned_ && !deadline.hasExpired()) {
-            const bool wrote = port_->waitForBytesWritten(int(qBound<qint64>(1, deadline.remainingTime(), qint64(kSliceMs))));
-            PublishWritten();
-            if (!wrote && port_ && port_->error() != QSerialPort::TimeoutError)
+        while (m_port && m_port->isOpen() && m_port->bytesToWrite() > 0 && !m_abandoned && !deadline.hasExpired()) {
+            const bool wrote = m_port->waitForBytesWritten(int(qBound<qint64>(1, deadline.remainingTime(), qint64(kSliceMs))));
+            publishWritten();
+            if (!wrote && m_port && m_port->error() != QSerialPort::TimeoutError)
                 break;  // the port failed
         }
-        return !port_ || !port_->isOpen() || port_->bytesToWrite() == 0;
+        return !m_port || !m_port->isOpen() || m_port->bytesToWrite() == 0;
     }
 
     // Writes what is queued (bounded by the line time it needs), closes the
     // port and ends the monitor thread. An abandoned opening drops what is
     // queued and what the device still holds instead.
-    void Close()
+    void close()
     {
-        if (port_ && port_->isOpen() && !lost_) {
-            const qint64 pending = port_->bytesToWrite();
-            Flush(int(pending * 11 * 1000 / baud_) + 2000);
+        if (m_port && m_port->isOpen() && !m_lost) {
+            const qint64 pending = m_port->bytesToWrite();
+            flush(int(pending * 11 * 1000 / m_baud) + 2000);
 #ifdef Q_OS_UNIX
-            if (!abandoned_ && port_->bytesToWrite() == 0 && port_->handle() >= 0)
-                ::tcdrain(int(port_->handle()));
+            if (!m_abandoned && m_port->bytesToWrite() == 0 && m_port->handle() >= 0)
+                ::tcdrain(int(m_port->handle()));
 #endif
-            if (abandoned_)
-                port_->clear(QSerialPort::Output);
-            port_->close();
+            if (m_abandoned)
+                m_port->clear(QSerialPort::Output);
+            m_port->close();
         }
-        delete port_;
-        port_ = nullptr;
-        PublishWritten();
-        running_->store(false);
+        delete m_port;
+        m_port = nullptr;
+        publishWritten();
+        m_running->store(false);
         QThread::currentThread()->quit();
     }
 
 private:
-    void OnReadyRead()
+    void onReadyRead()
     {
-        const QByteArray bytes = port_->readAll();
-        PublishWritten();
+        const QByteArray bytes = m_port->readAll();
+        publishWritten();
         if (!bytes.isEmpty())
-            deliverer_->PostBytes(owner_, portNumber_, bytes, written_->load());
+            m_deliverer->postBytes(m_owner, m_portNumber, bytes, m_written->load());
     }
 
     // Everything this opening was handed has gone out except what the port
     // still holds; a closed or lost port holds nothing more.
-    void PublishWritten()
+    void publishWritten()
     {
-        const qint64 held = port_ && port_->isOpen() && !lost_ ? port_->bytesToWrite() : 0;
-        written_->store(base_ + accepted_ - held);
+        const qint64 held = m_port && m_port->isOpen() && !m_lost ? m_port->bytesToWrite() : 0;
+        m_written->store(m_base + m_accepted - held);
     }
 
-    void OnError(QSerialPort::SerialPortError e)
+    void onError(QSerialPort::SerialPortError e)
     {
-        if (lost_ || !port_)
+        if (m_lost || !m_port)
             return;
 #ifdef Q_OS_UNIX
         // A wake-up with nothing to read (input discarded just after the
         // wake-up was queued) also reads as a failure; only a device that has
         // hung up or gone is one.
-        if ((e == QSerialPort::ReadError || e == QSerialPort::ResourceError) && port_->handle() >= 0) {
-            pollfd p{int(port_->handle()), POLLIN, 0};
+        if ((e == QSerialPort::ReadError || e == QSerialPort::ResourceError) && m_port->handle() >= 0) {
+            pollfd p{int(m_port->handle()), POLLIN, 0};
             if (::poll(&p, 1, 0) >= 0 && !(p.revents & (POLLHUP | POLLERR | POLLNVAL))) {
-                port_->clearError();
+                m_port->clearError();
                 return;
             }
         }
@@ -275,38 +275,38 @@ private:
         case QSerialPort::ReadError:
         case QSerialPort::ResourceError:
             op = "ReadFile()";
-            text = QStringLiteral("串口设备已断开或无法读取（%1）").arg(port_->errorString());
+            text = QStringLiteral("串口设备已断开或无法读取（%1）").arg(m_port->errorString());
             break;
         case QSerialPort::WriteError:
             op = "WriteFile()";
-            text = QStringLiteral("串口设备已断开或无法写入（%1）").arg(port_->errorString());
+            text = QStringLiteral("串口设备已断开或无法写入（%1）").arg(m_port->errorString());
             break;
         default:
             return;  // time-outs and unsupported line controls are not failures of the link
         }
         // QSerialPort repeats the error in a busy loop while the port stays
         // open: close on the first one, report it once.
-        lost_ = true;
-        port_->close();
-        PublishWritten();
-        running_->store(false);
-        deliverer_->PostLost(owner_, portNumber_, core::CommErrorText(QLatin1String(op), text, portNumber_));
+        m_lost = true;
+        m_port->close();
+        publishWritten();
+        m_running->store(false);
+        m_deliverer->postLost(m_owner, m_portNumber, core::commErrorText(QLatin1String(op), text, m_portNumber));
     }
 
-    LinkDeliverer* deliverer_;
-    ILinkOwner* owner_;
-    int portNumber_;
-    std::atomic<bool>* running_;
-    std::atomic<qint64>* written_;
-    const qint64 base_;
-    qint64 accepted_ = 0;  // bytes handed to Write
-    std::atomic<bool> abandoned_{false};
-    QSerialPort* port_ = nullptr;
-    int baud_ = 9600;
-    bool lost_ = false;
+    LinkDeliverer* m_deliverer;
+    LinkOwner* m_owner;
+    int m_portNumber;
+    std::atomic<bool>* m_running;
+    std::atomic<qint64>* m_written;
+    const qint64 m_base;
+    qint64 m_accepted = 0;  // bytes handed to Write
+    std::atomic<bool> m_abandoned{false};
+    QSerialPort* m_port = nullptr;
+    int m_baud = 9600;
+    bool m_lost = false;
 };
 
-static void Join(QThread* thread, LinkWorker* worker)
+static void join(QThread* thread, LinkWorker* worker)
 {
     if (!thread)
         return;
@@ -315,180 +315,180 @@ static void Join(QThread* thread, LinkWorker* worker)
     delete thread;
 }
 
-CSerialLink::CSerialLink(core::Prompts* prompts, const PortMap* ports)
-    : prompts_(prompts), ports_(ports), deliverer_(new LinkDeliverer(prompts, &writtenAtReceipt_))
+SerialLink::SerialLink(core::Prompts* prompts, const PortMap* ports)
+    : m_prompts(prompts), m_ports(ports), m_deliverer(new LinkDeliverer(prompts, &m_writtenAtReceipt))
 {
 }
 
-CSerialLink::~CSerialLink()
+SerialLink::~SerialLink()
 {
-    StopMonitor();
-    delete deliverer_;
+    stopMonitor();
+    delete m_deliverer;
 }
 
-QString CSerialLink::Device() const
+QString SerialLink::device() const
 {
-    QMutexLocker lock(&mutex_);
-    return device_;
+    QMutexLocker lock(&m_mutex);
+    return m_device;
 }
 
-void CSerialLink::StopMonitor()
+void SerialLink::stopMonitor()
 {
-    SignalClose();
+    signalClose();
     QVector<QPair<QThread*, LinkWorker*>> closing;
     {
-        QMutexLocker lock(&mutex_);
-        closing.swap(closing_);
-        joining_ += closing;  // still reachable by Abandon while they write out
+        QMutexLocker lock(&m_mutex);
+        closing.swap(m_closing);
+        m_joining += closing;  // still reachable by Abandon while they write out
     }
     for (const auto& c : std::as_const(closing))
         c.first->wait();
     {
-        QMutexLocker lock(&mutex_);
+        QMutexLocker lock(&m_mutex);
         for (const auto& c : std::as_const(closing))
-            joining_.removeOne(c);
+            m_joining.removeOne(c);
     }
     for (const auto& c : std::as_const(closing))
-        Join(c.first, c.second);
+        join(c.first, c.second);
 }
 
-int CSerialLink::OpenPort(ILinkOwner* owner, int portNumber, int baud, char parity, int dataBits, int stopBits,
+int SerialLink::openPort(LinkOwner* owner, int portNumber, int baud, char parity, int dataBits, int stopBits,
                           quint32 eventMask, int writeCapacity)
 {
-    const QString device = ports_ ? ports_->DeviceFor(portNumber) : PortMap::DefaultDevice(portNumber);
-    return OpenDevice(owner, device, portNumber, baud, parity, dataBits, stopBits, eventMask, writeCapacity);
+    const QString device = m_ports ? m_ports->deviceFor(portNumber) : PortMap::defaultDevice(portNumber);
+    return openDevice(owner, device, portNumber, baud, parity, dataBits, stopBits, eventMask, writeCapacity);
 }
 
-int CSerialLink::OpenDevice(ILinkOwner* owner, const QString& device, int portNumber, int baud, char parity,
+int SerialLink::openDevice(LinkOwner* owner, const QString& device, int portNumber, int baud, char parity,
                             int dataBits, int stopBits, quint32 eventMask, int writeCapacity)
 {
     // Two openings at once (the window and a download's worker) run one
     // after the other: otherwise the second finds the device locked and
     // reports a failure while the first holds the port open.
-    QMutexLocker opening(&openMutex_);
+    QMutexLocker opening(&m_openMutex);
     // A reopening always passes through the closed state: the old monitor
     // writes what it was handed, closes its port and ends first.
-    StopMonitor();
-    if (shutDown_)
+    stopMonitor();
+    if (m_shutDown)
         return 0;
 
     auto* thread = new QThread;
     thread->setObjectName(QStringLiteral("serial monitor COM%1").arg(portNumber));
     qint64 base;
     {
-        QMutexLocker lock(&mutex_);
-        base = queued_;  // every earlier opening has written or dropped all it was handed
+        QMutexLocker lock(&m_mutex);
+        base = m_queued;  // every earlier opening has written or dropped all it was handed
     }
-    written_ = base;
-    auto* worker = new LinkWorker(deliverer_, owner, portNumber, &monitorRunning_, &written_, base);
+    m_written = base;
+    auto* worker = new LinkWorker(m_deliverer, owner, portNumber, &m_monitorRunning, &m_written, base);
     worker->moveToThread(thread);
     thread->start();
 
     LinkWorker::OpenResult result;
-    QMetaObject::invokeMethod(worker, [&] { result = worker->Open(device, baud, parity, dataBits, stopBits); },
+    QMetaObject::invokeMethod(worker, [&] { result = worker->open(device, baud, parity, dataBits, stopBits); },
                               Qt::BlockingQueuedConnection);
     if (!result.opened) {
-        QMetaObject::invokeMethod(worker, [worker] { worker->Close(); }, Qt::QueuedConnection);
-        Join(thread, worker);
+        QMetaObject::invokeMethod(worker, [worker] { worker->close(); }, Qt::QueuedConnection);
+        join(thread, worker);
         return 0;
     }
     {
-        QMutexLocker lock(&mutex_);
-        thread_ = thread;
-        worker_ = worker;
-        device_ = device;
-        portNumber_ = portNumber;
-        writeCapacity_ = writeCapacity;
-        eventMask_ = eventMask;
+        QMutexLocker lock(&m_mutex);
+        m_thread = thread;
+        m_worker = worker;
+        m_device = device;
+        m_portNumber = portNumber;
+        m_writeCapacity = writeCapacity;
+        m_eventMask = eventMask;
     }
     opening.unlock();  // the box may wait for the window's thread, which may be opening too
-    if (!result.failedStep.isEmpty() && prompts_)
-        prompts_->Message(core::BoxKind::Error, nullptr,
-                          core::CommErrorText(result.failedStep, result.systemText, portNumber));
+    if (!result.failedStep.isEmpty() && m_prompts)
+        m_prompts->message(core::BoxKind::Error, nullptr,
+                          core::commErrorText(result.failedStep, result.systemText, portNumber));
     return 1;
 }
 
-bool CSerialLink::StartMonitor()
+bool SerialLink::startMonitor()
 {
-    QMutexLocker lock(&mutex_);
-    if (!worker_)
+    QMutexLocker lock(&m_mutex);
+    if (!m_worker)
         return false;
-    LinkWorker* worker = worker_;
+    LinkWorker* worker = m_worker;
     lock.unlock();
     // Waits until the monitor reads: bytes the module sends from now on reach the owner.
-    if (eventMask_ & EV_RXCHAR)
-        QMetaObject::invokeMethod(worker, [worker] { worker->StartMonitor(); }, Qt::BlockingQueuedConnection);
+    if (m_eventMask & EV_RXCHAR)
+        QMetaObject::invokeMethod(worker, [worker] { worker->startMonitor(); }, Qt::BlockingQueuedConnection);
     return true;
 }
 
-qint64 CSerialLink::WriteBytes(const char* data, int count)
+qint64 SerialLink::writeBytes(const char* data, int count)
 {
-    QMutexLocker lock(&mutex_);
-    if (count <= 0 || !worker_)
-        return queued_;  // nothing to write; purging here would discard earlier writes still going out
-    LinkWorker* worker = worker_;
+    QMutexLocker lock(&m_mutex);
+    if (count <= 0 || !m_worker)
+        return m_queued;  // nothing to write; purging here would discard earlier writes still going out
+    LinkWorker* worker = m_worker;
     const QByteArray bytes(data, count);
-    queued_ += count;
-    QMetaObject::invokeMethod(worker, [worker, bytes] { worker->Write(bytes); }, Qt::QueuedConnection);
-    return queued_;
+    m_queued += count;
+    QMetaObject::invokeMethod(worker, [worker, bytes] { worker->write(bytes); }, Qt::QueuedConnection);
+    return m_queued;
 }
 
-qint64 CSerialLink::WrittenAtReceipt() const
+qint64 SerialLink::writtenAtReceipt() const
 {
-    return writtenAtReceipt_.load();
+    return m_writtenAtReceipt.load();
 }
 
-void CSerialLink::Abandon()
+void SerialLink::abandon()
 {
-    QMutexLocker lock(&mutex_);
+    QMutexLocker lock(&m_mutex);
     // Openings still writing out before their close stop too.
-    for (const auto& c : std::as_const(closing_))
-        c.second->Abandon();
-    for (const auto& c : std::as_const(joining_))
-        c.second->Abandon();
-    if (!worker_)
+    for (const auto& c : std::as_const(m_closing))
+        c.second->abandon();
+    for (const auto& c : std::as_const(m_joining))
+        c.second->abandon();
+    if (!m_worker)
         return;
-    worker_->Abandon();
+    m_worker->abandon();
     lock.unlock();
-    SignalClose();
+    signalClose();
 }
 
-void CSerialLink::ShutDown()
+void SerialLink::shutDown()
 {
-    shutDown_ = true;
-    Abandon();
+    m_shutDown = true;
+    abandon();
 }
 
-void CSerialLink::SignalClose()
+void SerialLink::signalClose()
 {
-    QMutexLocker lock(&mutex_);
+    QMutexLocker lock(&m_mutex);
     // Reclaim monitors that have ended since the last call.
-    for (int i = closing_.size() - 1; i >= 0; --i) {
-        if (closing_[i].first->isFinished()) {
-            Join(closing_[i].first, closing_[i].second);
-            closing_.remove(i);
+    for (int i = m_closing.size() - 1; i >= 0; --i) {
+        if (m_closing[i].first->isFinished()) {
+            join(m_closing[i].first, m_closing[i].second);
+            m_closing.remove(i);
         }
     }
-    if (!worker_)
+    if (!m_worker)
         return;
     // The monitor writes what is queued, closes the port and ends on its
     // own; the next opening waits for it.
-    LinkWorker* worker = worker_;
-    QMetaObject::invokeMethod(worker, [worker] { worker->Close(); }, Qt::QueuedConnection);
-    closing_.append({thread_, worker_});
-    thread_ = nullptr;
-    worker_ = nullptr;
+    LinkWorker* worker = m_worker;
+    QMetaObject::invokeMethod(worker, [worker] { worker->close(); }, Qt::QueuedConnection);
+    m_closing.append({m_thread, m_worker});
+    m_thread = nullptr;
+    m_worker = nullptr;
 }
 
-bool CSerialLink::WaitUntilWritten(int timeoutMs)
+bool SerialLink::waitUntilWritten(int timeoutMs)
 {
-    QMutexLocker lock(&mutex_);
-    if (!worker_)
+    QMutexLocker lock(&m_mutex);
+    if (!m_worker)
         return true;
-    LinkWorker* worker = worker_;
+    LinkWorker* worker = m_worker;
     bool ok = false;
     lock.unlock();
-    QMetaObject::invokeMethod(worker, [&] { ok = worker->Flush(timeoutMs); }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(worker, [&] { ok = worker->flush(timeoutMs); }, Qt::BlockingQueuedConnection);
     return ok;
 }
 

@@ -1,4 +1,4 @@
-// CSerialLink owns the serial port to the display module. Each opening runs
+// SerialLink owns the serial port to the display module. Each opening runs
 // a monitor thread of its own that owns the QSerialPort, writes what it is
 // handed, and passes every received byte to the owner, one at a time and in
 // arrival order, on the owner's thread.
@@ -38,94 +38,94 @@ class LinkDeliverer;
 constexpr quint32 EV_RXCHAR = 0x0001;
 constexpr quint32 EV_RXFLAG = 0x0002;
 
-class ILinkOwner {
+class LinkOwner {
 public:
-    virtual ~ILinkOwner() = default;
+    virtual ~LinkOwner() = default;
     // One received byte, on the thread that created the link.
-    virtual void OnLinkByte(quint8 byte, int portNumber) = 0;
+    virtual void onLinkByte(quint8 byte, int portNumber) = 0;
     // The port failed or its device vanished while open; it is closed now.
-    virtual void OnLinkLost(int portNumber) {}
+    virtual void onLinkLost(int portNumber) {}
 };
 
-class CSerialLink {
+class SerialLink {
 public:
     // Errors of port operations are shown through `prompts` as
     // "Application Error" boxes (none when null). `ports` maps COM numbers
     // to devices (the defaults when null).
-    explicit CSerialLink(core::Prompts* prompts = nullptr, const PortMap* ports = nullptr);
-    virtual ~CSerialLink();
+    explicit SerialLink(core::Prompts* prompts = nullptr, const PortMap* ports = nullptr);
+    virtual ~SerialLink();
 
-    CSerialLink(const CSerialLink&) = delete;
-    CSerialLink& operator=(const CSerialLink&) = delete;
+    SerialLink(const SerialLink&) = delete;
+    SerialLink& operator=(const SerialLink&) = delete;
 
     // Closes any current opening (its queued writes go out first), then opens
     // and configures COM<portNumber>. Returns 1 when the device was opened
     // (also when a configuration step failed and was reported), 0 when it
     // cannot be opened; nothing is shown then, the caller reports it.
-    int OpenPort(ILinkOwner* owner, int portNumber, int baud, char parity, int dataBits, int stopBits,
+    int openPort(LinkOwner* owner, int portNumber, int baud, char parity, int dataBits, int stopBits,
                  quint32 eventMask, int writeCapacity);
     // The same with a device path (panelctl, tests).
-    int OpenDevice(ILinkOwner* owner, const QString& device, int portNumber, int baud, char parity,
+    int openDevice(LinkOwner* owner, const QString& device, int portNumber, int baud, char parity,
                    int dataBits, int stopBits, quint32 eventMask, int writeCapacity);
 
     // Starts delivering received bytes (input received before is discarded).
-    bool StartMonitor();
+    bool startMonitor();
 
     // Queues bytes for the port and returns at once. A write larger than the
     // opening's write capacity is still taken whole. Returns the write mark:
     // the number of bytes handed over through the link so far, this write's
     // included (a write with no port open is dropped and adds none).
-    qint64 WriteBytes(const char* data, int count);
-    qint64 WriteBytes(const QByteArray& bytes) { return WriteBytes(bytes.constData(), int(bytes.size())); }
+    qint64 writeBytes(const char* data, int count);
+    qint64 writeBytes(const QByteArray& bytes) { return writeBytes(bytes.constData(), int(bytes.size())); }
 
     // For the owner's handler of a received byte: how many of the bytes
     // handed over had gone out (to the device, or dropped with a closed or
     // lost opening) when that byte was read. Below a write's mark, the far
     // end answered before the write was all out.
-    qint64 WrittenAtReceipt() const;
+    qint64 writtenAtReceipt() const;
 
     // Asks the monitor thread to write what is queued, close the port and end.
-    void SignalClose();
+    void signalClose();
 
     // Closes the current opening at once: what is queued and what the device
     // still holds are dropped, not written (a download cut off). Openings
     // still writing out before their close stop as well.
-    void Abandon();
+    void abandon();
     // Abandon, and refuse every later opening: the program is ending.
-    void ShutDown();
-    bool IsShutDown() const { return shutDown_.load(); }
+    void shutDown();
+    bool isShutDown() const { return m_shutDown.load(); }
 
     // Waits until everything queued so far has been handed to the device.
-    bool WaitUntilWritten(int timeoutMs);
+    bool waitUntilWritten(int timeoutMs);
 
-    bool IsOpen() const { return monitorRunning_.load(); }
-    int WriteCapacity() const { return writeCapacity_; }
-    int PortNumber() const { return portNumber_; }
-    QString Device() const;
-    const PortMap* Ports() const { return ports_; }
+    bool isOpen() const { return m_monitorRunning.load(); }
+    int writeCapacity() const { return m_writeCapacity; }
+    int portNumber() const { return m_portNumber; }
+    QString device() const;
+    const PortMap* ports() const { return m_ports; }
 
 private:
-    void StopMonitor();
+    void stopMonitor();
 
-    core::Prompts* prompts_;
-    const PortMap* ports_;
-    LinkDeliverer* deliverer_;  // lives on the creating thread
+    core::Prompts* m_prompts;
+    const PortMap* m_ports;
+    LinkDeliverer* m_deliverer;  // lives on the creating thread
 
-    mutable QMutex mutex_;  // guards the current opening
-    QMutex openMutex_;      // one opening or reopening at a time
-    QThread* thread_ = nullptr;
-    LinkWorker* worker_ = nullptr;
-    QVector<QPair<QThread*, LinkWorker*>> closing_;  // signalled to close, not yet joined
-    QVector<QPair<QThread*, LinkWorker*>> joining_;  // being joined by an opening or the destructor
-    QString device_;
-    std::atomic<bool> monitorRunning_{false};
-    std::atomic<bool> shutDown_{false};
-    qint64 queued_ = 0;                       // write sequence handed over (guarded by mutex_)
-    std::atomic<qint64> written_{0};          // of it, gone out (kept by the current opening)
-    std::atomic<qint64> writtenAtReceipt_{0}; // `written_` when the byte being delivered was read
-    int portNumber_ = 0;
-    int writeCapacity_ = 0;
-    quint32 eventMask_ = 0;
+    mutable QMutex m_mutex;  // guards the current opening
+    QMutex m_openMutex;      // one opening or reopening at a time
+    QThread* m_thread = nullptr;
+    LinkWorker* m_worker = nullptr;
+    QVector<QPair<QThread*, LinkWorker*>> m_closing;  // signalled to close, not yet joined
+    QVector<QPair<QThread*, LinkWorker*>> m_joining;  // being joined by an opening or the destructor
+    QString m_device;
+    std::atomic<bool> m_monitorRunning{false};
+    std::atomic<bool> m_shutDown{false};
+    qint64 m_queued = 0;                       // write sequence handed over (guarded by m_mutex)
+    std::atomic<qint64> m_written{0};          // of it, gone out (kept by the current opening)
+    std::atomic<qint64> m_writtenAtReceipt{0}; // `m_written` when the byte being delivered was read
+    int m_portNumber = 0;
+    int m_writeCapacity = 0;
+    quint32 m_eventMask = 0;
 };
 
 }  // namespace comm

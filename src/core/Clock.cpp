@@ -12,7 +12,7 @@
 
 namespace core {
 
-QString TimeStampText(const QDateTime& t)
+QString timeStampText(const QDateTime& t)
 {
     return QStringLiteral("  ") + t.toString(QStringLiteral("HH:mm:ss")) + QStringLiteral("  ");
 }
@@ -37,12 +37,12 @@ SystemClock::~SystemClock()
     delete d;
 }
 
-QDateTime SystemClock::Now()
+QDateTime SystemClock::now()
 {
     return QDateTime::currentDateTime();
 }
 
-bool SystemClock::Pause(int ms, const std::function<bool()>& until)
+bool SystemClock::pause(int ms, const std::function<bool()>& until)
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     std::unique_lock<std::mutex> lock(d->mutex);
@@ -53,13 +53,13 @@ bool SystemClock::Pause(int ms, const std::function<bool()>& until)
     return d->cv.wait_until(lock, deadline, until);
 }
 
-void SystemClock::Wake()
+void SystemClock::wake()
 {
     { std::lock_guard<std::mutex> lock(d->mutex); }
     d->cv.notify_all();
 }
 
-int SystemClock::StartTimer(QObject* /*context*/, int ms, bool repeat, std::function<void()> fn)
+int SystemClock::startTimer(QObject* /*context*/, int ms, bool repeat, std::function<void()> fn)
 {
     const int id = d->nextId++;
     Impl* impl = d;
@@ -87,7 +87,7 @@ int SystemClock::StartTimer(QObject* /*context*/, int ms, bool repeat, std::func
     return id;
 }
 
-void SystemClock::StopTimer(int id)
+void SystemClock::stopTimer(int id)
 {
     Impl* impl = d;
     auto stop = [impl, id]() {

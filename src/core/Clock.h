@@ -13,26 +13,26 @@ class Clock {
 public:
     virtual ~Clock() = default;
 
-    virtual QDateTime Now() = 0;
+    virtual QDateTime now() = 0;
 
     // Blocks the calling thread for `ms`. When `until` is given, returns as
-    // soon as it answers true (it is looked at on every Wake()). Returns
+    // soon as it answers true (it is looked at on every wake()). Returns
     // until() (false when none was given).
-    virtual bool Pause(int ms, const std::function<bool()>& until = {}) = 0;
+    virtual bool pause(int ms, const std::function<bool()>& until = {}) = 0;
 
     // Something a pausing thread may be waiting for has changed.
-    virtual void Wake() = 0;
+    virtual void wake() = 0;
 
     // Calls fn every `ms` (repeat) or once after `ms`, on the thread of
     // `context` (or at once, on the thread that lets the time pass, when
     // context is null: only for callbacks that touch atomics alone).
     // May be called from any thread. Returns an id for StopTimer.
-    virtual int StartTimer(QObject* context, int ms, bool repeat, std::function<void()> fn) = 0;
-    virtual void StopTimer(int id) = 0;
+    virtual int startTimer(QObject* context, int ms, bool repeat, std::function<void()> fn) = 0;
+    virtual void stopTimer(int id) = 0;
 };
 
 // "  %H:%M:%S  ": two spaces, the time, two spaces.
-QString TimeStampText(const QDateTime& t);
+QString timeStampText(const QDateTime& t);
 
 class SystemClock : public Clock {
 public:
@@ -40,11 +40,11 @@ public:
     explicit SystemClock(QObject* host);
     ~SystemClock() override;
 
-    QDateTime Now() override;
-    bool Pause(int ms, const std::function<bool()>& until = {}) override;
-    void Wake() override;
-    int StartTimer(QObject* context, int ms, bool repeat, std::function<void()> fn) override;
-    void StopTimer(int id) override;
+    QDateTime now() override;
+    bool pause(int ms, const std::function<bool()>& until = {}) override;
+    void wake() override;
+    int startTimer(QObject* context, int ms, bool repeat, std::function<void()> fn) override;
+    void stopTimer(int id) override;
 
 private:
     struct Impl;

@@ -2,35 +2,35 @@
 
 namespace core {
 
-void TextLogSink::Append(const QString& text)
+void TextLogSink::append(const QString& text)
 {
-    text_ += text;
+    m_text += text;
     for (QChar c : text) {
         if (c == QLatin1Char('\r'))
             continue;
         if (c == QLatin1Char('\n')) {
-            ++lines_;
-            lastLength_ = 0;
+            ++m_lines;
+            m_lastLength = 0;
             continue;
         }
-        if (wrap_ > 0 && lastLength_ == wrap_) {
-            ++lines_;
-            lastLength_ = 0;
+        if (m_wrap > 0 && m_lastLength == m_wrap) {
+            ++m_lines;
+            m_lastLength = 0;
         }
-        ++lastLength_;
+        ++m_lastLength;
     }
 }
 
-int TextLogSink::LineCount()
+int TextLogSink::lineCount()
 {
-    return lines_;
+    return m_lines;
 }
 
-void TextLogSink::Clear()
+void TextLogSink::clearLog()
 {
-    text_.clear();
-    lines_ = 1;
-    lastLength_ = 0;
+    m_text.clear();
+    m_lines = 1;
+    m_lastLength = 0;
 }
 
 }  // namespace core

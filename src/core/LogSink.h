@@ -11,28 +11,28 @@ class LogSink {
 public:
     virtual ~LogSink() = default;
     // Adds text at the end; "\r\n" ends a line.
-    virtual void Append(const QString& text) = 0;
+    virtual void append(const QString& text) = 0;
     // Lines as the log shows them, wrapped lines included.
-    virtual int LineCount() = 0;
-    virtual void Clear() = 0;
-    virtual QString Text() = 0;
+    virtual int lineCount() = 0;
+    virtual void clearLog() = 0;
+    virtual QString text() = 0;
 };
 
 // A log held as text. Lines wrap at `wrapColumns` characters when it is
 // above 0 (a stand-in for the window's wrapping).
 class TextLogSink : public LogSink {
 public:
-    explicit TextLogSink(int wrapColumns = 0) : wrap_(wrapColumns) {}
-    void Append(const QString& text) override;
-    int LineCount() override;
-    void Clear() override;
-    QString Text() override { return text_; }
+    explicit TextLogSink(int wrapColumns = 0) : m_wrap(wrapColumns) {}
+    void append(const QString& text) override;
+    int lineCount() override;
+    void clearLog() override;
+    QString text() override { return m_text; }
 
 private:
-    QString text_;
-    int wrap_;
-    int lines_ = 1;      // lines counted so far
-    int lastLength_ = 0; // characters on the last line
+    QString m_text;
+    int m_wrap;
+    int m_lines = 1;      // lines counted so far
+    int m_lastLength = 0; // characters on the last line
 };
 
 }  // namespace core

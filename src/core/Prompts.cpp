@@ -17,28 +17,28 @@ struct GuiThreadPrompts::Shared {
 };
 
 GuiThreadPrompts::GuiThreadPrompts(Prompts& inner, QObject* guiContext)
-    : inner_(inner), gui_(guiContext), shared_(std::make_shared<Shared>())
+    : m_inner(inner), m_gui(guiContext), m_shared(std::make_shared<Shared>())
 {
 }
 
 GuiThreadPrompts::~GuiThreadPrompts()
 {
-    ShutDown();
+    shutDown();
 }
 
-void GuiThreadPrompts::ShutDown()
+void GuiThreadPrompts::shutDown()
 {
     {
-        std::lock_guard<std::mutex> lock(shared_->mutex);
-        shared_->shutDown = true;
+        std::lock_guard<std::mutex> lock(m_shared->mutex);
+        m_shared->shutDown = true;
     }
-    shared_->cv.notify_all();
+    m_shared->cv.notify_all();
 }
 
 template <class R>
-R GuiThreadPrompts::Ask(R fallback, std::function<R()> fn)
+R GuiThreadPrompts::ask(R fallback, std::function<R()> fn)
 {
-    if (!gui_ || gui_->thread() == QThread::currentThread())
+    if (!m_gui || m_gui->thread() == QThread::currentThread())
         return fn();
     // The answer lives apart from the worker's stack: a worker that gives up
     // at shut-down must not leave the window's thread writing into it.
@@ -48,8 +48,8 @@ R GuiThreadPrompts::Ask(R fallback, std::function<R()> fn)
     };
     auto call = std::make_shared<Call>(Call{fallback});
     QMetaObject::invokeMethod(
-        gui_,
-        [call, fn, shared = shared_] {
+        m_gui,
+        [call, fn, shared = m_shared] {
             // A call that comes after the shut-down has nobody waiting for it
             // and may find these prompts gone: it shows nothing.
             {
@@ -66,55 +66,55 @@ R GuiThreadPrompts::Ask(R fallback, std::function<R()> fn)
             shared->cv.notify_all();
         },
         Qt::QueuedConnection);
-    std::unique_lock<std::mutex> lock(shared_->mutex);
-    shared_->cv.wait(lock, [&] { return call->done || shared_->shutDown; });
+    std::unique_lock<std::mutex> lock(m_shared->mutex);
+    m_shared->cv.wait(lock, [&] { return call->done || m_shared->shutDown; });
     return call->done ? call->answer : fallback;
 }
 
-void GuiThreadPrompts::Message(BoxKind kind, QObject* owner, const QString& text)
+void GuiThreadPrompts::message(BoxKind kind, QObject* owner, const QString& text)
 {
-    Ask<bool>(false, [this, kind, owner, text] {
-        inner_.Message(kind, owner, text);
+    ask<bool>(false, [this, kind, owner, text] {
+        m_inner.message(kind, owner, text);
         return true;
     });
 }
 
-Answer GuiThreadPrompts::Question(QuestionKind kind, QObject* owner, const QString& text)
+Answer GuiThreadPrompts::question(QuestionKind kind, QObject* owner, const QString& text)
 {
-    return Ask<Answer>(Answer::Cancel, [this, kind, owner, text] { return inner_.Question(kind, owner, text); });
+    return ask<Answer>(Answer::Cancel, [this, kind, owner, text] { return m_inner.question(kind, owner, text); });
 }
 
-std::optional<protocol::ColorRef> GuiThreadPrompts::PickColor(QObject* owner, protocol::ColorRef initial)
+std::optional<protocol::ColorRef> GuiThreadPrompts::pickColor(QObject* owner, protocol::ColorRef initial)
 {
-    return Ask<std::optional<protocol::ColorRef>>(std::nullopt, [this, owner, initial] { return inner_.PickColor(owner, initial); });
+    return ask<std::optional<protocol::ColorRef>>(std::nullopt, [this, owner, initial] { return m_inner.pickColor(owner, initial); });
 }
 
-QStringList GuiThreadPrompts::OpenFiles(QObject* owner, const QString& filter)
+QStringList GuiThreadPrompts::openFiles(QObject* owner, const QString& filter)
 {
-    return Ask<QStringList>({}, [this, owner, filter] { return inner_.OpenFiles(owner, filter); });
+    return ask<QStringList>({}, [this, owner, filter] { return m_inner.openFiles(owner, filter); });
 }
 
-QString GuiThreadPrompts::OpenFile(QObject* owner, const QString& filter)
+QString GuiThreadPrompts::openFile(QObject* owner, const QString& filter)
 {
-    return Ask<QString>({}, [this, owner, filter] { return inner_.OpenFile(owner, filter); });
+    return ask<QString>({}, [this, owner, filter] { return m_inner.openFile(owner, filter); });
 }
 
-QString GuiThreadPrompts::SaveFile(QObject* owner, const QString& filter)
+QString GuiThreadPrompts::saveFile(QObject* owner, const QString& filter)
 {
-    return Ask<QString>({}, [this, owner, filter] { return inner_.SaveFile(owner, filter); });
+    return ask<QString>({}, [this, owner, filter] { return m_inner.saveFile(owner, filter); });
 }
 
-QString GuiThreadPrompts::Folder(QObject* owner, const QString& title)
+QString GuiThreadPrompts::folder(QObject* owner, const QString& title)
 {
-    return Ask<QString>({}, [this, owner, title] { return inner_.Folder(owner, title); });
+    return ask<QString>({}, [this, owner, title] { return m_inner.folder(owner, title); });
 }
 
-std::optional<int> GuiThreadPrompts::SlotNumber(QObject* owner)
+std::optional<int> GuiThreadPrompts::slotNumber(QObject* owner)
 {
-    return Ask<std::optional<int>>(std::nullopt, [this, owner] { return inner_.SlotNumber(owner); });
+    return ask<std::optional<int>>(std::nullopt, [this, owner] { return m_inner.slotNumber(owner); });
 }
 
-QString CommErrorText(const QString& operation, const QString& systemText, int portNumber)
+QString commErrorText(const QString& operation, const QString& systemText, int portNumber)
 {
     return QStringLiteral("WARNING:  %1 Failed with the following error: \n%2\nPort: %3\n")
         .arg(operation, systemText)

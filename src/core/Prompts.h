@@ -33,31 +33,31 @@ public:
     virtual ~Prompts() = default;
 
     // owner: the window a plain box belongs to (nullptr: the application).
-    virtual void Message(BoxKind kind, QObject* owner, const QString& text) = 0;
-    virtual Answer Question(QuestionKind kind, QObject* owner, const QString& text) = 0;
+    virtual void message(BoxKind kind, QObject* owner, const QString& text) = 0;
+    virtual Answer question(QuestionKind kind, QObject* owner, const QString& text) = 0;
     // The colour dialog, starting at the given colour; nullopt when cancelled.
-    virtual std::optional<protocol::ColorRef> PickColor(QObject* owner, protocol::ColorRef initial) = 0;
+    virtual std::optional<protocol::ColorRef> pickColor(QObject* owner, protocol::ColorRef initial) = 0;
     // filter: a Qt name filter such as "bmp图片文件(*.bmp)". Empty on cancel.
-    virtual QStringList OpenFiles(QObject* owner, const QString& filter) = 0;
-    virtual QString OpenFile(QObject* owner, const QString& filter) = 0;
-    virtual QString SaveFile(QObject* owner, const QString& filter) = 0;
-    virtual QString Folder(QObject* owner, const QString& title) = 0;
+    virtual QStringList openFiles(QObject* owner, const QString& filter) = 0;
+    virtual QString openFile(QObject* owner, const QString& filter) = 0;
+    virtual QString saveFile(QObject* owner, const QString& filter) = 0;
+    virtual QString folder(QObject* owner, const QString& title) = 0;
     // The slot-number dialog; nullopt when closed without OK.
-    virtual std::optional<int> SlotNumber(QObject* owner) = 0;
+    virtual std::optional<int> slotNumber(QObject* owner) = 0;
 };
 
 // Prompts with nobody to ask (command line, benchmarks): boxes go nowhere,
 // questions get "no", and no file, folder, colour or slot is chosen.
 class NoDialogPrompts : public Prompts {
 public:
-    void Message(BoxKind, QObject*, const QString&) override {}
-    Answer Question(QuestionKind, QObject*, const QString&) override { return Answer::No; }
-    std::optional<protocol::ColorRef> PickColor(QObject*, protocol::ColorRef) override { return std::nullopt; }
-    QStringList OpenFiles(QObject*, const QString&) override { return {}; }
-    QString OpenFile(QObject*, const QString&) override { return {}; }
-    QString SaveFile(QObject*, const QString&) override { return {}; }
-    QString Folder(QObject*, const QString&) override { return {}; }
-    std::optional<int> SlotNumber(QObject*) override { return std::nullopt; }
+    void message(BoxKind, QObject*, const QString&) override {}
+    Answer question(QuestionKind, QObject*, const QString&) override { return Answer::No; }
+    std::optional<protocol::ColorRef> pickColor(QObject*, protocol::ColorRef) override { return std::nullopt; }
+    QStringList openFiles(QObject*, const QString&) override { return {}; }
+    QString openFile(QObject*, const QString&) override { return {}; }
+    QString saveFile(QObject*, const QString&) override { return {}; }
+    QString folder(QObject*, const QString&) override { return {}; }
+    std::optional<int> slotNumber(QObject*) override { return std::nullopt; }
 };
 
 // Wraps prompts so that every call, from any thread, runs on the thread of
@@ -70,30 +70,30 @@ public:
     ~GuiThreadPrompts() override;
 
     // The window's event loop has ended: no box will be shown any more.
-    void ShutDown();
+    void shutDown();
 
-    void Message(BoxKind kind, QObject* owner, const QString& text) override;
-    Answer Question(QuestionKind kind, QObject* owner, const QString& text) override;
-    std::optional<protocol::ColorRef> PickColor(QObject* owner, protocol::ColorRef initial) override;
-    QStringList OpenFiles(QObject* owner, const QString& filter) override;
-    QString OpenFile(QObject* owner, const QString& filter) override;
-    QString SaveFile(QObject* owner, const QString& filter) override;
-    QString Folder(QObject* owner, const QString& title) override;
-    std::optional<int> SlotNumber(QObject* owner) override;
+    void message(BoxKind kind, QObject* owner, const QString& text) override;
+    Answer question(QuestionKind kind, QObject* owner, const QString& text) override;
+    std::optional<protocol::ColorRef> pickColor(QObject* owner, protocol::ColorRef initial) override;
+    QStringList openFiles(QObject* owner, const QString& filter) override;
+    QString openFile(QObject* owner, const QString& filter) override;
+    QString saveFile(QObject* owner, const QString& filter) override;
+    QString folder(QObject* owner, const QString& title) override;
+    std::optional<int> slotNumber(QObject* owner) override;
 
 private:
     template <class R>
-    R Ask(R fallback, std::function<R()> fn);
+    R ask(R fallback, std::function<R()> fn);
 
     struct Shared;
-    Prompts& inner_;
-    QObject* gui_;
+    Prompts& m_inner;
+    QObject* m_gui;
     // Shared with the calls still queued for the window's thread, which
     // may outlive these prompts.
-    std::shared_ptr<Shared> shared_;
+    std::shared_ptr<Shared> m_shared;
 };
 
 // Formats the "Application Error" text for a failed port operation.
-QString CommErrorText(const QString& operation, const QString& systemText, int portNumber);
+QString commErrorText(const QString& operation, const QString& systemText, int portNumber);
 
 }  // namespace core

@@ -9,7 +9,7 @@ namespace imaging {
 
 namespace {
 
-PictureStatus StatusOf(BmpStatus s)
+PictureStatus statusOf(BmpStatus s)
 {
     switch (s) {
     case BmpStatus::Ok: return PictureStatus::Ok;
@@ -21,12 +21,12 @@ PictureStatus StatusOf(BmpStatus s)
 }
 
 // Fills in what the fields say.
-BmpLayout Describe(const QByteArray& fields, PictureData& picture)
+BmpLayout describe(const QByteArray& fields, PictureData& picture)
 {
-    const BmpHeader header = ParseBmpHeader(reinterpret_cast<const uint8_t*>(fields.constData()), size_t(fields.size()));
-    const BmpLayout layout = LayoutOf(header);
+    const BmpHeader header = parseBmpHeader(reinterpret_cast<const uint8_t*>(fields.constData()), size_t(fields.size()));
+    const BmpLayout layout = layoutOf(header);
     picture.header = header;
-    picture.status = StatusOf(layout.status);
+    picture.status = statusOf(layout.status);
     picture.width = layout.ok() || layout.status == BmpStatus::TooLarge ? layout.width : header.width;
     picture.height = layout.ok() || layout.status == BmpStatus::TooLarge ? layout.height : header.height;
     picture.format = "bmp";
@@ -37,17 +37,17 @@ BmpLayout Describe(const QByteArray& fields, PictureData& picture)
 
 // Describe, and the picture data allocated when the fields describe a
 // picture that may be converted.
-BmpLayout Prepare(const QByteArray& fields, PictureData& picture)
+BmpLayout prepare(const QByteArray& fields, PictureData& picture)
 {
-    const BmpLayout layout = Describe(fields, picture);
+    const BmpLayout layout = describe(fields, picture);
     if (layout.ok())
-        picture.bytes = QByteArray(qsizetype(layout.DataLength()), Qt::Uninitialized);
+        picture.bytes = QByteArray(qsizetype(layout.dataLength()), Qt::Uninitialized);
     return layout;
 }
 
 // Why a file whose fields were read (or that ended before them) is no
 // picture the tool converts.
-QString KindProblem(const BmpHeader& h)
+QString kindProblem(const BmpHeader& h)
 {
     const QString supported = QStringLiteral("只支持 24 位或 32 位未压缩的 BMP 图片");
     if (!h.complete)
@@ -59,26 +59,26 @@ QString KindProblem(const BmpHeader& h)
     return QStringLiteral("%1 位 BMP 图片，").arg(h.depthTest & 0xFFFF) + supported;
 }
 
-uint8_t* Out(PictureData& picture)
+uint8_t* outputOf(PictureData& picture)
 {
     return reinterpret_cast<uint8_t*>(picture.bytes.data());
 }
 
 }  // namespace
 
-PictureData ConvertBmpData(const QByteArray& file)
+PictureData convertBmpData(const QByteArray& file)
 {
     PictureData picture;
-    const BmpLayout layout = Prepare(file.left(kBmpFieldsEnd), picture);
+    const BmpLayout layout = prepare(file.left(kBmpFieldsEnd), picture);
     if (layout.ok())
         picture.missingPixels =
-            ConvertBmpInMemory(layout, reinterpret_cast<const uint8_t*>(file.constData()), file.size(), Out(picture));
+            convertBmpInMemory(layout, reinterpret_cast<const uint8_t*>(file.constData()), file.size(), outputOf(picture));
     return picture;
 }
 
-QImage ReadBmpImage(const QByteArray& file, PictureData& picture)
+QImage readBmpImage(const QByteArray& file, PictureData& picture)
 {
-    const BmpLayout layout = Describe(file.left(kBmpFieldsEnd), picture);
+    const BmpLayout layout = describe(file.left(kBmpFieldsEnd), picture);
     if (!layout.ok())
         return QImage();
     QImage image(layout.width, layout.height, QImage::Format_RGB32);
@@ -88,7 +88,7 @@ QImage ReadBmpImage(const QByteArray& file, PictureData& picture)
     const int bpp = layout.bytesPerPixel;
     for (int y = 0; y < layout.height; ++y) {
         QRgb* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-        const int64_t at = layout.RowOffset(y);
+        const int64_t at = layout.rowOffset(y);
         const int64_t available = std::clamp<int64_t>(file.size() - at, 0, int64_t(layout.width) * bpp);
         const int whole = int(available / bpp);
         for (int x = 0; x < whole; ++x) {
@@ -97,35 +97,35 @@ QImage ReadBmpImage(const QByteArray& file, PictureData& picture)
         }
         std::fill(row + whole, row + layout.width, qRgb(0, 0, 0));
     }
-    picture.missingPixels = MissingPixels(layout, file.size());
+    picture.missingPixels = missingPixels(layout, file.size());
     return image;
 }
 
-PictureData ConvertBmpFile(const QString& path)
+PictureData convertBmpFile(const QString& path)
 {
     PictureData picture;
     QFile file(path);
     if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
         return picture;  // CannotOpen
-    const BmpLayout layout = Prepare(file.read(kBmpFieldsEnd), picture);
+    const BmpLayout layout = prepare(file.read(kBmpFieldsEnd), picture);
     if (!layout.ok())
         return picture;
 
     // The rows, in one read; what the file lacks stays black.
-    const FileSpan span = RowsSpan(layout, 0, layout.height);
+    const FileSpan span = rowsSpan(layout, 0, layout.height);
     const qint64 size = file.size();
     QByteArray stored;
     if (span.length > 0 && span.offset < size && file.seek(span.offset))
         stored = file.read(qMin(span.length, size - span.offset));
-    uint8_t* out = Out(picture);
-    WritePictureHeader(layout, out);
-    ConvertRows(layout, 0, layout.height, reinterpret_cast<const uint8_t*>(stored.constData()), span.offset,
+    uint8_t* out = outputOf(picture);
+    writePictureHeader(layout, out);
+    convertRows(layout, 0, layout.height, reinterpret_cast<const uint8_t*>(stored.constData()), span.offset,
                 stored.size(), out + 4);
-    picture.missingPixels = MissingPixels(layout, stored.isEmpty() ? qMin(size, span.offset) : span.offset + stored.size());
+    picture.missingPixels = missingPixels(layout, stored.isEmpty() ? qMin(size, span.offset) : span.offset + stored.size());
     return picture;
 }
 
-QString TooLargeText(const PictureData& picture, const QString& path)
+QString tooLargeText(const PictureData& picture, const QString& path)
 {
     if (picture.status != PictureStatus::TooLarge)
         return QString();
@@ -136,15 +136,15 @@ QString TooLargeText(const PictureData& picture, const QString& path)
         .arg(path);
 }
 
-QString NoPictureText(const PictureData& picture, const QString& path)
+QString noPictureText(const PictureData& picture, const QString& path)
 {
     QString why;
     switch (picture.status) {
     case PictureStatus::Ok: return QString();
-    case PictureStatus::TooLarge: return TooLargeText(picture, path);
+    case PictureStatus::TooLarge: return tooLargeText(picture, path);
     case PictureStatus::CannotOpen: why = QStringLiteral("无法打开文件"); break;
     case PictureStatus::TooShort:
-    case PictureStatus::UnsupportedDepth: why = KindProblem(picture.header); break;
+    case PictureStatus::UnsupportedDepth: why = kindProblem(picture.header); break;
     case PictureStatus::UnknownFormat:
         why = picture.format.isEmpty()
                   ? QStringLiteral("不是可以读取的图片（可读取 PNG、JPEG、GIF、WebP、TIFF、SVG、BMP 等）")
@@ -171,15 +171,15 @@ QString NoPictureText(const PictureData& picture, const QString& path)
     return QStringLiteral("图片未下载：%1。\r\n%2").arg(why, path);
 }
 
-QString PictureHeaderProblem(const QString& path, int screenWidth, int screenHeight)
+QString pictureHeaderProblem(const QString& path, int screenWidth, int screenHeight)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return QStringLiteral("无法打开文件");
     const QByteArray fields = file.read(kBmpFieldsEnd);
-    const BmpHeader h = ParseBmpHeader(reinterpret_cast<const uint8_t*>(fields.constData()), size_t(fields.size()));
-    if (!h.complete || !IsSupportedDepth(h.depthTest))
-        return KindProblem(h);
+    const BmpHeader h = parseBmpHeader(reinterpret_cast<const uint8_t*>(fields.constData()), size_t(fields.size()));
+    if (!h.complete || !isSupportedDepth(h.depthTest))
+        return kindProblem(h);
     if (h.width == screenWidth && h.height == screenHeight)
         return QString();
     if (h.heightField < 0)

@@ -41,9 +41,9 @@ struct BmpHeader {
     bool signature = false;    // starts with "BM"; only to say why a file is refused
 };
 
-BmpHeader ParseBmpHeader(const uint8_t* bytes, size_t size);
+BmpHeader parseBmpHeader(const uint8_t* bytes, size_t size);
 
-inline bool IsSupportedDepth(uint32_t depthTest) { return depthTest == 24 || depthTest == 32; }
+inline bool isSupportedDepth(uint32_t depthTest) { return depthTest == 24 || depthTest == 32; }
 
 enum class BmpStatus {
     Ok,
@@ -63,17 +63,17 @@ struct BmpLayout {
     int64_t pixelOffset = 0;
 
     bool ok() const { return status == BmpStatus::Ok; }
-    int64_t DataLength() const { return 4 + 2 * int64_t(width) * height; }
+    int64_t dataLength() const { return 4 + 2 * int64_t(width) * height; }
     // The file offset of picture row `row` (0 is the top row).
-    int64_t RowOffset(int row) const { return pixelOffset + (topDown ? row : height - 1 - row) * stride; }
+    int64_t rowOffset(int row) const { return pixelOffset + (topDown ? row : height - 1 - row) * stride; }
 };
 
 // A top-down file (negative height field) is converted in its own row order,
 // so that it never becomes a picture of the wrong size.
-BmpLayout LayoutOf(const BmpHeader& header);
+BmpLayout layoutOf(const BmpHeader& header);
 
 // The 4-byte size header of the picture data.
-void WritePictureHeader(const BmpLayout& layout, uint8_t* out);
+void writePictureHeader(const BmpLayout& layout, uint8_t* out);
 
 // The file bytes that picture rows [top, top + count) occupy, padding of the
 // row lowest in the file excluded.
@@ -81,25 +81,25 @@ struct FileSpan {
     int64_t offset = 0;
     int64_t length = 0;
 };
-FileSpan RowsSpan(const BmpLayout& layout, int top, int count);
+FileSpan rowsSpan(const BmpLayout& layout, int top, int count);
 
 // Converts picture rows [top, top + count) into `out` (count × width × 2
 // bytes). `stored` holds `storedLength` bytes of the file from `storedOffset`
 // on; pixels outside them (a file cut short) come out black.
-void ConvertRows(const BmpLayout& layout, int top, int count, const uint8_t* stored, int64_t storedOffset,
+void convertRows(const BmpLayout& layout, int top, int count, const uint8_t* stored, int64_t storedOffset,
                  int64_t storedLength, uint8_t* out);
 
 // The same colour rule for `count` pixels held as 0xAARRGGBB words (Qt's
 // QRgb; the alpha byte is ignored): images of other kinds give the very
 // bytes a BMP of the same pixels gives.
-void ConvertRgbWords(const uint32_t* pixels, int count, uint8_t* out);
+void convertRgbWords(const uint32_t* pixels, int count, uint8_t* out);
 
 // The whole conversion of a file held in memory: `out` must hold
-// layout.DataLength() bytes. Returns the number of pixels the file lacks (0
+// layout.dataLength() bytes. Returns the number of pixels the file lacks (0
 // for a whole file); they are black.
-int64_t ConvertBmpInMemory(const BmpLayout& layout, const uint8_t* file, int64_t size, uint8_t* out);
+int64_t convertBmpInMemory(const BmpLayout& layout, const uint8_t* file, int64_t size, uint8_t* out);
 
 // How many pixels of the picture a file of `fileSize` bytes lacks.
-int64_t MissingPixels(const BmpLayout& layout, int64_t fileSize);
+int64_t missingPixels(const BmpLayout& layout, int64_t fileSize);
 
 }  // namespace imaging

@@ -15,12 +15,12 @@ constexpr FontSpec kFonts[kFontCount] = {
 };
 }  // namespace
 
-const FontSpec* FontSpecs()
+const FontSpec* fontSpecs()
 {
     return kFonts;
 }
 
-const FontSpec* FontForFileName(const QString& fileName)
+const FontSpec* fontForFileName(const QString& fileName)
 {
     for (const FontSpec& f : kFonts)
         if (fileName == QLatin1String(f.fileName))
@@ -28,7 +28,7 @@ const FontSpec* FontForFileName(const QString& fileName)
     return nullptr;
 }
 
-const FontSpec* FontForCode(uint8_t fontCode)
+const FontSpec* fontForCode(uint8_t fontCode)
 {
     for (const FontSpec& f : kFonts)
         if (f.fontCode == fontCode)
@@ -36,7 +36,7 @@ const FontSpec* FontForCode(uint8_t fontCode)
     return nullptr;
 }
 
-const FontSpec* FontForSizeCode(uint8_t sizeCode)
+const FontSpec* fontForSizeCode(uint8_t sizeCode)
 {
     for (const FontSpec& f : kFonts)
         if (f.sizeCode && f.sizeCode == sizeCode)
@@ -44,12 +44,12 @@ const FontSpec* FontForSizeCode(uint8_t sizeCode)
     return nullptr;
 }
 
-const FontSpec& AsciiFont()
+const FontSpec& asciiFont()
 {
     return kFonts[0];
 }
 
-int Gb2312GlyphIndex(uint8_t hi, uint8_t lo)
+int gb2312GlyphIndex(uint8_t hi, uint8_t lo)
 {
     if (hi < 0xA1 || hi > 0xFE || lo < 0xA1 || lo > 0xFE)
         return -1;

@@ -33,19 +33,19 @@ struct FontSpec {
 };
 
 // The five libraries, ASCII first.
-const FontSpec* FontSpecs();
+const FontSpec* fontSpecs();
 constexpr int kFontCount = 5;
 
-const FontSpec* FontForFileName(const QString& fileName);  // exact, case-sensitive
-const FontSpec* FontForCode(uint8_t fontCode);
-const FontSpec* FontForSizeCode(uint8_t sizeCode);          // 0x20 12×12 ... 0x23 32×32
-const FontSpec& AsciiFont();
+const FontSpec* fontForFileName(const QString& fileName);  // exact, case-sensitive
+const FontSpec* fontForCode(uint8_t fontCode);
+const FontSpec* fontForSizeCode(uint8_t sizeCode);          // 0x20 12×12 ... 0x23 32×32
+const FontSpec& asciiFont();
 
 // Index of a GB2312 glyph, or -1 when hi lo is not in the 94×94 table.
-int Gb2312GlyphIndex(uint8_t hi, uint8_t lo);
+int gb2312GlyphIndex(uint8_t hi, uint8_t lo);
 
 // One pixel of a glyph whose bytes start at `glyph`.
-inline bool GlyphPixel(const uint8_t* glyph, const FontSpec& f, int x, int y)
+inline bool glyphPixel(const uint8_t* glyph, const FontSpec& f, int x, int y)
 {
     return (glyph[y * f.bytesPerRow + x / 8] >> (7 - x % 8)) & 1;
 }

@@ -21,7 +21,7 @@ constexpr qint64 kHeadBytes = 1024;
 
 const QString kNoPixels = QStringLiteral("the image has no pixels");
 
-bool StartsWith(const QByteArray& head, const char* signature, qsizetype length)
+bool startsWith(const QByteArray& head, const char* signature, qsizetype length)
 {
     return head.size() >= length && std::memcmp(head.constData(), signature, size_t(length)) == 0;
 }
@@ -29,21 +29,21 @@ bool StartsWith(const QByteArray& head, const char* signature, qsizetype length)
 // The kind of image the first bytes announce, by the name Qt's readers go
 // by; empty when they announce none of these. Naming it saves Qt from
 // loading every image plugin to ask each whether it knows the bytes.
-QByteArray FormatOf(const QByteArray& head)
+QByteArray formatOf(const QByteArray& head)
 {
-    if (StartsWith(head, "\x89PNG\r\n\x1a\n", 8))
+    if (startsWith(head, "\x89PNG\r\n\x1a\n", 8))
         return "png";
-    if (StartsWith(head, "\xFF\xD8\xFF", 3))
+    if (startsWith(head, "\xFF\xD8\xFF", 3))
         return "jpeg";
-    if (StartsWith(head, "GIF87a", 6) || StartsWith(head, "GIF89a", 6))
+    if (startsWith(head, "GIF87a", 6) || startsWith(head, "GIF89a", 6))
         return "gif";
-    if (StartsWith(head, "RIFF", 4) && head.mid(8, 4) == "WEBP")
+    if (startsWith(head, "RIFF", 4) && head.mid(8, 4) == "WEBP")
         return "webp";
-    if (StartsWith(head, "II*\0", 4) || StartsWith(head, "MM\0*", 4))
+    if (startsWith(head, "II*\0", 4) || startsWith(head, "MM\0*", 4))
         return "tiff";
-    if (StartsWith(head, "BM", 2))
+    if (startsWith(head, "BM", 2))
         return "bmp";
-    if (StartsWith(head, "\x1F\x8B", 2))
+    if (startsWith(head, "\x1F\x8B", 2))
         return "svgz";  // the only gzip-packed image kind
     const QByteArray text = head.trimmed();
     if ((text.startsWith('<') || text.startsWith("\xEF\xBB\xBF<")) && head.contains("<svg"))
@@ -51,7 +51,7 @@ QByteArray FormatOf(const QByteArray& head)
     return QByteArray();
 }
 
-bool IsSvg(const QByteArray& format)
+bool isSvg(const QByteArray& format)
 {
     return format == "svg" || format == "svgz";
 }
@@ -60,7 +60,7 @@ bool IsSvg(const QByteArray& format)
 // only warns), so its end is looked for: the last marker of the file must be
 // the end of the image, not the start of a scan. Entropy-coded data never
 // holds FF D9 or FF DA (an FF there is followed by 00 or a restart marker).
-bool JpegEnds(QIODevice& device)
+bool jpegEnds(QIODevice& device)
 {
     constexpr qint64 kChunk = 64 * 1024;
     const qint64 size = device.size();
@@ -86,7 +86,7 @@ bool JpegEnds(QIODevice& device)
 // Qt's GIF reader keeps the rows of an image cut short, so the first
 // image's data (the one shown) must end inside the file: the blocks are
 // walked to the terminator of its data.
-bool GifFirstImageEnds(QIODevice& device)
+bool gifFirstImageEnds(QIODevice& device)
 {
     qint64 at = 0;
     auto byteAt = [&device](qint64 position) {
@@ -123,31 +123,31 @@ bool GifFirstImageEnds(QIODevice& device)
     }
 }
 
-qint64 DecodedLimit()
+qint64 decodedLimit()
 {
     const qint64 qtLimit = qint64(QImageReader::allocationLimit()) << 20;
     return qtLimit > 0 ? std::min(qtLimit, kMaxDecodedBytes) : kMaxDecodedBytes;
 }
 
-qint64 DecodedBytes(QSize size, QImage::Format format)
+qint64 decodedBytes(QSize size, QImage::Format format)
 {
     const int bits = format == QImage::Format_Invalid ? 32 : QImage::toPixelFormat(format).bitsPerPixel();
     return qint64(size.width()) * size.height() * std::max(4, bits / 8);
 }
 
-bool HasScreen(const ConvertOptions& options)
+bool hasScreen(const ConvertOptions& options)
 {
     return options.screen.width() > 0 && options.screen.height() > 0;
 }
 
 // The refusals a picture's upright size decides, before anything is decoded.
-bool RefusedForSize(QSize upright, const ConvertOptions& options, PictureData& picture)
+bool refusedForSize(QSize upright, const ConvertOptions& options, PictureData& picture)
 {
     if (options.fit != Fit::None)
         return false;  // fitted, it is the screen's size at most
     picture.width = upright.width();
     picture.height = upright.height();
-    if (HasScreen(options) && (upright.width() > options.screen.width() || upright.height() > options.screen.height()))
+    if (hasScreen(options) && (upright.width() > options.screen.width() || upright.height() > options.screen.height()))
         picture.status = PictureStatus::LargerThanScreen;
     else if (upright.width() > kMaxPictureSide || upright.height() > kMaxPictureSide)
         picture.status = PictureStatus::TooLarge;
@@ -157,7 +157,7 @@ bool RefusedForSize(QSize upright, const ConvertOptions& options, PictureData& p
 }
 
 // The decoded image fitted, laid over the background and dithered.
-void Finish(QImage image, const ConvertOptions& options, PictureData& picture)
+void finish(QImage image, const ConvertOptions& options, PictureData& picture)
 {
     const FitGeometry fit = options.fit == Fit::None ? FitGeometry{QRect(QPoint(0, 0), picture.source), picture.source}
                                                      : fitInto(picture.source, options.screen, options.fit);
@@ -176,7 +176,7 @@ void Finish(QImage image, const ConvertOptions& options, PictureData& picture)
     picture.status = PictureStatus::Ok;
 }
 
-PictureData ReadWithQt(QIODevice& device, const QByteArray& format, const ConvertOptions& options)
+PictureData readWithQt(QIODevice& device, const QByteArray& format, const ConvertOptions& options)
 {
     PictureData picture;
     picture.format = format;
@@ -204,7 +204,7 @@ PictureData ReadWithQt(QIODevice& device, const QByteArray& format, const Conver
     }
     if (stored.isValid()) {
         picture.source = turned ? stored.transposed() : stored;
-        if (RefusedForSize(picture.source, options, picture))
+        if (refusedForSize(picture.source, options, picture))
             return picture;
         QSize decoded = stored;
         if (options.fit != Fit::None) {
@@ -213,12 +213,12 @@ PictureData ReadWithQt(QIODevice& device, const QByteArray& format, const Conver
             const QSize neededStored = turned ? needed.transposed() : needed;
             if (picture.format == "jpeg")
                 decoded = jpegDecodeSize(stored, neededStored);
-            else if (IsSvg(picture.format))
+            else if (isSvg(picture.format))
                 decoded = neededStored;  // drawn at the very size
             if (decoded != stored)
                 reader.setScaledSize(decoded);
         }
-        if (DecodedBytes(decoded, reader.imageFormat()) > DecodedLimit()) {
+        if (decodedBytes(decoded, reader.imageFormat()) > decodedLimit()) {
             picture.status = PictureStatus::TooManyPixels;
             picture.width = picture.source.width();
             picture.height = picture.source.height();
@@ -227,7 +227,7 @@ PictureData ReadWithQt(QIODevice& device, const QByteArray& format, const Conver
     }
 
     QImage image = reader.read();
-    const bool cutShort = (picture.format == "jpeg" && !JpegEnds(device)) || (picture.format == "gif" && !GifFirstImageEnds(device));
+    const bool cutShort = (picture.format == "jpeg" && !jpegEnds(device)) || (picture.format == "gif" && !gifFirstImageEnds(device));
     if (image.isNull() || cutShort) {
         picture.status = PictureStatus::Unreadable;
         picture.detail = image.isNull() ? reader.errorString() : QStringLiteral("the file ends inside the image");
@@ -236,10 +236,10 @@ PictureData ReadWithQt(QIODevice& device, const QByteArray& format, const Conver
     if (!stored.isValid()) {
         // A reader that tells no size before decoding: Qt's own fence held.
         picture.source = image.size();
-        if (RefusedForSize(picture.source, options, picture))
+        if (refusedForSize(picture.source, options, picture))
             return picture;
     }
-    Finish(std::move(image), options, picture);
+    finish(std::move(image), options, picture);
     return picture;
 }
 
@@ -249,26 +249,26 @@ struct Input {
     const QByteArray* bytes = nullptr;
 };
 
-PictureData ConvertBmp(const Input& input, QIODevice& device, const BmpLayout& layout, const ConvertOptions& options)
+PictureData convertBmp(const Input& input, QIODevice& device, const BmpLayout& layout, const ConvertOptions& options)
 {
     PictureData refused;
-    if (layout.ok() && RefusedForSize(QSize(layout.width, layout.height), options, refused)) {
+    if (layout.ok() && refusedForSize(QSize(layout.width, layout.height), options, refused)) {
         refused.format = "bmp";
         refused.source = QSize(layout.width, layout.height);
         return refused;
     }
     PictureData picture;
     if (options.fit == Fit::None && options.dither == Dither::None) {
-        picture = input.bytes ? ConvertBmpData(*input.bytes) : ConvertBmpFile(input.path);
+        picture = input.bytes ? convertBmpData(*input.bytes) : convertBmpFile(input.path);
     } else {
         // Only the bytes the pixel rows take are read: an offset field can
         // point far beyond them.
-        const FileSpan rows = RowsSpan(layout, 0, layout.height);
+        const FileSpan rows = rowsSpan(layout, 0, layout.height);
         const qint64 wanted = std::max<qint64>(kBmpFieldsEnd, layout.ok() ? rows.offset + rows.length : 0);
         device.seek(0);
-        const QImage image = ReadBmpImage(device.read(std::min(wanted, device.size())), picture);
+        const QImage image = readBmpImage(device.read(std::min(wanted, device.size())), picture);
         if (!image.isNull()) {
-            Finish(image, options, picture);
+            finish(image, options, picture);
         } else if (picture.ok()) {
             picture.status = PictureStatus::Unreadable;  // nothing to fit or dither
             picture.detail = kNoPixels;
@@ -277,10 +277,10 @@ PictureData ConvertBmp(const Input& input, QIODevice& device, const BmpLayout& l
     return picture;
 }
 
-PictureData Convert(const Input& input, const ConvertOptions& options)
+PictureData convert(const Input& input, const ConvertOptions& options)
 {
     PictureData picture;
-    if (options.fit != Fit::None && !HasScreen(options)) {
+    if (options.fit != Fit::None && !hasScreen(options)) {
         picture.status = PictureStatus::NoScreenForFit;
         return picture;
     }
@@ -296,19 +296,19 @@ PictureData Convert(const Input& input, const ConvertOptions& options)
         return picture;  // CannotOpen
 
     const QByteArray head = device->peek(kHeadBytes);
-    const QByteArray format = FormatOf(head);
-    const BmpHeader header = ParseBmpHeader(reinterpret_cast<const uint8_t*>(head.constData()), size_t(head.size()));
-    const BmpLayout layout = LayoutOf(header);
+    const QByteArray format = formatOf(head);
+    const BmpHeader header = parseBmpHeader(reinterpret_cast<const uint8_t*>(head.constData()), size_t(head.size()));
+    const BmpLayout layout = layoutOf(header);
     // A BMP by the conversion's own rules (which never asked for "BM"). As
     // it is, every BMP keeps its old outcome; with options asked, the rules
     // read what they take, and Qt's reader the other depths and the sizes
     // beyond them (for a fit to shrink).
-    const bool bmp = format == "bmp" || (format.isEmpty() && header.complete && IsSupportedDepth(header.depthTest));
+    const bool bmp = format == "bmp" || (format.isEmpty() && header.complete && isSupportedDepth(header.depthTest));
     const bool asItIs = options.fit == Fit::None && options.dither == Dither::None;
     if (bmp && (asItIs || layout.ok() || layout.status == BmpStatus::TooShort))
-        picture = ConvertBmp(input, *device, layout, options);
+        picture = convertBmp(input, *device, layout, options);
     else
-        picture = ReadWithQt(*device, format, options);
+        picture = readWithQt(*device, format, options);
     picture.screen = options.screen;
     return picture;
 }
@@ -317,12 +317,12 @@ PictureData Convert(const Input& input, const ConvertOptions& options)
 
 PictureData convertImageFile(const QString& path, const ConvertOptions& options)
 {
-    return Convert({path, nullptr}, options);
+    return convert({path, nullptr}, options);
 }
 
 PictureData convertImageData(const QByteArray& file, const ConvertOptions& options)
 {
-    return Convert({QString(), &file}, options);
+    return convert({QString(), &file}, options);
 }
 
 QString formatTitle(const QByteArray& format)

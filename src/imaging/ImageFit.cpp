@@ -7,13 +7,13 @@ namespace imaging {
 namespace {
 
 // a × b / c rounded to the nearest, at least 1.
-int Scale(int a, int b, int c)
+int scale(int a, int b, int c)
 {
     return int(std::max<qint64>(1, (qint64(a) * b + c / 2) / c));
 }
 
 // JPEG's scaled inverse DCT gives ceil(side × M / 8).
-int DctSide(int side, int m)
+int dctSide(int side, int m)
 {
     return int((qint64(side) * m + 7) / 8);
 }
@@ -32,16 +32,16 @@ FitGeometry fitInto(QSize source, QSize screen, Fit fit)
     case Fit::Stretch: g.size = screen; break;
     case Fit::Contain:
         if (w > sw || h > sh)
-            g.size = wider ? QSize(sw, std::min(sh, Scale(h, sw, w))) : QSize(std::min(sw, Scale(w, sh, h)), sh);
+            g.size = wider ? QSize(sw, std::min(sh, scale(h, sw, w))) : QSize(std::min(sw, scale(w, sh, h)), sh);
         break;
     case Fit::Cover:
         // The middle part of the screen's shape is cut out first, so that
         // only what is kept is ever scaled.
         if (wider) {
-            const int kept = std::min(w, Scale(h, sw, sh));
+            const int kept = std::min(w, scale(h, sw, sh));
             g.area = QRect((w - kept) / 2, 0, kept, h);
         } else {
-            const int kept = std::min(h, Scale(w, sh, sw));
+            const int kept = std::min(h, scale(w, sh, sw));
             g.area = QRect(0, (h - kept) / 2, w, kept);
         }
         g.size = screen;
@@ -75,7 +75,7 @@ QRect areaIn(QRect area, QSize from, QSize to)
 QSize jpegDecodeSize(QSize source, QSize needed)
 {
     for (int m = 1; m < 8; ++m) {
-        const QSize s(DctSide(source.width(), m), DctSide(source.height(), m));
+        const QSize s(dctSide(source.width(), m), dctSide(source.height(), m));
         if (s.width() >= needed.width() && s.height() >= needed.height())
             return s;
     }

@@ -7,7 +7,7 @@ namespace imaging {
 namespace {
 
 template <class Value, size_t N>
-const char* NameIn(const Named<Value> (&table)[N], Value value)
+const char* nameIn(const Named<Value> (&table)[N], Value value)
 {
     for (const Named<Value>& n : table)
         if (n.value == value)
@@ -16,7 +16,7 @@ const char* NameIn(const Named<Value> (&table)[N], Value value)
 }
 
 template <class Value, size_t N>
-std::optional<Value> ValueIn(const Named<Value> (&table)[N], QStringView name)
+std::optional<Value> valueIn(const Named<Value> (&table)[N], QStringView name)
 {
     for (const Named<Value>& n : table)
         if (name == QLatin1String(n.name))
@@ -26,9 +26,9 @@ std::optional<Value> ValueIn(const Named<Value> (&table)[N], QStringView name)
 
 }  // namespace
 
-const char* nameOf(Fit fit) { return NameIn(kFits, fit); }
-const char* nameOf(Dither dither) { return NameIn(kDithers, dither); }
-std::optional<Fit> fitNamed(QStringView name) { return ValueIn(kFits, name); }
-std::optional<Dither> ditherNamed(QStringView name) { return ValueIn(kDithers, name); }
+const char* nameOf(Fit fit) { return nameIn(kFits, fit); }
+const char* nameOf(Dither dither) { return nameIn(kDithers, dither); }
+std::optional<Fit> fitNamed(QStringView name) { return valueIn(kFits, name); }
+std::optional<Dither> ditherNamed(QStringView name) { return valueIn(kDithers, name); }
 
 }  // namespace imaging

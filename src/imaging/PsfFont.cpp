@@ -29,17 +29,17 @@ constexpr uint8_t kPsf2StartSequence = 0xFE;
 // Far beyond any console font; keeps the glyph arithmetic small.
 constexpr uint32_t kMaxSide = 256;
 
-bool StartsWith(const QByteArray& bytes, const uint8_t* magic, int n)
+bool startsWith(const QByteArray& bytes, const uint8_t* magic, int n)
 {
     return bytes.size() >= n && memcmp(bytes.constData(), magic, size_t(n)) == 0;
 }
 
-uint32_t Le32(const uint8_t* p)
+uint32_t le32(const uint8_t* p)
 {
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
 
-std::optional<QByteArray> Gunzip(const QByteArray& packed, QString* error)
+std::optional<QByteArray> gunzip(const QByteArray& packed, QString* error)
 {
     z_stream z{};
     if (inflateInit2(&z, 16 + MAX_WBITS) != Z_OK) {
@@ -77,14 +77,14 @@ std::optional<QByteArray> Gunzip(const QByteArray& packed, QString* error)
     return out;
 }
 
-void Map(PsfFont& font, char32_t codePoint, int glyph)
+void map(PsfFont& font, char32_t codePoint, int glyph)
 {
     if (!font.glyphOf.contains(codePoint))
         font.glyphOf.insert(codePoint, glyph);
 }
 
 // The table after the glyphs, `table` bytes from `at` on.
-bool ReadPsf1Table(const uint8_t* table, qsizetype size, PsfFont& font, QString* error)
+bool readPsf1Table(const uint8_t* table, qsizetype size, PsfFont& font, QString* error)
 {
     qsizetype at = 0;
     for (int g = 0; g < font.glyphCount; ++g) {
@@ -101,13 +101,13 @@ bool ReadPsf1Table(const uint8_t* table, qsizetype size, PsfFont& font, QString*
             if (value == kPsf1StartSequence)
                 inSequence = true;
             else if (!inSequence)
-                Map(font, value, g);
+                map(font, value, g);
         }
     }
     return true;
 }
 
-bool ReadPsf2Table(const uint8_t* table, qsizetype size, PsfFont& font, QString* error)
+bool readPsf2Table(const uint8_t* table, qsizetype size, PsfFont& font, QString* error)
 {
     qsizetype at = 0;
     for (int g = 0; g < font.glyphCount; ++g) {
@@ -126,14 +126,14 @@ bool ReadPsf2Table(const uint8_t* table, qsizetype size, PsfFont& font, QString*
             return false;
         }
         for (char32_t c : singles.toUcs4())
-            Map(font, c, g);
+            map(font, c, g);
         at = entryEnd + 1;
     }
     return true;
 }
 
 // The glyphs from `offset` on, then the table when there is one.
-bool ReadGlyphs(const QByteArray& file, qsizetype offset, bool hasTable, PsfFont& font, QString* error)
+bool readGlyphs(const QByteArray& file, qsizetype offset, bool hasTable, PsfFont& font, QString* error)
 {
     const qint64 length = qint64(font.glyphCount) * font.bytesPerGlyph;
     if (offset + length > file.size()) {
@@ -151,10 +151,10 @@ bool ReadGlyphs(const QByteArray& file, qsizetype offset, bool hasTable, PsfFont
         return true;
     const auto* table = reinterpret_cast<const uint8_t*>(file.constData()) + offset + length;
     const qsizetype tableSize = file.size() - offset - qsizetype(length);
-    return font.version == 1 ? ReadPsf1Table(table, tableSize, font, error) : ReadPsf2Table(table, tableSize, font, error);
+    return font.version == 1 ? readPsf1Table(table, tableSize, font, error) : readPsf2Table(table, tableSize, font, error);
 }
 
-std::optional<PsfFont> ReadPsf1(const QByteArray& file, QString* error)
+std::optional<PsfFont> readPsf1(const QByteArray& file, QString* error)
 {
     if (file.size() < kPsf1HeaderBytes) {
         *error = QStringLiteral("the PSF1 header ends early");
@@ -172,20 +172,20 @@ std::optional<PsfFont> ReadPsf1(const QByteArray& file, QString* error)
         return std::nullopt;
     }
     const bool hasTable = h[2] & (kPsf1ModeHasTable | kPsf1ModeHasSequences);
-    if (!ReadGlyphs(file, kPsf1HeaderBytes, hasTable, font, error))
+    if (!readGlyphs(file, kPsf1HeaderBytes, hasTable, font, error))
         return std::nullopt;
     return font;
 }
 
-std::optional<PsfFont> ReadPsf2(const QByteArray& file, QString* error)
+std::optional<PsfFont> readPsf2(const QByteArray& file, QString* error)
 {
     if (file.size() < kPsf2HeaderBytes) {
         *error = QStringLiteral("the PSF2 header ends early");
         return std::nullopt;
     }
     const auto* h = reinterpret_cast<const uint8_t*>(file.constData());
-    const uint32_t headerSize = Le32(h + 8), flags = Le32(h + 12), count = Le32(h + 16), charSize = Le32(h + 20),
-                   height = Le32(h + 24), width = Le32(h + 28);
+    const uint32_t headerSize = le32(h + 8), flags = le32(h + 12), count = le32(h + 16), charSize = le32(h + 20),
+                   height = le32(h + 24), width = le32(h + 28);
     if (headerSize < uint32_t(kPsf2HeaderBytes) || headerSize > uint32_t(file.size())) {
         *error = QStringLiteral("the PSF2 header size %1 does not fit the file").arg(headerSize);
         return std::nullopt;
@@ -209,45 +209,45 @@ std::optional<PsfFont> ReadPsf2(const QByteArray& file, QString* error)
     font.height = int(height);
     font.bytesPerGlyph = int(charSize);
     font.glyphCount = int(count);
-    if (!ReadGlyphs(file, headerSize, flags & kPsf2HasTable, font, error))
+    if (!readGlyphs(file, headerSize, flags & kPsf2HasTable, font, error))
         return std::nullopt;
     return font;
 }
 
-std::optional<PsfFont> ReadPlainPsf(const QByteArray& file, QString* error)
+std::optional<PsfFont> readPlainPsf(const QByteArray& file, QString* error)
 {
-    if (StartsWith(file, kPsf2Magic, 4))
-        return ReadPsf2(file, error);
-    if (StartsWith(file, kPsf1Magic, 2))
-        return ReadPsf1(file, error);
+    if (startsWith(file, kPsf2Magic, 4))
+        return readPsf2(file, error);
+    if (startsWith(file, kPsf1Magic, 2))
+        return readPsf1(file, error);
     *error = QStringLiteral("it is not a PSF font");
     return std::nullopt;
 }
 
 }  // namespace
 
-bool LooksLikePsf(const QByteArray& head)
+bool looksLikePsf(const QByteArray& head)
 {
-    return StartsWith(head, kPsf1Magic, 2) || StartsWith(head, kPsf2Magic, 4) || StartsWith(head, kGzipMagic, 2);
+    return startsWith(head, kPsf1Magic, 2) || startsWith(head, kPsf2Magic, 4) || startsWith(head, kGzipMagic, 2);
 }
 
-std::optional<PsfFont> ReadPsf(const QByteArray& file, QString* error)
+std::optional<PsfFont> readPsf(const QByteArray& file, QString* error)
 {
     if (file.size() > kMaxPsfBytes) {
         *error = QStringLiteral("it is larger than %1 MiB").arg(kMaxPsfBytes >> 20);
         return std::nullopt;
     }
-    if (!StartsWith(file, kGzipMagic, 2))
-        return ReadPlainPsf(file, error);
-    const std::optional<QByteArray> unpacked = Gunzip(file, error);
+    if (!startsWith(file, kGzipMagic, 2))
+        return readPlainPsf(file, error);
+    const std::optional<QByteArray> unpacked = gunzip(file, error);
     if (!unpacked)
         return std::nullopt;
-    return ReadPlainPsf(*unpacked, error);
+    return readPlainPsf(*unpacked, error);
 }
 
-std::optional<PsfLibrary> AsciiLibraryFromPsf(const PsfFont& font, QString* error)
+std::optional<PsfLibrary> asciiLibraryFromPsf(const PsfFont& font, QString* error)
 {
-    const FontSpec& spec = AsciiFont();
+    const FontSpec& spec = asciiFont();
     if (font.width != spec.width || font.height != spec.height) {
         *error = QStringLiteral("its glyphs are %1x%2 pixels; the 8x8 library needs a font of 8x8").arg(font.width).arg(font.height);
         return std::nullopt;
@@ -258,7 +258,7 @@ std::optional<PsfLibrary> AsciiLibraryFromPsf(const PsfFont& font, QString* erro
         const int glyph = font.hasUnicodeTable ? font.glyphOf.value(char32_t(c), -1) : c;
         if (glyph < 0 || glyph >= font.glyphCount)
             continue;
-        memcpy(library.bytes.data() + c * spec.glyphBytes, font.Glyph(glyph), size_t(spec.glyphBytes));
+        memcpy(library.bytes.data() + c * spec.glyphBytes, font.glyphAt(glyph), size_t(spec.glyphBytes));
         ++library.taken;
     }
     if (library.taken == 0) {

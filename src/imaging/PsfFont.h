@@ -39,7 +39,7 @@ struct PsfFont {
     // that lists it); sequences of several code points are left out.
     QHash<char32_t, int> glyphOf;
 
-    const uint8_t* Glyph(int index) const
+    const uint8_t* glyphAt(int index) const
     {
         return reinterpret_cast<const uint8_t*>(glyphs.constData()) + qsizetype(index) * bytesPerGlyph;
     }
@@ -47,13 +47,13 @@ struct PsfFont {
 
 // True when `head` (the first bytes of a file, four will do) starts like a
 // PSF font: either header, or gzip data, which is how fonts are shipped.
-bool LooksLikePsf(const QByteArray& head);
+bool looksLikePsf(const QByteArray& head);
 
 // The font a whole file holds, plain or gzip-compressed; nullopt with the
 // reason (in English, for panelctl) when it is refused.
-std::optional<PsfFont> ReadPsf(const QByteArray& file, QString* error);
+std::optional<PsfFont> readPsf(const QByteArray& file, QString* error);
 
-// The 8×8 ASCII library (AsciiFont()'s layout) from a font 8 pixels wide
+// The 8×8 ASCII library (asciiFont()'s layout) from a font 8 pixels wide
 // and 8 high: 0x20-0x7E through the font's Unicode table when it has one,
 // by code otherwise; the control codes and characters the font lacks stay
 // blank. Other sizes are refused with the reason.
@@ -62,6 +62,6 @@ struct PsfLibrary {
     int taken = 0;  // positions filled from a glyph of the font
     int blank = 0;
 };
-std::optional<PsfLibrary> AsciiLibraryFromPsf(const PsfFont& font, QString* error);
+std::optional<PsfLibrary> asciiLibraryFromPsf(const PsfFont& font, QString* error);
 
 }  // namespace imaging

@@ -44,13 +44,13 @@ struct Levels {
     }
 };
 
-const Levels& FiveBits()
+const Levels& fiveBits()
 {
     static const Levels levels(5);
     return levels;
 }
 
-const Levels& SixBits()
+const Levels& sixBits()
 {
     static const Levels levels(6);
     return levels;
@@ -61,7 +61,7 @@ constexpr uint8_t kBayer[8][8] = {
     {60, 28, 52, 20, 62, 30, 54, 22}, {3, 35, 11, 43, 1, 33, 9, 41},   {51, 19, 59, 27, 49, 17, 57, 25},
     {15, 47, 7, 39, 13, 45, 5, 37},  {63, 31, 55, 23, 61, 29, 53, 21}};
 
-inline void Put(uint8_t* out, int r5, int g6, int b5)
+inline void put(uint8_t* out, int r5, int g6, int b5)
 {
     const int v = r5 << 11 | g6 << 5 | b5;
     out[0] = uint8_t(v >> 8);
@@ -69,35 +69,35 @@ inline void Put(uint8_t* out, int r5, int g6, int b5)
 }
 
 // x / 255 rounded, for x in 0..255 × 255.
-inline int Div255(int x)
+inline int div255(int x)
 {
     x += 128;
     return (x + (x >> 8)) >> 8;
 }
 
 // A row of premultiplied pixels laid over an opaque background.
-void Composite(const QRgb* src, int count, QRgb background, QRgb* out)
+void composite(const QRgb* src, int count, QRgb background, QRgb* out)
 {
     const int br = qRed(background), bg = qGreen(background), bb = qBlue(background);
     for (int x = 0; x < count; ++x) {
         const QRgb p = src[x];
         const int rest = 255 - qAlpha(p);
         out[x] = rest == 0 ? p
-                           : qRgb(qRed(p) + Div255(br * rest), qGreen(p) + Div255(bg * rest),
-                                  qBlue(p) + Div255(bb * rest));
+                           : qRgb(qRed(p) + div255(br * rest), qGreen(p) + div255(bg * rest),
+                                  qBlue(p) + div255(bb * rest));
     }
 }
 
-void OrderedRow(const QRgb* src, int count, int y, uint8_t* out)
+void orderedRow(const QRgb* src, int count, int y, uint8_t* out)
 {
-    const Levels& five = FiveBits();
-    const Levels& six = SixBits();
+    const Levels& five = fiveBits();
+    const Levels& six = sixBits();
     const uint8_t* thresholds = kBayer[y & 7];
     for (int i = 0; i < count; ++i, out += 2) {
         const QRgb p = src[i];
         const int b = thresholds[i & 7];
         const int r = qRed(p), g = qGreen(p), bl = qBlue(p);
-        Put(out, five.below[r] + (b < five.share[r]), six.below[g] + (b < six.share[g]),
+        put(out, five.below[r] + (b < five.share[r]), six.below[g] + (b < six.share[g]),
             five.below[bl] + (b < five.share[bl]));
     }
 }
@@ -120,7 +120,7 @@ public:
         std::fill(below.begin(), below.end(), 0);
         const bool leftToRight = (y & 1) == 0;
         const int step = leftToRight ? 3 : -3;  // three channels a pixel
-        const Levels* levels[3] = {&FiveBits(), &SixBits(), &FiveBits()};
+        const Levels* levels[3] = {&fiveBits(), &sixBits(), &fiveBits()};
         for (int i = 0; i < m_width; ++i) {
             const int x = leftToRight ? i : m_width - 1 - i;
             const QRgb p = src[x];
@@ -139,7 +139,7 @@ public:
                 below[size_t(at + c)] += straightBelow;
                 below[size_t(at + step + c)] += error - ahead - behindBelow - straightBelow;
             }
-            Put(out + 2 * x, code[0], code[1], code[2]);
+            put(out + 2 * x, code[0], code[1], code[2]);
         }
     }
 
@@ -166,12 +166,12 @@ QByteArray pictureDataOf(const QImage& image, Dither dither, QRgb background)
     for (int y = 0; y < h; ++y, out += 2 * size_t(w)) {
         const QRgb* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
         if (transparent) {
-            Composite(row, w, background, laidOver.data());
+            composite(row, w, background, laidOver.data());
             row = laidOver.data();
         }
         switch (dither) {
-        case Dither::None: ConvertRgbWords(row, w, out); break;
-        case Dither::Ordered: OrderedRow(row, w, y, out); break;
+        case Dither::None: convertRgbWords(row, w, out); break;
+        case Dither::Ordered: orderedRow(row, w, y, out); break;
         case Dither::Diffusion: diffusion.row(row, y, out); break;
         }
     }
@@ -194,7 +194,7 @@ QImage shownImage(const QByteArray& pictureData)
         QRgb* row = reinterpret_cast<QRgb*>(image.scanLine(y));
         for (int x = 0; x < w; ++x, in += 2) {
             uint8_t r, g, b;
-            protocol::Rgb565ToRgb888(uint16_t(in[0] << 8 | in[1]), r, g, b);
+            protocol::rgb565ToRgb888(uint16_t(in[0] << 8 | in[1]), r, g, b);
             row[x] = qRgb(r, g, b);
         }
     }

@@ -2,7 +2,7 @@
 
 namespace protocol {
 
-int HexDigitValue(QChar c)
+int hexDigitValue(QChar c)
 {
     const char16_t u = c.unicode();
     if (u >= '0' && u <= '9')
@@ -14,7 +14,7 @@ int HexDigitValue(QChar c)
     return 16;
 }
 
-Conversion ConvertCommandText(QStringView text)
+Conversion convertCommandText(QStringView text)
 {
     Conversion out;
     out.bytes.reserve(qMin<qsizetype>(text.size() / 2, kMaxCommandBytes));
@@ -27,8 +27,8 @@ Conversion ConvertCommandText(QStringView text)
         }
         if (i + 1 >= n)
             break;  // a lone trailing digit is dropped
-        const int hi = HexDigitValue(text[i]);
-        const int lo = HexDigitValue(text[i + 1]);
+        const int hi = hexDigitValue(text[i]);
+        const int lo = hexDigitValue(text[i + 1]);
         if (hi == 16 || lo == 16)
             break;
         if (out.bytes.size() == kMaxCommandBytes) {
@@ -42,17 +42,17 @@ Conversion ConvertCommandText(QStringView text)
     return out;
 }
 
-QString BytesToSpacedHex(const QByteArray& bytes)
+QString bytesToSpacedHex(const QByteArray& bytes)
 {
     return QString::fromLatin1(bytes.toHex(' ').toUpper());
 }
 
-QString BytesToHexText(const QByteArray& bytes)
+QString bytesToHexText(const QByteArray& bytes)
 {
     return QString::fromLatin1(bytes.toHex().toUpper());
 }
 
-QString TooLongMessage()
+QString tooLongMessage()
 {
     return QStringLiteral("指令过长：一条指令最多 %1 个字节，未发送。").arg(kMaxCommandBytes);
 }

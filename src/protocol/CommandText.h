@@ -14,7 +14,7 @@ constexpr int kMaxCommandBytes = 1024;
 
 // 0 to 15 for a hexadecimal digit, 16 for anything else (a GBK lead byte or
 // any other non-ASCII character included).
-int HexDigitValue(QChar c);
+int hexDigitValue(QChar c);
 
 struct Conversion {
     QByteArray bytes;   // the converted bytes; empty when tooLong
@@ -25,15 +25,15 @@ struct Conversion {
 // the conversion stops silently at the first other character, at a space
 // between the two digits of a pair, and before a lone trailing digit. A text
 // that would give more than kMaxCommandBytes is refused whole.
-Conversion ConvertCommandText(QStringView text);
+Conversion convertCommandText(QStringView text);
 
 // "AA 00 CC" style rendering of bytes (upper case, single spaces).
-QString BytesToSpacedHex(const QByteArray& bytes);
+QString bytesToSpacedHex(const QByteArray& bytes);
 
 // Two upper-case hexadecimal digits per byte, no separators.
-QString BytesToHexText(const QByteArray& bytes);
+QString bytesToHexText(const QByteArray& bytes);
 
 // The message shown when a text is refused for its length.
-QString TooLongMessage();
+QString tooLongMessage();
 
 }  // namespace protocol

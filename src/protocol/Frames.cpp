@@ -12,16 +12,16 @@ const QLatin1String kTailText("cc33c33c");
 // turns the whole command into a refusal.
 class TextBuilder {
 public:
-    explicit TextBuilder(QLatin1String head) : text_(head) {}
+    explicit TextBuilder(QLatin1String head) : m_text(head) {}
 
     TextBuilder& raw(QStringView piece)
     {
-        text_ += piece;
+        m_text += piece;
         return *this;
     }
     TextBuilder& raw(QLatin1String piece)
     {
-        text_ += piece;
+        m_text += piece;
         return *this;
     }
     TextBuilder& u16(const char* name, qint64 v) { return field(name, v, 0xFFFF, 4, false); }
@@ -30,7 +30,7 @@ public:
     TextBuilder& bytes(const uint8_t* b, int n)
     {
         for (int i = 0; i < n; ++i)
-            text_ += QString::asprintf("%02x", b[i]);
+            m_text += QString::asprintf("%02x", b[i]);
         return *this;
     }
     TextBuilder& colour(const char* name, QStringView four)
@@ -40,22 +40,22 @@ public:
             hex = hex && c.unicode() < 128 && isxdigit(c.unicode());
         if (!hex)
             fail(QStringLiteral("%1 必须是四位十六进制数字（收到“%2”）").arg(QString::fromUtf8(name), four.toString()));
-        text_ += four;
+        m_text += four;
         return *this;
     }
     TextBuilder& fail(const QString& why)
     {
-        if (error_.isEmpty())
-            error_ = why;
+        if (m_error.isEmpty())
+            m_error = why;
         return *this;
     }
     Built tail() { return done(kTailText); }
     Built done(QLatin1String end = QLatin1String())
     {
-        if (!error_.isEmpty())
-            return Built{QString(), error_};
-        text_ += end;
-        return Built{text_, QString()};
+        if (!m_error.isEmpty())
+            return Built{QString(), m_error};
+        m_text += end;
+        return Built{m_text, QString()};
     }
 
 private:
@@ -65,17 +65,17 @@ private:
             fail(QStringLiteral("%1 = %2 超出范围（0 到 %3）").arg(QString::fromUtf8(name)).arg(v).arg(max));
             return *this;
         }
-        text_ += QStringLiteral("%1").arg(v, width, 16, QLatin1Char('0'));
+        m_text += QStringLiteral("%1").arg(v, width, 16, QLatin1Char('0'));
         if (upper)
-            text_ = text_.left(text_.size() - width) + text_.right(width).toUpper();
+            m_text = m_text.left(m_text.size() - width) + m_text.right(width).toUpper();
         return *this;
     }
 
-    QString text_;
-    QString error_;
+    QString m_text;
+    QString m_error;
 };
 
-TextBuilder& AddPoints(TextBuilder& b, const QVector<Pt>& points)
+TextBuilder& addPoints(TextBuilder& b, const QVector<Pt>& points)
 {
     for (const Pt& p : points)
         b.u16("x坐标", p.x).u16("y坐标", p.y);
@@ -84,50 +84,50 @@ TextBuilder& AddPoints(TextBuilder& b, const QVector<Pt>& points)
 
 }  // namespace
 
-uint8_t RectOpForMode(int modeIndex)
+uint8_t rectOpForMode(int modeIndex)
 {
     static const uint8_t ops[] = {OpRectOutlineBack, OpRectOutlineFore, OpRectFillFore, OpRectFillBack};
     return modeIndex >= 0 && modeIndex < 4 ? ops[modeIndex] : 0;
 }
 
-QString ByteToHex(uint8_t b)
+QString byteToHex(uint8_t b)
 {
     static const char digits[] = "0123456789ABCDEF";
     return QString::asprintf("%c%c", digits[b >> 4], digits[b & 15]);
 }
 
-QString TextToHex(const QByteArray& bytes)
+QString textToHex(const QByteArray& bytes)
 {
     return QString::fromLatin1(bytes.toHex().toUpper());
 }
 
 namespace cmd {
 
-Built Handshake() { return TextBuilder(QLatin1String("aa00")).tail(); }
+Built handshake() { return TextBuilder(QLatin1String("aa00")).tail(); }
 
 Built Palette(QStringView fore4, QStringView back4)
 {
     return TextBuilder(QLatin1String("aa40")).colour("前景色", fore4).colour("背景色", back4).tail();
 }
 
-Built Spacing(int horizontal, int vertical)
+Built spacing(int horizontal, int vertical)
 {
     return TextBuilder(QLatin1String("aa41")).u8("横向间距", horizontal).u8("纵向间距", vertical).tail();
 }
 
-Built ClearScreen() { return TextBuilder(QLatin1String("aa52")).tail(); }
+Built clearScreen() { return TextBuilder(QLatin1String("aa52")).tail(); }
 
-Built Point(bool foreground, int x, int y)
+Built point(bool foreground, int x, int y)
 {
     return TextBuilder(QLatin1String(foreground ? "aa51" : "aa50")).u16("x坐标", x).u16("y坐标", y).tail();
 }
 
-Built PointSet(bool foreground, const QVector<Pt>& points)
+Built pointSet(bool foreground, const QVector<Pt>& points)
 {
     TextBuilder b(QLatin1String(foreground ? "aa51" : "aa50"));
     if (points.isEmpty())
         b.fail(QStringLiteral("至少需要一个点"));
-    return AddPoints(b, points).tail();
+    return addPoints(b, points).tail();
 }
 
 Built Line(bool foreground, int x1, int y1, int x2, int y2)
@@ -136,21 +136,21 @@ Built Line(bool foreground, int x1, int y1, int x2, int y2)
         .u16("起点x", x1).u16("起点y", y1).u16("终点x", x2).u16("终点y", y2).tail();
 }
 
-Built Polyline(bool foreground, const QVector<Pt>& points)
+Built polyline(bool foreground, const QVector<Pt>& points)
 {
     TextBuilder b(QLatin1String(foreground ? "aa56" : "aa5d"));
     if (points.size() < 2)
         b.fail(QStringLiteral("至少需要两个点"));
-    return AddPoints(b, points).tail();
+    return addPoints(b, points).tail();
 }
 
-Built Circle(bool foreground, int x, int y, int radius)
+Built circle(bool foreground, int x, int y, int radius)
 {
     return TextBuilder(QLatin1String(foreground ? "aa5701" : "aa5700"))
         .u16("圆心x", x).u16("圆心y", y).u8("半径", radius).tail();
 }
 
-Built Rectangles(uint8_t op, const QVector<Rect>& rects)
+Built rectangles(uint8_t op, const QVector<Rect>& rects)
 {
     TextBuilder b(QLatin1String("aa"));
     if (op != OpRectOutlineBack && op != OpRectOutlineFore && op != OpRectFillFore && op != OpRectFillBack)
@@ -163,23 +163,23 @@ Built Rectangles(uint8_t op, const QVector<Rect>& rects)
     return b.tail();
 }
 
-Built BacklightOff() { return TextBuilder(QLatin1String("aa5e")).tail(); }
-Built BacklightOn() { return TextBuilder(QLatin1String("aa5f")).tail(); }
+Built backlightOff() { return TextBuilder(QLatin1String("aa5e")).tail(); }
+Built backlightOn() { return TextBuilder(QLatin1String("aa5f")).tail(); }
 
-Built ShowPicture(int slot) { return TextBuilder(QLatin1String("aa70")).u16("位号", slot).tail(); }
+Built showPicture(int slot) { return TextBuilder(QLatin1String("aa70")).u16("位号", slot).tail(); }
 
-Built ShowPictureShortSlot(int slot) { return TextBuilder(QLatin1String("aa70")).u8("位号", slot).tail(); }
+Built showPictureShortSlot(int slot) { return TextBuilder(QLatin1String("aa70")).u8("位号", slot).tail(); }
 
-Built CropPicture(int slot, int left, int top, int right, int bottom, int placeX, int placeY)
+Built cropPicture(int slot, int left, int top, int right, int bottom, int placeX, int placeY)
 {
     return TextBuilder(QLatin1String("aa71"))
         .u16("位号", slot).u16("左上角x", left).u16("左上角y", top).u16("右下角x", right).u16("右下角y", bottom)
         .u16("放置点x", placeX).u16("放置点y", placeY).tail();
 }
 
-Built Buzzer(int argument) { return TextBuilder(QLatin1String("aa79")).u8("蜂鸣器参数", argument).tail(); }
+Built buzzer(int argument) { return TextBuilder(QLatin1String("aa79")).u8("蜂鸣器参数", argument).tail(); }
 
-Built Characters(int x, int y, int sizeCode, int flags, QStringView fore4, QStringView back4,
+Built characters(int x, int y, int sizeCode, int flags, QStringView fore4, QStringView back4,
                  const QByteArray& gbkText)
 {
     TextBuilder b(QLatin1String("aa98"));
@@ -187,34 +187,34 @@ Built Characters(int x, int y, int sizeCode, int flags, QStringView fore4, QStri
     b.colour("前景色", fore4).colour("背景色", back4);
     if (gbkText.size() > kMaxTextBytes)
         b.fail(QStringLiteral("文本超过 %1 字节").arg(kMaxTextBytes));
-    b.raw(TextToHex(gbkText));
+    b.raw(textToHex(gbkText));
     return b.tail();
 }
 
-Built BaudRate(int rateCode)
+Built baudRate(int rateCode)
 {
     TextBuilder b(QLatin1String("aae0"));
-    if (BaudForCode(rateCode) == 0)
+    if (baudForCode(rateCode) == 0)
         b.fail(QStringLiteral("未知的波特率代码 %1").arg(rateCode));
     b.bytes(kGuard4, 4).raw(QLatin1String("00")).u8("波特率代码", rateCode).raw(QLatin1String("00"));
     return b.tail();
 }
 
-Built TouchOn()
+Built touchOn()
 {
     TextBuilder b(QLatin1String("aae4"));
     b.bytes(kGuard3, 3).bytes(&kTouchOn, 1);
     return b.tail();
 }
 
-Built TouchOff()
+Built touchOff()
 {
     TextBuilder b(QLatin1String("aae4"));
     b.bytes(kGuard3, 3).bytes(&kTouchOff, 1);
     return b.tail();
 }
 
-Built TouchCalibrate()
+Built touchCalibrate()
 {
     TextBuilder b(QLatin1String("aae4"));
     b.bytes(kGuard4, 4);
@@ -230,11 +230,11 @@ Built FontDownload(int fontCode)
     return b.u8("字库代码", fontCode).done();
 }
 
-Built PictureDownload(int slot) { return TextBuilder(QLatin1String("5523")).u16Upper("位号", slot).done(); }
+Built pictureDownload(int slot) { return TextBuilder(QLatin1String("5523")).u16Upper("位号", slot).done(); }
 
-Built EraseFonts() { return TextBuilder(QLatin1String("552F02")).done(); }
-Built ErasePictures() { return TextBuilder(QLatin1String("552f20")).done(); }
-Built Acknowledge() { return TextBuilder(QLatin1String("cc33c33c")).done(); }
+Built eraseFonts() { return TextBuilder(QLatin1String("552F02")).done(); }
+Built erasePictures() { return TextBuilder(QLatin1String("552f20")).done(); }
+Built acknowledge() { return TextBuilder(QLatin1String("cc33c33c")).done(); }
 
 }  // namespace cmd
 }  // namespace protocol

@@ -105,41 +105,41 @@ struct Built {
 
 // Rectangle operations in the order of the rectangle-mode list: background
 // outline, foreground outline, foreground fill, background fill.
-uint8_t RectOpForMode(int modeIndex);
+uint8_t rectOpForMode(int modeIndex);
 
 namespace cmd {
-Built Handshake();                                    // aa00cc33c33c
+Built handshake();                                    // aa00cc33c33c
 Built Palette(QStringView fore4, QStringView back4);  // "aa40" + fore + back + tail
-Built Spacing(int horizontal, int vertical);          // aa41%02x%02x
-Built ClearScreen();                                  // aa52cc33c33c
-Built Point(bool foreground, int x, int y);           // aa51 / aa50
-Built PointSet(bool foreground, const QVector<Pt>& points);
+Built spacing(int horizontal, int vertical);          // aa41%02x%02x
+Built clearScreen();                                  // aa52cc33c33c
+Built point(bool foreground, int x, int y);           // aa51 / aa50
+Built pointSet(bool foreground, const QVector<Pt>& points);
 Built Line(bool foreground, int x1, int y1, int x2, int y2);  // aa56 / aa5d
-Built Polyline(bool foreground, const QVector<Pt>& points);  // two points at least
-Built Circle(bool foreground, int x, int y, int radius);     // aa5701 / aa5700
-Built Rectangles(uint8_t op, const QVector<Rect>& rects);    // op: 0x69 0x59 0x5B 0x5A
-Built BacklightOff();                                 // aa5ecc33c33c
-Built BacklightOn();                                  // aa5fcc33c33c
-Built ShowPicture(int slot);                          // aa70%04x
-Built ShowPictureShortSlot(int slot);                 // aa70%02x, the demonstration's form
-Built CropPicture(int slot, int left, int top, int right, int bottom, int placeX, int placeY);
-Built Buzzer(int argument);                           // aa79%02x
-Built Characters(int x, int y, int sizeCode, int flags, QStringView fore4, QStringView back4,
+Built polyline(bool foreground, const QVector<Pt>& points);  // two points at least
+Built circle(bool foreground, int x, int y, int radius);     // aa5701 / aa5700
+Built rectangles(uint8_t op, const QVector<Rect>& rects);    // op: 0x69 0x59 0x5B 0x5A
+Built backlightOff();                                 // aa5ecc33c33c
+Built backlightOn();                                  // aa5fcc33c33c
+Built showPicture(int slot);                          // aa70%04x
+Built showPictureShortSlot(int slot);                 // aa70%02x, the demonstration's form
+Built cropPicture(int slot, int left, int top, int right, int bottom, int placeX, int placeY);
+Built buzzer(int argument);                           // aa79%02x
+Built characters(int x, int y, int sizeCode, int flags, QStringView fore4, QStringView back4,
                  const QByteArray& gbkText);
-Built BaudRate(int rateCode);                         // guarded, 13 bytes
-Built TouchOn();                                      // guarded, 10 bytes
-Built TouchOff();
-Built TouchCalibrate();
+Built baudRate(int rateCode);                         // guarded, 13 bytes
+Built touchOn();                                      // guarded, 10 bytes
+Built touchOff();
+Built touchCalibrate();
 Built FontDownload(int fontCode);                     // 5520%02x, then the library
-Built PictureDownload(int slot);                      // 5523%04X, then the picture data
-Built EraseFonts();                                   // 552F02
-Built ErasePictures();                                // 552f20
-Built Acknowledge();                                  // cc33c33c
+Built pictureDownload(int slot);                      // 5523%04X, then the picture data
+Built eraseFonts();                                   // 552F02
+Built erasePictures();                                // 552f20
+Built acknowledge();                                  // cc33c33c
 }  // namespace cmd
 
 // Two upper-case hexadecimal digits of one byte.
-QString ByteToHex(uint8_t b);
+QString byteToHex(uint8_t b);
 // The bytes of a text as upper-case hexadecimal pairs.
-QString TextToHex(const QByteArray& bytes);
+QString textToHex(const QByteArray& bytes);
 
 }  // namespace protocol

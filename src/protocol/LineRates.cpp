@@ -2,7 +2,7 @@
 
 namespace protocol {
 
-int LineRateIndex(int baud)
+int lineRateIndex(int baud)
 {
     for (int i = 0; i < kLineRateCount; ++i)
         if (kLineRates[i] == baud)
@@ -10,19 +10,19 @@ int LineRateIndex(int baud)
     return -1;
 }
 
-int BaudRateCode(int baud)
+int baudRateCode(int baud)
 {
-    const int index = LineRateIndex(baud);
+    const int index = lineRateIndex(baud);
     return index < 0 ? 0 : index + kFirstRateCode;
 }
 
-int BaudForCode(int code)
+int baudForCode(int code)
 {
     const int index = code - kFirstRateCode;
     return index >= 0 && index < kLineRateCount ? kLineRates[index] : 0;
 }
 
-QStringList LineRateNames()
+QStringList lineRateNames()
 {
     QStringList names;
     for (int rate : kLineRates)
@@ -30,9 +30,9 @@ QStringList LineRateNames()
     return names;
 }
 
-QString LineRateChoices()
+QString lineRateChoices()
 {
-    QStringList names = LineRateNames();
+    QStringList names = lineRateNames();
     const QString last = names.takeLast();
     return names.join(QStringLiteral(", ")) + QStringLiteral(" or ") + last;
 }

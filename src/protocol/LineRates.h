@@ -12,10 +12,10 @@ inline constexpr int kLineRateCount = int(sizeof kLineRates / sizeof kLineRates[
 inline constexpr int kFirstRateCode = 3;
 inline constexpr int kHighestLineRate = kLineRates[kLineRateCount - 1];
 
-int LineRateIndex(int baud);  // -1 when not in the table
-int BaudRateCode(int baud);   // 0 when the rate has no code
-int BaudForCode(int code);    // 0 when the code names no rate
-QStringList LineRateNames();  // "9600" ... "115200"
-QString LineRateChoices();    // "9600, 19200, 38400, 57600 or 115200", for messages
+int lineRateIndex(int baud);  // -1 when not in the table
+int baudRateCode(int baud);   // 0 when the rate has no code
+int baudForCode(int code);    // 0 when the code names no rate
+QStringList lineRateNames();  // "9600" ... "115200"
+QString lineRateChoices();    // "9600, 19200, 38400, 57600 or 115200", for messages
 
 }  // namespace protocol

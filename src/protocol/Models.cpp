@@ -2,7 +2,7 @@
 
 namespace protocol {
 
-const ModelInfo* ModelForCode(int code)
+const ModelInfo* modelForCode(int code)
 {
     for (const ModelInfo& m : kModels)
         if (m.code == code)
@@ -10,7 +10,7 @@ const ModelInfo* ModelForCode(int code)
     return nullptr;
 }
 
-const ModelInfo* ModelByName(const QString& name)
+const ModelInfo* modelByName(const QString& name)
 {
     for (const ModelInfo& m : kModels)
         if (name == QLatin1String(m.name))
@@ -18,7 +18,7 @@ const ModelInfo* ModelByName(const QString& name)
     return nullptr;
 }
 
-QStringList ModelNames()
+QStringList modelNames()
 {
     QStringList names;
     for (const ModelInfo& m : kModels)

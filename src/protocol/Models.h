@@ -22,8 +22,8 @@ inline constexpr ModelInfo kModels[] = {
     {"VK-480B", ModelVK480B, 480, 272, 115200},
 };
 
-const ModelInfo* ModelForCode(int code);  // nullptr for ModelNone and unknown codes
-const ModelInfo* ModelByName(const QString& name);
-QStringList ModelNames();
+const ModelInfo* modelForCode(int code);  // nullptr for ModelNone and unknown codes
+const ModelInfo* modelByName(const QString& name);
+QStringList modelNames();
 
 }  // namespace protocol

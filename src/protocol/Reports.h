@@ -24,6 +24,6 @@ constexpr ReportPair kPictureStoredB{0x55, 0x75};    // area B
 // Bytes that follow the touch report's code byte: x, y and three more.
 constexpr int kTouchDataBytes = 7;
 
-inline bool Matches(ReportPair p, uint8_t prev, uint8_t cur) { return p.first == prev && p.second == cur; }
+inline bool matches(ReportPair p, uint8_t prev, uint8_t cur) { return p.first == prev && p.second == cur; }
 
 }  // namespace protocol

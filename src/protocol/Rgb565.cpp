@@ -2,12 +2,12 @@
 
 namespace protocol {
 
-uint16_t ColorToRgb565(ColorRef c)
+uint16_t colorToRgb565(ColorRef c)
 {
-    return Rgb565(RedOf(c), GreenOf(c), BlueOf(c));
+    return rgb565(redOf(c), greenOf(c), blueOf(c));
 }
 
-char HexDigitChar(int v)
+char hexDigitChar(int v)
 {
     if (v >= 0 && v <= 9)
         return char('0' + v);
@@ -16,14 +16,14 @@ char HexDigitChar(int v)
     return '0';
 }
 
-QString FourDigitText(uint16_t v)
+QString fourDigitText(uint16_t v)
 {
-    const char digits[4] = {HexDigitChar(v / 4096), HexDigitChar((v % 4096) / 256),
-                            HexDigitChar((v % 256) / 16), HexDigitChar(v % 16)};
+    const char digits[4] = {hexDigitChar(v / 4096), hexDigitChar((v % 4096) / 256),
+                            hexDigitChar((v % 256) / 16), hexDigitChar(v % 16)};
     return QString::fromLatin1(digits, 4);
 }
 
-void Rgb565ToRgb888(uint16_t v, uint8_t& r, uint8_t& g, uint8_t& b)
+void rgb565ToRgb888(uint16_t v, uint8_t& r, uint8_t& g, uint8_t& b)
 {
     const int r5 = (v >> 11) & 31, g6 = (v >> 5) & 63, b5 = v & 31;
     r = uint8_t((r5 << 3) | (r5 >> 2));

@@ -13,21 +13,21 @@ namespace protocol {
 
 // A colour as the Windows COLORREF holds it: red in the lowest byte.
 using ColorRef = uint32_t;
-inline ColorRef MakeColorRef(uint8_t r, uint8_t g, uint8_t b) { return r | (g << 8) | (uint32_t(b) << 16); }
-inline uint8_t RedOf(ColorRef c) { return uint8_t(c); }
-inline uint8_t GreenOf(ColorRef c) { return uint8_t(c >> 8); }
-inline uint8_t BlueOf(ColorRef c) { return uint8_t(c >> 16); }
+inline ColorRef makeColorRef(uint8_t r, uint8_t g, uint8_t b) { return r | (g << 8) | (uint32_t(b) << 16); }
+inline uint8_t redOf(ColorRef c) { return uint8_t(c); }
+inline uint8_t greenOf(ColorRef c) { return uint8_t(c >> 8); }
+inline uint8_t blueOf(ColorRef c) { return uint8_t(c >> 16); }
 
-uint16_t ColorToRgb565(ColorRef c);
+uint16_t colorToRgb565(ColorRef c);
 
 // '0'-'9' for 0-9, 'A'-'F' for 10-15, '0' for any other value.
-char HexDigitChar(int v);
+char hexDigitChar(int v);
 
 // Four upper-case hexadecimal digits of a 16-bit value, leading zeros kept.
-QString FourDigitText(uint16_t v);
+QString fourDigitText(uint16_t v);
 
 // The 8-bit components of an RGB565 value, each 5-bit value v expanded to
 // (v << 3) | (v >> 2) and each 6-bit value to (v << 2) | (v >> 4).
-void Rgb565ToRgb888(uint16_t v, uint8_t& r, uint8_t& g, uint8_t& b);
+void rgb565ToRgb888(uint16_t v, uint8_t& r, uint8_t& g, uint8_t& b);
 
 }  // namespace protocol

@@ -3,7 +3,7 @@
 namespace protocol {
 
 namespace {
-Rgb565Tables BuildTables()
+Rgb565Tables buildTables()
 {
     Rgb565Tables t{};
     for (int v = 0; v < 256; ++v) {
@@ -21,9 +21,9 @@ Rgb565Tables BuildTables()
 }
 }  // namespace
 
-const Rgb565Tables& Rgb565Table()
+const Rgb565Tables& rgb565Table()
 {
-    static const Rgb565Tables tables = BuildTables();
+    static const Rgb565Tables tables = buildTables();
     return tables;
 }
 

@@ -14,11 +14,11 @@ struct Rgb565Tables {
     std::array<uint16_t, 256> green;  // bits 10-5
     std::array<uint16_t, 256> blue;   // bits 4-0
 };
-const Rgb565Tables& Rgb565Table();
+const Rgb565Tables& rgb565Table();
 
-inline uint16_t Rgb565(uint8_t r, uint8_t g, uint8_t b)
+inline uint16_t rgb565(uint8_t r, uint8_t g, uint8_t b)
 {
-    const Rgb565Tables& t = Rgb565Table();
+    const Rgb565Tables& t = rgb565Table();
     return uint16_t(t.red[r] | t.green[g] | t.blue[b]);
 }
 

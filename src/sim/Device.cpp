@@ -8,7 +8,7 @@
 
 namespace sim {
 
-int64_t MonotonicNs()
+int64_t monotonicNs()
 {
     timespec ts{};
     ::clock_gettime(CLOCK_MONOTONIC, &ts);
@@ -16,121 +16,121 @@ int64_t MonotonicNs()
 }
 
 Device::Device(const Model& model, int baud, Pace pace, Module::Log log, Clock clock)
-    : model_(model), clock_(std::move(clock)), log_(std::move(log)),
-      module_(std::make_unique<Module>(model, baud, flash_, log_)), line_(pace)
+    : m_model(model), m_clock(std::move(clock)), m_log(std::move(log)),
+      m_module(std::make_unique<Module>(model, baud, m_flash, m_log)), m_line(pace)
 {
 }
 
-bool Device::OpenFlash(const QString& dir, QString* error)
+bool Device::openFlash(const QString& dir, QString* error)
 {
-    QMutexLocker l(&mutex_);
-    return flash_.Open(dir, error);
+    QMutexLocker l(&m_mutex);
+    return m_flash.open(dir, error);
 }
 
-int Device::InputRoom() const
+int Device::inputRoom() const
 {
-    QMutexLocker l(&mutex_);
-    return line_.InputRoom();
+    QMutexLocker l(&m_mutex);
+    return m_line.inputRoom();
 }
 
-void Device::Arrive(const QByteArray& bytes, const std::optional<LineFormat>& seenNow,
+void Device::arrive(const QByteArray& bytes, const std::optional<LineFormat>& seenNow,
                     const std::optional<LineFormat>& seenBefore)
 {
-    QMutexLocker l(&mutex_);
-    line_.Arrive(bytes, clock_(), seenNow, seenBefore);
+    QMutexLocker l(&m_mutex);
+    m_line.arrive(bytes, m_clock(), seenNow, seenBefore);
 }
 
-void Device::PushReplies(int64_t now)
+void Device::pushReplies(int64_t now)
 {
-    for (Reply& r : module_->TakeReplies()) {
-        if (!toolConnected_)
+    for (Reply& r : m_module->takeReplies()) {
+        if (!m_toolConnected)
             continue;  // nobody listens: the bytes are lost on the wire
-        if (!line_.Send(r.bytes, std::max(r.notBefore, now)) && log_)
-            log_(QStringLiteral("output queue full: a report was lost"));
+        if (!m_line.send(r.bytes, std::max(r.notBefore, now)) && m_log)
+            m_log(QStringLiteral("output queue full: a report was lost"));
     }
 }
 
-QByteArray Device::Service()
+QByteArray Device::service()
 {
-    QMutexLocker l(&mutex_);
-    const int64_t now = clock_();
+    QMutexLocker l(&m_mutex);
+    const int64_t now = m_clock();
     for (;;) {
         // One segment at a time: a baud-rate command changes how the next is judged.
-        const QByteArray bytes = line_.Receive(now, module_->line());
+        const QByteArray bytes = m_line.receive(now, m_module->line());
         if (bytes.isEmpty())
             break;
-        module_->Receive(bytes, now);
+        m_module->receive(bytes, now);
     }
-    module_->Tick(now);
-    PushReplies(now);
-    return line_.TakeDueOutput(now, module_->baud());
+    m_module->tick(now);
+    pushReplies(now);
+    return m_line.takeDueOutput(now, m_module->baud());
 }
 
-int64_t Device::NextDeadline() const
+int64_t Device::nextDeadline() const
 {
-    QMutexLocker l(&mutex_);
-    return std::min(line_.NextDeadline(module_->baud()), module_->NextDeadline());
+    QMutexLocker l(&m_mutex);
+    return std::min(m_line.nextDeadline(m_module->baud()), m_module->nextDeadline());
 }
 
-void Device::SetTool(bool connected, const std::optional<LineFormat>& line)
+void Device::setTool(bool connected, const std::optional<LineFormat>& line)
 {
-    QMutexLocker l(&mutex_);
-    toolConnected_ = connected;
-    toolLine_ = line;
+    QMutexLocker l(&m_mutex);
+    m_toolConnected = connected;
+    m_toolLine = line;
 }
 
-void Device::ToolGone()
+void Device::toolGone()
 {
-    QMutexLocker l(&mutex_);
-    toolConnected_ = false;
-    line_.DropOutput();
+    QMutexLocker l(&m_mutex);
+    m_toolConnected = false;
+    m_line.dropOutput();
 }
 
-QImage Device::Shown() const
+QImage Device::shown() const
 {
-    QMutexLocker l(&mutex_);
-    return module_->Shown();
+    QMutexLocker l(&m_mutex);
+    return m_module->shown();
 }
 
 Module::Status Device::status() const
 {
-    QMutexLocker l(&mutex_);
-    return module_->status(clock_());
+    QMutexLocker l(&m_mutex);
+    return m_module->status(m_clock());
 }
 
 uint64_t Device::generation() const
 {
-    QMutexLocker l(&mutex_);
-    return module_->generation();
+    QMutexLocker l(&m_mutex);
+    return m_module->generation();
 }
 
-QString Device::Touch(int x, int y, bool* ok)
+QString Device::touch(int x, int y, bool* ok)
 {
     QString note;
     {
-        QMutexLocker l(&mutex_);
-        const int64_t now = clock_();
-        *ok = module_->Touch(x, y, now, &note);
-        PushReplies(now);
+        QMutexLocker l(&m_mutex);
+        const int64_t now = m_clock();
+        *ok = m_module->touch(x, y, now, &note);
+        pushReplies(now);
     }
-    if (wake_)
-        wake_();
+    if (m_wake)
+        m_wake();
     return note;
 }
 
-QJsonObject Device::StateLocked(int64_t now) const
+QJsonObject Device::stateLocked(int64_t now) const
 {
-    QJsonObject s = module_->State(now);
-    s.insert(QStringLiteral("pace"), line_.pace() == Pace::Real ? QStringLiteral("real") : QStringLiteral("fast"));
-    s.insert(QStringLiteral("flash"), flash_.dir());
-    s.insert(QStringLiteral("toolConnected"), toolConnected_);
-    s.insert(QStringLiteral("toolLine"), toolLine_ ? toolLine_->Text() : QString());
-    s.insert(QStringLiteral("garbledReads"), double(line_.garbledSegments()));
-    s.insert(QStringLiteral("framingErrors"), double(line_.framingErrors()));
+    QJsonObject s = m_module->state(now);
+    s.insert(QStringLiteral("pace"), m_line.pace() == Pace::Real ? QStringLiteral("real") : QStringLiteral("fast"));
+    s.insert(QStringLiteral("flash"), m_flash.dir());
+    s.insert(QStringLiteral("toolConnected"), m_toolConnected);
+    s.insert(QStringLiteral("toolLine"), m_toolLine ? m_toolLine->text() : QString());
+    s.insert(QStringLiteral("garbledReads"), double(m_line.garbledSegments()));
+    s.insert(QStringLiteral("framingErrors"), double(m_line.framingErrors()));
     return s;
 }
 
-Device::Answer Device::Command(const QString& text)
+Device::Answer Device::command(const QString& text)
 {
     const QString line = text.trimmed();
     const QString word = line.section(QLatin1Char(' '), 0, 0);
@@ -141,11 +141,11 @@ Device::Answer Device::Command(const QString& text)
         a.text = QStringLiteral("ok bye");
         a.action = Answer::Quit;
     } else if (word == QLatin1String("state") && args.isEmpty()) {
-        QMutexLocker l(&mutex_);
+        QMutexLocker l(&m_mutex);
         a.text = QStringLiteral("ok ") +
-                 QString::fromUtf8(QJsonDocument(StateLocked(clock_())).toJson(QJsonDocument::Compact));
+                 QString::fromUtf8(QJsonDocument(stateLocked(m_clock())).toJson(QJsonDocument::Compact));
     } else if (word == QLatin1String("snapshot") && !rest.isEmpty()) {
-        const QImage img = Shown();
+        const QImage img = shown();
         // Written whole under its name; a symbolic link there is replaced.
         if (QFileInfo(rest).isSymLink())
             QFile::remove(rest);
@@ -158,7 +158,7 @@ Device::Answer Device::Command(const QString& text)
         bool okX = false, okY = false;
         const int x = args[0].toInt(&okX), y = args[1].toInt(&okY);
         bool ok = false;
-        const QString note = okX && okY ? Touch(x, y, &ok) : QStringLiteral("expected touch X Y");
+        const QString note = okX && okY ? touch(x, y, &ok) : QStringLiteral("expected touch X Y");
         a.text = (ok ? QStringLiteral("ok ") : QStringLiteral("error ")) + note;
     } else if (word == QLatin1String("fault") && args.value(0) == QLatin1String("unplug") && args.size() <= 2) {
         bool ok = true;
@@ -171,8 +171,8 @@ Device::Answer Device::Command(const QString& text)
         }
     } else if (word == QLatin1String("fault") && !args.isEmpty()) {
         QString note;
-        QMutexLocker l(&mutex_);
-        a.text = module_->Fault(args, &note) ? QStringLiteral("ok ") + note : QStringLiteral("error ") + note;
+        QMutexLocker l(&m_mutex);
+        a.text = m_module->fault(args, &note) ? QStringLiteral("ok ") + note : QStringLiteral("error ") + note;
     } else {
         a.text = QStringLiteral("error unknown command '%1' (snapshot FILE, state, touch X Y, fault NAME, quit)")
                      .arg(line.left(40));

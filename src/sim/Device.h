@@ -1,6 +1,6 @@
 // One virtual module as the programs use it: the module engine, its side of
 // the line, and the control lines, behind one lock. The pty loop feeds it the
-// bytes it reads and writes what Service() gives; the control reader and the
+// bytes it reads and writes what service() gives; the control reader and the
 // window call the rest from their own thread.
 #pragma once
 
@@ -18,31 +18,31 @@
 
 namespace sim {
 
-int64_t MonotonicNs();
+int64_t monotonicNs();
 
 class Device {
 public:
     using Clock = std::function<int64_t()>;
 
-    Device(const Model& model, int baud, Pace pace, Module::Log log, Clock clock = MonotonicNs);
+    Device(const Model& model, int baud, Pace pace, Module::Log log, Clock clock = monotonicNs);
 
-    bool OpenFlash(const QString& dir, QString* error);
+    bool openFlash(const QString& dir, QString* error);
 
     // ---- the pty side ----
-    int InputRoom() const;
-    void Arrive(const QByteArray& bytes, const std::optional<LineFormat>& seenNow,
+    int inputRoom() const;
+    void arrive(const QByteArray& bytes, const std::optional<LineFormat>& seenNow,
                 const std::optional<LineFormat>& seenBefore);
     // Lets the module take what it has received by now and returns the bytes
     // due on the wire.
-    QByteArray Service();
-    // When Service() next has work (monotonic ns); INT64_MAX for none.
-    int64_t NextDeadline() const;
+    QByteArray service();
+    // When service() next has work (monotonic ns); INT64_MAX for none.
+    int64_t nextDeadline() const;
     // Whether the tool has the port open, and its settings: for `state`.
-    void SetTool(bool connected, const std::optional<LineFormat>& line);
+    void setTool(bool connected, const std::optional<LineFormat>& line);
     // The tool closed its port: replies on their way are lost.
-    void ToolGone();
+    void toolGone();
     // Called (from any thread) when there is new output to send.
-    void SetWake(std::function<void()> wake) { wake_ = std::move(wake); }
+    void setWake(std::function<void()> wake) { m_wake = std::move(wake); }
 
     // ---- control lines ----
     struct Answer {
@@ -51,32 +51,32 @@ public:
         int unplugMs = 0;
     };
     // snapshot FILE, state, touch X Y, fault NAME [ARG], quit.
-    Answer Command(const QString& line);
+    Answer command(const QString& line);
 
     // ---- the window ----
-    QImage Shown() const;
+    QImage shown() const;
     Module::Status status() const;
     uint64_t generation() const;
-    QString Touch(int x, int y, bool* ok);
-    const Model& model() const { return model_; }
-    Pace pace() const { return line_.pace(); }
+    QString touch(int x, int y, bool* ok);
+    const Model& model() const { return m_model; }
+    Pace pace() const { return m_line.pace(); }
 
     static constexpr int kDefaultUnplugMs = 1000;
 
 private:
-    void PushReplies(int64_t now);
-    QJsonObject StateLocked(int64_t now) const;
+    void pushReplies(int64_t now);
+    QJsonObject stateLocked(int64_t now) const;
 
-    mutable QMutex mutex_;
-    Model model_;
-    Clock clock_;
-    Module::Log log_;
-    FlashStore flash_;
-    std::unique_ptr<Module> module_;
-    Line line_;
-    bool toolConnected_ = false;
-    std::optional<LineFormat> toolLine_;
-    std::function<void()> wake_;
+    mutable QMutex m_mutex;
+    Model m_model;
+    Clock m_clock;
+    Module::Log m_log;
+    FlashStore m_flash;
+    std::unique_ptr<Module> m_module;
+    Line m_line;
+    bool m_toolConnected = false;
+    std::optional<LineFormat> m_toolLine;
+    std::function<void()> m_wake;
 };
 
 }  // namespace sim

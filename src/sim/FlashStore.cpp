@@ -12,7 +12,7 @@ const QString kPictures = QStringLiteral("pictures");
 const QString kFonts = QStringLiteral("fonts");
 constexpr qint64 kMaxPictureFile = 4 + 2LL * 65535 * 65535;
 
-bool WriteWhole(const QString& path, const QByteArray& bytes, QString* error)
+bool writeWhole(const QString& path, const QByteArray& bytes, QString* error)
 {
     // QSaveFile writes through a symbolic link; a link we did not make is
     // replaced, not followed.
@@ -27,7 +27,7 @@ bool WriteWhole(const QString& path, const QByteArray& bytes, QString* error)
     return true;
 }
 
-bool MakeDir(const QString& path, QString* error)
+bool makeDir(const QString& path, QString* error)
 {
     QFileInfo info(path);
     if (info.isSymLink() || (info.exists() && !info.isDir())) {
@@ -42,7 +42,7 @@ bool MakeDir(const QString& path, QString* error)
 }
 }  // namespace
 
-bool FlashStore::ParsePictureHeader(const QByteArray& data, int* w, int* h)
+bool FlashStore::parsePictureHeader(const QByteArray& data, int* w, int* h)
 {
     if (data.size() < 4)
         return false;
@@ -52,21 +52,21 @@ bool FlashStore::ParsePictureHeader(const QByteArray& data, int* w, int* h)
     return true;
 }
 
-bool FlashStore::Open(const QString& dir, QString* error)
+bool FlashStore::open(const QString& dir, QString* error)
 {
-    dir_ = QDir(dir).absolutePath();
+    m_dir = QDir(dir).absolutePath();
     QString e;
-    if (!MakeDir(dir_, &e) || !MakeDir(dir_ + QLatin1Char('/') + kPictures, &e) ||
-        !MakeDir(dir_ + QLatin1Char('/') + kFonts, &e)) {
+    if (!makeDir(m_dir, &e) || !makeDir(m_dir + QLatin1Char('/') + kPictures, &e) ||
+        !makeDir(m_dir + QLatin1Char('/') + kFonts, &e)) {
         if (error)
             *error = e;
         return false;
     }
-    QFile::setPermissions(dir_, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    pictures_.clear();
-    fonts_.clear();
-    lastPicture_.reset();
-    const QFileInfoList pics = QDir(dir_ + QLatin1Char('/') + kPictures)
+    QFile::setPermissions(m_dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    m_pictures.clear();
+    m_fonts.clear();
+    m_lastPicture.reset();
+    const QFileInfoList pics = QDir(m_dir + QLatin1Char('/') + kPictures)
                                    .entryInfoList({QStringLiteral("?????.pic")}, QDir::Files | QDir::NoSymLinks);
     for (const QFileInfo& fi : pics) {
         bool ok = false;
@@ -77,126 +77,126 @@ bool FlashStore::Open(const QString& dir, QString* error)
         if (!f.open(QIODevice::ReadOnly))
             continue;
         int w = 0, h = 0;
-        if (ParsePictureHeader(f.read(4), &w, &h) && fi.size() == 4 + 2LL * w * h)
-            pictures_[slot] = fi.size();
+        if (parsePictureHeader(f.read(4), &w, &h) && fi.size() == 4 + 2LL * w * h)
+            m_pictures[slot] = fi.size();
     }
     for (int i = 0; i < imaging::kFontCount; ++i) {
-        const imaging::FontSpec& spec = imaging::FontSpecs()[i];
-        QFileInfo fi(FontPath(spec));
+        const imaging::FontSpec& spec = imaging::fontSpecs()[i];
+        QFileInfo fi(fontPath(spec));
         if (!fi.isFile() || fi.isSymLink() || fi.size() > spec.fileBytes)
             continue;
         QFile f(fi.filePath());
         if (f.open(QIODevice::ReadOnly))
-            fonts_[spec.fontCode] = f.read(spec.fileBytes);
+            m_fonts[spec.fontCode] = f.read(spec.fileBytes);
     }
     return true;
 }
 
-QString FlashStore::PicturePath(int slot) const
+QString FlashStore::picturePath(int slot) const
 {
-    return QStringLiteral("%1/%2/%3.pic").arg(dir_, kPictures).arg(slot, 5, 10, QLatin1Char('0'));
+    return QStringLiteral("%1/%2/%3.pic").arg(m_dir, kPictures).arg(slot, 5, 10, QLatin1Char('0'));
 }
 
-QString FlashStore::FontPath(const imaging::FontSpec& spec) const
+QString FlashStore::fontPath(const imaging::FontSpec& spec) const
 {
-    return QStringLiteral("%1/%2/%3").arg(dir_, kFonts, QLatin1String(spec.fileName));
+    return QStringLiteral("%1/%2/%3").arg(m_dir, kFonts, QLatin1String(spec.fileName));
 }
 
-QList<int> FlashStore::PictureSlots() const
+QList<int> FlashStore::pictureSlots() const
 {
     QList<int> list;
-    for (const auto& [slot, bytes] : pictures_)
+    for (const auto& [slot, bytes] : m_pictures)
         list << slot;
     return list;
 }
 
-qint64 FlashStore::PictureBytes() const
+qint64 FlashStore::pictureBytes() const
 {
     qint64 total = 0;
-    for (const auto& [slot, bytes] : pictures_)
+    for (const auto& [slot, bytes] : m_pictures)
         total += bytes;
     return total;
 }
 
-bool FlashStore::PictureFits(int slot, qint64 bytes) const
+bool FlashStore::pictureFits(int slot, qint64 bytes) const
 {
-    auto it = pictures_.find(slot);
-    const qint64 replaced = it == pictures_.end() ? 0 : it->second;
-    return PictureBytes() - replaced + bytes <= kPictureAreaBytes;
+    auto it = m_pictures.find(slot);
+    const qint64 replaced = it == m_pictures.end() ? 0 : it->second;
+    return pictureBytes() - replaced + bytes <= kPictureAreaBytes;
 }
 
-bool FlashStore::StorePicture(int slot, const QByteArray& data, QString* error)
+bool FlashStore::storePicture(int slot, const QByteArray& data, QString* error)
 {
-    if (!WriteWhole(PicturePath(slot), data, error))
+    if (!writeWhole(picturePath(slot), data, error))
         return false;
-    pictures_[slot] = data.size();
-    if (lastPicture_ && lastPicture_->first == slot)
-        lastPicture_.reset();
+    m_pictures[slot] = data.size();
+    if (m_lastPicture && m_lastPicture->first == slot)
+        m_lastPicture.reset();
     return true;
 }
 
-std::optional<Picture> FlashStore::LoadPicture(int slot) const
+std::optional<Picture> FlashStore::loadPicture(int slot) const
 {
-    if (lastPicture_ && lastPicture_->first == slot)
-        return lastPicture_->second;
-    auto it = pictures_.find(slot);
-    if (it == pictures_.end())
+    if (m_lastPicture && m_lastPicture->first == slot)
+        return m_lastPicture->second;
+    auto it = m_pictures.find(slot);
+    if (it == m_pictures.end())
         return std::nullopt;
-    QFile f(PicturePath(slot));
+    QFile f(picturePath(slot));
     if (!f.open(QIODevice::ReadOnly) || f.size() != it->second)
         return std::nullopt;
     Picture p;
     p.data = f.read(it->second);
-    if (p.data.size() != it->second || !ParsePictureHeader(p.data, &p.width, &p.height) ||
+    if (p.data.size() != it->second || !parsePictureHeader(p.data, &p.width, &p.height) ||
         p.data.size() != 4 + 2LL * p.width * p.height)
         return std::nullopt;
-    lastPicture_ = std::make_pair(slot, p);
+    m_lastPicture = std::make_pair(slot, p);
     return p;
 }
 
-bool FlashStore::ErasePictures(QString* error)
+bool FlashStore::erasePictures(QString* error)
 {
     bool ok = true;
-    for (const auto& [slot, bytes] : pictures_)
-        ok = QFile::remove(PicturePath(slot)) && ok;
-    pictures_.clear();
-    lastPicture_.reset();
+    for (const auto& [slot, bytes] : m_pictures)
+        ok = QFile::remove(picturePath(slot)) && ok;
+    m_pictures.clear();
+    m_lastPicture.reset();
     if (!ok && error)
         *error = QStringLiteral("some picture files could not be removed");
     return ok;
 }
 
-QList<uint8_t> FlashStore::FontCodes() const
+QList<uint8_t> FlashStore::fontCodes() const
 {
     QList<uint8_t> codes;
-    for (const auto& [code, bytes] : fonts_)
+    for (const auto& [code, bytes] : m_fonts)
         codes << code;
     return codes;
 }
 
-const QByteArray* FlashStore::Font(uint8_t fontCode) const
+const QByteArray* FlashStore::font(uint8_t fontCode) const
 {
-    auto it = fonts_.find(fontCode);
-    return it == fonts_.end() ? nullptr : &it->second;
+    auto it = m_fonts.find(fontCode);
+    return it == m_fonts.end() ? nullptr : &it->second;
 }
 
-bool FlashStore::StoreFont(const imaging::FontSpec& spec, const QByteArray& bytes, QString* error)
+bool FlashStore::storeFont(const imaging::FontSpec& spec, const QByteArray& bytes, QString* error)
 {
-    if (!WriteWhole(FontPath(spec), bytes, error))
+    if (!writeWhole(fontPath(spec), bytes, error))
         return false;
-    fonts_[spec.fontCode] = bytes;
+    m_fonts[spec.fontCode] = bytes;
     return true;
 }
 
-bool FlashStore::EraseFonts(QString* error)
+bool FlashStore::eraseFonts(QString* error)
 {
     bool ok = true;
     for (int i = 0; i < imaging::kFontCount; ++i) {
-        const QString path = FontPath(imaging::FontSpecs()[i]);
+        const QString path = fontPath(imaging::fontSpecs()[i]);
         if (QFileInfo::exists(path) || QFileInfo(path).isSymLink())
             ok = QFile::remove(path) && ok;
     }
-    fonts_.clear();
+    m_fonts.clear();
     if (!ok && error)
         *error = QStringLiteral("some font files could not be removed");
     return ok;

@@ -32,33 +32,33 @@ public:
     static constexpr qint64 kPictureAreaBytes = 64LL * 1024 * 1024;
 
     // Opens (creating) the directory and reads what is stored.
-    bool Open(const QString& dir, QString* error);
-    QString dir() const { return dir_; }
+    bool open(const QString& dir, QString* error);
+    QString dir() const { return m_dir; }
 
-    QList<int> PictureSlots() const;
-    qint64 PictureBytes() const;
+    QList<int> pictureSlots() const;
+    qint64 pictureBytes() const;
     // Whether a picture of `bytes` fits into the picture area in `slot`.
-    bool PictureFits(int slot, qint64 bytes) const;
-    bool StorePicture(int slot, const QByteArray& data, QString* error);
-    std::optional<Picture> LoadPicture(int slot) const;
-    bool ErasePictures(QString* error);
+    bool pictureFits(int slot, qint64 bytes) const;
+    bool storePicture(int slot, const QByteArray& data, QString* error);
+    std::optional<Picture> loadPicture(int slot) const;
+    bool erasePictures(QString* error);
 
-    QList<uint8_t> FontCodes() const;
+    QList<uint8_t> fontCodes() const;
     // The library's bytes, or null when it is not stored.
-    const QByteArray* Font(uint8_t fontCode) const;
-    bool StoreFont(const imaging::FontSpec& spec, const QByteArray& bytes, QString* error);
-    bool EraseFonts(QString* error);
+    const QByteArray* font(uint8_t fontCode) const;
+    bool storeFont(const imaging::FontSpec& spec, const QByteArray& bytes, QString* error);
+    bool eraseFonts(QString* error);
 
-    static bool ParsePictureHeader(const QByteArray& data, int* w, int* h);
+    static bool parsePictureHeader(const QByteArray& data, int* w, int* h);
 
 private:
-    QString PicturePath(int slot) const;
-    QString FontPath(const imaging::FontSpec& spec) const;
+    QString picturePath(int slot) const;
+    QString fontPath(const imaging::FontSpec& spec) const;
 
-    QString dir_;
-    std::map<int, qint64> pictures_;          // slot -> bytes
-    std::map<uint8_t, QByteArray> fonts_;     // code -> library
-    mutable std::optional<std::pair<int, Picture>> lastPicture_;  // the one shown last
+    QString m_dir;
+    std::map<int, qint64> m_pictures;          // slot -> bytes
+    std::map<uint8_t, QByteArray> m_fonts;     // code -> library
+    mutable std::optional<std::pair<int, Picture>> m_lastPicture;  // the one shown last
 };
 
 }  // namespace sim

@@ -7,7 +7,7 @@ namespace sim {
 
 using namespace protocol;
 
-bool FrameReader::KnownOp(uint8_t op)
+bool FrameReader::knownOp(uint8_t op)
 {
     switch (op) {
     case OpHandshake: case OpPalette: case OpSpacing: case OpPointBack: case OpPointFore: case OpClear:
@@ -20,7 +20,7 @@ bool FrameReader::KnownOp(uint8_t op)
     }
 }
 
-bool FrameReader::ValidArgs(uint8_t op, int n)
+bool FrameReader::validArgs(uint8_t op, int n)
 {
     switch (op) {
     case OpHandshake: case OpClear: case OpBacklightOff: case OpBacklightOn: return n == 0;
@@ -41,7 +41,7 @@ bool FrameReader::ValidArgs(uint8_t op, int n)
     }
 }
 
-int FrameReader::MaxArgs(uint8_t op)
+int FrameReader::maxArgs(uint8_t op)
 {
     switch (op) {
     case OpHandshake: case OpClear: case OpBacklightOff: case OpBacklightOn: return 0;
@@ -55,90 +55,90 @@ int FrameReader::MaxArgs(uint8_t op)
     }
 }
 
-QByteArray FrameReader::TakeHeld()
+QByteArray FrameReader::takeHeld()
 {
-    QByteArray rest = held_.mid(heldPos_);
-    held_.clear();
-    heldPos_ = 0;
+    QByteArray rest = m_held.mid(m_heldPos);
+    m_held.clear();
+    m_heldPos = 0;
     return rest;
 }
 
-bool FrameReader::Abandon(Command* out)
+bool FrameReader::abandon(Command* out)
 {
-    if (state_ == State::Ack) {
-        skipped_ += ackMatched_;
-        state_ = State::Idle;
+    if (m_state == State::Ack) {
+        m_skipped += m_ackMatched;
+        m_state = State::Idle;
         return false;
     }
-    if (state_ == State::Idle)
+    if (m_state == State::Idle)
         return false;
-    Drop(out, QStringLiteral("stopped before its end"), true);
+    drop(out, QStringLiteral("stopped before its end"), true);
     return true;
 }
 
-void FrameReader::PutBack(const QByteArray& bytes)
+void FrameReader::putBack(const QByteArray& bytes)
 {
-    held_ = bytes + held_.mid(heldPos_);
-    heldPos_ = 0;
+    m_held = bytes + m_held.mid(m_heldPos);
+    m_heldPos = 0;
 }
 
-bool FrameReader::Next(const uint8_t*& p, const uint8_t* end, Command* out)
+bool FrameReader::next(const uint8_t*& p, const uint8_t* end, Command* out)
 {
     for (;;) {
         uint8_t b;
-        if (heldPos_ < held_.size()) {
-            b = uint8_t(held_[heldPos_++]);
-            if (heldPos_ == held_.size()) {
-                held_.clear();
-                heldPos_ = 0;
+        if (m_heldPos < m_held.size()) {
+            b = uint8_t(m_held[m_heldPos++]);
+            if (m_heldPos == m_held.size()) {
+                m_held.clear();
+                m_heldPos = 0;
             }
         } else if (p < end) {
             b = *p++;
         } else {
             return false;
         }
-        if (Step(b, out))
+        if (step(b, out))
             return true;
     }
 }
 
-void FrameReader::Drop(Command* out, const QString& why, bool reread)
+void FrameReader::drop(Command* out, const QString& why, bool reread)
 {
     out->kind = Command::Dropped;
-    out->op = buf_.size() > 1 ? uint8_t(buf_[1]) : 0;
+    out->op = m_buffer.size() > 1 ? uint8_t(m_buffer[1]) : 0;
     out->args.clear();
-    out->why = why + QStringLiteral(": ") + protocol::BytesToSpacedHex(buf_.left(24)) +
-               (buf_.size() > 24 ? QStringLiteral(" ...") : QString());
+    out->why = why + QStringLiteral(": ") + protocol::bytesToSpacedHex(m_buffer.left(24)) +
+               (m_buffer.size() > 24 ? QStringLiteral(" ...") : QString());
     if (reread) {
         // Everything after the head is read again: a cut frame must not take
         // the next one with it.
-        held_ = buf_.mid(1) + held_.mid(heldPos_);
-        heldPos_ = 0;
+        m_held = m_buffer.mid(1) + m_held.mid(m_heldPos);
+        m_heldPos = 0;
     }
-    buf_.clear();
-    state_ = State::Idle;
+    m_buffer.clear();
+    m_state = State::Idle;
 }
 
-bool FrameReader::Step(uint8_t b, Command* out)
+bool FrameReader::step(uint8_t b, Command* out)
 {
-    switch (state_) {
+    switch (m_state) {
     case State::Idle:
         if (b == kFrameHead || b == kDownloadHead) {
-            buf_.clear();
-            buf_.append(char(b));
-            state_ = b == kFrameHead ? State::Frame : State::Download;
+            m_buffer.clear();
+            m_buffer.append(char(b));
+            m_state = b == kFrameHead ? State::Frame : State::Download;
         } else if (b == kFrameTail[0]) {
-            ackMatched_ = 1;
-            state_ = State::Ack;
+            m_ackMatched = 1;
+            m_state = State::Ack;
         } else {
-            ++skipped_;
+            ++m_skipped;
         }
         return false;
 
     case State::Ack:
-        if (b == kFrameTail[ackMatched_]) {
-            if (++ackMatched_ == 4) {
-                state_ = State::Idle;
+        if (b == kFrameTail[m_ackMatched]) {
+            if (++m_ackMatched == 4) {
+                m_state = State::Idle;
                 out->kind = Command::Ack;
                 out->op = 0;
                 out->args.clear();
@@ -147,34 +147,34 @@ bool FrameReader::Step(uint8_t b, Command* out)
             return false;
         }
         // Not the tail after all: those bytes were garbage; this one starts over.
-        skipped_ += ackMatched_;
-        state_ = State::Idle;
-        return Step(b, out);
+        m_skipped += m_ackMatched;
+        m_state = State::Idle;
+        return step(b, out);
 
     case State::Frame: {
-        buf_.append(char(b));
-        const int n = int(buf_.size());
+        m_buffer.append(char(b));
+        const int n = int(m_buffer.size());
         if (n < 2)
             return false;
-        const uint8_t op = uint8_t(buf_[1]);
+        const uint8_t op = uint8_t(m_buffer[1]);
         const int args = n - 6;
-        if (n >= 6 && uint8_t(buf_[n - 4]) == kFrameTail[0] && uint8_t(buf_[n - 3]) == kFrameTail[1] &&
-            uint8_t(buf_[n - 2]) == kFrameTail[2] && uint8_t(buf_[n - 1]) == kFrameTail[3]) {
-            if (!KnownOp(op)) {
-                Drop(out, QStringLiteral("unknown operation"), false);
+        if (n >= 6 && uint8_t(m_buffer[n - 4]) == kFrameTail[0] && uint8_t(m_buffer[n - 3]) == kFrameTail[1] &&
+            uint8_t(m_buffer[n - 2]) == kFrameTail[2] && uint8_t(m_buffer[n - 1]) == kFrameTail[3]) {
+            if (!knownOp(op)) {
+                drop(out, QStringLiteral("unknown operation"), false);
                 return true;
             }
-            if (ValidArgs(op, args)) {
+            if (validArgs(op, args)) {
                 out->kind = Command::Frame;
                 out->op = op;
-                out->args = buf_.mid(2, args);
-                buf_.clear();
-                state_ = State::Idle;
+                out->args = m_buffer.mid(2, args);
+                m_buffer.clear();
+                m_state = State::Idle;
                 return true;
             }
         }
-        if (n - 2 >= MaxArgs(op) + 4) {
-            Drop(out, KnownOp(op) ? QStringLiteral("impossible length") : QStringLiteral("unknown operation, no tail"),
+        if (n - 2 >= maxArgs(op) + 4) {
+            drop(out, knownOp(op) ? QStringLiteral("impossible length") : QStringLiteral("unknown operation, no tail"),
                  true);
             return true;
         }
@@ -182,31 +182,31 @@ bool FrameReader::Step(uint8_t b, Command* out)
     }
 
     case State::Download: {
-        buf_.append(char(b));
-        const int n = int(buf_.size());
+        m_buffer.append(char(b));
+        const int n = int(m_buffer.size());
         if (n < 2)
             return false;
-        const uint8_t op = uint8_t(buf_[1]);
+        const uint8_t op = uint8_t(m_buffer[1]);
         int need = 0;
         switch (op) {
         case DlFont: need = 1; break;
         case DlPicture: need = 2; break;
         case DlErase: need = 1; break;
         default:
-            Drop(out, QStringLiteral("unknown download operation"), true);
+            drop(out, QStringLiteral("unknown download operation"), true);
             return true;
         }
         if (n < 2 + need)
             return false;
-        if (op == DlErase && uint8_t(buf_[2]) != kEraseFontArea && uint8_t(buf_[2]) != kErasePictureArea) {
-            Drop(out, QStringLiteral("unknown erase area"), true);
+        if (op == DlErase && uint8_t(m_buffer[2]) != kEraseFontArea && uint8_t(m_buffer[2]) != kErasePictureArea) {
+            drop(out, QStringLiteral("unknown erase area"), true);
             return true;
         }
         out->kind = Command::Download;
         out->op = op;
-        out->args = buf_.mid(2);
-        buf_.clear();
-        state_ = State::Idle;
+        out->args = m_buffer.mid(2);
+        m_buffer.clear();
+        m_state = State::Idle;
         return true;
     }
     }

@@ -36,38 +36,38 @@ public:
     // Takes bytes from [*p, end) until a command is complete; true with the
     // command, false when the input ran out first. Bytes kept for a
     // re-reading are taken before the input.
-    bool Next(const uint8_t*& p, const uint8_t* end, Command* out);
+    bool next(const uint8_t*& p, const uint8_t* end, Command* out);
 
     // Bytes the reader still holds for re-reading; a download's payload that
     // starts right after its command takes them first.
-    QByteArray TakeHeld();
+    QByteArray takeHeld();
     // Gives back bytes a payload did not take; they are read before anything else.
-    void PutBack(const QByteArray& bytes);
+    void putBack(const QByteArray& bytes);
 
-    int64_t skippedBytes() const { return skipped_; }
+    int64_t skippedBytes() const { return m_skipped; }
 
     // Whether a command has begun and not ended.
-    bool Busy() const { return state_ != State::Idle; }
+    bool busy() const { return m_state != State::Idle; }
     // Gives up the command begun (its bytes stopped coming): true with it as
     // Dropped; the bytes after its head are read again.
-    bool Abandon(Command* out);
+    bool abandon(Command* out);
 
     // Argument lengths of the known operations of AA frames.
-    static bool KnownOp(uint8_t op);
-    static bool ValidArgs(uint8_t op, int n);
-    static int MaxArgs(uint8_t op);
+    static bool knownOp(uint8_t op);
+    static bool validArgs(uint8_t op, int n);
+    static int maxArgs(uint8_t op);
 
 private:
     enum class State { Idle, Ack, Frame, Download };
-    bool Step(uint8_t b, Command* out);
-    void Drop(Command* out, const QString& why, bool reread);
+    bool step(uint8_t b, Command* out);
+    void drop(Command* out, const QString& why, bool reread);
 
-    State state_ = State::Idle;
-    QByteArray buf_;
-    int ackMatched_ = 0;
-    QByteArray held_;  // bytes to read again, before new input
-    int heldPos_ = 0;
-    int64_t skipped_ = 0;
+    State m_state = State::Idle;
+    QByteArray m_buffer;
+    int m_ackMatched = 0;
+    QByteArray m_held;  // bytes to read again, before new input
+    int m_heldPos = 0;
+    int64_t m_skipped = 0;
 };
 
 }  // namespace sim

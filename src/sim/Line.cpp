@@ -4,63 +4,63 @@
 
 namespace sim {
 
-int64_t Line::ByteNs(int frameBits, int baud)
+int64_t Line::byteTimeNs(int frameBits, int baud)
 {
     return baud > 0 ? int64_t(frameBits) * 1000000000 / baud : 0;
 }
 
-int Line::InputRoom() const
+int Line::inputRoom() const
 {
-    const int room = (pace_ == Pace::Real ? kRealInputRoom : kFastInputRoom) - inBytes_;
+    const int room = (m_pace == Pace::Real ? kRealInputRoom : kFastInputRoom) - m_inBytes;
     return std::max(0, room);
 }
 
-void Line::Arrive(const QByteArray& bytes, int64_t now, const std::optional<LineFormat>& seenNow,
+void Line::arrive(const QByteArray& bytes, int64_t now, const std::optional<LineFormat>& seenNow,
                   const std::optional<LineFormat>& seenBefore)
 {
     if (bytes.isEmpty())
         return;
-    if (in_.empty())
-        rxFree_ = std::max(rxFree_, now);  // the wire was idle until now
+    if (m_incoming.empty())
+        m_rxFree = std::max(m_rxFree, now);  // the wire was idle until now
     Segment s;
     s.bytes = bytes;
     s.seenNow = seenNow;
     s.seenBefore = seenBefore;
-    in_.push_back(std::move(s));
-    inBytes_ += int(bytes.size());
+    m_incoming.push_back(std::move(s));
+    m_inBytes += int(bytes.size());
 }
 
-int64_t Line::SegmentByteNs(const Segment& s, const LineFormat& moduleLine) const
+int64_t Line::segmentByteNs(const Segment& s, const LineFormat& moduleLine) const
 {
     // The wire carries the tool's frames at the tool's rate.
     const LineFormat& seen = s.seenNow ? *s.seenNow : s.seenBefore ? *s.seenBefore : moduleLine;
     const LineFormat& f = seen.baud > 0 ? seen : moduleLine;
-    return ByteNs(f.FrameBits(), f.baud);
+    return byteTimeNs(f.frameBits(), f.baud);
 }
 
-QByteArray Line::Receive(int64_t now, const LineFormat& moduleLine)
+QByteArray Line::receive(int64_t now, const LineFormat& moduleLine)
 {
-    if (in_.empty())
+    if (m_incoming.empty())
         return {};
-    Segment& s = in_.front();
+    Segment& s = m_incoming.front();
     if (!s.judged) {
         s.judged = true;
         const bool match = (s.seenNow && *s.seenNow == moduleLine) || (s.seenBefore && *s.seenBefore == moduleLine)
                            || (!s.seenNow && !s.seenBefore);
         if (!match) {
             s.garbled = true;
-            ++garbledSegments_;
-            const Received r = ReceiveAs(s.bytes, s.seenNow ? *s.seenNow : *s.seenBefore, moduleLine);
+            ++m_garbledSegments;
+            const Received r = receiveAs(s.bytes, s.seenNow ? *s.seenNow : *s.seenBefore, moduleLine);
             s.received = r.bytes;
-            framingErrors_ += r.framingErrors;
+            m_framingErrors += r.framingErrors;
         }
     }
     int n = int(s.bytes.size()) - s.taken;
-    if (pace_ == Pace::Real) {
-        const int64_t byteNs = SegmentByteNs(s, moduleLine);
+    if (m_pace == Pace::Real) {
+        const int64_t byteNs = segmentByteNs(s, moduleLine);
         int due = 0;
-        while (due < n && rxFree_ + byteNs <= now) {
-            rxFree_ += byteNs;
+        while (due < n && m_rxFree + byteNs <= now) {
+            m_rxFree += byteNs;
             ++due;
         }
         n = due;
@@ -71,79 +71,79 @@ QByteArray Line::Receive(int64_t now, const LineFormat& moduleLine)
     if (!s.garbled)
         out = s.bytes.mid(s.taken, n);
     s.taken += n;
-    inBytes_ -= n;
+    m_inBytes -= n;
     if (s.taken == s.bytes.size()) {
         if (s.garbled)
             out = s.received;  // a garbled segment is known whole at its end
-        in_.pop_front();
+        m_incoming.pop_front();
         if (out.isEmpty())  // everything was lost: go on with the next segment
-            return Receive(now, moduleLine);
+            return receive(now, moduleLine);
     }
     return out;
 }
 
-bool Line::Send(const QByteArray& bytes, int64_t notBefore)
+bool Line::send(const QByteArray& bytes, int64_t notBefore)
 {
     if (bytes.isEmpty())
         return true;
-    if (outBytes_ + bytes.size() > kOutputLimit)
+    if (m_outBytes + bytes.size() > kOutputLimit)
         return false;
-    out_.push_back({bytes, notBefore});
-    outBytes_ += int(bytes.size());
+    m_outgoing.push_back({bytes, notBefore});
+    m_outBytes += int(bytes.size());
     return true;
 }
 
-QByteArray Line::TakeDueOutput(int64_t now, int moduleBaud)
+QByteArray Line::takeDueOutput(int64_t now, int moduleBaud)
 {
     QByteArray due;
-    const int64_t byteNs = ByteNs(11, moduleBaud);
-    while (!out_.empty()) {
-        Out& o = out_.front();
+    const int64_t byteNs = byteTimeNs(11, moduleBaud);
+    while (!m_outgoing.empty()) {
+        Out& o = m_outgoing.front();
         if (o.notBefore > now)
             break;
-        if (pace_ == Pace::Fast || byteNs == 0) {
+        if (m_pace == Pace::Fast || byteNs == 0) {
             due += o.bytes;
         } else {
-            txFree_ = std::max(txFree_, o.notBefore);
+            m_txFree = std::max(m_txFree, o.notBefore);
             int n = 0;
-            while (n < o.bytes.size() && txFree_ + byteNs <= now) {
-                txFree_ += byteNs;
+            while (n < o.bytes.size() && m_txFree + byteNs <= now) {
+                m_txFree += byteNs;
                 ++n;
             }
             due += o.bytes.left(n);
             o.bytes.remove(0, n);
-            o.notBefore = txFree_;  // the rest follows back to back
-            outBytes_ -= n;
+            o.notBefore = m_txFree;  // the rest follows back to back
+            m_outBytes -= n;
             if (!o.bytes.isEmpty())
                 break;
-            out_.pop_front();
+            m_outgoing.pop_front();
             continue;
         }
-        outBytes_ -= int(o.bytes.size());
-        out_.pop_front();
+        m_outBytes -= int(o.bytes.size());
+        m_outgoing.pop_front();
     }
     return due;
 }
 
-void Line::DropOutput()
+void Line::dropOutput()
 {
-    out_.clear();
-    outBytes_ = 0;
+    m_outgoing.clear();
+    m_outBytes = 0;
 }
 
-int64_t Line::NextDeadline(int moduleBaud) const
+int64_t Line::nextDeadline(int moduleBaud) const
 {
     int64_t next = kNever;
-    if (!in_.empty()) {
-        if (pace_ == Pace::Fast)
+    if (!m_incoming.empty()) {
+        if (m_pace == Pace::Fast)
             return 0;
-        next = rxFree_ + SegmentByteNs(in_.front(), ModuleFormat(moduleBaud));
+        next = m_rxFree + segmentByteNs(m_incoming.front(), moduleFormat(moduleBaud));
     }
-    if (!out_.empty()) {
-        const Out& o = out_.front();
+    if (!m_outgoing.empty()) {
+        const Out& o = m_outgoing.front();
         int64_t t = o.notBefore;
-        if (pace_ == Pace::Real)
-            t = std::max(txFree_, o.notBefore) + ByteNs(11, moduleBaud);
+        if (m_pace == Pace::Real)
+            t = std::max(m_txFree, o.notBefore) + byteTimeNs(11, moduleBaud);
         next = std::min(next, t);
     }
     return next;

@@ -13,7 +13,7 @@
 // first byte: it passes whole when either set of settings equals the module's
 // line (8N2 at the module's rate), so a baud-rate command followed at once by
 // the tool reopening its port at the new rate is not lost to that race;
-// otherwise the segment goes through ReceiveAs(), as a real UART would take
+// otherwise the segment goes through receiveAs(), as a real UART would take
 // bytes sent in the wrong format. A segment with no settings seen at all
 // (the tool opened, wrote and closed its port unseen) passes: nothing tells
 // that it was sent in another format.
@@ -34,40 +34,40 @@ constexpr int64_t kNever = INT64_MAX;
 
 class Line {
 public:
-    explicit Line(Pace pace) : pace_(pace) {}
+    explicit Line(Pace pace) : m_pace(pace) {}
 
-    Pace pace() const { return pace_; }
+    Pace pace() const { return m_pace; }
 
     // How many bytes may be read from the pty now. Kept small in real pace so
     // that the tool's writes drain at the line rate, not at the pty's.
-    int InputRoom() const;
+    int inputRoom() const;
 
     // Bytes read from the pty at `now` (monotonic nanoseconds). `seenNow` is
     // empty when what was seen at the read may not be the settings the bytes
     // were sent with.
-    void Arrive(const QByteArray& bytes, int64_t now, const std::optional<LineFormat>& seenNow,
+    void arrive(const QByteArray& bytes, int64_t now, const std::optional<LineFormat>& seenNow,
                 const std::optional<LineFormat>& seenBefore);
 
     // The bytes of one segment that the module has received by `now`, judged
     // against the module's line. Call until it gives nothing: the module may
     // change its rate between two segments.
-    QByteArray Receive(int64_t now, const LineFormat& moduleLine);
+    QByteArray receive(int64_t now, const LineFormat& moduleLine);
 
     // Queues bytes for the tool, not to leave before `notBefore`. Returns false
     // (and drops them) when the output queue is full.
-    bool Send(const QByteArray& bytes, int64_t notBefore);
+    bool send(const QByteArray& bytes, int64_t notBefore);
     // The bytes due on the wire by `now`, at the module's rate.
-    QByteArray TakeDueOutput(int64_t now, int moduleBaud);
+    QByteArray takeDueOutput(int64_t now, int moduleBaud);
     // The tool's port went away: what was on its way to it is lost.
-    void DropOutput();
+    void dropOutput();
 
     // When Receive or TakeDueOutput next has something; kNever when idle.
-    int64_t NextDeadline(int moduleBaud) const;
+    int64_t nextDeadline(int moduleBaud) const;
 
-    int64_t framingErrors() const { return framingErrors_; }
-    int64_t garbledSegments() const { return garbledSegments_; }
+    int64_t framingErrors() const { return m_framingErrors; }
+    int64_t garbledSegments() const { return m_garbledSegments; }
 
-    static int64_t ByteNs(int frameBits, int baud);
+    static int64_t byteTimeNs(int frameBits, int baud);
 
     static constexpr int kRealInputRoom = 256;  // > the longest command frame (217 bytes)
     static constexpr int kFastInputRoom = 65536;
@@ -87,17 +87,17 @@ private:
         QByteArray bytes;
         int64_t notBefore;
     };
-    int64_t SegmentByteNs(const Segment& s, const LineFormat& moduleLine) const;
+    int64_t segmentByteNs(const Segment& s, const LineFormat& moduleLine) const;
 
-    Pace pace_;
-    std::deque<Segment> in_;
-    int inBytes_ = 0;
-    int64_t rxFree_ = 0;  // the end of the last byte taken
-    std::deque<Out> out_;
-    int outBytes_ = 0;
-    int64_t txFree_ = 0;  // the end of the last byte sent
-    int64_t framingErrors_ = 0;
-    int64_t garbledSegments_ = 0;
+    Pace m_pace;
+    std::deque<Segment> m_incoming;
+    int m_inBytes = 0;
+    int64_t m_rxFree = 0;  // the end of the last byte taken
+    std::deque<Out> m_outgoing;
+    int m_outBytes = 0;
+    int64_t m_txFree = 0;  // the end of the last byte sent
+    int64_t m_framingErrors = 0;
+    int64_t m_garbledSegments = 0;
 };
 
 }  // namespace sim

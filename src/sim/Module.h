@@ -52,26 +52,26 @@ public:
 
     Module(const Model& model, int baud, FlashStore& flash, Log log);
 
-    int baud() const { return baud_; }
-    LineFormat line() const { return ModuleFormat(baud_); }
+    int baud() const { return m_baud; }
+    LineFormat line() const { return moduleFormat(m_baud); }
 
-    void Receive(const QByteArray& bytes, int64_t now);
+    void receive(const QByteArray& bytes, int64_t now);
     // Lets time pass: ends or gives up a download after its gap.
-    void Tick(int64_t now);
-    int64_t NextDeadline() const;  // kNever-like INT64_MAX when nothing waits
-    std::vector<Reply> TakeReplies();
+    void tick(int64_t now);
+    int64_t nextDeadline() const;  // kNever-like INT64_MAX when nothing waits
+    std::vector<Reply> takeReplies();
 
     // A press on the touch panel (a tap in the window or the `touch` line).
     // Returns what happened; false for a point outside the screen.
-    bool Touch(int x, int y, int64_t now, QString* note);
+    bool touch(int x, int y, int64_t now, QString* note);
     // "drop-next-report", "mute [on|off]", "garble-next N", "delay-reports MS",
     // "clear". False with a message for anything else.
-    bool Fault(const QStringList& args, QString* note);
+    bool fault(const QStringList& args, QString* note);
 
     // The screen as a person sees it: darkened to a quarter with the
     // backlight off, calibration targets drawn over it.
-    QImage Shown() const;
-    QJsonObject State(int64_t now) const;
+    QImage shown() const;
+    QJsonObject state(int64_t now) const;
 
     struct Status {
         bool backlight;
@@ -82,8 +82,8 @@ public:
     };
     Status status(int64_t now) const;
     // Changes whenever what the window shows changes.
-    uint64_t generation() const { return generation_; }
-    const Screen& screen() const { return screen_; }
+    uint64_t generation() const { return m_generation; }
+    const Screen& screen() const { return m_screen; }
 
 private:
     struct Payload {
@@ -103,49 +103,49 @@ private:
         bool acked = false;
     };
 
-    void Process(const uint8_t* p, const uint8_t* end, int64_t now);
-    void Execute(const Command& c, int64_t now);
-    void ExecuteFrame(uint8_t op, const QByteArray& a, int64_t now);
-    void StartPayload(Payload::Kind kind, int64_t now, const QString& what);
-    qint64 FeedPayload(const uint8_t* p, qint64 n, int64_t now);
-    void FinishPayload(int64_t now);
-    void AbandonPayload(const QString& why);
-    void Report(const QByteArray& bytes, int64_t now);
-    void Problem(const QString& text);  // logged and kept as the last error
-    void Note(const QString& text);     // logged only
-    void Changed() { ++generation_; }
-    uint16_t Colour(bool fore) const { return fore ? fore_ : back_; }
+    void process(const uint8_t* p, const uint8_t* end, int64_t now);
+    void execute(const Command& c, int64_t now);
+    void executeFrame(uint8_t op, const QByteArray& a, int64_t now);
+    void startPayload(Payload::Kind kind, int64_t now, const QString& what);
+    qint64 feedPayload(const uint8_t* p, qint64 n, int64_t now);
+    void finishPayload(int64_t now);
+    void abandonPayload(const QString& why);
+    void sendReport(const QByteArray& bytes, int64_t now);
+    void problem(const QString& text);  // logged and kept as the last error
+    void note(const QString& text);     // logged only
+    void changed() { ++m_generation; }
+    uint16_t colour(bool fore) const { return fore ? m_fore : m_back; }
 
-    Model model_;
-    int baud_;
-    FlashStore& flash_;
-    Log log_;
-    Screen screen_;
-    FrameReader reader_;
-    Payload payload_;
-    int64_t lastByte_ = 0;  // when the last byte came
+    Model m_model;
+    int m_baud;
+    FlashStore& m_flash;
+    Log m_log;
+    Screen m_screen;
+    FrameReader m_reader;
+    Payload m_payload;
+    int64_t m_lastByte = 0;  // when the last byte came
 
-    uint16_t fore_ = 0xFFFF, back_ = 0x0000;
-    int spacingH_ = 0, spacingV_ = 0;
-    bool backlight_ = true;
-    bool touchOn_ = false;
-    int calibrationTarget_ = 0;  // 0: not calibrating, else the target shown (1-based)
-    int64_t buzzUntil_ = 0;
-    int64_t beeps_ = 0;
+    uint16_t m_fore = 0xFFFF, m_back = 0x0000;
+    int m_spacingH = 0, m_spacingV = 0;
+    bool m_backlight = true;
+    bool m_touchOn = false;
+    int m_calibrationTarget = 0;  // 0: not calibrating, else the target shown (1-based)
+    int64_t m_buzzUntil = 0;
+    int64_t m_beeps = 0;
 
-    std::vector<Reply> replies_;
-    int64_t reportsSent_ = 0, acksReceived_ = 0, strayTails_ = 0;
-    uint64_t reportSeq_ = 0;
-    std::deque<uint64_t> awaitingAck_;
-    std::deque<SentReport> recentFlashReports_;
+    std::vector<Reply> m_replies;
+    int64_t m_reportsSent = 0, m_acksReceived = 0, m_strayTails = 0;
+    uint64_t m_reportSeq = 0;
+    std::deque<uint64_t> m_awaitingAck;
+    std::deque<SentReport> m_recentFlashReports;
 
-    bool mute_ = false, dropNext_ = false;
-    int garbleLeft_ = 0;
-    int delayMs_ = 0;
+    bool m_mute = false, m_dropNext = false;
+    int m_garbleLeft = 0;
+    int m_delayMs = 0;
 
-    int64_t framesExecuted_ = 0, framesDropped_ = 0;
-    QString lastError_;
-    uint64_t generation_ = 1;
+    int64_t m_framesExecuted = 0, m_framesDropped = 0;
+    QString m_lastError;
+    uint64_t m_generation = 1;
 };
 
 }  // namespace sim

@@ -18,256 +18,256 @@ constexpr int64_t kReplugRetry = 1000 * kMs;
 constexpr int64_t kSettle = 20 * kMs;  // after an opening, the tool has set its line
 constexpr int kMaxPendingWrite = 65536;
 
-sim::LineFormat FormatOf(const comm::PseudoTerminal::LineSettings& s)
+sim::LineFormat formatOf(const comm::PseudoTerminal::LineSettings& s)
 {
     return {s.baud, s.dataBits, s.parity, s.stopBits};
 }
 }  // namespace
 
 PtyLoop::PtyLoop(sim::Device& device, const QString& linkPath, Notify onReady, Notify log)
-    : device_(device), link_(linkPath), onReady_(std::move(onReady)), log_(std::move(log))
+    : m_device(device), m_link(linkPath), m_onReady(std::move(onReady)), m_log(std::move(log))
 {
-    wakeFd_ = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-    timerFd_ = ::timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
+    m_wakeFd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    m_timerFd = ::timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
 }
 
 PtyLoop::~PtyLoop()
 {
-    Stop();
-    if (inotifyFd_ >= 0)
-        ::close(inotifyFd_);
-    ::close(wakeFd_);
-    ::close(timerFd_);
+    stop();
+    if (m_inotifyFd >= 0)
+        ::close(m_inotifyFd);
+    ::close(m_wakeFd);
+    ::close(m_timerFd);
 }
 
-bool PtyLoop::Open(QString* error)
+bool PtyLoop::open(QString* error)
 {
-    if (wakeFd_ < 0 || timerFd_ < 0) {
+    if (m_wakeFd < 0 || m_timerFd < 0) {
         *error = QStringLiteral("cannot create the loop's descriptors");
         return false;
     }
-    return Plug(error);
+    return plug(error);
 }
 
-bool PtyLoop::Plug(QString* error)
+bool PtyLoop::plug(QString* error)
 {
-    if (!pty_.Open(error))
+    if (!m_pty.open(error))
         return false;
-    if (!pty_.LinkTo(link_, error)) {
-        *error = QStringLiteral("cannot make the link %1: %2").arg(link_, *error);
-        pty_.Close();
+    if (!m_pty.linkTo(m_link, error)) {
+        *error = QStringLiteral("cannot make the link %1: %2").arg(m_link, *error);
+        m_pty.close();
         return false;
     }
-    linkedSlave_ = pty_.SlavePath();
-    if (inotifyFd_ >= 0)
-        ::close(inotifyFd_);
-    inotifyFd_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    if (inotifyFd_ >= 0 &&
-        ::inotify_add_watch(inotifyFd_, QFile::encodeName(linkedSlave_).constData(),
+    m_linkedSlave = m_pty.slavePath();
+    if (m_inotifyFd >= 0)
+        ::close(m_inotifyFd);
+    m_inotifyFd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (m_inotifyFd >= 0 &&
+        ::inotify_add_watch(m_inotifyFd, QFile::encodeName(m_linkedSlave).constData(),
                             IN_OPEN | IN_CLOSE_WRITE | IN_CLOSE_NOWRITE) < 0) {
-        ::close(inotifyFd_);
-        inotifyFd_ = -1;
+        ::close(m_inotifyFd);
+        m_inotifyFd = -1;
     }
-    plugged_ = true;
-    everOpened_ = hungUp_ = drainAfterHangUp_ = false;
-    seenBefore_.reset();
-    sentWith_.reset();
-    restingLine_ = FormatOf(pty_.SlaveSettings());
-    ownSettingsSeen_ = false;
-    pendingWrite_.clear();
-    replugAt_ = sim::kNever;
+    m_plugged = true;
+    m_everOpened = m_hungUp = m_drainAfterHangUp = false;
+    m_seenBefore.reset();
+    m_sentWith.reset();
+    m_restingLine = formatOf(m_pty.slaveSettings());
+    m_ownSettingsSeen = false;
+    m_pendingWrite.clear();
+    m_replugAt = sim::kNever;
     return true;
 }
 
-void PtyLoop::PullPlug()
+void PtyLoop::pullPlug()
 {
-    device_.ToolGone();
-    device_.SetTool(false, std::nullopt);
-    RemoveLink();
-    pty_.Close();
-    if (inotifyFd_ >= 0)
-        ::close(inotifyFd_);
-    inotifyFd_ = -1;
-    plugged_ = false;
-    pendingWrite_.clear();
+    m_device.toolGone();
+    m_device.setTool(false, std::nullopt);
+    removeLink();
+    m_pty.close();
+    if (m_inotifyFd >= 0)
+        ::close(m_inotifyFd);
+    m_inotifyFd = -1;
+    m_plugged = false;
+    m_pendingWrite.clear();
 }
 
-void PtyLoop::RemoveLink()
+void PtyLoop::removeLink()
 {
     // Only our own link: another panelsim may have taken the name since.
-    const QString target = QFile::symLinkTarget(link_);
-    if (!linkedSlave_.isEmpty() && target == linkedSlave_)
-        QFile::remove(link_);
+    const QString target = QFile::symLinkTarget(m_link);
+    if (!m_linkedSlave.isEmpty() && target == m_linkedSlave)
+        QFile::remove(m_link);
 }
 
-void PtyLoop::Start()
+void PtyLoop::start()
 {
-    thread_ = std::thread([this] { Run(); });
+    m_thread = std::thread([this] { run(); });
 }
 
-void PtyLoop::Wake()
+void PtyLoop::wake()
 {
     const uint64_t one = 1;
-    [[maybe_unused]] ssize_t n = ::write(wakeFd_, &one, sizeof one);
+    [[maybe_unused]] ssize_t n = ::write(m_wakeFd, &one, sizeof one);
 }
 
-void PtyLoop::Unplug(int backAfterMs)
+void PtyLoop::unplug(int backAfterMs)
 {
-    unplugMs_.store(backAfterMs);
-    Wake();
+    m_unplugMs.store(backAfterMs);
+    wake();
 }
 
-void PtyLoop::Stop()
+void PtyLoop::stop()
 {
-    stop_.store(true);
-    Wake();
-    if (thread_.joinable())
-        thread_.join();
+    m_stop.store(true);
+    wake();
+    if (m_thread.joinable())
+        m_thread.join();
 }
 
-void PtyLoop::ToolOpened()
+void PtyLoop::toolOpened()
 {
-    everOpened_ = true;
-    hungUp_ = drainAfterHangUp_ = false;
+    m_everOpened = true;
+    m_hungUp = m_drainAfterHangUp = false;
     // Right after the opening the tool may not have set its line yet: what
     // is seen now says nothing about its bytes. A look a little later does.
-    seenBefore_.reset();
-    sentWith_.reset();
-    settleAt_ = sim::MonotonicNs() + kSettle;
-    const sim::LineFormat seen = FormatOf(pty_.SlaveSettings());
-    ownSettingsSeen_ = seen != restingLine_;
-    device_.SetTool(true, seen);
+    m_seenBefore.reset();
+    m_sentWith.reset();
+    m_settleAt = sim::monotonicNs() + kSettle;
+    const sim::LineFormat seen = formatOf(m_pty.slaveSettings());
+    m_ownSettingsSeen = seen != m_restingLine;
+    m_device.setTool(true, seen);
 }
 
-void PtyLoop::HangUp()
+void PtyLoop::hangUp()
 {
-    device_.ToolGone();
-    pendingWrite_.clear();
-    if (pty_.SlaveIsOpen()) {  // closed and opened again before we looked
-        ToolOpened();
+    m_device.toolGone();
+    m_pendingWrite.clear();
+    if (m_pty.slaveIsOpen()) {  // closed and opened again before we looked
+        toolOpened();
         return;
     }
-    hungUp_ = true;
-    drainAfterHangUp_ = true;  // bytes written before the close may still wait
-    device_.SetTool(false, std::nullopt);
+    m_hungUp = true;
+    m_drainAfterHangUp = true;  // bytes written before the close may still wait
+    m_device.setTool(false, std::nullopt);
 }
 
-void PtyLoop::ReadInput()
+void PtyLoop::readInput()
 {
-    const int room = device_.InputRoom();
+    const int room = m_device.inputRoom();
     if (room <= 0)
         return;
-    if (hungUp_ && pty_.SlaveIsOpen())  // opened again before inotify told us
-        ToolOpened();
-    const sim::LineFormat seen = FormatOf(pty_.SlaveSettings());
+    if (m_hungUp && m_pty.slaveIsOpen())  // opened again before inotify told us
+        toolOpened();
+    const sim::LineFormat seen = formatOf(m_pty.slaveSettings());
     QByteArray buf(room, Qt::Uninitialized);
-    const ssize_t n = ::read(pty_.MasterFd(), buf.data(), size_t(room));
-    const bool slaveOpen = pty_.SlaveIsOpen();
-    const bool open = !hungUp_ && slaveOpen;  // after the read: the port was open at the look
+    const ssize_t n = ::read(m_pty.masterFd(), buf.data(), size_t(room));
+    const bool slaveOpen = m_pty.slaveIsOpen();
+    const bool open = !m_hungUp && slaveOpen;  // after the read: the port was open at the look
     if (n > 0) {
         buf.resize(int(n));
-        if (!everOpened_)
-            ToolOpened();
+        if (!m_everOpened)
+            toolOpened();
         // The line's resting settings, once the port has shown others, were
         // put back by the tool as it closes (the close may come a moment
         // later): they say nothing about bytes sent before. Nor do they after
         // the close; settings a tool left on the line are its own. A port
         // that never showed others sends at the resting ones.
-        const bool told = seen != restingLine_ || (open && !ownSettingsSeen_);
+        const bool told = seen != m_restingLine || (open && !m_ownSettingsSeen);
         if (open && told) {
-            device_.Arrive(buf, seen, seenBefore_);
-            seenBefore_ = sentWith_ = seen;
-            ownSettingsSeen_ = ownSettingsSeen_ || seen != restingLine_;
-            device_.SetTool(true, seen);
+            m_device.arrive(buf, seen, m_seenBefore);
+            m_seenBefore = m_sentWith = seen;
+            m_ownSettingsSeen = m_ownSettingsSeen || seen != m_restingLine;
+            m_device.setTool(true, seen);
         } else {
             // Judged by what the tool's earlier bytes were seen with, not by
             // a look without bytes (the tool may have been half-way through
             // setting its port then); they pass when nothing was seen.
-            device_.Arrive(buf, told ? std::optional(seen) : std::nullopt, sentWith_);
+            m_device.arrive(buf, told ? std::optional(seen) : std::nullopt, m_sentWith);
         }
     } else if (n < 0 && errno != EAGAIN && errno != EINTR) {
-        drainAfterHangUp_ = false;  // EIO: nothing left from the closed port
-        if (!hungUp_)
-            HangUp();
-    } else if (hungUp_) {
-        drainAfterHangUp_ = false;
+        m_drainAfterHangUp = false;  // EIO: nothing left from the closed port
+        if (!m_hungUp)
+            hangUp();
+    } else if (m_hungUp) {
+        m_drainAfterHangUp = false;
     }
     if (n <= 0 && !slaveOpen)
-        restingLine_ = seen;  // closed, nothing left: what the next opening finds
+        m_restingLine = seen;  // closed, nothing left: what the next opening finds
 }
 
-void PtyLoop::FlushWrites()
+void PtyLoop::flushWrites()
 {
-    if (!Present()) {
-        pendingWrite_.clear();
+    if (!present()) {
+        m_pendingWrite.clear();
         return;
     }
-    while (!pendingWrite_.isEmpty()) {
-        const ssize_t n = ::write(pty_.MasterFd(), pendingWrite_.constData(), size_t(pendingWrite_.size()));
+    while (!m_pendingWrite.isEmpty()) {
+        const ssize_t n = ::write(m_pty.masterFd(), m_pendingWrite.constData(), size_t(m_pendingWrite.size()));
         if (n > 0) {
-            pendingWrite_.remove(0, int(n));
+            m_pendingWrite.remove(0, int(n));
             continue;
         }
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0 && errno != EAGAIN)
-            HangUp();
+            hangUp();
         return;  // full: poll waits for room
     }
 }
 
-void PtyLoop::Run()
+void PtyLoop::run()
 {
-    while (!stop_.load()) {
-        int64_t now = sim::MonotonicNs();
-        const int unplug = unplugMs_.exchange(-1);
+    while (!m_stop.load()) {
+        int64_t now = sim::monotonicNs();
+        const int unplug = m_unplugMs.exchange(-1);
         if (unplug >= 0) {
-            if (plugged_)
-                PullPlug();
-            replugAt_ = now + unplug * kMs;
+            if (m_plugged)
+                pullPlug();
+            m_replugAt = now + unplug * kMs;
         }
-        if (!plugged_ && now >= replugAt_) {
+        if (!m_plugged && now >= m_replugAt) {
             QString error;
-            if (Plug(&error)) {
-                onReady_(link_);
+            if (plug(&error)) {
+                m_onReady(m_link);
             } else {
-                log_(QStringLiteral("cannot plug in again: %1").arg(error));
-                replugAt_ = now + kReplugRetry;
+                m_log(QStringLiteral("cannot plug in again: %1").arg(error));
+                m_replugAt = now + kReplugRetry;
             }
         }
-        if (plugged_ && hungUp_ && drainAfterHangUp_)
-            ReadInput();
-        if (now >= settleAt_) {
-            settleAt_ = sim::kNever;
-            if (Present()) {
-                const sim::LineFormat seen = FormatOf(pty_.SlaveSettings());
-                if (pty_.SlaveIsOpen() && (seen != restingLine_ || !ownSettingsSeen_)) {
-                    seenBefore_ = seen;
-                    ownSettingsSeen_ = ownSettingsSeen_ || seen != restingLine_;
+        if (m_plugged && m_hungUp && m_drainAfterHangUp)
+            readInput();
+        if (now >= m_settleAt) {
+            m_settleAt = sim::kNever;
+            if (present()) {
+                const sim::LineFormat seen = formatOf(m_pty.slaveSettings());
+                if (m_pty.slaveIsOpen() && (seen != m_restingLine || !m_ownSettingsSeen)) {
+                    m_seenBefore = seen;
+                    m_ownSettingsSeen = m_ownSettingsSeen || seen != m_restingLine;
                 }
-                device_.SetTool(true, seen);
+                m_device.setTool(true, seen);
             }
         }
 
-        const QByteArray out = device_.Service();
-        lastService_ = now;
-        if (Present() && !out.isEmpty()) {
-            if (pendingWrite_.size() + out.size() > kMaxPendingWrite)
-                log_(QStringLiteral("the tool reads nothing: %1 bytes lost").arg(out.size()));
+        const QByteArray out = m_device.service();
+        m_lastService = now;
+        if (present() && !out.isEmpty()) {
+            if (m_pendingWrite.size() + out.size() > kMaxPendingWrite)
+                m_log(QStringLiteral("the tool reads nothing: %1 bytes lost").arg(out.size()));
             else
-                pendingWrite_ += out;
+                m_pendingWrite += out;
         }
-        FlushWrites();
+        flushWrites();
 
-        int64_t deadline = device_.NextDeadline();
-        if (!plugged_)
-            deadline = std::min(deadline, replugAt_);
-        deadline = std::min(deadline, settleAt_);
-        if (plugged_ && hungUp_ && (inotifyFd_ < 0 || drainAfterHangUp_))
+        int64_t deadline = m_device.nextDeadline();
+        if (!m_plugged)
+            deadline = std::min(deadline, m_replugAt);
+        deadline = std::min(deadline, m_settleAt);
+        if (m_plugged && m_hungUp && (m_inotifyFd < 0 || m_drainAfterHangUp))
             deadline = std::min(deadline, now + kReopenCheck);
-        if (deadline != sim::kNever && device_.pace() == sim::Pace::Real)
-            deadline = std::max(deadline, lastService_ + kRealMinStep);
-        now = sim::MonotonicNs();
+        if (deadline != sim::kNever && m_device.pace() == sim::Pace::Real)
+            deadline = std::max(deadline, m_lastService + kRealMinStep);
+        now = sim::monotonicNs();
         int timeout = -1;
         if (deadline <= now) {
             timeout = 0;
@@ -275,46 +275,46 @@ void PtyLoop::Run()
             itimerspec its{};
             its.it_value.tv_sec = time_t(deadline / 1000000000);
             its.it_value.tv_nsec = long(deadline % 1000000000);
-            ::timerfd_settime(timerFd_, TFD_TIMER_ABSTIME, &its, nullptr);
+            ::timerfd_settime(m_timerFd, TFD_TIMER_ABSTIME, &its, nullptr);
         }
 
         pollfd fds[4];
         int nfds = 0;
-        fds[nfds++] = {wakeFd_, POLLIN, 0};
-        fds[nfds++] = {timerFd_, POLLIN, 0};
+        fds[nfds++] = {m_wakeFd, POLLIN, 0};
+        fds[nfds++] = {m_timerFd, POLLIN, 0};
         int inotifyAt = -1, masterAt = -1;
-        if (plugged_ && inotifyFd_ >= 0) {
+        if (m_plugged && m_inotifyFd >= 0) {
             inotifyAt = nfds;
-            fds[nfds++] = {inotifyFd_, POLLIN, 0};
+            fds[nfds++] = {m_inotifyFd, POLLIN, 0};
         }
-        if (plugged_ && !hungUp_) {
+        if (m_plugged && !m_hungUp) {
             short events = 0;
-            if (device_.InputRoom() > 0)
+            if (m_device.inputRoom() > 0)
                 events |= POLLIN;
-            if (!pendingWrite_.isEmpty())
+            if (!m_pendingWrite.isEmpty())
                 events |= POLLOUT;
             masterAt = nfds;
-            fds[nfds++] = {pty_.MasterFd(), events, 0};
+            fds[nfds++] = {m_pty.masterFd(), events, 0};
         }
         if (::poll(fds, nfds_t(nfds), timeout) < 0 && errno != EINTR) {
-            log_(QStringLiteral("poll failed: %1").arg(QString::fromLocal8Bit(strerror(errno))));
+            m_log(QStringLiteral("poll failed: %1").arg(QString::fromLocal8Bit(strerror(errno))));
             break;
         }
         uint64_t drained;
         if (fds[0].revents & POLLIN)
-            [[maybe_unused]] ssize_t a = ::read(wakeFd_, &drained, sizeof drained);
+            [[maybe_unused]] ssize_t a = ::read(m_wakeFd, &drained, sizeof drained);
         if (fds[1].revents & POLLIN)
-            [[maybe_unused]] ssize_t b = ::read(timerFd_, &drained, sizeof drained);
+            [[maybe_unused]] ssize_t b = ::read(m_timerFd, &drained, sizeof drained);
         if (masterAt >= 0) {
             const short re = fds[masterAt].revents;
             if (re & POLLIN)
-                ReadInput();
+                readInput();
             // A hang-up is reported at every poll: leave the master out and
             // drain what is left as the line takes it.
-            if ((re & (POLLHUP | POLLERR)) && !hungUp_ && (!(re & POLLIN) || device_.InputRoom() == 0))
-                HangUp();
-            if ((re & POLLOUT) && !hungUp_)
-                FlushWrites();
+            if ((re & (POLLHUP | POLLERR)) && !m_hungUp && (!(re & POLLIN) || m_device.inputRoom() == 0))
+                hangUp();
+            if ((re & POLLOUT) && !m_hungUp)
+                flushWrites();
         }
         if (inotifyAt >= 0 && (fds[inotifyAt].revents & POLLIN)) {
             // After the bytes: those the tool wrote before it closed its port
@@ -322,15 +322,15 @@ void PtyLoop::Run()
             alignas(inotify_event) char events[4096];
             bool closed = false;
             ssize_t n;
-            while ((n = ::read(inotifyFd_, events, sizeof events)) > 0)
+            while ((n = ::read(m_inotifyFd, events, sizeof events)) > 0)
                 for (char* p = events; p < events + n; p += sizeof(inotify_event) + reinterpret_cast<inotify_event*>(p)->len)
                     closed = closed || (reinterpret_cast<inotify_event*>(p)->mask & (IN_CLOSE_WRITE | IN_CLOSE_NOWRITE));
-            if (closed && everOpened_ && !hungUp_)
-                HangUp();
-            else if (pty_.SlaveIsOpen() && (hungUp_ || !everOpened_))
-                ToolOpened();
+            if (closed && m_everOpened && !m_hungUp)
+                hangUp();
+            else if (m_pty.slaveIsOpen() && (m_hungUp || !m_everOpened))
+                toolOpened();
         }
-        if (plugged_ && hungUp_ && inotifyFd_ < 0 && pty_.SlaveIsOpen())
-            ToolOpened();
+        if (m_plugged && m_hungUp && m_inotifyFd < 0 && m_pty.slaveIsOpen())
+            toolOpened();
     }
 }

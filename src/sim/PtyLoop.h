@@ -34,48 +34,48 @@ public:
     ~PtyLoop();
 
     // Opens the first pty and points the link at it (before Start).
-    bool Open(QString* error);
-    void Start();
+    bool open(QString* error);
+    void start();
     // From any thread.
-    void Wake();
-    void Unplug(int backAfterMs);
-    void Stop();
+    void wake();
+    void unplug(int backAfterMs);
+    void stop();
     // Removes the link when it still points at this panelsim's pty.
-    void RemoveLink();
+    void removeLink();
 
 private:
-    void Run();
-    bool Plug(QString* error);
-    void PullPlug();
-    void ReadInput();
-    void HangUp();
-    void ToolOpened();
-    void FlushWrites();
-    bool Present() const { return plugged_ && everOpened_ && !hungUp_; }
+    void run();
+    bool plug(QString* error);
+    void pullPlug();
+    void readInput();
+    void hangUp();
+    void toolOpened();
+    void flushWrites();
+    bool present() const { return m_plugged && m_everOpened && !m_hungUp; }
 
-    sim::Device& device_;
-    QString link_;
-    Notify onReady_, log_;
-    comm::PseudoTerminal pty_;
-    QString linkedSlave_;
-    int wakeFd_ = -1, timerFd_ = -1, inotifyFd_ = -1;
-    std::thread thread_;
-    std::atomic<bool> stop_{false};
-    std::atomic<int> unplugMs_{-1};
+    sim::Device& m_device;
+    QString m_link;
+    Notify m_onReady, m_log;
+    comm::PseudoTerminal m_pty;
+    QString m_linkedSlave;
+    int m_wakeFd = -1, m_timerFd = -1, m_inotifyFd = -1;
+    std::thread m_thread;
+    std::atomic<bool> m_stop{false};
+    std::atomic<int> m_unplugMs{-1};
 
     // Loop thread only.
-    bool plugged_ = false;
-    bool everOpened_ = false;  // a fresh pty reports no hang-up before its first opening
-    bool hungUp_ = false;
-    bool drainAfterHangUp_ = false;
-    std::optional<sim::LineFormat> seenBefore_;  // the last look of the open port
-    std::optional<sim::LineFormat> sentWith_;    // the last look of it taken with its bytes
+    bool m_plugged = false;
+    bool m_everOpened = false;  // a fresh pty reports no hang-up before its first opening
+    bool m_hungUp = false;
+    bool m_drainAfterHangUp = false;
+    std::optional<sim::LineFormat> m_seenBefore;  // the last look of the open port
+    std::optional<sim::LineFormat> m_sentWith;    // the last look of it taken with its bytes
     // The slave's settings while no port is open: what a tool that puts back
     // the settings it found (QSerialPort does) leaves as it closes.
-    sim::LineFormat restingLine_;
-    bool ownSettingsSeen_ = false;  // this opening has shown other settings
-    QByteArray pendingWrite_;
-    int64_t replugAt_ = sim::kNever;
-    int64_t settleAt_ = sim::kNever;
-    int64_t lastService_ = 0;
+    sim::LineFormat m_restingLine;
+    bool m_ownSettingsSeen = false;  // this opening has shown other settings
+    QByteArray m_pendingWrite;
+    int64_t m_replugAt = sim::kNever;
+    int64_t m_settleAt = sim::kNever;
+    int64_t m_lastService = 0;
 };

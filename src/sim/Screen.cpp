@@ -7,51 +7,51 @@
 
 namespace sim {
 
-Screen::Screen(int width, int height) : w_(width), h_(height), px_(size_t(width) * size_t(height), 0) {}
+Screen::Screen(int width, int height) : m_width(width), m_height(height), m_px(size_t(width) * size_t(height), 0) {}
 
-void Screen::Fill(uint16_t c)
+void Screen::fill(uint16_t c)
 {
-    std::fill(px_.begin(), px_.end(), c);
+    std::fill(m_px.begin(), m_px.end(), c);
 }
 
-Area Intersect(const Area& a, const Area& b)
+Area intersect(const Area& a, const Area& b)
 {
     return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
 }
 
-Area Screen::Clip(const Area& a) const
+Area Screen::clip(const Area& a) const
 {
-    return Intersect(a, {0, 0, w_ - 1, h_ - 1});
+    return intersect(a, {0, 0, m_width - 1, m_height - 1});
 }
 
-void Screen::FillRect(int x0, int y0, int x1, int y1, uint16_t c)
+void Screen::fillRect(int x0, int y0, int x1, int y1, uint16_t c)
 {
-    const Area a = Clip({std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1)});
+    const Area a = clip({std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1)});
     if (a.empty())
         return;
     for (int y = a.top; y <= a.bottom; ++y)
-        std::fill_n(px_.begin() + size_t(y) * size_t(w_) + size_t(a.left), a.right - a.left + 1, c);
+        std::fill_n(m_px.begin() + size_t(y) * size_t(m_width) + size_t(a.left), a.right - a.left + 1, c);
 }
 
-void Screen::OutlineRect(int x0, int y0, int x1, int y1, uint16_t c)
+void Screen::outlineRect(int x0, int y0, int x1, int y1, uint16_t c)
 {
     if (x0 > x1)
         std::swap(x0, x1);
     if (y0 > y1)
         std::swap(y0, y1);
-    FillRect(x0, y0, x1, y0, c);
-    FillRect(x0, y1, x1, y1, c);
-    FillRect(x0, y0, x0, y1, c);
-    FillRect(x1, y0, x1, y1, c);
+    fillRect(x0, y0, x1, y0, c);
+    fillRect(x0, y1, x1, y1, c);
+    fillRect(x0, y0, x0, y1, c);
+    fillRect(x1, y0, x1, y1, c);
 }
 
-void Screen::Line(int x0, int y0, int x1, int y1, uint16_t c)
+void Screen::line(int x0, int y0, int x1, int y1, uint16_t c)
 {
     const int dx = std::abs(x1 - x0), sx = x0 < x1 ? 1 : -1;
     const int dy = -std::abs(y1 - y0), sy = y0 < y1 ? 1 : -1;
     int err = dx + dy;
     for (;;) {
-        Plot(x0, y0, c);
+        plot(x0, y0, c);
         if (x0 == x1 && y0 == y1)
             return;
         const int e2 = 2 * err;
@@ -66,18 +66,18 @@ void Screen::Line(int x0, int y0, int x1, int y1, uint16_t c)
     }
 }
 
-void Screen::Circle(int cx, int cy, int r, uint16_t c)
+void Screen::circle(int cx, int cy, int r, uint16_t c)
 {
     int x = r, y = 0, d = 1 - r;
     while (x >= y) {
-        Plot(cx + x, cy + y, c);
-        Plot(cx - x, cy + y, c);
-        Plot(cx + x, cy - y, c);
-        Plot(cx - x, cy - y, c);
-        Plot(cx + y, cy + x, c);
-        Plot(cx - y, cy + x, c);
-        Plot(cx + y, cy - x, c);
-        Plot(cx - y, cy - x, c);
+        plot(cx + x, cy + y, c);
+        plot(cx - x, cy + y, c);
+        plot(cx + x, cy - y, c);
+        plot(cx - x, cy - y, c);
+        plot(cx + y, cy + x, c);
+        plot(cx - y, cy + x, c);
+        plot(cx + y, cy - x, c);
+        plot(cx - y, cy - x, c);
         ++y;
         if (d < 0) {
             d += 2 * y + 1;
@@ -88,34 +88,34 @@ void Screen::Circle(int cx, int cy, int r, uint16_t c)
     }
 }
 
-void Screen::Blit(const uint8_t* pixels, int picW, int picH, int left, int top, int right, int bottom, int dx, int dy)
+void Screen::blit(const uint8_t* pixels, int picW, int picH, int left, int top, int right, int bottom, int dx, int dy)
 {
     // Screen pixel (x, y) shows picture pixel (x - ox, y - oy). The area is
     // clipped to the picture, then, moved into place, to the screen.
     const int ox = dx - left, oy = dy - top;
-    const Area src = Intersect({left, top, right, bottom}, {0, 0, picW - 1, picH - 1});
+    const Area src = intersect({left, top, right, bottom}, {0, 0, picW - 1, picH - 1});
     if (src.empty())
         return;
-    const Area a = Clip({src.left + ox, src.top + oy, src.right + ox, src.bottom + oy});
+    const Area a = clip({src.left + ox, src.top + oy, src.right + ox, src.bottom + oy});
     if (a.empty())
         return;
     for (int y = a.top; y <= a.bottom; ++y) {
         const uint8_t* from = pixels + (size_t(y - oy) * size_t(picW) + size_t(a.left - ox)) * 2;
-        uint16_t* to = px_.data() + size_t(y) * size_t(w_) + size_t(a.left);
+        uint16_t* to = m_px.data() + size_t(y) * size_t(m_width) + size_t(a.left);
         for (int x = a.left; x <= a.right; ++x, from += 2)
             *to++ = uint16_t((from[0] << 8) | from[1]);
     }
 }
 
-QImage Screen::ToImage() const
+QImage Screen::toImage() const
 {
-    QImage img(w_, h_, QImage::Format_RGB888);
-    for (int y = 0; y < h_; ++y) {
+    QImage img(m_width, m_height, QImage::Format_RGB888);
+    for (int y = 0; y < m_height; ++y) {
         uchar* line = img.scanLine(y);
-        const uint16_t* src = px_.data() + size_t(y) * size_t(w_);
-        for (int x = 0; x < w_; ++x) {
+        const uint16_t* src = m_px.data() + size_t(y) * size_t(m_width);
+        for (int x = 0; x < m_width; ++x) {
             uint8_t r, g, b;
-            protocol::Rgb565ToRgb888(src[x], r, g, b);
+            protocol::rgb565ToRgb888(src[x], r, g, b);
             *line++ = r;
             *line++ = g;
             *line++ = b;

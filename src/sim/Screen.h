@@ -14,46 +14,46 @@ struct Area {
     int left, top, right, bottom;
     bool empty() const { return left > right || top > bottom; }
 };
-Area Intersect(const Area& a, const Area& b);
+Area intersect(const Area& a, const Area& b);
 
 class Screen {
 public:
     Screen(int width, int height);
 
-    int width() const { return w_; }
-    int height() const { return h_; }
-    uint16_t Pixel(int x, int y) const { return px_[size_t(y) * size_t(w_) + size_t(x)]; }
+    int width() const { return m_width; }
+    int height() const { return m_height; }
+    uint16_t pixel(int x, int y) const { return m_px[size_t(y) * size_t(m_width) + size_t(x)]; }
 
-    void Plot(int x, int y, uint16_t c)
+    void plot(int x, int y, uint16_t c)
     {
-        if (unsigned(x) < unsigned(w_) && unsigned(y) < unsigned(h_))
-            px_[size_t(y) * size_t(w_) + size_t(x)] = c;
+        if (unsigned(x) < unsigned(m_width) && unsigned(y) < unsigned(m_height))
+            m_px[size_t(y) * size_t(m_width) + size_t(x)] = c;
     }
     // The part of `a` on the screen (empty when none is): every drawing of
     // an area goes through here, single pixels through Plot.
-    Area Clip(const Area& a) const;
+    Area clip(const Area& a) const;
 
-    void Fill(uint16_t c);
+    void fill(uint16_t c);
     // Rectangles include both corners; corners given in either order.
-    void FillRect(int x0, int y0, int x1, int y1, uint16_t c);
-    void OutlineRect(int x0, int y0, int x1, int y1, uint16_t c);
+    void fillRect(int x0, int y0, int x1, int y1, uint16_t c);
+    void outlineRect(int x0, int y0, int x1, int y1, uint16_t c);
     // Both end points are drawn (Bresenham).
-    void Line(int x0, int y0, int x1, int y1, uint16_t c);
+    void line(int x0, int y0, int x1, int y1, uint16_t c);
     // The outline of radius r (midpoint circle): (cx ± r, cy) and (cx, cy ± r)
     // are on it; radius 0 is the centre pixel.
-    void Circle(int cx, int cy, int r, uint16_t c);
+    void circle(int cx, int cy, int r, uint16_t c);
     // Copies the area (left..right, top..bottom, inclusive, clipped to the
     // picture) of a picture whose pixels are RGB565 values high byte first,
     // row after row, so that its top-left corner lands on (dx, dy).
-    void Blit(const uint8_t* pixels, int picW, int picH, int left, int top, int right, int bottom, int dx, int dy);
+    void blit(const uint8_t* pixels, int picW, int picH, int left, int top, int right, int bottom, int dx, int dy);
 
     // The screen as RGB888: each 5-bit value v becomes (v << 3) | (v >> 2),
     // each 6-bit value (v << 2) | (v >> 4).
-    QImage ToImage() const;
+    QImage toImage() const;
 
 private:
-    int w_, h_;
-    std::vector<uint16_t> px_;
+    int m_width, m_height;
+    std::vector<uint16_t> m_px;
 };
 
 }  // namespace sim

@@ -4,66 +4,66 @@
 #include <QPainter>
 #include <QTimer>
 
-SimWindow::SimWindow(sim::Device& device, const QString& linkPath, QWidget* parent) : QWidget(parent), device_(device)
+SimWindow::SimWindow(sim::Device& device, const QString& linkPath, QWidget* parent) : QWidget(parent), m_device(device)
 {
     setWindowTitle(QStringLiteral("panelsim %1 — %2").arg(QLatin1String(device.model().name), linkPath));
     setFixedSize(sizeHint());
     auto* timer = new QTimer(this);
-    connect(timer, &QTimer::timeout, this, &SimWindow::Refresh);
+    connect(timer, &QTimer::timeout, this, &SimWindow::refresh);
     timer->start(33);
-    Refresh();
+    refresh();
 }
 
 QSize SimWindow::sizeHint() const
 {
-    return {device_.model().width * kScale, device_.model().height * kScale + kStatusHeight};
+    return {m_device.model().width * kScale, m_device.model().height * kScale + kStatusHeight};
 }
 
-void SimWindow::Refresh()
+void SimWindow::refresh()
 {
-    const uint64_t g = device_.generation();
-    const sim::Module::Status s = device_.status();
-    const bool changed = g != generation_ || s.buzzing != status_.buzzing;
-    if (g != generation_)
-        shown_ = device_.Shown();
-    generation_ = g;
-    status_ = s;
+    const uint64_t g = m_device.generation();
+    const sim::Module::Status s = m_device.status();
+    const bool changed = g != m_generation || s.buzzing != m_status.buzzing;
+    if (g != m_generation)
+        m_shown = m_device.shown();
+    m_generation = g;
+    m_status = s;
     if (changed)
         update();
 }
 
-QString SimWindow::StatusText() const
+QString SimWindow::statusText() const
 {
     QStringList parts;
-    parts << (status_.backlight ? QStringLiteral("backlight on") : QStringLiteral("backlight OFF"));
-    parts << (status_.buzzing ? QStringLiteral("BUZZER ♪") : QStringLiteral("buzzer quiet"));
-    if (status_.calibrating)
-        parts << QStringLiteral("calibrating: tap target %1 of %2").arg(status_.target).arg(sim::Module::kCalibrationTargets);
+    parts << (m_status.backlight ? QStringLiteral("backlight on") : QStringLiteral("backlight OFF"));
+    parts << (m_status.buzzing ? QStringLiteral("BUZZER ♪") : QStringLiteral("buzzer quiet"));
+    if (m_status.calibrating)
+        parts << QStringLiteral("calibrating: tap target %1 of %2").arg(m_status.target).arg(sim::Module::kCalibrationTargets);
     else
-        parts << (status_.touch ? QStringLiteral("touch on") : QStringLiteral("touch off"));
-    if (!lastTap_.isEmpty())
-        parts << lastTap_;
+        parts << (m_status.touch ? QStringLiteral("touch on") : QStringLiteral("touch off"));
+    if (!m_lastTap.isEmpty())
+        parts << m_lastTap;
     return parts.join(QStringLiteral("  ·  "));
 }
 
 void SimWindow::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    const int w = device_.model().width * kScale, h = device_.model().height * kScale;
-    p.drawImage(QRect(0, 0, w, h), shown_);
+    const int w = m_device.model().width * kScale, h = m_device.model().height * kScale;
+    p.drawImage(QRect(0, 0, w, h), m_shown);
     const QRect bar(0, h, w, kStatusHeight);
-    p.fillRect(bar, status_.buzzing ? QColor(255, 210, 80) : QColor(40, 40, 40));
-    p.setPen(status_.buzzing ? Qt::black : Qt::white);
-    p.drawText(bar.adjusted(8, 0, -8, 0), Qt::AlignVCenter | Qt::AlignLeft, StatusText());
+    p.fillRect(bar, m_status.buzzing ? QColor(255, 210, 80) : QColor(40, 40, 40));
+    p.setPen(m_status.buzzing ? Qt::black : Qt::white);
+    p.drawText(bar.adjusted(8, 0, -8, 0), Qt::AlignVCenter | Qt::AlignLeft, statusText());
 }
 
 void SimWindow::mousePressEvent(QMouseEvent* e)
 {
     const QPoint at = e->position().toPoint() / kScale;
-    if (at.y() >= device_.model().height)
+    if (at.y() >= m_device.model().height)
         return;
     bool ok = false;
-    lastTap_ = device_.Touch(at.x(), at.y(), &ok);
-    generation_ = 0;  // redraw the status line with the tap's outcome
-    Refresh();
+    m_lastTap = m_device.touch(at.x(), at.y(), &ok);
+    m_generation = 0;  // redraw the status line with the tap's outcome
+    refresh();
 }

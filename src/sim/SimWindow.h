@@ -19,14 +19,14 @@ protected:
     void mousePressEvent(QMouseEvent* e) override;
 
 private:
-    void Refresh();
-    QString StatusText() const;
+    void refresh();
+    QString statusText() const;
 
     static constexpr int kScale = 2;
     static constexpr int kStatusHeight = 28;
-    sim::Device& device_;
-    QImage shown_;
-    uint64_t generation_ = 0;
-    sim::Module::Status status_{};
-    QString lastTap_;
+    sim::Device& m_device;
+    QImage m_shown;
+    uint64_t m_generation = 0;
+    sim::Module::Status m_status{};
+    QString m_lastTap;
 };

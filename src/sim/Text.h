@@ -27,7 +27,7 @@ struct TextStyle {
 };
 
 // `gb` and `ascii` are the stored libraries, null when missing.
-void DrawText(Screen& screen, const TextStyle& style, const QByteArray& text, const QByteArray* gb,
+void drawText(Screen& screen, const TextStyle& style, const QByteArray& text, const QByteArray* gb,
               const QByteArray* ascii);
 
 }  // namespace sim

@@ -4,7 +4,7 @@
 
 namespace sim {
 
-QString LineFormat::Text() const
+QString LineFormat::text() const
 {
     return QStringLiteral("%1 %2%3%4").arg(baud).arg(dataBits).arg(QChar::fromLatin1(parity)).arg(stopBits);
 }
@@ -15,38 +15,38 @@ namespace {
 // idle before and after.
 class Waveform {
 public:
-    Waveform(const QByteArray& bytes, const LineFormat& f) : bytes_(bytes), f_(f), frame_(f.FrameBits()) {}
+    Waveform(const QByteArray& bytes, const LineFormat& f) : m_bytes(bytes), m_format(f), m_frame(f.frameBits()) {}
 
-    int64_t Bits() const { return int64_t(bytes_.size()) * frame_; }
+    int64_t bits() const { return int64_t(m_bytes.size()) * m_frame; }
 
-    bool Level(int64_t k) const
+    bool level(int64_t k) const
     {
-        if (k < 0 || k >= Bits())
+        if (k < 0 || k >= bits())
             return true;
-        const uint8_t byte = uint8_t(bytes_[int(k / frame_)]);
-        const int j = int(k % frame_);
+        const uint8_t byte = uint8_t(m_bytes[int(k / m_frame)]);
+        const int j = int(k % m_frame);
         if (j == 0)
             return false;  // start bit
-        if (j <= f_.dataBits)
+        if (j <= m_format.dataBits)
             return (byte >> (j - 1)) & 1;  // least significant bit first
-        if (f_.parity != 'N' && j == f_.dataBits + 1) {
+        if (m_format.parity != 'N' && j == m_format.dataBits + 1) {
             int ones = 0;
-            for (int i = 0; i < f_.dataBits; ++i)
+            for (int i = 0; i < m_format.dataBits; ++i)
                 ones += (byte >> i) & 1;
-            return f_.parity == 'E' ? (ones & 1) : !(ones & 1);
+            return m_format.parity == 'E' ? (ones & 1) : !(ones & 1);
         }
         return true;  // stop bits
     }
 
 private:
-    const QByteArray& bytes_;
-    LineFormat f_;
-    int frame_;
+    const QByteArray& m_bytes;
+    LineFormat m_format;
+    int m_frame;
 };
 
 }  // namespace
 
-Received ReceiveAs(const QByteArray& sent, const LineFormat& sender, const LineFormat& receiver)
+Received receiveAs(const QByteArray& sent, const LineFormat& sender, const LineFormat& receiver)
 {
     Received r;
     if (sender.baud <= 0 || receiver.baud <= 0 || sent.isEmpty())
@@ -56,16 +56,16 @@ Received ReceiveAs(const QByteArray& sent, const LineFormat& sender, const LineF
     // both bit times and half a receiver bit are whole numbers.
     const int64_t ts = 2 * int64_t(receiver.baud);  // one sender bit
     const int64_t tr = 2 * int64_t(sender.baud);    // one receiver bit
-    auto levelAt = [&](int64_t t) { return wave.Level(t < 0 ? -1 : t / ts); };
+    auto levelAt = [&](int64_t t) { return wave.level(t < 0 ? -1 : t / ts); };
 
     int64_t from = 0;  // the receiver looks for a start edge from here on
     for (;;) {
         // The next falling edge at or after `from`: edges fall on sender bit
         // boundaries.
         int64_t k = (from + ts - 1) / ts;
-        while (k < wave.Bits() && !(wave.Level(k - 1) && !wave.Level(k)))
+        while (k < wave.bits() && !(wave.level(k - 1) && !wave.level(k)))
             ++k;
-        if (k >= wave.Bits())
+        if (k >= wave.bits())
             break;
         const int64_t edge = k * ts;
         if (levelAt(edge + tr / 2)) {  // a glitch, not a start bit

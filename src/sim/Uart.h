@@ -14,8 +14,8 @@ struct LineFormat {
     int stopBits = 2;
 
     // Bits on the wire per byte: start, data, parity, stop.
-    int FrameBits() const { return 1 + dataBits + (parity == 'N' ? 0 : 1) + stopBits; }
-    QString Text() const;  // "115200 8N2"
+    int frameBits() const { return 1 + dataBits + (parity == 'N' ? 0 : 1) + stopBits; }
+    QString text() const;  // "115200 8N2"
     bool operator==(const LineFormat& o) const
     {
         return baud == o.baud && dataBits == o.dataBits && parity == o.parity && stopBits == o.stopBits;
@@ -24,7 +24,7 @@ struct LineFormat {
 };
 
 // The module's format at a rate: 8 data bits, no parity, 2 stop bits.
-inline LineFormat ModuleFormat(int baud) { return {baud, 8, 'N', 2}; }
+inline LineFormat moduleFormat(int baud) { return {baud, 8, 'N', 2}; }
 
 struct Received {
     QByteArray bytes;       // the bytes the receiver accepted
@@ -36,6 +36,6 @@ struct Received {
 // after. Bit-exact: the receiver waits for a falling edge, samples the start
 // bit and every later bit in its middle at its own rate, and drops a frame
 // whose stop bits are not all high. An unknown sender rate loses everything.
-Received ReceiveAs(const QByteArray& sent, const LineFormat& sender, const LineFormat& receiver);
+Received receiveAs(const QByteArray& sent, const LineFormat& sender, const LineFormat& receiver);
 
 }  // namespace sim

@@ -32,19 +32,19 @@ namespace {
 
 int g_signalPipe[2] = {-1, -1};
 
-void OnSignal(int)
+void onSignal(int)
 {
     const char c = 1;
     [[maybe_unused]] ssize_t n = ::write(g_signalPipe[1], &c, 1);
 }
 
-void Log(const QString& text)
+void logLine(const QString& text)
 {
     std::fprintf(stderr, "panelsim: %s\n", text.toLocal8Bit().constData());
 }
 
 // One line on stdout, at once: scripts wait for it.
-bool Say(const QString& line)
+bool say(const QString& line)
 {
     const QByteArray b = line.toUtf8() + '\n';
     return std::fwrite(b.constData(), 1, size_t(b.size()), stdout) == size_t(b.size()) && std::fflush(stdout) == 0;
@@ -52,7 +52,7 @@ bool Say(const QString& line)
 
 // $XDG_RUNTIME_DIR/panelsim.link, or a private directory of ours in /tmp
 // (created 0700, refused when it is not ours or others may write into it).
-QString DefaultLink(QString* error)
+QString defaultLink(QString* error)
 {
     const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
     if (!runtime.isEmpty())
@@ -75,45 +75,45 @@ QString DefaultLink(QString* error)
 class ControlInput : public QObject {
 public:
     explicit ControlInput(std::function<void(const QString&)> onLine, std::function<void()> onEnd)
-        : onLine_(std::move(onLine)), onEnd_(std::move(onEnd)), notifier_(STDIN_FILENO, QSocketNotifier::Read)
+        : m_onLine(std::move(onLine)), m_onEnd(std::move(onEnd)), m_notifier(STDIN_FILENO, QSocketNotifier::Read)
     {
-        connect(&notifier_, &QSocketNotifier::activated, this, [this] { Read(); });
+        connect(&m_notifier, &QSocketNotifier::activated, this, [this] { read(); });
     }
 
 private:
-    void Read()
+    void read()
     {
         char buf[4096];
         const ssize_t n = ::read(STDIN_FILENO, buf, sizeof buf);
         if (n < 0 && (errno == EINTR || errno == EAGAIN))
             return;
         if (n <= 0) {
-            notifier_.setEnabled(false);
-            onEnd_();
+            m_notifier.setEnabled(false);
+            m_onEnd();
             return;
         }
-        pending_.append(buf, int(n));
+        m_pending.append(buf, int(n));
         int nl;
-        while ((nl = pending_.indexOf('\n')) >= 0) {
-            const QByteArray line = pending_.left(nl);
-            pending_.remove(0, nl + 1);
-            if (discarding_)
-                discarding_ = false;
+        while ((nl = m_pending.indexOf('\n')) >= 0) {
+            const QByteArray line = m_pending.left(nl);
+            m_pending.remove(0, nl + 1);
+            if (m_discarding)
+                m_discarding = false;
             else
-                onLine_(QString::fromUtf8(line).trimmed());
+                m_onLine(QString::fromUtf8(line).trimmed());
         }
-        if (pending_.size() > kMaxLine) {
-            pending_.clear();
-            discarding_ = true;
-            Say(QStringLiteral("error line too long"));
+        if (m_pending.size() > kMaxLine) {
+            m_pending.clear();
+            m_discarding = true;
+            say(QStringLiteral("error line too long"));
         }
     }
     static constexpr int kMaxLine = 4096;
-    std::function<void(const QString&)> onLine_;
-    std::function<void()> onEnd_;
-    QSocketNotifier notifier_;
-    QByteArray pending_;
-    bool discarding_ = false;
+    std::function<void(const QString&)> m_onLine;
+    std::function<void()> m_onEnd;
+    QSocketNotifier m_notifier;
+    QByteArray m_pending;
+    bool m_discarding = false;
 };
 
 }  // namespace
@@ -152,16 +152,16 @@ int main(int argc, char** argv)
     const bool headless = p.isSet(QStringLiteral("headless"));
 
     auto fail = [](const QString& text) {
-        Log(text);
+        logLine(text);
         return 2;
     };
-    const sim::Model* model = protocol::ModelByName(p.value(QStringLiteral("model")));
+    const sim::Model* model = protocol::modelByName(p.value(QStringLiteral("model")));
     if (!model)
-        return fail(QStringLiteral("--model: expected %1").arg(protocol::ModelNames().join(QStringLiteral(" or "))));
+        return fail(QStringLiteral("--model: expected %1").arg(protocol::modelNames().join(QStringLiteral(" or "))));
     bool ok = false;
     const int baud = p.value(QStringLiteral("baud")).toInt(&ok);
-    if (!ok || !protocol::BaudRateCode(baud) || baud > model->maxBaud)
-        return fail(QStringLiteral("--baud: expected %1").arg(protocol::LineRateChoices()));
+    if (!ok || !protocol::baudRateCode(baud) || baud > model->maxBaud)
+        return fail(QStringLiteral("--baud: expected %1").arg(protocol::lineRateChoices()));
     const QString paceText = p.value(QStringLiteral("pace"));
     if (paceText != QLatin1String("real") && paceText != QLatin1String("fast"))
         return fail(QStringLiteral("--pace: expected real or fast"));
@@ -169,21 +169,21 @@ int main(int argc, char** argv)
 
     QString error;
     QString link = p.value(QStringLiteral("link"));
-    if (link.isEmpty() && (link = DefaultLink(&error)).isEmpty())
+    if (link.isEmpty() && (link = defaultLink(&error)).isEmpty())
         return fail(error);
     QString flash = p.value(QStringLiteral("flash"));
     if (flash.isEmpty())
         flash = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/panelsim/flash-") +
                 QLatin1String(model->name);
 
-    sim::Device device(*model, baud, pace, Log);
-    if (!device.OpenFlash(flash, &error))
+    sim::Device device(*model, baud, pace, logLine);
+    if (!device.openFlash(flash, &error))
         return fail(QStringLiteral("Flash: %1").arg(error));
 
     ::signal(SIGPIPE, SIG_IGN);
     if (::pipe2(g_signalPipe, O_CLOEXEC | O_NONBLOCK) == 0) {
-        ::signal(SIGINT, OnSignal);
-        ::signal(SIGTERM, OnSignal);
+        ::signal(SIGINT, onSignal);
+        ::signal(SIGTERM, onSignal);
     }
     QSocketNotifier signalNotifier(g_signalPipe[0], QSocketNotifier::Read);
     QObject::connect(&signalNotifier, &QSocketNotifier::activated, app.get(), [] { QCoreApplication::quit(); });
@@ -191,14 +191,14 @@ int main(int argc, char** argv)
     PtyLoop loop(
         device, link,
         [](const QString& path) {
-            QMetaObject::invokeMethod(QCoreApplication::instance(), [path] { Say(QStringLiteral("ready ") + path); },
+            QMetaObject::invokeMethod(QCoreApplication::instance(), [path] { say(QStringLiteral("ready ") + path); },
                                       Qt::QueuedConnection);
         },
-        Log);
-    if (!loop.Open(&error))
+        logLine);
+    if (!loop.open(&error))
         return fail(error);
-    device.SetWake([&loop] { loop.Wake(); });
-    loop.Start();
+    device.setWake([&loop] { loop.wake(); });
+    loop.start();
 
     std::unique_ptr<SimWindow> window;
     if (!headless) {
@@ -208,23 +208,23 @@ int main(int argc, char** argv)
     auto onLine = [&](const QString& line) {
         if (line.isEmpty())
             return;
-        const sim::Device::Answer a = device.Command(line);
-        if (!Say(a.text))
+        const sim::Device::Answer a = device.command(line);
+        if (!say(a.text))
             QCoreApplication::quit();
         if (a.action == sim::Device::Answer::Unplug)
-            loop.Unplug(a.unplugMs);
+            loop.unplug(a.unplugMs);
         else if (a.action == sim::Device::Answer::Quit)
             QCoreApplication::quit();
     };
     std::unique_ptr<ControlInput> control;
     if (!p.isSet(QStringLiteral("no-stdin")))
         control = std::make_unique<ControlInput>(onLine, [] { QCoreApplication::quit(); });
-    if (!Say(QStringLiteral("ready ") + link))
+    if (!say(QStringLiteral("ready ") + link))
         return 1;
 
     const int rc = app->exec();
     window.reset();
-    loop.Stop();
-    loop.RemoveLink();
+    loop.stop();
+    loop.removeLink();
     return rc;
 }

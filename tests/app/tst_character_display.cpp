@@ -21,26 +21,26 @@ namespace {
 struct Fixture : testing::LinkOnPty {
     Fixture()
     {
-        controller.m_bShowCommands = true;
+        controller.m_showCommands = true;
         page.setObjectName(QStringLiteral("textPage"));
-        OpenWithModel(1);  // VK-320A: 320 x 240
-        controller.m_bPaletteSet = 1;
+        openWithModel(1);  // VK-320A: 320 x 240
+        controller.m_paletteSet = 1;
         fields = TextFields{QStringLiteral("A中"), 10, 20, 2, 4};
         style = TextStyle{3, true, true, QStringLiteral("F800"), QStringLiteral("07E0")};
     }
     // The command texts sent so far, from the command log's echoes.
-    QStringList Sent()
+    QStringList sent()
     {
         QStringList texts;
-        for (const QString& line : commandLog.Text().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
+        for (const QString& line : commandLog.text().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
             texts << line.section(QStringLiteral("指令："), 1);
         return texts;
     }
-    QByteArray Wire(const QStringList& texts)
+    QByteArray wireBytes(const QStringList& texts)
     {
         QByteArray bytes;
         for (const QString& t : texts)
-            bytes += protocol::ConvertCommandText(t).bytes;
+            bytes += protocol::convertCommandText(t).bytes;
         return bytes;
     }
 
@@ -79,16 +79,16 @@ private slots:
         QFETCH(bool, background);
         QFETCH(QByteArray, frame);
         Fixture f;
-        f.display.OnSendText();
-        QCOMPARE(f.Sent(), QStringList{kSpacing24});
+        f.display.onSendText();
+        QCOMPARE(f.sent(), QStringList{kSpacing24});
         // The size and the boxes are taken when the text command is built.
         f.style = TextStyle{sizeIndex, foreground, background, QStringLiteral("F800"), QStringLiteral("07E0")};
-        f.clock.Advance(99);
-        QCOMPARE(f.Sent().size(), 1);
-        f.clock.Advance(1);
-        QCOMPARE(f.Sent().size(), 2);
-        QCOMPARE(f.pty.ReadExactly(8 + frame.size(), 2000), QByteArray::fromHex("aa410204cc33c33c") + frame);
-        QCOMPARE(f.prompts.Count(), 0);
+        f.clock.advance(99);
+        QCOMPARE(f.sent().size(), 1);
+        f.clock.advance(1);
+        QCOMPARE(f.sent().size(), 2);
+        QCOMPARE(f.pty.readExactly(8 + frame.size(), 2000), QByteArray::fromHex("aa410204cc33c33c") + frame);
+        QCOMPARE(f.prompts.count(), 0);
     }
 
     void valuesAreCheckedInOrderBeforeAnythingIsSent_data()
@@ -141,21 +141,21 @@ private slots:
         QFETCH(int, textBytes);
         Fixture f;
         f.fields = TextFields{text, x, y, spacingH, spacingV};
-        f.display.OnSendText();
-        f.clock.Advance(100);
+        f.display.onSendText();
+        f.clock.advance(100);
         if (!message.isEmpty()) {
-            QCOMPARE(f.prompts.Texts(), QStringList{message});
-            QCOMPARE(f.prompts.Boxes().first().kind, BoxKind::Plain);
-            QCOMPARE(f.prompts.Boxes().first().owner, QStringLiteral("textPage"));
-            QCOMPARE(f.Sent(), QStringList());
+            QCOMPARE(f.prompts.texts(), QStringList{message});
+            QCOMPARE(f.prompts.boxes().first().kind, BoxKind::Plain);
+            QCOMPARE(f.prompts.boxes().first().owner, QStringLiteral("textPage"));
+            QCOMPARE(f.sent(), QStringList());
             return;
         }
-        QCOMPARE(f.prompts.Count(), 0);
-        const QStringList sent = f.Sent();
+        QCOMPARE(f.prompts.count(), 0);
+        const QStringList sent = f.sent();
         QCOMPARE(sent.size(), 2);
-        const QByteArray frame = protocol::ConvertCommandText(sent[1]).bytes;
+        const QByteArray frame = protocol::convertCommandText(sent[1]).bytes;
         QCOMPARE(frame.size(), 17 + textBytes);
-        QCOMPARE(f.pty.ReadExactly(8 + frame.size(), 2000), f.Wire(sent));
+        QCOMPARE(f.pty.readExactly(8 + frame.size(), 2000), f.wireBytes(sent));
         if (text.contains(QLatin1Char('\n')))
             QCOMPARE(frame.mid(13 + 198, 2), QByteArray("\r\n"));
     }
@@ -180,55 +180,55 @@ private slots:
         QFETCH(BoxKind, kind);
         Fixture f;
         f.fields = TextFields{QString(500, QLatin1Char('a')), 999, 999, 999, 999};  // also wrong
-        f.controller.m_bLinkIdle = idle;
-        f.controller.m_bPortOpen = portOpen;
-        f.controller.m_bPaletteSet = palette;
-        f.display.OnSendText();
-        f.clock.Advance(100);
-        QCOMPARE(f.prompts.Texts(), QStringList{message});
-        QCOMPARE(f.prompts.Boxes().first().kind, kind);
-        QCOMPARE(f.Sent(), QStringList());
+        f.controller.m_linkIdle = idle;
+        f.controller.m_portOpen = portOpen;
+        f.controller.m_paletteSet = palette;
+        f.display.onSendText();
+        f.clock.advance(100);
+        QCOMPARE(f.prompts.texts(), QStringList{message});
+        QCOMPARE(f.prompts.boxes().first().kind, kind);
+        QCOMPARE(f.sent(), QStringList());
     }
 
     void anEditWithoutAnIntegerSendsNothing()
     {
         Fixture f;
         f.fields.reset();  // the page has said "请键入一个整数。"
-        f.display.OnSendText();
-        f.clock.Advance(100);
-        QCOMPARE(f.Sent(), QStringList());
-        QCOMPARE(f.prompts.Count(), 0);
+        f.display.onSendText();
+        f.clock.advance(100);
+        QCOMPARE(f.sent(), QStringList());
+        QCOMPARE(f.prompts.count(), 0);
     }
 
     void theEmptySizeItemSendsTheSpacingOnly()
     {
         Fixture f;
         f.style.sizeIndex = 0;
-        f.display.OnSendText();
-        QCOMPARE(f.prompts.Count(), 0);
-        f.clock.Advance(100);
-        QCOMPARE(f.Sent(), QStringList{kSpacing24});
-        QCOMPARE(f.prompts.Texts(), QStringList{QStringLiteral("请选择字符大小！")});
-        QCOMPARE(f.prompts.Boxes().first().kind, BoxKind::Plain);
-        f.clock.Advance(1000);
-        QCOMPARE(f.Sent(), QStringList{kSpacing24});
+        f.display.onSendText();
+        QCOMPARE(f.prompts.count(), 0);
+        f.clock.advance(100);
+        QCOMPARE(f.sent(), QStringList{kSpacing24});
+        QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("请选择字符大小！")});
+        QCOMPARE(f.prompts.boxes().first().kind, BoxKind::Plain);
+        f.clock.advance(1000);
+        QCOMPARE(f.sent(), QStringList{kSpacing24});
     }
 
     void aClickDuringThePauseWaitsForTheFirstTextCommand()
     {
         Fixture f;
-        f.display.OnSendText();
-        f.clock.Advance(50);
-        f.display.OnSendText();
+        f.display.onSendText();
+        f.clock.advance(50);
+        f.display.onSendText();
         f.fields->spacingH = 7;  // the second click reads the edits when it is handled
-        QCOMPARE(f.Sent(), QStringList{kSpacing24});
-        f.clock.Advance(50);
+        QCOMPARE(f.sent(), QStringList{kSpacing24});
+        f.clock.advance(50);
         const QString text = QStringLiteral("aa98000a001422c100F80007E041D6D0cc33c33c");
         const QString spacing74 = QStringLiteral("aa410704cc33c33c");
-        QCOMPARE(f.Sent(), (QStringList{kSpacing24, text, spacing74}));
-        f.clock.Advance(100);
-        QCOMPARE(f.Sent(), (QStringList{kSpacing24, text, spacing74, text}));
-        QCOMPARE(f.pty.ReadExactly(2 * (8 + 20), 2000), f.Wire(f.Sent()));
+        QCOMPARE(f.sent(), (QStringList{kSpacing24, text, spacing74}));
+        f.clock.advance(100);
+        QCOMPARE(f.sent(), (QStringList{kSpacing24, text, spacing74, text}));
+        QCOMPARE(f.pty.readExactly(2 * (8 + 20), 2000), f.wireBytes(f.sent()));
     }
 
     // The window stays usable during the pause; what happened there decides
@@ -243,21 +243,21 @@ private slots:
     {
         QFETCH(bool, closePort);
         Fixture f;
-        f.display.OnSendText();
-        f.clock.Advance(50);
+        f.display.onSendText();
+        f.clock.advance(50);
         if (closePort)
-            f.controller.OnOpenClosePort();
+            f.controller.onOpenClosePort();
         else
-            f.controller.m_bDownloadRunning = true;
-        f.clock.Advance(100);
-        QCOMPARE(f.Sent(), QStringList{kSpacing24});
-        QCOMPARE(f.prompts.Count(), 0);
-        f.controller.m_bDownloadRunning = false;
+            f.controller.m_downloadRunning = true;
+        f.clock.advance(100);
+        QCOMPARE(f.sent(), QStringList{kSpacing24});
+        QCOMPARE(f.prompts.count(), 0);
+        f.controller.m_downloadRunning = false;
         if (closePort)
-            f.controller.OnOpenClosePort();
-        f.display.OnSendText();  // the page is free again
-        f.clock.Advance(100);
-        QCOMPARE(f.Sent().size(), 3);
+            f.controller.onOpenClosePort();
+        f.display.onSendText();  // the page is free again
+        f.clock.advance(100);
+        QCOMPARE(f.sent().size(), 3);
     }
 };
 

@@ -26,31 +26,31 @@ private slots:
         QFETCH(QString, model);
         QFETCH(int, modelIndex);
         testing::SimProcess sim(model);
-        QVERIFY2(sim.IsReady(), qPrintable(sim.Error()));
+        QVERIFY2(sim.isReady(), qPrintable(sim.error()));
         comm::PortMap ports;
-        ports.Bind(1, sim.LinkPath());
+        ports.bind(1, sim.linkPath());
         testing::FakePrompts prompts;
         testing::FakeClock clock;
         app::ToolCore core(prompts, clock, &ports);
-        core.link.OnModelChanged(modelIndex);
-        core.link.OnOpenClosePort();
-        QCOMPARE(core.link.m_bPortOpen.load(), 1);
+        core.link.onModelChanged(modelIndex);
+        core.link.onOpenClosePort();
+        QCOMPARE(core.link.m_portOpen.load(), 1);
 
         app::DemoChoices boxes;
-        boxes.Set(app::DemoBox::Color, true);
+        boxes.set(app::DemoBox::Color, true);
         app::DemoRunner runner(core.link, clock);
-        runner.Start([&] { runner.RunDemoSequence(boxes); });
-        QVERIFY(testing::WaitFor([&] { return !runner.Running(); }));
+        runner.start([&] { runner.runDemoSequence(boxes); });
+        QVERIFY(testing::waitFor([&] { return !runner.running(); }));
 
-        const int w = core.link.m_nScreenWidth, h = core.link.m_nScreenHeight, bw = w / 8;
+        const int w = core.link.m_screenWidth, h = core.link.m_screenHeight, bw = w / 8;
         const quint16 bars[8] = {0x0000, 0xF800, 0x001F, 0xF81F, 0xFFE0, 0x07E0, 0x07FF, 0xFFFF};
         QStringList wrong;
-        const bool shown = testing::WaitFor([&] {
-            const QImage shot = sim.Snapshot();
+        const bool shown = testing::waitFor([&] {
+            const QImage shot = sim.snapshot();
             wrong.clear();
             for (int i = 0; i < 8; ++i) {
                 quint8 r, g, b;
-                protocol::Rgb565ToRgb888(bars[i], r, g, b);
+                protocol::rgb565ToRgb888(bars[i], r, g, b);
                 for (QPoint p : {QPoint(i * bw, 0), QPoint(i * bw + bw - 1, h - 1), QPoint(i * bw + bw / 2, h / 2)})
                     if (shot.isNull() || shot.pixel(p) != qRgb(r, g, b))
                         wrong << QStringLiteral("bar %1 at (%2,%3)").arg(i).arg(p.x()).arg(p.y());

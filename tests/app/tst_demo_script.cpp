@@ -18,7 +18,7 @@ namespace {
 const DemoScreen kVK320A{protocol::ModelVK320A, 320, 240};
 const DemoScreen kVK480B{protocol::ModelVK480B, 480, 272};
 
-QStringList Commands(const DemoSteps& steps)
+QStringList commands(const DemoSteps& steps)
 {
     QStringList out;
     for (const DemoStep& s : steps)
@@ -26,7 +26,7 @@ QStringList Commands(const DemoSteps& steps)
     return out;
 }
 
-QVector<int> Pauses(const DemoSteps& steps)
+QVector<int> pauses(const DemoSteps& steps)
 {
     QVector<int> out;
     for (const DemoStep& s : steps)
@@ -34,9 +34,9 @@ QVector<int> Pauses(const DemoSteps& steps)
     return out;
 }
 
-int TotalPause(const DemoSteps& steps)
+int totalPause(const DemoSteps& steps)
 {
-    const QVector<int> p = Pauses(steps);
+    const QVector<int> p = pauses(steps);
     return std::accumulate(p.begin(), p.end(), 0);
 }
 
@@ -44,9 +44,9 @@ int TotalPause(const DemoSteps& steps)
 struct Recorder {
     DemoSteps played;
     std::function<bool(const DemoStep&)> onStep;
-    bool Run(const app::DemoChoices& boxes, const DemoScreen& screen)
+    bool run(const app::DemoChoices& boxes, const DemoScreen& screen)
     {
-        return app::RunDemoSequence(boxes, screen, [this](const DemoStep& s) {
+        return app::runDemoSequence(boxes, screen, [this](const DemoStep& s) {
             played << s;
             return onStep ? onStep(s) : true;
         });
@@ -82,8 +82,8 @@ private slots:
         QFETCH(QString, fortiethRect);
         QFETCH(QString, firstBar);
         QFETCH(QString, lastBar);
-        const DemoSteps steps = app::ColorDemo(screen);
-        const QStringList c = Commands(steps);
+        const DemoSteps steps = app::colorDemo(screen);
+        const QStringList c = commands(steps);
         QCOMPARE(c.size(), 3 * 2 + 40 * 2 + 8 * 2);
         QCOMPARE(c.mid(0, 6), (QStringList{"aa400000001fcc33c33c", "aa52cc33c33c", "aa40000007E0cc33c33c",
                                            "aa52cc33c33c", "aa400000f800cc33c33c", "aa52cc33c33c"}));
@@ -103,12 +103,12 @@ private slots:
         QCOMPARE(barColours, (QStringList{"0000", "f800", "001f", "f81f", "ffe0", "07e0", "07ff", "ffff"}));
         QCOMPARE(c[101], lastBar);
 
-        const QVector<int> p = Pauses(steps);
+        const QVector<int> p = pauses(steps);
         QCOMPARE(p.mid(0, 6), (QVector<int>{0, 1000, 0, 1000, 0, 1000}));
         QCOMPARE(p.mid(6, 4), (QVector<int>{0, 100, 0, 100}));
         QCOMPARE(p[85], 1100);  // the last rectangle: 100, then 1000
         QCOMPARE(p[101], 1100);
-        QCOMPARE(TotalPause(steps), 9800);
+        QCOMPARE(totalPause(steps), 9800);
     }
 
     void lineDemonstrationDrawsGridsCirclesAndDiagonalsInItsWorkingSize_data()
@@ -140,8 +140,8 @@ private slots:
         QFETCH(QStringList, secondGridStep);
         QFETCH(QStringList, circles);
         QFETCH(QStringList, diagonals);
-        const DemoSteps steps = app::LineDemo(screen);
-        const QStringList c = Commands(steps);
+        const DemoSteps steps = app::lineDemo(screen);
+        const QStringList c = commands(steps);
         QCOMPARE(c.size(), 3 + 160 + 160 + 2 + 40 + 1 + 2);
         QCOMPARE(c.mid(0, 3), (QStringList{"aa40f8000000cc33c33c", "aa52cc33c33c", "aa40f80007e0cc33c33c"}));
         QCOMPARE((QStringList{c[3], c[4], c[161], c[162]}), firstGridEnds);
@@ -153,56 +153,56 @@ private slots:
         QCOMPARE(c[365], QStringLiteral("aa4007e00001cc33c33c"));
         QCOMPARE(c.mid(366, 2), diagonals);
 
-        const QVector<int> p = Pauses(steps);
+        const QVector<int> p = pauses(steps);
         QCOMPARE(p.mid(0, 5), (QVector<int>{0, 100, 0, 10, 10}));
         QCOMPARE(p[322], 810);  // the last line of the second grid: 10, then 800
         QCOMPARE(p.mid(323, 3), (QVector<int>{0, 100, 100}));
         QCOMPARE(p.mid(365, 3), (QVector<int>{0, 50, 1000}));
-        QCOMPARE(TotalPause(steps), 100 + 320 * 10 + 800 + 100 + 40 * 100 + 50 + 1000);
+        QCOMPARE(totalPause(steps), 100 + 320 * 10 + 800 + 100 + 40 * 100 + 50 + 1000);
     }
 
     void pictureDemonstrationShowsSlotsZeroAndOneThenFiveCrops()
     {
-        const DemoSteps steps = app::PictureDemo();
-        QCOMPARE(Commands(steps), (QStringList{"aa7000cc33c33c", "aa7001cc33c33c",
+        const DemoSteps steps = app::pictureDemo();
+        QCOMPARE(commands(steps), (QStringList{"aa7000cc33c33c", "aa7001cc33c33c",
                                                "aa7100000064006400c800c8000f000fcc33c33c",
                                                "aa7100000064006400c800c8001f001fcc33c33c",
                                                "aa7100000064006400c800c8002f002fcc33c33c",
                                                "aa7100000064006400c800c8003f003fcc33c33c",
                                                "aa7100000064006400c800c8004f004fcc33c33c"}));
-        QCOMPARE(Pauses(steps), (QVector<int>{1000, 1000, 100, 100, 100, 100, 2000}));
+        QCOMPARE(pauses(steps), (QVector<int>{1000, 1000, 100, 100, 100, 100, 2000}));
     }
 
     // The dialog's hint names the slots the picture demonstration really shows.
     void thePictureHintNamesTheSlotsTheDemonstrationShows()
     {
         QStringList shown;
-        for (const QString& c : Commands(app::PictureDemo())) {
+        for (const QString& c : commands(app::pictureDemo())) {
             const int digits = c.startsWith(QLatin1String("aa70")) ? 2 : 4;  // the short form has a one-byte slot
             const QString slot = QString::number(c.mid(4, digits).toInt(nullptr, 16));
             if (!shown.contains(slot))
                 shown << slot;
         }
-        QCOMPARE(app::PictureDemoHint(), QStringLiteral("请确保图片区%1号有图片").arg(shown.join(QStringLiteral("、"))));
-        QCOMPARE(app::PictureDemoHint(), QStringLiteral("请确保图片区0、1号有图片"));
+        QCOMPARE(app::pictureDemoHint(), QStringLiteral("请确保图片区%1号有图片").arg(shown.join(QStringLiteral("、"))));
+        QCOMPARE(app::pictureDemoHint(), QStringLiteral("请确保图片区0、1号有图片"));
     }
 
     void characterDemonstrationSendsTheBannerInFourSizes()
     {
-        const QByteArray banner = app::DemoBannerGbk();
+        const QByteArray banner = app::demoBannerGbk();
         QCOMPARE(banner.size(), 38);
         QStringEncoder gbk("GBK");
         QVERIFY(gbk.isValid());
-        QCOMPARE(QByteArray(gbk.encode(app::DemoBannerText())), banner);
+        QCOMPARE(QByteArray(gbk.encode(app::demoBannerText())), banner);
         QVERIFY(!gbk.hasError());
 
         const QString text = QString::fromLatin1(banner.toHex().toUpper());
-        const DemoSteps steps = app::CharacterDemo();
-        QCOMPARE(Commands(steps), (QStringList{"aa98000a001e20c100F80007E0" + text + "cc33c33c",
+        const DemoSteps steps = app::characterDemo();
+        QCOMPARE(commands(steps), (QStringList{"aa98000a001e20c100F80007E0" + text + "cc33c33c",
                                                "aa98000a003c21c100F80007E0" + text + "cc33c33c",
                                                "aa98000a0064224100F80007E0" + text + "cc33c33c",
                                                "aa98000a0096238100F80007E0" + text + "cc33c33c"}));
-        QCOMPARE(Pauses(steps), (QVector<int>{200, 200, 200, 1200}));
+        QCOMPARE(pauses(steps), (QVector<int>{200, 200, 200, 1200}));
     }
 
     void aPassOpensWithTheBacklightAndEachShowWithTheBuzzer_data()
@@ -231,17 +231,17 @@ private slots:
         QFETCH(int, steps);
         app::DemoChoices boxes;
         for (DemoBox b : ticked)
-            boxes.Set(b, true);
+            boxes.set(b, true);
         Recorder r;
-        QVERIFY(r.Run(boxes, kVK480B));
-        const QStringList c = Commands(r.played);
+        QVERIFY(r.run(boxes, kVK480B));
+        const QStringList c = commands(r.played);
         QCOMPARE(c.size(), steps);
         QCOMPARE(c.mid(0, opening.size()), opening);
         QCOMPARE(c.count(kBacklightOn), 1);
         QCOMPARE(c.count(kBuzzer), buzzers);
         // Each beep opens a show: the next command is that show's first.
         const QStringList firsts{"aa400000001fcc33c33c", "aa40f8000000cc33c33c", "aa7000cc33c33c",
-                                 Commands(app::CharacterDemo()).first()};
+                                 commands(app::characterDemo()).first()};
         for (int i = 0; i < c.size(); ++i)
             if (c[i] == kBuzzer)
                 QVERIFY2(firsts.contains(c.value(i + 1)), qPrintable(c.value(i + 1)));
@@ -250,21 +250,21 @@ private slots:
     void boxesCountFromTheMomentTheyAreRead()
     {
         app::DemoChoices boxes;
-        boxes.Set(DemoBox::Color, true);
-        boxes.Set(DemoBox::Line, true);
+        boxes.set(DemoBox::Color, true);
+        boxes.set(DemoBox::Line, true);
         Recorder r;
         // While the colour show plays, the user clears "线条演示" and ticks
         // "图片演示" and "蜂鸣器开".
         r.onStep = [&](const DemoStep& s) {
             if (s.command == QLatin1String("aa400000001fcc33c33c")) {
-                boxes.Set(DemoBox::Line, false);
-                boxes.Set(DemoBox::Picture, true);
-                boxes.Set(DemoBox::Buzzer, true);
+                boxes.set(DemoBox::Line, false);
+                boxes.set(DemoBox::Picture, true);
+                boxes.set(DemoBox::Buzzer, true);
             }
             return true;
         };
-        QVERIFY(r.Run(boxes, kVK320A));
-        const QStringList c = Commands(r.played);
+        QVERIFY(r.run(boxes, kVK320A));
+        const QStringList c = commands(r.played);
         QCOMPARE(c.size(), 1 + 102 + 1 + 7);
         QCOMPARE(c[1], QStringLiteral("aa400000001fcc33c33c"));  // no beep: the box was clear then
         QCOMPARE(c.mid(103, 2), (QStringList{kBuzzer, "aa7000cc33c33c"}));
@@ -273,11 +273,11 @@ private slots:
     void aStoppedPassSendsNothingMore()
     {
         app::DemoChoices boxes;
-        boxes.Set(DemoBox::Color, true);
-        boxes.Set(DemoBox::Picture, true);
+        boxes.set(DemoBox::Color, true);
+        boxes.set(DemoBox::Picture, true);
         Recorder r;
         r.onStep = [&](const DemoStep&) { return r.played.size() < 5; };
-        QVERIFY(!r.Run(boxes, kVK320A));
+        QVERIFY(!r.run(boxes, kVK320A));
         QCOMPARE(r.played.size(), 5);
     }
 };

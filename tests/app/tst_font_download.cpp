@@ -18,7 +18,7 @@
 
 using namespace app;
 using namespace core;
-using testing::WaitFor;
+using testing::waitFor;
 
 Q_DECLARE_METATYPE(core::Answer)
 
@@ -42,38 +42,38 @@ public:
         bool busyAtLibrary = false;
     };
 
-    void Start(comm::PseudoTerminal& pty, const std::atomic<int>& linkIdle, QList<int> lengths, Answer answer)
+    void start(comm::PseudoTerminal& pty, const std::atomic<int>& linkIdle, QList<int> lengths, Answer answer)
     {
-        thread_ = std::thread([this, &pty, &linkIdle, lengths, answer] {
+        m_thread = std::thread([this, &pty, &linkIdle, lengths, answer] {
             for (int length : lengths) {
                 Seen s;
-                s.command = pty.ReadExactly(3, 10000);
+                s.command = pty.readExactly(3, 10000);
                 s.busyAtCommand = linkIdle == 0;
-                s.library = pty.ReadExactly(1, 10000);
+                s.library = pty.readExactly(1, 10000);
                 s.busyAtLibrary = linkIdle == 0;
-                s.library += pty.ReadExactly(length - 1, 10000);
+                s.library += pty.readExactly(length - 1, 10000);
                 if (answer == AfterLibrary)
-                    pty.Write(kFontStored);
+                    pty.write(kFontStored);
                 if (answer != Never)
-                    s.ack = pty.ReadExactly(4, 10000);
+                    s.ack = pty.readExactly(4, 10000);
                 seen.append(s);
             }
         });
     }
-    void Join()
+    void join()
     {
-        if (thread_.joinable())
-            thread_.join();
+        if (m_thread.joinable())
+            m_thread.join();
     }
-    ~ModulePeer() { Join(); }
+    ~ModulePeer() { join(); }
 
     QList<Seen> seen;
 
 private:
-    std::thread thread_;
+    std::thread m_thread;
 };
 
-QByteArray Pattern(int n, int seed)
+QByteArray pattern(int n, int seed)
 {
     QByteArray b(n, Qt::Uninitialized);
     for (int i = 0; i < n; ++i)
@@ -84,31 +84,31 @@ QByteArray Pattern(int n, int seed)
 struct Fixture : testing::LinkOnPty {
     Fixture()
     {
-        controller.SetByteHandler([this](quint8 b) { reports.OnLinkByte(b); });
+        controller.setByteHandler([this](quint8 b) { reports.onLinkByte(b); });
         page.setObjectName(QStringLiteral("textPage"));
-        OpenWithModel(1);
-        QObject::connect(&download, &FontDownload::Finished, &main,
+        openWithModel(1);
+        QObject::connect(&download, &FontDownload::finished, &main,
                          [this](FontDownload::Outcome o) { outcome = o; });
     }
-    QString Library(const QString& name, const QByteArray& bytes)
+    QString library(const QString& name, const QByteArray& bytes)
     {
         QFile f(dir.filePath(name));
         f.open(QIODevice::WriteOnly);
         f.write(bytes);
         return dir.filePath(name);
     }
-    bool Finished() { return WaitFor([this] { return outcome.has_value(); }, 20000); }
+    bool finished() { return waitFor([this] { return outcome.has_value(); }, 20000); }
     // What reached the module besides what the peer took.
-    QByteArray Rest()
+    QByteArray rest()
     {
-        controller.m_link.WaitUntilWritten(2000);
-        return pty.Read(4096, 0);
+        controller.m_link.waitUntilWritten(2000);
+        return pty.read(4096, 0);
     }
     // All of it, however much.
-    QByteArray AllSent()
+    QByteArray allSent()
     {
-        controller.m_link.WaitUntilWritten(2000);
-        return pty.ReadUntilQuiet(0);
+        controller.m_link.waitUntilWritten(2000);
+        return pty.readUntilQuiet(0);
     }
 
     QTemporaryDir dir;
@@ -126,19 +126,19 @@ private slots:
     void librariesGoOutOneAfterAnotherEachAwaitingItsReport()
     {
         Fixture f;
-        f.clock.SetPeerGraceMs(10000);  // the module answers in real time
-        const QByteArray ascii = Pattern(1024, 1), gb16 = Pattern(20000, 2);
-        f.Library(QStringLiteral("1616.txt"), gb16);
-        f.Library(QStringLiteral("88.txt"), ascii);
-        f.prompts.QueueFolder(f.dir.path());
-        f.download.OnAddFonts();  // rows: 88.txt, 1616.txt
+        f.clock.setPeerGraceMs(10000);  // the module answers in real time
+        const QByteArray ascii = pattern(1024, 1), gb16 = pattern(20000, 2);
+        f.library(QStringLiteral("1616.txt"), gb16);
+        f.library(QStringLiteral("88.txt"), ascii);
+        f.prompts.queueFolder(f.dir.path());
+        f.download.onAddFonts();  // rows: 88.txt, 1616.txt
 
         ModulePeer peer;
-        peer.Start(f.pty, f.controller.m_bLinkIdle, {int(ascii.size()), int(gb16.size())}, ModulePeer::AfterLibrary);
-        f.download.OnDownloadFonts();
-        QCOMPARE(f.controller.m_bLinkIdle.load(), 0);  // busy from the click on
-        QVERIFY(f.Finished());
-        peer.Join();
+        peer.start(f.pty, f.controller.m_linkIdle, {int(ascii.size()), int(gb16.size())}, ModulePeer::AfterLibrary);
+        f.download.onDownloadFonts();
+        QCOMPARE(f.controller.m_linkIdle.load(), 0);  // busy from the click on
+        QVERIFY(f.finished());
+        peer.join();
 
         QCOMPARE(*f.outcome, FontDownload::Outcome::Completed);
         QCOMPARE(peer.seen.size(), 2);
@@ -151,50 +151,50 @@ private slots:
             QVERIFY(s.busyAtCommand);
             QVERIFY(s.busyAtLibrary);
         }
-        QCOMPARE(f.Rest(), QByteArray());
+        QCOMPARE(f.rest(), QByteArray());
 
-        QCOMPARE(f.prompts.Texts(), QStringList{QStringLiteral("字库下载完成！")});
-        QCOMPARE(f.prompts.Boxes().first().owner, QStringLiteral("main"));
-        const QString log = f.receiveLog.Text();
+        QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("字库下载完成！")});
+        QCOMPARE(f.prompts.boxes().first().owner, QStringLiteral("main"));
+        const QString log = f.receiveLog.text();
         QVERIFY2(log.contains(QStringLiteral("  09:05:03  准备下载第 1 个字库文件,共2个。\r\n"
                                              "            当前波特率为115200,约需要 0 s完成。\r\n  ")),
                  qPrintable(log));
         QVERIFY(log.contains(QStringLiteral("准备下载第 2 个字库文件,共2个。\r\n            当前波特率为115200,约需要 1 s完成。")));
         QCOMPARE(log.count(QStringLiteral("当前字库下载完成！")), 2);
-        QCOMPARE(f.controller.m_bLinkIdle.load(), 1);
-        QCOMPARE(f.controller.m_nWriteBufferSize.load(), 1024);
-        QCOMPARE(f.controller.m_link.WriteCapacity(), 1024);
-        QCOMPARE(f.controller.m_bPortOpen.load(), 1);
+        QCOMPARE(f.controller.m_linkIdle.load(), 1);
+        QCOMPARE(f.controller.m_writeBufferSize.load(), 1024);
+        QCOMPARE(f.controller.m_link.writeCapacity(), 1024);
+        QCOMPARE(f.controller.m_portOpen.load(), 1);
     }
 
     void aDroppedReportTimesOutReopensThePortAndSendsNoMore()
     {
         Fixture f;
-        const QByteArray gb16 = Pattern(20000, 3);  // E = 220,000 / 115,200 = 1 s
-        f.download.Fonts().Append(f.Library(QStringLiteral("1616.txt"), gb16));
-        f.download.Fonts().Append(f.Library(QStringLiteral("88.txt"), Pattern(1024, 4)));
-        QSignalSpy progress(&f.controller, &comm::LinkController::ProgressTextChanged);
+        const QByteArray gb16 = pattern(20000, 3);  // E = 220,000 / 115,200 = 1 s
+        f.download.fonts().append(f.library(QStringLiteral("1616.txt"), gb16));
+        f.download.fonts().append(f.library(QStringLiteral("88.txt"), pattern(1024, 4)));
+        QSignalSpy progress(&f.controller, &comm::LinkController::progressTextChanged);
 
         ModulePeer peer;
-        peer.Start(f.pty, f.controller.m_bLinkIdle, {int(gb16.size())}, ModulePeer::Never);
-        f.download.OnDownloadFonts();
-        QVERIFY(f.Finished());
-        peer.Join();
+        peer.start(f.pty, f.controller.m_linkIdle, {int(gb16.size())}, ModulePeer::Never);
+        f.download.onDownloadFonts();
+        QVERIFY(f.finished());
+        peer.join();
 
         QCOMPARE(*f.outcome, FontDownload::Outcome::TimedOut);
         QCOMPARE(peer.seen.size(), 1);
         QCOMPARE(peer.seen[0].library, gb16);
-        QCOMPARE(f.Rest(), QByteArray());  // the second library was never sent
-        QVERIFY(f.receiveLog.Text().endsWith(QStringLiteral("          下载超时！！！请重启串口模组！！！\r\n")));
-        QCOMPARE(f.prompts.Count(), 0);
+        QCOMPARE(f.rest(), QByteArray());  // the second library was never sent
+        QVERIFY(f.receiveLog.text().endsWith(QStringLiteral("          下载超时！！！请重启串口模组！！！\r\n")));
+        QCOMPARE(f.prompts.count(), 0);
         // Counted up to E + 10 seconds, then the progress display was reset.
         QCOMPARE(progress.first().first().toString(), QStringLiteral("0/1s"));
         QCOMPARE(progress.at(progress.size() - 2).first().toString(), QStringLiteral("10/1s"));
         QCOMPARE(progress.last().first().toString(), QString());
-        QCOMPARE(f.controller.m_bPortOpen.load(), 1);
-        QVERIFY(f.controller.m_link.IsOpen());
-        QCOMPARE(f.controller.m_bLinkIdle.load(), 1);
-        QCOMPARE(f.controller.m_nWriteBufferSize.load(), 1024);
+        QCOMPARE(f.controller.m_portOpen.load(), 1);
+        QVERIFY(f.controller.m_link.isOpen());
+        QCOMPARE(f.controller.m_linkIdle.load(), 1);
+        QCOMPARE(f.controller.m_writeBufferSize.load(), 1024);
     }
 
     // The module ends a library at a pause in the tool's writing (or answers
@@ -211,38 +211,38 @@ private slots:
     {
         QFETCH(int, answerAfter);
         Fixture f;
-        f.clock.SetPeerGraceMs(10000);  // the module answers in real time
-        const QByteArray gb16 = Pattern(282752, 6);
-        f.download.Fonts().Append(f.Library(QStringLiteral("1616.txt"), gb16));
-        f.download.Fonts().Append(f.Library(QStringLiteral("88.txt"), Pattern(1024, 7)));
+        f.clock.setPeerGraceMs(10000);  // the module answers in real time
+        const QByteArray gb16 = pattern(282752, 6);
+        f.download.fonts().append(f.library(QStringLiteral("1616.txt"), gb16));
+        f.download.fonts().append(f.library(QStringLiteral("88.txt"), pattern(1024, 7)));
 
         QByteArray command, head;
         std::thread module([&] {
-            command = f.pty.ReadExactly(3, 10000);
-            head = f.pty.ReadExactly(answerAfter, 10000);
-            f.pty.Write(kFontStored);  // and reads no more until the tool has ended the download
+            command = f.pty.readExactly(3, 10000);
+            head = f.pty.readExactly(answerAfter, 10000);
+            f.pty.write(kFontStored);  // and reads no more until the tool has ended the download
         });
-        f.download.OnDownloadFonts();
-        QVERIFY(f.Finished());
+        f.download.onDownloadFonts();
+        QVERIFY(f.finished());
         module.join();
 
         QCOMPARE(*f.outcome, FontDownload::Outcome::CutShort);
         QCOMPARE(command, QByteArray::fromHex("552022"));
         QCOMPARE(head, gb16.left(answerAfter));
-        QCOMPARE(f.prompts.Texts(), QStringList{QStringLiteral("模组在字库数据发送完之前就报告了存储完成，字库被截断，下载失败！")});
-        QCOMPARE(f.prompts.Boxes().first().owner, QStringLiteral("main"));
-        QVERIFY(WaitFor([&] { return f.receiveLog.Text().endsWith(QStringLiteral("          下载被截断！！！请重启串口模组！！！\r\n")); }));
-        QVERIFY(f.receiveLog.Text().contains(QStringLiteral("当前字库下载完成！")));  // the module's report, logged as it came
+        QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("模组在字库数据发送完之前就报告了存储完成，字库被截断，下载失败！")});
+        QCOMPARE(f.prompts.boxes().first().owner, QStringLiteral("main"));
+        QVERIFY(waitFor([&] { return f.receiveLog.text().endsWith(QStringLiteral("          下载被截断！！！请重启串口模组！！！\r\n")); }));
+        QVERIFY(f.receiveLog.text().contains(QStringLiteral("当前字库下载完成！")));  // the module's report, logged as it came
         // At most what the line already held, then the acknowledgement; not
         // the rest of the library, nor the next one.
-        const QByteArray rest = f.AllSent();
+        const QByteArray rest = f.allSent();
         QVERIFY2(rest.size() < 65536 + 4, qPrintable(QString::number(rest.size())));
         QVERIFY(rest.endsWith(kAck));
-        QCOMPARE(f.controller.m_bPortOpen.load(), 1);
-        QVERIFY(f.controller.m_link.IsOpen());
-        QCOMPARE(f.controller.m_bLinkIdle.load(), 1);
-        QCOMPARE(f.controller.m_nWriteBufferSize.load(), 1024);
-        QCOMPARE(f.controller.m_link.WriteCapacity(), 1024);
+        QCOMPARE(f.controller.m_portOpen.load(), 1);
+        QVERIFY(f.controller.m_link.isOpen());
+        QCOMPARE(f.controller.m_linkIdle.load(), 1);
+        QCOMPARE(f.controller.m_writeBufferSize.load(), 1024);
+        QCOMPARE(f.controller.m_link.writeCapacity(), 1024);
     }
 
     // The adapter is pulled in the middle of a library: the download ends
@@ -250,29 +250,29 @@ private slots:
     void aLostPortEndsTheDownloadAtOnce()
     {
         Fixture f;
-        f.clock.SetPeerGraceMs(30000);  // a wait that missed the loss would hang here
-        const QByteArray gb16 = Pattern(282752, 8);
-        f.download.Fonts().Append(f.Library(QStringLiteral("1616.txt"), gb16));
+        f.clock.setPeerGraceMs(30000);  // a wait that missed the loss would hang here
+        const QByteArray gb16 = pattern(282752, 8);
+        f.download.fonts().append(f.library(QStringLiteral("1616.txt"), gb16));
         std::thread module([&] {
-            f.pty.ReadExactly(3 + 1000, 10000);
-            f.pty.Close();
+            f.pty.readExactly(3 + 1000, 10000);
+            f.pty.close();
         });
-        f.download.OnDownloadFonts();
-        QVERIFY(WaitFor([&] { return f.outcome.has_value(); }, 10000));
+        f.download.onDownloadFonts();
+        QVERIFY(waitFor([&] { return f.outcome.has_value(); }, 10000));
         module.join();
 
         QCOMPARE(*f.outcome, FontDownload::Outcome::PortFailed);
-        QCOMPARE(f.prompts.Count(), 1);  // the link's box, nothing of the download's
-        QCOMPARE(f.prompts.Boxes().first().kind, BoxKind::Error);
-        QVERIFY(!f.receiveLog.Text().contains(QStringLiteral("下载超时")));
-        QVERIFY(f.controller.m_nSeconds < 26 + kGraceSeconds);
-        QCOMPARE(f.controller.m_bPortOpen.load(), 0);
-        QCOMPARE(f.controller.StatusText(), QStringLiteral("当前状态：串口关闭！"));
-        QCOMPARE(f.controller.PortButtonCaption(), QStringLiteral("打开串口"));
-        QCOMPARE(f.controller.m_bLinkIdle.load(), 1);
-        QVERIFY(!f.controller.m_bDownloadRunning);
-        QCOMPARE(f.controller.m_nWriteBufferSize.load(), 1024);
-        QCOMPARE(f.clock.ActiveTimers(), 0);
+        QCOMPARE(f.prompts.count(), 1);  // the link's box, nothing of the download's
+        QCOMPARE(f.prompts.boxes().first().kind, BoxKind::Error);
+        QVERIFY(!f.receiveLog.text().contains(QStringLiteral("下载超时")));
+        QVERIFY(f.controller.m_seconds < 26 + kGraceSeconds);
+        QCOMPARE(f.controller.m_portOpen.load(), 0);
+        QCOMPARE(f.controller.statusText(), QStringLiteral("当前状态：串口关闭！"));
+        QCOMPARE(f.controller.portButtonCaption(), QStringLiteral("打开串口"));
+        QCOMPARE(f.controller.m_linkIdle.load(), 1);
+        QVERIFY(!f.controller.m_downloadRunning);
+        QCOMPARE(f.controller.m_writeBufferSize.load(), 1024);
+        QCOMPARE(f.clock.activeTimers(), 0);
     }
 
     void aMissingOrEmptyLibraryEndsTheDownload_data()
@@ -291,20 +291,20 @@ private slots:
         QFETCH(QStringList, boxes);
         QFETCH(int, outcome);
         Fixture f;
-        const QString first = f.Library(QStringLiteral("1212.txt"), QByteArray());
+        const QString first = f.library(QStringLiteral("1212.txt"), QByteArray());
         if (missing)
             QFile::remove(first);
-        f.download.Fonts().Append(first);
-        f.download.Fonts().Append(f.Library(QStringLiteral("88.txt"), Pattern(1024, 5)));
-        f.download.OnDownloadFonts();
-        QVERIFY(f.Finished());
+        f.download.fonts().append(first);
+        f.download.fonts().append(f.library(QStringLiteral("88.txt"), pattern(1024, 5)));
+        f.download.onDownloadFonts();
+        QVERIFY(f.finished());
         QCOMPARE(int(*f.outcome), outcome);
-        QCOMPARE(f.prompts.Texts(), boxes);
-        QCOMPARE(f.prompts.Boxes().first().kind, BoxKind::Warning);
-        QCOMPARE(f.download.StoppedAt(), first);
-        QCOMPARE(f.Rest(), QByteArray());
-        QCOMPARE(f.controller.m_bLinkIdle.load(), 1);
-        QCOMPARE(f.controller.m_nWriteBufferSize.load(), 1024);
+        QCOMPARE(f.prompts.texts(), boxes);
+        QCOMPARE(f.prompts.boxes().first().kind, BoxKind::Warning);
+        QCOMPARE(f.download.stoppedAt(), first);
+        QCOMPARE(f.rest(), QByteArray());
+        QCOMPARE(f.controller.m_linkIdle.load(), 1);
+        QCOMPARE(f.controller.m_writeBufferSize.load(), 1024);
     }
 
     void theRateQuestionComesBeforeTheListIsLookedAt_data()
@@ -336,41 +336,41 @@ private slots:
         QFETCH(int, finalBaud);
         QFETCH(int, listIndex);
         Fixture f;
-        f.controller.m_nBaud = baud;
-        f.controller.ReopenPort();
-        f.controller.m_nMaxBaud = maxBaud;
-        QSignalSpy list(&f.controller, &comm::LinkController::BaudSelectionChanged);
+        f.controller.m_baud = baud;
+        f.controller.reopenPort();
+        f.controller.m_maxBaud = maxBaud;
+        QSignalSpy list(&f.controller, &comm::LinkController::baudSelectionChanged);
         QStringList status;  // as each change is announced
-        QObject::connect(&f.controller, &comm::LinkController::PortStateChanged, &f.controller,
-                         [&] { status << f.controller.StatusText(); }, Qt::DirectConnection);
-        f.prompts.QueueAnswer(answer);
+        QObject::connect(&f.controller, &comm::LinkController::portStateChanged, &f.controller,
+                         [&] { status << f.controller.statusText(); }, Qt::DirectConnection);
+        f.prompts.queueAnswer(answer);
 
-        f.download.OnDownloadFonts();
-        QVERIFY(f.Finished());
+        f.download.onDownloadFonts();
+        QVERIFY(f.finished());
         QCOMPARE(*f.outcome, FontDownload::Outcome::NoFiles);
         if (asked) {
-            QCOMPARE(f.prompts.Questions().size(), 1);
-            QCOMPARE(f.prompts.Questions().first().kind, QuestionKind::YesNoCancelQuestion);
-            QCOMPARE(f.prompts.Questions().first().owner, QStringLiteral("textPage"));
-            QCOMPARE(f.prompts.Questions().first().text,
+            QCOMPARE(f.prompts.questions().size(), 1);
+            QCOMPARE(f.prompts.questions().first().kind, QuestionKind::YesNoCancelQuestion);
+            QCOMPARE(f.prompts.questions().first().owner, QStringLiteral("textPage"));
+            QCOMPARE(f.prompts.questions().first().text,
                      QStringLiteral("是否要将波特率设置为最大 ?\r\n点击“是”波特率设置为%1开始下载；"
                                     "点击“否”保持现波特率开始下载；点击“取消” 取消下载")
                          .arg(maxBaud));
         } else {
-            QCOMPARE(f.prompts.Questions().size(), 0);
+            QCOMPARE(f.prompts.questions().size(), 0);
         }
         // The port was closed and opened again at the rate, then the empty list was found.
-        QCOMPARE(f.prompts.Texts(), QStringList{QStringLiteral("请添加字库文件！")});
-        QCOMPARE(f.prompts.Boxes().first().kind, BoxKind::Plain);
-        QCOMPARE(f.prompts.Boxes().first().owner, QStringLiteral("main"));
-        QCOMPARE(f.Rest(), rateCommand);
-        QCOMPARE(f.controller.m_nBaud.load(), finalBaud);
-        QCOMPARE(f.pty.SlaveSettings().baud, finalBaud);
+        QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("请添加字库文件！")});
+        QCOMPARE(f.prompts.boxes().first().kind, BoxKind::Plain);
+        QCOMPARE(f.prompts.boxes().first().owner, QStringLiteral("main"));
+        QCOMPARE(f.rest(), rateCommand);
+        QCOMPARE(f.controller.m_baud.load(), finalBaud);
+        QCOMPARE(f.pty.slaveSettings().baud, finalBaud);
         QCOMPARE(list.isEmpty() ? -1 : list.last().first().toInt(), listIndex);
         // The port passes through the closed state, shown until the reopening.
         QCOMPARE(status.first(), QStringLiteral("当前状态：串口关闭！"));
         QCOMPARE(status.last(), QStringLiteral("当前状态：COM1打开,波特率：%1,无校验位，8数据位，2停止位").arg(finalBaud));
-        QCOMPARE(f.controller.m_bLinkIdle.load(), 1);
+        QCOMPARE(f.controller.m_linkIdle.load(), 1);
     }
 
     void refusalsAndCancelSendNothing_data()
@@ -390,19 +390,19 @@ private slots:
         QFETCH(QStringList, boxes);
         QFETCH(int, questions);
         Fixture f;
-        f.controller.m_nMaxBaud = 115200;
-        f.controller.m_nBaud = 38400;
-        f.controller.ReopenPort();
-        f.controller.m_bLinkIdle = idle;
-        f.controller.m_bPortOpen = portOpen;
-        f.prompts.QueueAnswer(Answer::Cancel);
-        f.download.OnDownloadFonts();
-        QCOMPARE(f.prompts.Texts(), boxes);
-        QCOMPARE(f.prompts.Questions().size(), questions);
-        QVERIFY(!f.download.IsRunning());
-        QCOMPARE(f.controller.m_bLinkIdle.load(), idle);
-        QCOMPARE(f.controller.m_nBaud.load(), 38400);
-        QCOMPARE(f.Rest(), QByteArray());
+        f.controller.m_maxBaud = 115200;
+        f.controller.m_baud = 38400;
+        f.controller.reopenPort();
+        f.controller.m_linkIdle = idle;
+        f.controller.m_portOpen = portOpen;
+        f.prompts.queueAnswer(Answer::Cancel);
+        f.download.onDownloadFonts();
+        QCOMPARE(f.prompts.texts(), boxes);
+        QCOMPARE(f.prompts.questions().size(), questions);
+        QVERIFY(!f.download.isRunning());
+        QCOMPARE(f.controller.m_linkIdle.load(), idle);
+        QCOMPARE(f.controller.m_baud.load(), 38400);
+        QCOMPARE(f.rest(), QByteArray());
     }
 
     void erasingAsksAndSendsTheEraseCommand_data()
@@ -428,18 +428,18 @@ private slots:
         QFETCH(QStringList, boxes);
         QFETCH(QByteArray, wire);
         Fixture f;
-        f.controller.m_bLinkIdle = idle;
-        f.controller.m_bPortOpen = portOpen;
-        f.prompts.QueueAnswer(answer);
-        f.download.OnEraseFonts();
-        QCOMPARE(f.prompts.Questions().size(), questions);
+        f.controller.m_linkIdle = idle;
+        f.controller.m_portOpen = portOpen;
+        f.prompts.queueAnswer(answer);
+        f.download.onEraseFonts();
+        QCOMPARE(f.prompts.questions().size(), questions);
         if (questions) {
-            QCOMPARE(f.prompts.Questions().first().kind, QuestionKind::YesNoWarning);
-            QCOMPARE(f.prompts.Questions().first().text,
+            QCOMPARE(f.prompts.questions().first().kind, QuestionKind::YesNoWarning);
+            QCOMPARE(f.prompts.questions().first().text,
                      QStringLiteral("此操作将擦除Flash中存储的所有字库数据\r\n\r\n       确定要擦除字库区吗?"));
         }
-        QCOMPARE(f.prompts.Texts(), boxes);
-        QCOMPARE(f.Rest(), wire);
+        QCOMPARE(f.prompts.texts(), boxes);
+        QCOMPARE(f.rest(), wire);
     }
 };
 

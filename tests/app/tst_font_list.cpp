@@ -13,7 +13,7 @@ using namespace core;
 
 namespace {
 
-QString MakeFiles(const QTemporaryDir& dir, const QStringList& names)
+QString makeFiles(const QTemporaryDir& dir, const QStringList& names)
 {
     for (const QString& name : names) {
         QFile f(dir.filePath(name));
@@ -23,18 +23,18 @@ QString MakeFiles(const QTemporaryDir& dir, const QStringList& names)
     return dir.path();
 }
 
-QStringList Labels(const FontList& list)
+QStringList labelsOf(const FontList& list)
 {
     QStringList labels;
-    for (const FontList::Row& r : list.Rows())
+    for (const FontList::Row& r : list.rows())
         labels << r.label;
     return labels;
 }
 
-QStringList Names(const FontList& list)
+QStringList names(const FontList& list)
 {
     QStringList names;
-    for (const FontList::Row& r : list.Rows())
+    for (const FontList::Row& r : list.rows())
         names << QFileInfo(r.path).fileName();
     return names;
 }
@@ -73,46 +73,46 @@ private slots:
         QFETCH(QStringList, rows);
         QFETCH(QStringList, labels);
         QTemporaryDir dir;
-        MakeFiles(dir, files);
+        makeFiles(dir, files);
         Fixture f;
-        f.prompts.QueueFolder(dir.path());
-        f.fonts.OnAddFonts();
-        QCOMPARE(f.prompts.Count(), 0);
-        QCOMPARE(Names(f.fonts.Fonts()), rows);
-        QCOMPARE(Labels(f.fonts.Fonts()), labels);
+        f.prompts.queueFolder(dir.path());
+        f.fonts.onAddFonts();
+        QCOMPARE(f.prompts.count(), 0);
+        QCOMPARE(names(f.fonts.fonts()), rows);
+        QCOMPARE(labelsOf(f.fonts.fonts()), labels);
         if (!rows.isEmpty())
-            QCOMPARE(f.fonts.Fonts().PathAt(0), QDir::toNativeSeparators(dir.filePath(rows.first())));
+            QCOMPARE(f.fonts.fonts().pathAt(0), QDir::toNativeSeparators(dir.filePath(rows.first())));
     }
 
     void theSameFolderTwiceListsEveryFileTwiceUntilTheListIsCleared()
     {
         QTemporaryDir dir;
-        MakeFiles(dir, {"88.txt", "3232.txt"});
+        makeFiles(dir, {"88.txt", "3232.txt"});
         Fixture f;
-        f.prompts.QueueFolder(dir.path());
-        f.prompts.QueueFolder(dir.path());
-        f.fonts.OnAddFonts();
-        f.fonts.OnAddFonts();
-        f.fonts.OnAddFonts();  // chooser cancelled
+        f.prompts.queueFolder(dir.path());
+        f.prompts.queueFolder(dir.path());
+        f.fonts.onAddFonts();
+        f.fonts.onAddFonts();
+        f.fonts.onAddFonts();  // chooser cancelled
         // The second 3232.txt goes second, and the second 88.txt first.
-        QCOMPARE(Names(f.fonts.Fonts()), (QStringList{"88.txt", "88.txt", "3232.txt", "3232.txt"}));
-        f.fonts.OnClearFontList();
-        QCOMPARE(f.fonts.Fonts().Count(), 0);
-        QCOMPARE(f.prompts.Count(), 0);
+        QCOMPARE(names(f.fonts.fonts()), (QStringList{"88.txt", "88.txt", "3232.txt", "3232.txt"}));
+        f.fonts.onClearFontList();
+        QCOMPARE(f.fonts.fonts().count(), 0);
+        QCOMPARE(f.prompts.count(), 0);
     }
 
     void aFoundFileThatCannotBeOpenedEndsTheAddingAndKeepsTheRowsBefore()
     {
         QTemporaryDir dir;
-        MakeFiles(dir, {"1212.txt", "88.txt"});
+        makeFiles(dir, {"1212.txt", "88.txt"});
         Fixture f;
         // As when a file vanishes between the listing and the opening.
-        f.fonts.Fonts().AddFiles({dir.filePath("1212.txt"), dir.filePath("2424.txt"), dir.filePath("88.txt")},
+        f.fonts.fonts().addFiles({dir.filePath("1212.txt"), dir.filePath("2424.txt"), dir.filePath("88.txt")},
                                  f.prompts, &f.page);
-        QCOMPARE(f.prompts.Texts(), QStringList{QStringLiteral("没有找到文件！")});
-        QCOMPARE(f.prompts.Boxes().first().kind, BoxKind::Plain);
-        QCOMPARE(f.prompts.Boxes().first().owner, QStringLiteral("textPage"));
-        QCOMPARE(Names(f.fonts.Fonts()), QStringList{"1212.txt"});
+        QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("没有找到文件！")});
+        QCOMPARE(f.prompts.boxes().first().kind, BoxKind::Plain);
+        QCOMPARE(f.prompts.boxes().first().owner, QStringLiteral("textPage"));
+        QCOMPARE(names(f.fonts.fonts()), QStringList{"1212.txt"});
     }
 };
 

@@ -17,7 +17,7 @@
 
 using namespace app;
 using namespace core;
-using testing::WaitFor;
+using testing::waitFor;
 
 namespace {
 
@@ -25,19 +25,19 @@ namespace {
 const int kGlyph = (0xB0 - 0xA1) * 94;
 
 // The glyph drawn into the library: a frame with one diagonal, easy to find.
-bool InGlyph(int x, int y)
+bool inGlyph(int x, int y)
 {
     return x == 0 || y == 0 || x == 15 || y == 15 || x == y;
 }
 
 // A whole 16 x 16 library, blank but for that glyph: the module takes it at
 // its full length, without waiting for a gap after it.
-QByteArray Library()
+QByteArray library()
 {
-    QByteArray library(imaging::FontForFileName(QStringLiteral("1616.txt"))->fileBytes, '\0');
+    QByteArray library(imaging::fontForFileName(QStringLiteral("1616.txt"))->fileBytes, '\0');
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 16; ++x)
-            if (InGlyph(x, y))
+            if (inGlyph(x, y))
                 library[kGlyph * 32 + y * 2 + x / 8] = char(library[kGlyph * 32 + y * 2 + x / 8] | (0x80 >> (x % 8)));
     return library;
 }
@@ -45,27 +45,27 @@ QByteArray Library()
 struct Tool {
     explicit Tool(const QString& device)
     {
-        ports.Bind(1, device);
-        core.link.SetLogs(&commandLog, &receiveLog);
-        core.link.SetBoxOwner(&main);
-        core.link.OnModelChanged(1);
-        core.link.OnOpenClosePort();
-        QObject::connect(&download, &FontDownload::Finished, &main, [this](FontDownload::Outcome o) { outcome = o; });
+        ports.bind(1, device);
+        core.link.setLogs(&commandLog, &receiveLog);
+        core.link.setBoxOwner(&main);
+        core.link.onModelChanged(1);
+        core.link.onOpenClosePort();
+        QObject::connect(&download, &FontDownload::finished, &main, [this](FontDownload::Outcome o) { outcome = o; });
     }
     // Writes the 16 x 16 library and lists it.
-    void ListLibrary()
+    void listLibrary()
     {
         QFile file(dir.filePath(QStringLiteral("1616.txt")));
         file.open(QIODevice::WriteOnly);
-        file.write(Library());
+        file.write(library());
         file.close();
-        download.Fonts().Append(file.fileName());
+        download.fonts().append(file.fileName());
     }
-    bool Download()
+    bool startDownload()
     {
         outcome.reset();
-        download.OnDownloadFonts();
-        return WaitFor([this] { return outcome.has_value(); }, 30000);
+        download.onDownloadFonts();
+        return waitFor([this] { return outcome.has_value(); }, 30000);
     }
 
     QTemporaryDir dir;
@@ -84,9 +84,9 @@ struct Tool {
     CharacterDisplay display{core.link, &page, [this] { return fields; }, [this] { return style; }};
 };
 
-QJsonArray Fonts(testing::SimProcess& sim)
+QJsonArray fonts(testing::SimProcess& sim)
 {
-    return sim.State()[QStringLiteral("fonts")].toArray();
+    return sim.state()[QStringLiteral("fonts")].toArray();
 }
 
 }  // namespace
@@ -97,58 +97,58 @@ private slots:
     void aDownloadedLibraryDrawsTheTextInTheForegroundColour()
     {
         testing::SimProcess sim;
-        QVERIFY2(sim.IsReady(), qPrintable(sim.Error()));
-        Tool tool(sim.LinkPath());
-        tool.clock.SetPeerGraceMs(10000);  // panelsim answers in real time
-        QCOMPARE(tool.core.link.m_bPortOpen.load(), 1);
+        QVERIFY2(sim.isReady(), qPrintable(sim.error()));
+        Tool tool(sim.linkPath());
+        tool.clock.setPeerGraceMs(10000);  // panelsim answers in real time
+        QCOMPARE(tool.core.link.m_portOpen.load(), 1);
 
-        tool.ListLibrary();
-        QVERIFY(tool.Download());
+        tool.listLibrary();
+        QVERIFY(tool.startDownload());
         QCOMPARE(*tool.outcome, FontDownload::Outcome::Completed);
-        QCOMPARE(Fonts(sim), QJsonArray{QStringLiteral("22")});
+        QCOMPARE(fonts(sim), QJsonArray{QStringLiteral("22")});
 
-        tool.prompts.QueueAnswer(Answer::Yes);
-        tool.download.OnEraseFonts();
-        QVERIFY(WaitFor([&] { return tool.receiveLog.Text().contains(QStringLiteral("Flash字库区已擦除！")); }));
-        QCOMPARE(Fonts(sim), QJsonArray());
+        tool.prompts.queueAnswer(Answer::Yes);
+        tool.download.onEraseFonts();
+        QVERIFY(waitFor([&] { return tool.receiveLog.text().contains(QStringLiteral("Flash字库区已擦除！")); }));
+        QCOMPARE(fonts(sim), QJsonArray());
 
-        QVERIFY(tool.Download());
+        QVERIFY(tool.startDownload());
         QCOMPARE(*tool.outcome, FontDownload::Outcome::Completed);
 
-        tool.core.palette.OnSetPalette();
+        tool.core.palette.onSetPalette();
         tool.fields = TextFields{QStringLiteral("啊"), 10, 20, 0, 0};
         tool.style = TextStyle{2, true, false, QStringLiteral("F800"), QStringLiteral("07E0")};
-        tool.display.OnSendText();
-        tool.clock.Advance(CharacterDisplay::kSpacingPauseMs);
+        tool.display.onSendText();
+        tool.clock.advance(CharacterDisplay::kSpacingPauseMs);
 
         const QRgb red = qRgb(255, 0, 0);
         QImage screen;
-        QVERIFY(WaitFor([&] {
-            screen = sim.Snapshot();
+        QVERIFY(waitFor([&] {
+            screen = sim.snapshot();
             return !screen.isNull() && screen.pixel(10, 20) == red;
         }));
         for (int y = 0; y < 16; ++y)
             for (int x = 0; x < 16; ++x)
-                QVERIFY2((screen.pixel(10 + x, 20 + y) == red) == InGlyph(x, y), qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
-        QCOMPARE(tool.prompts.Texts(), (QStringList{QStringLiteral("字库下载完成！"), QStringLiteral("字库下载完成！")}));
+                QVERIFY2((screen.pixel(10 + x, 20 + y) == red) == inGlyph(x, y), qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
+        QCOMPARE(tool.prompts.texts(), (QStringList{QStringLiteral("字库下载完成！"), QStringLiteral("字库下载完成！")}));
     }
 
     void aLostReportEndsInTheTimeOutAndAReopenedPort()
     {
         testing::SimProcess sim;
-        QVERIFY2(sim.IsReady(), qPrintable(sim.Error()));
-        Tool tool(sim.LinkPath());
-        tool.ListLibrary();
-        QCOMPARE(sim.Fault(QStringLiteral("drop-next-report")), QStringLiteral("ok drop-next-report"));
+        QVERIFY2(sim.isReady(), qPrintable(sim.error()));
+        Tool tool(sim.linkPath());
+        tool.listLibrary();
+        QCOMPARE(sim.fault(QStringLiteral("drop-next-report")), QStringLiteral("ok drop-next-report"));
 
-        QVERIFY(tool.Download());
+        QVERIFY(tool.startDownload());
         QCOMPARE(*tool.outcome, FontDownload::Outcome::TimedOut);
-        QVERIFY(tool.receiveLog.Text().contains(QStringLiteral("          下载超时！！！请重启串口模组！！！\r\n")));
-        QCOMPARE(tool.core.link.m_bPortOpen.load(), 1);
-        QCOMPARE(tool.core.link.m_bLinkIdle.load(), 1);
-        QVERIFY(tool.prompts.Texts().isEmpty());
+        QVERIFY(tool.receiveLog.text().contains(QStringLiteral("          下载超时！！！请重启串口模组！！！\r\n")));
+        QCOMPARE(tool.core.link.m_portOpen.load(), 1);
+        QCOMPARE(tool.core.link.m_linkIdle.load(), 1);
+        QVERIFY(tool.prompts.texts().isEmpty());
         // The module stored the library all the same; only its report was lost.
-        QVERIFY(WaitFor([&] { return Fonts(sim) == QJsonArray{QStringLiteral("22")}; }));
+        QVERIFY(waitFor([&] { return fonts(sim) == QJsonArray{QStringLiteral("22")}; }));
     }
 };
 

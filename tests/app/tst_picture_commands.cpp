@@ -14,9 +14,9 @@ Q_DECLARE_METATYPE(app::CropFields)
 class PictureCommandsTest : public QObject {
     Q_OBJECT
 
-    static bool Written(ModuleOnPty& module, const QByteArray& hex)
+    static bool written(ModuleOnPty& module, const QByteArray& hex)
     {
-        return WaitFor([&] { return module.Line() == QByteArray::fromHex(hex); }, 5000);
+        return waitFor([&] { return module.line() == QByteArray::fromHex(hex); }, 5000);
     }
 
 private slots:
@@ -35,14 +35,14 @@ private slots:
         QFETCH(QByteArray, line);
         QFETCH(QString, box);
         ModuleOnPty module;
-        ToolOnLink tool(module.Device());
-        tool.Open(115200);
+        ToolOnLink tool(module.device());
+        tool.open(115200);
         PictureCommands commands(tool.link, &tool.page);
 
-        QCOMPARE(commands.OnShowPicture([&] { return slot; }), box.isEmpty());
-        QCOMPARE(tool.prompts.Texts(), box.isEmpty() ? QStringList() : QStringList{box});
-        tool.link.SendCommandText(QStringLiteral("cc"));  // a marker: everything before it has gone out
-        QVERIFY(Written(module, line + "cc"));
+        QCOMPARE(commands.onShowPicture([&] { return slot; }), box.isEmpty());
+        QCOMPARE(tool.prompts.texts(), box.isEmpty() ? QStringList() : QStringList{box});
+        tool.link.sendCommandText(QStringLiteral("cc"));  // a marker: everything before it has gone out
+        QVERIFY(written(module, line + "cc"));
     }
 
     void cropSendsTheRectangleWhenItFitsTheScreen_data()
@@ -75,16 +75,16 @@ private slots:
         QFETCH(QByteArray, line);
         QFETCH(QString, box);
         ModuleOnPty module;
-        ToolOnLink tool(module.Device(), 1);  // VK-320A, 320 × 240
-        tool.Open(115200);
+        ToolOnLink tool(module.device(), 1);  // VK-320A, 320 × 240
+        tool.open(115200);
         PictureCommands commands(tool.link, &tool.page);
 
-        QCOMPARE(commands.OnCropShow([&] { return fields; }), box.isEmpty());
-        QCOMPARE(tool.prompts.Texts(), box.isEmpty() ? QStringList() : QStringList{box});
+        QCOMPARE(commands.onCropShow([&] { return fields; }), box.isEmpty());
+        QCOMPARE(tool.prompts.texts(), box.isEmpty() ? QStringList() : QStringList{box});
         if (!box.isEmpty())
-            QCOMPARE(tool.prompts.Boxes().first().kind, BoxKind::Warning);
-        tool.link.SendCommandText(QStringLiteral("cc"));
-        QVERIFY(Written(module, line + "cc"));
+            QCOMPARE(tool.prompts.boxes().first().kind, BoxKind::Warning);
+        tool.link.sendCommandText(QStringLiteral("cc"));
+        QVERIFY(written(module, line + "cc"));
     }
 
     void theChecksComeInTheButtonsOrder_data()
@@ -113,56 +113,56 @@ private slots:
         OfflineTool tool(busy, open);
         PictureCommands commands(tool.link, &tool.page);
         bool read = false;
-        const bool sent = button == 0   ? commands.OnShowPicture([&] { read = true; return 1; })
-                          : button == 1 ? commands.OnCropShow([&] { read = true; return CropFields{}; })
-                                        : commands.OnErasePictures();
+        const bool sent = button == 0   ? commands.onShowPicture([&] { read = true; return 1; })
+                          : button == 1 ? commands.onCropShow([&] { read = true; return CropFields{}; })
+                                        : commands.onErasePictures();
         QVERIFY(!sent);
         QVERIFY(!read);  // the page's fields are read only once the checks have passed
         QStringList questions;
-        for (const FakePrompts::Asked& a : tool.prompts.Questions())
+        for (const FakePrompts::Asked& a : tool.prompts.questions())
             questions << a.text;
         QCOMPARE(questions, asked);
-        QCOMPARE(tool.prompts.Texts(), boxes);
-        QCOMPARE(tool.prompts.Boxes().first().kind, busy ? BoxKind::Plain : BoxKind::Warning);
-        QCOMPARE(tool.prompts.Boxes().first().owner, busy ? QStringLiteral("page") : QString());
+        QCOMPARE(tool.prompts.texts(), boxes);
+        QCOMPARE(tool.prompts.boxes().first().kind, busy ? BoxKind::Plain : BoxKind::Warning);
+        QCOMPARE(tool.prompts.boxes().first().owner, busy ? QStringLiteral("page") : QString());
     }
 
     void eraseAsksThenSendsAndLeavesTheLinkIdle()
     {
         ModuleOnPty module;
-        ToolOnLink tool(module.Device());
-        tool.Open(115200);
+        ToolOnLink tool(module.device());
+        tool.open(115200);
         PictureCommands commands(tool.link, &tool.page);
 
-        tool.prompts.QueueAnswer(Answer::No);
-        QVERIFY(!commands.OnErasePictures());
-        tool.prompts.QueueAnswer(Answer::Yes);
-        QVERIFY(commands.OnErasePictures());
-        QCOMPARE(tool.prompts.Questions().size(), 2);
-        QCOMPARE(tool.prompts.Questions().first().kind, QuestionKind::YesNoWarning);
-        QCOMPARE(tool.prompts.Questions().first().text,
+        tool.prompts.queueAnswer(Answer::No);
+        QVERIFY(!commands.onErasePictures());
+        tool.prompts.queueAnswer(Answer::Yes);
+        QVERIFY(commands.onErasePictures());
+        QCOMPARE(tool.prompts.questions().size(), 2);
+        QCOMPARE(tool.prompts.questions().first().kind, QuestionKind::YesNoWarning);
+        QCOMPARE(tool.prompts.questions().first().text,
                  QStringLiteral("此操作将擦除Flash中存储的所有图片数据\r\n\r\n       确定要擦除图片区吗?"));
-        QVERIFY(Written(module, "552f20"));
-        QCOMPARE(tool.link.m_bLinkIdle.load(), 1);
+        QVERIFY(written(module, "552f20"));
+        QCOMPARE(tool.link.m_linkIdle.load(), 1);
 
         // The module's answer is acknowledged and logged; the link stays idle.
-        module.Pty().Write(QByteArray::fromHex("5572"));
-        QVERIFY(Written(module, "552f20cc33c33c"));
-        QVERIFY(WaitFor([&] { return tool.receiveLog.Text().endsWith(QStringLiteral("Flash图片区已擦除！\r\n")); }));
-        QCOMPARE(tool.link.m_bLinkIdle.load(), 1);
+        module.pty().write(QByteArray::fromHex("5572"));
+        QVERIFY(written(module, "552f20cc33c33c"));
+        QVERIFY(waitFor([&] { return tool.receiveLog.text().endsWith(QStringLiteral("Flash图片区已擦除！\r\n")); }));
+        QCOMPARE(tool.link.m_linkIdle.load(), 1);
     }
 
     void helpShowsItsBoxAndKeepsTheTextForTheHiddenEdit()
     {
         OfflineTool tool(false, false);
         PictureCommands commands(tool.link, &tool.page);
-        commands.OnHelp();
-        QCOMPARE(tool.prompts.Texts(), QStringList{QStringLiteral("此版本无帮助信息，请参考相关说明文档。")});
-        QCOMPARE(tool.prompts.Boxes().first().kind, BoxKind::Plain);
-        QCOMPARE(tool.prompts.Boxes().first().owner, QStringLiteral("page"));
+        commands.onHelp();
+        QCOMPARE(tool.prompts.texts(), QStringList{QStringLiteral("此版本无帮助信息，请参考相关说明文档。")});
+        QCOMPARE(tool.prompts.boxes().first().kind, BoxKind::Plain);
+        QCOMPARE(tool.prompts.boxes().first().owner, QStringLiteral("page"));
 
         // Five numbered paragraphs; the last one has no line end.
-        const QStringList paragraphs = PictureCommands::HelpText().split(QStringLiteral("\r\n\r\n"));
+        const QStringList paragraphs = PictureCommands::helpText().split(QStringLiteral("\r\n\r\n"));
         QCOMPARE(paragraphs.size(), 5);
         for (int i = 0; i < 5; ++i)
             QVERIFY(paragraphs[i].startsWith(QStringLiteral("%1. ").arg(i + 1)));

@@ -22,12 +22,12 @@ namespace {
 const QByteArray kAck = QByteArray::fromHex("cc33c33c");
 const QString kTimeOutText = QStringLiteral("          下载超时！！！请重启串口模组！！！\r\n");
 
-QByteArray Command(int slot)
+QByteArray command(int slot)
 {
     return QByteArray::fromHex("5523") + char(slot >> 8) + char(slot & 0xFF);
 }
 
-QByteArray BaudRateBytes(int code)
+QByteArray baudRateBytes(int code)
 {
     return QByteArray::fromHex("aae05aa5699600") + char(code) + QByteArray::fromHex("00cc33c33c");
 }
@@ -36,14 +36,14 @@ QByteArray BaudRateBytes(int code)
 // picture list and the job.
 struct Session {
     explicit Session(const QVector<PictureRow>& list, int selected = -1, int baud = 115200, int graceMs = 2000)
-        : tool(module.Device()), rows(list), job(tool.link, rows, &tool.page)
+        : tool(module.device()), rows(list), job(tool.link, rows, &tool.page)
     {
-        tool.clock.SetPeerGraceMs(graceMs);
-        tool.Open(baud);
-        rows.Select(selected);
+        tool.clock.setPeerGraceMs(graceMs);
+        tool.open(baud);
+        rows.select(selected);
     }
-    bool Click(bool all) { return all ? job.OnDownloadAll() : job.OnDownloadSelected(); }
-    bool Finish() { return WaitFor([&] { return !job.IsRunning(); }, 20000) && job.WaitForEnd(5000); }
+    bool click(bool all) { return all ? job.onDownloadAll() : job.onDownloadSelected(); }
+    bool finish() { return waitFor([&] { return !job.isRunning(); }, 20000) && job.waitForEnd(5000); }
 
     ModuleOnPty module;
     ToolOnLink tool;
@@ -56,84 +56,84 @@ struct Session {
 class PictureDownloadTest : public QObject {
     Q_OBJECT
 
-    QTemporaryDir dir_;
-    QString small_[3];  // 2x2, 3x1, 4x3 BMPs
-    QByteArray smallData_[3];
+    QTemporaryDir m_dir;
+    QString m_small[3];  // 2x2, 3x1, 4x3 BMPs
+    QByteArray m_smallData[3];
 
 private slots:
     void initTestCase()
     {
-        const QByteArray files[3] = {TestBmp(2, 2, 24, 1), TestBmp(3, 1, 24, 2), TestBmp(4, 3, 32, 3)};
+        const QByteArray files[3] = {testBmp(2, 2, 24, 1), testBmp(3, 1, 24, 2), testBmp(4, 3, 32, 3)};
         for (int i = 0; i < 3; ++i) {
-            small_[i] = WriteTestFile(dir_, QStringLiteral("p%1.bmp").arg(i), files[i]);
-            smallData_[i] = imaging::ConvertBmpData(files[i]).bytes;
+            m_small[i] = writeTestFile(m_dir, QStringLiteral("p%1.bmp").arg(i), files[i]);
+            m_smallData[i] = imaging::convertBmpData(files[i]).bytes;
         }
     }
 
     void downloadSelectedSendsTheSlotThenThePictureAndAwaitsTheReport()
     {
-        Session run({{"0", small_[0]}, {"3", small_[1]}}, 1);
+        Session run({{"0", m_small[0]}, {"3", m_small[1]}}, 1);
 
-        QVERIFY(run.job.OnDownloadSelected());
-        QVERIFY(run.Finish());
-        QCOMPARE(run.job.LastEnd(), DownloadEnd::Completed);
-        QVERIFY(run.module.WaitForLineEnding(kAck));
-        QCOMPARE(run.module.Line().toHex(), (Command(3) + smallData_[1] + kAck).toHex());
-        QCOMPARE(run.tool.prompts.Texts(), QStringList{QStringLiteral("下载完成！")});
-        QCOMPARE(run.tool.prompts.Boxes().first().owner, QStringLiteral("main"));
-        QCOMPARE(run.tool.prompts.Boxes().first().kind, BoxKind::Plain);
-        QCOMPARE(run.tool.prompts.Questions().size(), 0);
+        QVERIFY(run.job.onDownloadSelected());
+        QVERIFY(run.finish());
+        QCOMPARE(run.job.lastEnd(), DownloadEnd::Completed);
+        QVERIFY(run.module.waitForLineEnding(kAck));
+        QCOMPARE(run.module.line().toHex(), (command(3) + m_smallData[1] + kAck).toHex());
+        QCOMPARE(run.tool.prompts.texts(), QStringList{QStringLiteral("下载完成！")});
+        QCOMPARE(run.tool.prompts.boxes().first().owner, QStringLiteral("main"));
+        QCOMPARE(run.tool.prompts.boxes().first().kind, BoxKind::Plain);
+        QCOMPARE(run.tool.prompts.questions().size(), 0);
         // The close/reopen pause, then the pause between command and data.
-        QCOMPARE(run.tool.clock.WorkerPauses(), QVector<int>({100, 500}));
-        WaitFor([&] { return run.tool.receiveLog.Text().contains(QStringLiteral("Flash！")); });
-        QCOMPARE(run.tool.receiveLog.Text(),
+        QCOMPARE(run.tool.clock.workerPauses(), QVector<int>({100, 500}));
+        waitFor([&] { return run.tool.receiveLog.text().contains(QStringLiteral("Flash！")); });
+        QCOMPARE(run.tool.receiveLog.text(),
                  QStringLiteral("  09:05:03  正在分析图片文件……\r\n"
                                 "  09:05:03  准备下载，图片大小3 * 1像素\r\n"
                                 "            当前波特率为115200,约需要 0 s完成。\r\n"
                                 "  09:05:03  成功下载一幅图片至Flash！\r\n"));
-        QCOMPARE(run.tool.Recorded(run.tool.progressRanges), QList<int>{0});
-        QCOMPARE(run.tool.Recorded(run.tool.progressPositions).last(), 0);
-        QCOMPARE(run.tool.link.m_bLinkIdle.load(), 1);
-        QCOMPARE(run.tool.link.m_bPortOpen.load(), 1);
-        QCOMPARE(run.tool.link.m_nWriteBufferSize.load(), 1024);
-        QCOMPARE(run.tool.link.m_link.WriteCapacity(), 1024);
-        QCOMPARE(run.tool.clock.ActiveTimers(), 0);
+        QCOMPARE(run.tool.recorded(run.tool.progressRanges), QList<int>{0});
+        QCOMPARE(run.tool.recorded(run.tool.progressPositions).last(), 0);
+        QCOMPARE(run.tool.link.m_linkIdle.load(), 1);
+        QCOMPARE(run.tool.link.m_portOpen.load(), 1);
+        QCOMPARE(run.tool.link.m_writeBufferSize.load(), 1024);
+        QCOMPARE(run.tool.link.m_link.writeCapacity(), 1024);
+        QCOMPARE(run.tool.clock.activeTimers(), 0);
     }
 
     void downloadAllSendsEveryRowInOrderAndEitherReportEndsTheWait()
     {
-        Session run({{"0", small_[0]}, {"1", small_[1]}, {"7", small_[2]}});
-        run.module.Answer({"5574", "5575", "5574"});
+        Session run({{"0", m_small[0]}, {"1", m_small[1]}, {"7", m_small[2]}});
+        run.module.answer({"5574", "5575", "5574"});
 
-        QVERIFY(run.job.OnDownloadAll());
-        QVERIFY(run.Finish());
-        QCOMPARE(run.job.LastEnd(), DownloadEnd::Completed);
-        QVERIFY(run.module.WaitForLineEnding(kAck));
-        QCOMPARE(run.module.Line().toHex(), (Command(0) + smallData_[0] + kAck + Command(1) + smallData_[1] + kAck
-                                             + Command(7) + smallData_[2] + kAck).toHex());
-        QCOMPARE(run.tool.prompts.Texts(), QStringList{QStringLiteral("全部3张图片下载完成！")});
-        QCOMPARE(run.tool.clock.WorkerPauses(), QVector<int>({100, 500, 500, 500}));
-        WaitFor([&] { return run.tool.receiveLog.Text().count(QStringLiteral("成功下载")) == 3; });
-        const QString log = run.tool.receiveLog.Text();
+        QVERIFY(run.job.onDownloadAll());
+        QVERIFY(run.finish());
+        QCOMPARE(run.job.lastEnd(), DownloadEnd::Completed);
+        QVERIFY(run.module.waitForLineEnding(kAck));
+        QCOMPARE(run.module.line().toHex(), (command(0) + m_smallData[0] + kAck + command(1) + m_smallData[1] + kAck
+                                             + command(7) + m_smallData[2] + kAck).toHex());
+        QCOMPARE(run.tool.prompts.texts(), QStringList{QStringLiteral("全部3张图片下载完成！")});
+        QCOMPARE(run.tool.clock.workerPauses(), QVector<int>({100, 500, 500, 500}));
+        waitFor([&] { return run.tool.receiveLog.text().count(QStringLiteral("成功下载")) == 3; });
+        const QString log = run.tool.receiveLog.text();
         QVERIFY(log.startsWith(QStringLiteral("  09:05:03  正在分析列表中文件……\r\n")));
         QVERIFY(log.contains(QStringLiteral("正在下载第2个文件，共3个。\r\n            图片大小3 * 1像素。当前波特率为115200,约需要 0 s完成。\r\n")));
         QVERIFY(log.contains(QStringLiteral("正在下载第3个文件，共3个。\r\n            图片大小4 * 3像素。")));
         QVERIFY(log.contains(QStringLiteral("成功下载一幅图片至Flash的B区！\r\n")));
-        QCOMPARE(run.tool.link.m_bLinkIdle.load(), 1);
-        QCOMPARE(run.tool.link.m_nWriteBufferSize.load(), 1024);
+        QCOMPARE(run.tool.link.m_linkIdle.load(), 1);
+        QCOMPARE(run.tool.link.m_writeBufferSize.load(), 1024);
     }
 
     void theLinkIsBusyFromTheClickSoASecondClickIsRefused()
     {
-        Session run({{"0", small_[0]}, {"1", small_[1]}}, 0);
+        Session run({{"0", m_small[0]}, {"1", m_small[1]}}, 0);
 
-        QVERIFY(run.job.OnDownloadAll());
-        QCOMPARE(run.tool.link.m_bLinkIdle.load(), 0);
-        QVERIFY(!run.job.OnDownloadSelected());
-        QVERIFY(run.Finish());
-        QCOMPARE(run.tool.prompts.Texts(), QStringList({QStringLiteral("串口忙！"), QStringLiteral("全部2张图片下载完成！")}));
-        QCOMPARE(run.tool.prompts.Boxes().first().owner, QStringLiteral("page"));
-        QCOMPARE(run.module.Pictures().size(), 2);
+        QVERIFY(run.job.onDownloadAll());
+        QCOMPARE(run.tool.link.m_linkIdle.load(), 0);
+        QVERIFY(!run.job.onDownloadSelected());
+        QVERIFY(run.finish());
+        QCOMPARE(run.tool.prompts.texts(), QStringList({QStringLiteral("串口忙！"), QStringLiteral("全部2张图片下载完成！")}));
+        QCOMPARE(run.tool.prompts.boxes().first().owner, QStringLiteral("page"));
+        QCOMPARE(run.module.pictures().size(), 2);
     }
 
     void withoutAReportTheDownloadTimesOutAndTheRunEnds_data()
@@ -154,31 +154,31 @@ private slots:
         QFETCH(int, baud);
         QFETCH(int, estimate);
         QFETCH(bool, all);
-        const QString path = WriteTestFile(dir_, QStringLiteral("t.bmp"), TestBmp(width, height));
+        const QString path = writeTestFile(m_dir, QStringLiteral("t.bmp"), testBmp(width, height));
         Session run({{"5", path}, {"6", path}}, 0, baud, 2);
-        run.module.Answer({""});  // the report is lost
-        run.tool.prompts.QueueAnswer(Answer::No);
+        run.module.answer({""});  // the report is lost
+        run.tool.prompts.queueAnswer(Answer::No);
 
-        QVERIFY(run.Click(all));
-        QVERIFY(run.Finish());
-        QCOMPARE(run.job.LastEnd(), DownloadEnd::TimedOut);
-        QCOMPARE(run.module.Pictures().size(), 1);  // with "下载全部" the rest is not sent
-        QCOMPARE(run.tool.prompts.Texts(), QStringList());
-        WaitFor([&] { return run.tool.receiveLog.Text().endsWith(kTimeOutText); });
-        QVERIFY(run.tool.receiveLog.Text().contains(QStringLiteral("当前波特率为%1,约需要 %2 s完成。").arg(baud).arg(estimate)));
-        QVERIFY(run.tool.receiveLog.Text().endsWith(kTimeOutText));
+        QVERIFY(run.click(all));
+        QVERIFY(run.finish());
+        QCOMPARE(run.job.lastEnd(), DownloadEnd::TimedOut);
+        QCOMPARE(run.module.pictures().size(), 1);  // with "下载全部" the rest is not sent
+        QCOMPARE(run.tool.prompts.texts(), QStringList());
+        waitFor([&] { return run.tool.receiveLog.text().endsWith(kTimeOutText); });
+        QVERIFY(run.tool.receiveLog.text().contains(QStringLiteral("当前波特率为%1,约需要 %2 s完成。").arg(baud).arg(estimate)));
+        QVERIFY(run.tool.receiveLog.text().endsWith(kTimeOutText));
         // The bar ran 0..E; the worker gave up when the seconds reached E + 10.
-        QCOMPARE(run.tool.Recorded(run.tool.progressRanges), QList<int>{estimate});
-        const QList<int> positions = run.tool.Recorded(run.tool.progressPositions);
+        QCOMPARE(run.tool.recorded(run.tool.progressRanges), QList<int>{estimate});
+        const QList<int> positions = run.tool.recorded(run.tool.progressPositions);
         QCOMPARE(*std::max_element(positions.begin(), positions.end()), estimate + 9);
-        QCOMPARE(run.tool.link.m_nSeconds.load(), estimate + 10);
+        QCOMPARE(run.tool.link.m_seconds.load(), estimate + 10);
         // The port is open again, at the same rate, with the normal write buffer.
-        QCOMPARE(run.tool.link.m_bPortOpen.load(), 1);
-        QVERIFY(run.tool.link.m_link.IsOpen());
-        QCOMPARE(run.tool.link.m_link.WriteCapacity(), 1024);
-        QCOMPARE(run.module.Pty().SlaveSettings().baud, baud);
-        QCOMPARE(run.tool.link.m_bLinkIdle.load(), 1);
-        QCOMPARE(run.tool.clock.ActiveTimers(), 0);
+        QCOMPARE(run.tool.link.m_portOpen.load(), 1);
+        QVERIFY(run.tool.link.m_link.isOpen());
+        QCOMPARE(run.tool.link.m_link.writeCapacity(), 1024);
+        QCOMPARE(run.module.pty().slaveSettings().baud, baud);
+        QCOMPARE(run.tool.link.m_linkIdle.load(), 1);
+        QCOMPARE(run.tool.clock.activeTimers(), 0);
     }
 
     // The module ends a picture early (or the tool's writing paused) and
@@ -195,57 +195,57 @@ private slots:
     {
         QFETCH(int, answerAfter);
         QFETCH(bool, all);
-        const QString path = WriteTestFile(dir_, QStringLiteral("big.bmp"), TestBmp(320, 240));
+        const QString path = writeTestFile(m_dir, QStringLiteral("big.bmp"), testBmp(320, 240));
         Session run({{"5", path}, {"6", path}}, 0, 115200, 10000);
         const qsizetype hold = 4 + answerAfter;
-        run.module.HoldAt(hold);
+        run.module.holdAt(hold);
 
-        QVERIFY(run.Click(all));
-        QVERIFY(WaitFor([&] { return run.module.Line().size() == hold; }, 10000));
-        QVERIFY(run.module.Pty().Write(QByteArray::fromHex("5574")));
-        QVERIFY(run.Finish());
-        QCOMPARE(run.job.LastEnd(), DownloadEnd::CutShort);
-        QCOMPARE(run.tool.prompts.Texts(), QStringList{QStringLiteral("模组在图片数据发送完之前就报告了存储完成，图片被截断，下载失败！")});
-        QCOMPARE(run.tool.prompts.Boxes().first().owner, QStringLiteral("main"));
-        run.module.Release();
+        QVERIFY(run.click(all));
+        QVERIFY(waitFor([&] { return run.module.line().size() == hold; }, 10000));
+        QVERIFY(run.module.pty().write(QByteArray::fromHex("5574")));
+        QVERIFY(run.finish());
+        QCOMPARE(run.job.lastEnd(), DownloadEnd::CutShort);
+        QCOMPARE(run.tool.prompts.texts(), QStringList{QStringLiteral("模组在图片数据发送完之前就报告了存储完成，图片被截断，下载失败！")});
+        QCOMPARE(run.tool.prompts.boxes().first().owner, QStringLiteral("main"));
+        run.module.release();
         // At most what the line already held, then the acknowledgement; not
         // the rest of the picture, nor the next row's.
-        QVERIFY(run.module.WaitForLineEnding(kAck));
-        QVERIFY2(run.module.Line().size() < hold + 65536 + 4, qPrintable(QString::number(run.module.Line().size())));
-        QCOMPARE(run.module.Line().left(4), Command(5));
-        QVERIFY(WaitFor([&] { return run.tool.receiveLog.Text().endsWith(QStringLiteral("          下载被截断！！！请重启串口模组！！！\r\n")); }));
-        QCOMPARE(run.tool.link.m_bPortOpen.load(), 1);
-        QVERIFY(run.tool.link.m_link.IsOpen());
-        QCOMPARE(run.tool.link.m_bLinkIdle.load(), 1);
-        QCOMPARE(run.tool.link.m_nWriteBufferSize.load(), 1024);
-        QCOMPARE(run.tool.link.m_link.WriteCapacity(), 1024);
-        QCOMPARE(run.tool.clock.ActiveTimers(), 0);
+        QVERIFY(run.module.waitForLineEnding(kAck));
+        QVERIFY2(run.module.line().size() < hold + 65536 + 4, qPrintable(QString::number(run.module.line().size())));
+        QCOMPARE(run.module.line().left(4), command(5));
+        QVERIFY(waitFor([&] { return run.tool.receiveLog.text().endsWith(QStringLiteral("          下载被截断！！！请重启串口模组！！！\r\n")); }));
+        QCOMPARE(run.tool.link.m_portOpen.load(), 1);
+        QVERIFY(run.tool.link.m_link.isOpen());
+        QCOMPARE(run.tool.link.m_linkIdle.load(), 1);
+        QCOMPARE(run.tool.link.m_writeBufferSize.load(), 1024);
+        QCOMPARE(run.tool.link.m_link.writeCapacity(), 1024);
+        QCOMPARE(run.tool.clock.activeTimers(), 0);
     }
 
     // The cancel button during a picture: it ends like a failed download,
     // the rest of the data dropped, the port open again, no more rows sent.
     void aCancelledPictureEndsTheRunWithThePortBack()
     {
-        const QString path = WriteTestFile(dir_, QStringLiteral("big.bmp"), TestBmp(320, 240));
+        const QString path = writeTestFile(m_dir, QStringLiteral("big.bmp"), testBmp(320, 240));
         Session run({{"5", path}, {"6", path}}, 0, 115200, 10000);
-        run.module.HoldAt(4 + 1000);
+        run.module.holdAt(4 + 1000);
 
-        QVERIFY(run.Click(true));
-        QVERIFY(WaitFor([&] { return run.module.Line().size() == 4 + 1000; }, 10000));
-        run.tool.link.CancelDownload();
-        QVERIFY(run.Finish());
-        QCOMPARE(run.job.LastEnd(), DownloadEnd::Cancelled);
-        QCOMPARE(run.tool.prompts.Texts(), QStringList());
-        run.module.Release();
-        QVERIFY(WaitFor([&] { return run.tool.receiveLog.Text().endsWith(QStringLiteral("          下载已取消！\r\n")); }));
-        QVERIFY(!WaitFor([&] { return run.module.Pictures().size() > 0; }, 200));  // the rest never comes
-        QVERIFY(run.module.Line().size() < 4 + 1000 + 65536);
-        QCOMPARE(run.tool.link.m_bPortOpen.load(), 1);
-        QVERIFY(run.tool.link.m_link.IsOpen());
-        QCOMPARE(run.tool.link.m_bLinkIdle.load(), 1);
-        QVERIFY(!run.tool.link.m_bDownloadRunning);
-        QCOMPARE(run.tool.link.m_link.WriteCapacity(), 1024);
-        QCOMPARE(run.tool.clock.ActiveTimers(), 0);
+        QVERIFY(run.click(true));
+        QVERIFY(waitFor([&] { return run.module.line().size() == 4 + 1000; }, 10000));
+        run.tool.link.cancelDownload();
+        QVERIFY(run.finish());
+        QCOMPARE(run.job.lastEnd(), DownloadEnd::Cancelled);
+        QCOMPARE(run.tool.prompts.texts(), QStringList());
+        run.module.release();
+        QVERIFY(waitFor([&] { return run.tool.receiveLog.text().endsWith(QStringLiteral("          下载已取消！\r\n")); }));
+        QVERIFY(!waitFor([&] { return run.module.pictures().size() > 0; }, 200));  // the rest never comes
+        QVERIFY(run.module.line().size() < 4 + 1000 + 65536);
+        QCOMPARE(run.tool.link.m_portOpen.load(), 1);
+        QVERIFY(run.tool.link.m_link.isOpen());
+        QCOMPARE(run.tool.link.m_linkIdle.load(), 1);
+        QVERIFY(!run.tool.link.m_downloadRunning);
+        QCOMPARE(run.tool.link.m_link.writeCapacity(), 1024);
+        QCOMPARE(run.tool.clock.activeTimers(), 0);
     }
 
     // A picture that gives no data names its file and why, and ends the run:
@@ -265,13 +265,13 @@ private slots:
         image.save(&buffer, "PNG");
         for (bool all : {true, false}) {
             const char* mode = all ? "all: " : "selected: ";
-            QTest::addRow("%s8-bit", mode) << all << "eight.bmp" << TestBmp(2, 2, 8)
+            QTest::addRow("%s8-bit", mode) << all << "eight.bmp" << testBmp(2, 2, 8)
                                            << QStringLiteral("8 位 BMP 图片，") + supported;
             QTest::addRow("%sPNG", mode) << all << "picture.png" << png << QStringLiteral("不是 BMP 图片，") + supported;
         }
-        QTest::newRow("selected: RLE-compressed") << false << "rle.bmp" << TestBmp(2, 2, 8 | (1 << 16))
+        QTest::newRow("selected: RLE-compressed") << false << "rle.bmp" << testBmp(2, 2, 8 | (1 << 16))
                                                   << QStringLiteral("压缩的 BMP 图片，") + supported;
-        QTest::newRow("selected: cut before the fields") << false << "short.bmp" << TestBmp(2, 2).left(20)
+        QTest::newRow("selected: cut before the fields") << false << "short.bmp" << testBmp(2, 2).left(20)
                                                          << QStringLiteral("文件太短，不是 BMP 图片");
     }
     void aPictureWithoutDataEndsTheRunNamingTheFileAndWhy()
@@ -280,41 +280,41 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QByteArray, file);
         QFETCH(QString, why);
-        const QString bad = WriteTestFile(dir_, name, file);
-        Session run(all ? QVector<PictureRow>{{"0", small_[0]}, {"1", bad}, {"2", small_[2]}} : QVector<PictureRow>{{"1", bad}},
+        const QString bad = writeTestFile(m_dir, name, file);
+        Session run(all ? QVector<PictureRow>{{"0", m_small[0]}, {"1", bad}, {"2", m_small[2]}} : QVector<PictureRow>{{"1", bad}},
                     all ? -1 : 0);
 
-        QVERIFY(all ? run.job.OnDownloadAll() : run.job.OnDownloadSelected());
-        QVERIFY(run.Finish());
-        QCOMPARE(run.job.LastEnd(), DownloadEnd::Stopped);
-        QCOMPARE(run.tool.prompts.Texts(), QStringList{QStringLiteral("图片未下载：%1。\r\n%2").arg(why, bad)});
-        QCOMPARE(run.tool.prompts.Boxes().first().kind, BoxKind::Plain);
+        QVERIFY(all ? run.job.onDownloadAll() : run.job.onDownloadSelected());
+        QVERIFY(run.finish());
+        QCOMPARE(run.job.lastEnd(), DownloadEnd::Stopped);
+        QCOMPARE(run.tool.prompts.texts(), QStringList{QStringLiteral("图片未下载：%1。\r\n%2").arg(why, bad)});
+        QCOMPARE(run.tool.prompts.boxes().first().kind, BoxKind::Plain);
         if (all) {
-            QVERIFY(run.module.WaitForLineEnding(kAck));
-            QCOMPARE(run.module.Line().toHex(), (Command(0) + smallData_[0] + kAck).toHex());
+            QVERIFY(run.module.waitForLineEnding(kAck));
+            QCOMPARE(run.module.line().toHex(), (command(0) + m_smallData[0] + kAck).toHex());
         } else {
-            QCOMPARE(run.module.Line(), QByteArray());
+            QCOMPARE(run.module.line(), QByteArray());
         }
-        QCOMPARE(run.tool.link.m_bLinkIdle.load(), 1);
-        QCOMPARE(run.tool.link.m_nWriteBufferSize.load(), 1024);
+        QCOMPARE(run.tool.link.m_linkIdle.load(), 1);
+        QCOMPARE(run.tool.link.m_writeBufferSize.load(), 1024);
     }
 
     void rowsAreReadWhenTheRunReachesThem()
     {
-        Session run({{"0", small_[0]}, {"1", small_[1]}, {"2", small_[2]}});
-        run.module.OnPicture([&](int index) {
+        Session run({{"0", m_small[0]}, {"1", m_small[1]}, {"2", m_small[2]}});
+        run.module.onPicture([&](int index) {
             if (index == 0)
-                run.rows.RemoveAt(1);  // deleted while the first picture goes out
+                run.rows.removeAt(1);  // deleted while the first picture goes out
         });
 
-        QVERIFY(run.job.OnDownloadAll());
-        QVERIFY(run.Finish());
+        QVERIFY(run.job.onDownloadAll());
+        QVERIFY(run.finish());
         // Row 1 is now the last BMP; row 2 is past the end: no file, the run ends.
-        QCOMPARE(run.module.Pictures().at(1).slot, 2);
-        QCOMPARE(run.module.Pictures().size(), 2);
-        QCOMPARE(run.module.Pictures().at(1).data, smallData_[2]);
-        QCOMPARE(run.tool.prompts.Texts(), QStringList{QStringLiteral("请选择文件！")});
-        QCOMPARE(run.job.LastEnd(), DownloadEnd::Stopped);
+        QCOMPARE(run.module.pictures().at(1).slot, 2);
+        QCOMPARE(run.module.pictures().size(), 2);
+        QCOMPARE(run.module.pictures().at(1).data, m_smallData[2]);
+        QCOMPARE(run.tool.prompts.texts(), QStringList{QStringLiteral("请选择文件！")});
+        QCOMPARE(run.job.lastEnd(), DownloadEnd::Stopped);
     }
 
     void theSlotTextGivesTheSlotOnTheLine_data()
@@ -322,10 +322,10 @@ private slots:
         QTest::addColumn<QString>("slotText");
         QTest::addColumn<QByteArray>("command");
         QTest::addColumn<QString>("box");
-        QTest::newRow("7") << "7" << Command(7) << QString();
+        QTest::newRow("7") << "7" << command(7) << QString();
         QTest::newRow("300") << "300" << QByteArray::fromHex("5523012C") << QString();
         QTest::newRow("65535") << "65535" << QByteArray::fromHex("5523FFFF") << QString();
-        QTest::newRow("letters give 0") << "abc" << Command(0) << QString();
+        QTest::newRow("letters give 0") << "abc" << command(0) << QString();
         QTest::newRow("65536 refused") << "65536" << QByteArray()
                                        << QStringLiteral("位号“65536”超出范围（0 到 65535），图片未下载：\r\n%1");
         QTest::newRow("-1 refused") << "-1" << QByteArray()
@@ -336,17 +336,17 @@ private slots:
         QFETCH(QString, slotText);
         QFETCH(QByteArray, command);
         QFETCH(QString, box);
-        Session run({{slotText, small_[0]}}, 0);
+        Session run({{slotText, m_small[0]}}, 0);
 
-        QVERIFY(run.job.OnDownloadSelected());
-        QVERIFY(run.Finish());
+        QVERIFY(run.job.onDownloadSelected());
+        QVERIFY(run.finish());
         if (command.isEmpty()) {
-            QCOMPARE(run.tool.prompts.Texts(), QStringList{box.arg(small_[0])});
-            QCOMPARE(run.job.LastEnd(), DownloadEnd::Stopped);
-            QCOMPARE(run.module.Line(), QByteArray());
+            QCOMPARE(run.tool.prompts.texts(), QStringList{box.arg(m_small[0])});
+            QCOMPARE(run.job.lastEnd(), DownloadEnd::Stopped);
+            QCOMPARE(run.module.line(), QByteArray());
         } else {
-            QVERIFY(run.module.WaitForLineEnding(kAck));
-            QCOMPARE(run.module.Line().left(4).toHex(), command.toHex());
+            QVERIFY(run.module.waitForLineEnding(kAck));
+            QCOMPARE(run.module.line().left(4).toHex(), command.toHex());
         }
     }
 
@@ -357,7 +357,7 @@ private slots:
         QTest::addColumn<QByteArray>("before");  // on the line before the picture
         QTest::addColumn<int>("rate");           // of the download
         QTest::addColumn<QList<int>>("selections");
-        QTest::newRow("yes") << Answer::Yes << true << BaudRateBytes(7) << 115200 << QList<int>{4};
+        QTest::newRow("yes") << Answer::Yes << true << baudRateBytes(7) << 115200 << QList<int>{4};
         QTest::newRow("no") << Answer::No << true << QByteArray() << 38400 << QList<int>();
         QTest::newRow("cancel") << Answer::Cancel << false << QByteArray() << 38400 << QList<int>();
     }
@@ -368,27 +368,27 @@ private slots:
         QFETCH(QByteArray, before);
         QFETCH(int, rate);
         QFETCH(QList<int>, selections);
-        Session run({{"1", small_[0]}}, 0, 38400);
-        run.tool.prompts.QueueAnswer(answer);
+        Session run({{"1", m_small[0]}}, 0, 38400);
+        run.tool.prompts.queueAnswer(answer);
 
-        QCOMPARE(run.job.OnDownloadSelected(), started);
-        QVERIFY(run.Finish());
-        QCOMPARE(run.tool.prompts.Questions().size(), 1);
-        QCOMPARE(run.tool.prompts.Questions().first().kind, QuestionKind::YesNoCancelQuestion);
-        QCOMPARE(run.tool.prompts.Questions().first().text,
+        QCOMPARE(run.job.onDownloadSelected(), started);
+        QVERIFY(run.finish());
+        QCOMPARE(run.tool.prompts.questions().size(), 1);
+        QCOMPARE(run.tool.prompts.questions().first().kind, QuestionKind::YesNoCancelQuestion);
+        QCOMPARE(run.tool.prompts.questions().first().text,
                  QStringLiteral("是否要将波特率设置为最大 ?\r\n点击“是”波特率设置为115200开始下载；点击“否”保持现波特率开始下载；点击“取消” 取消下载"));
-        QCOMPARE(run.tool.link.m_nBaud.load(), rate);
-        QCOMPARE(run.tool.Recorded(run.tool.baudSelections), selections);
-        QCOMPARE(run.module.Pty().SlaveSettings().baud, rate);
+        QCOMPARE(run.tool.link.m_baud.load(), rate);
+        QCOMPARE(run.tool.recorded(run.tool.baudSelections), selections);
+        QCOMPARE(run.module.pty().slaveSettings().baud, rate);
         if (!started) {
-            QCOMPARE(run.tool.link.m_bLinkIdle.load(), 1);
-            QCOMPARE(run.tool.link.m_bPortOpen.load(), 1);
-            QCOMPARE(run.module.Line(), QByteArray());
+            QCOMPARE(run.tool.link.m_linkIdle.load(), 1);
+            QCOMPARE(run.tool.link.m_portOpen.load(), 1);
+            QCOMPARE(run.module.line(), QByteArray());
             return;
         }
-        QVERIFY(run.module.WaitForLineEnding(kAck));
-        QCOMPARE(run.module.Line().toHex(), (before + Command(1) + smallData_[0] + kAck).toHex());
-        QVERIFY(run.tool.receiveLog.Text().contains(QStringLiteral("当前波特率为%1,").arg(rate)));
+        QVERIFY(run.module.waitForLineEnding(kAck));
+        QCOMPARE(run.module.line().toHex(), (before + command(1) + m_smallData[0] + kAck).toHex());
+        QVERIFY(run.tool.receiveLog.text().contains(QStringLiteral("当前波特率为%1,").arg(rate)));
     }
 
     void aClickIsRefusedWhileBusyOrClosed_data()
@@ -410,15 +410,15 @@ private slots:
         QFETCH(BoxKind, kind);
         QFETCH(QString, owner);
         OfflineTool tool(busy, open);
-        PictureRows rows({{"1", small_[0]}});
+        PictureRows rows({{"1", m_small[0]}});
         PictureDownloadJob job(tool.link, rows, &tool.page);
         for (bool all : {false, true}) {
-            tool.prompts.Clear();
-            QVERIFY(!(all ? job.OnDownloadAll() : job.OnDownloadSelected()));
-            QCOMPARE(tool.prompts.Texts(), QStringList{text});
-            QCOMPARE(tool.prompts.Boxes().first().kind, kind);
-            QCOMPARE(tool.prompts.Boxes().first().owner, owner);
-            QCOMPARE(tool.link.m_bLinkIdle.load(), busy ? 0 : 1);
+            tool.prompts.clear();
+            QVERIFY(!(all ? job.onDownloadAll() : job.onDownloadSelected()));
+            QCOMPARE(tool.prompts.texts(), QStringList{text});
+            QCOMPARE(tool.prompts.boxes().first().kind, kind);
+            QCOMPARE(tool.prompts.boxes().first().owner, owner);
+            QCOMPARE(tool.link.m_linkIdle.load(), busy ? 0 : 1);
         }
     }
 
@@ -433,46 +433,46 @@ private slots:
     {
         QFETCH(bool, all);
         QFETCH(QString, text);
-        Session run(all ? QVector<PictureRow>{} : QVector<PictureRow>{{"1", small_[0]}});
+        Session run(all ? QVector<PictureRow>{} : QVector<PictureRow>{{"1", m_small[0]}});
 
-        QVERIFY(run.Click(all));
-        QVERIFY(run.Finish());
-        QCOMPARE(run.job.LastEnd(), DownloadEnd::NothingToSend);
-        QCOMPARE(run.tool.prompts.Texts(), QStringList{text});
-        QCOMPARE(run.tool.prompts.Boxes().first().owner, QStringLiteral("main"));
-        QCOMPARE(run.tool.link.m_bLinkIdle.load(), 1);
-        QCOMPARE(run.tool.link.m_bPortOpen.load(), 1);
-        QCOMPARE(run.module.Line(), QByteArray());
+        QVERIFY(run.click(all));
+        QVERIFY(run.finish());
+        QCOMPARE(run.job.lastEnd(), DownloadEnd::NothingToSend);
+        QCOMPARE(run.tool.prompts.texts(), QStringList{text});
+        QCOMPARE(run.tool.prompts.boxes().first().owner, QStringLiteral("main"));
+        QCOMPARE(run.tool.link.m_linkIdle.load(), 1);
+        QCOMPARE(run.tool.link.m_portOpen.load(), 1);
+        QCOMPARE(run.module.line(), QByteArray());
     }
 
     void aPortThatCannotBeReopenedEndsTheRun()
     {
-        Session run({{"1", small_[0]}}, 0);
-        run.tool.ports.Bind(1, dir_.filePath(QStringLiteral("gone")));  // the device vanished
+        Session run({{"1", m_small[0]}}, 0);
+        run.tool.ports.bind(1, m_dir.filePath(QStringLiteral("gone")));  // the device vanished
 
-        QVERIFY(run.job.OnDownloadSelected());
-        QVERIFY(run.Finish());
-        QCOMPARE(run.job.LastEnd(), DownloadEnd::PortLost);
-        QCOMPARE(run.tool.prompts.Texts(), QStringList{QStringLiteral("没有发现串口或串口被占用")});
-        QCOMPARE(run.tool.link.m_bPortOpen.load(), 0);
-        QCOMPARE(run.tool.link.m_bLinkIdle.load(), 1);
-        QCOMPARE(run.tool.link.StatusText(), QStringLiteral("当前状态：串口关闭！"));
+        QVERIFY(run.job.onDownloadSelected());
+        QVERIFY(run.finish());
+        QCOMPARE(run.job.lastEnd(), DownloadEnd::PortLost);
+        QCOMPARE(run.tool.prompts.texts(), QStringList{QStringLiteral("没有发现串口或串口被占用")});
+        QCOMPARE(run.tool.link.m_portOpen.load(), 0);
+        QCOMPARE(run.tool.link.m_linkIdle.load(), 1);
+        QCOMPARE(run.tool.link.statusText(), QStringLiteral("当前状态：串口关闭！"));
     }
 
     void aHeaderPromisingAHugePictureIsRefusedWithItsSize()
     {
-        QByteArray huge = TestBmp(1, 1);
+        QByteArray huge = testBmp(1, 1);
         qToLittleEndian<quint32>(60000, huge.data() + 18);
         qToLittleEndian<quint32>(60000, huge.data() + 22);
-        const QString path = WriteTestFile(dir_, QStringLiteral("huge.bmp"), huge);
+        const QString path = writeTestFile(m_dir, QStringLiteral("huge.bmp"), huge);
         Session run({{"1", path}}, 0);
 
-        QVERIFY(run.job.OnDownloadSelected());
-        QVERIFY(run.Finish());
-        QCOMPARE(run.job.LastEnd(), DownloadEnd::Stopped);
-        QCOMPARE(run.tool.prompts.Texts(),
+        QVERIFY(run.job.onDownloadSelected());
+        QVERIFY(run.finish());
+        QCOMPARE(run.job.lastEnd(), DownloadEnd::Stopped);
+        QCOMPARE(run.tool.prompts.texts(),
                  QStringList{QStringLiteral("图片太大，未下载：60000 * 60000 像素，最多可转换 4096 * 4096 像素。\r\n") + path});
-        QCOMPARE(run.module.Line(), QByteArray());
+        QCOMPARE(run.module.line(), QByteArray());
     }
 };
 

@@ -36,137 +36,137 @@ class ModuleOnPty {
 public:
     ModuleOnPty()
     {
-        if (!pty_.Open())
+        if (!m_pty.open())
             qFatal("no pseudo-terminal");
-        reader_ = std::thread([this] { Run(); });
+        m_reader = std::thread([this] { run(); });
     }
     ~ModuleOnPty()
     {
-        stop_ = true;
-        reader_.join();
+        m_stop = true;
+        m_reader.join();
     }
 
-    QString Device() const { return pty_.SlavePath(); }
-    comm::PseudoTerminal& Pty() { return pty_; }
+    QString device() const { return m_pty.slavePath(); }
+    comm::PseudoTerminal& pty() { return m_pty; }
 
     // One answer per picture, in order ("5574", "5575", "" for none); 55 74
     // once the script has run out.
-    void Answer(const QList<QByteArray>& hexAnswers)
+    void answer(const QList<QByteArray>& hexAnswers)
     {
-        QMutexLocker l(&mutex_);
+        QMutexLocker l(&m_mutex);
         for (const QByteArray& a : hexAnswers)
-            answers_.push_back(QByteArray::fromHex(a));
+            m_answers.push_back(QByteArray::fromHex(a));
     }
     // `fn` is called on the module's thread when picture `index` has come, before it answers.
-    void OnPicture(std::function<void(int index)> fn)
+    void onPicture(std::function<void(int index)> fn)
     {
-        QMutexLocker l(&mutex_);
-        onPicture_ = std::move(fn);
+        QMutexLocker l(&m_mutex);
+        m_onPicture = std::move(fn);
     }
     // Stops reading once the line holds `bytes` (as a module busy with what
-    // it has; the tool's write waits meanwhile), until Release().
-    void HoldAt(qsizetype bytes) { holdAt_ = bytes; }
-    void Release() { holdAt_ = -1; }
+    // it has; the tool's write waits meanwhile), until release().
+    void holdAt(qsizetype bytes) { m_holdAt = bytes; }
+    void release() { m_holdAt = -1; }
 
-    QByteArray Line() const
+    QByteArray line() const
     {
-        QMutexLocker l(&mutex_);
-        return line_;
+        QMutexLocker l(&m_mutex);
+        return m_line;
     }
-    QVector<ReceivedPicture> Pictures() const
+    QVector<ReceivedPicture> pictures() const
     {
-        QMutexLocker l(&mutex_);
-        return pictures_;
+        QMutexLocker l(&m_mutex);
+        return m_pictures;
     }
-    bool WaitForLineEnding(const QByteArray& tail, int ms = 5000) const
+    bool waitForLineEnding(const QByteArray& tail, int ms = 5000) const
     {
-        return WaitFor([&] { return Line().endsWith(tail); }, ms);
+        return waitFor([&] { return line().endsWith(tail); }, ms);
     }
 
 private:
-    void Run()
+    void run()
     {
-        while (!stop_) {
-            const qsizetype hold = holdAt_;
-            const qsizetype room = hold < 0 ? 65536 : qMin<qsizetype>(65536, hold - Line().size());
+        while (!m_stop) {
+            const qsizetype hold = m_holdAt;
+            const qsizetype room = hold < 0 ? 65536 : qMin<qsizetype>(65536, hold - line().size());
             if (room <= 0) {
                 ::usleep(1000);
                 continue;
             }
-            const QByteArray part = pty_.Read(int(room), 10);
+            const QByteArray part = m_pty.read(int(room), 10);
             if (part.isEmpty()) {
-                if (!pty_.SlaveIsOpen())
+                if (!m_pty.slaveIsOpen())
                     ::usleep(1000);  // the tool is reopening the port
                 continue;
             }
-            QMutexLocker l(&mutex_);
-            line_ += part;
-            TakePictures(l);
+            QMutexLocker l(&m_mutex);
+            m_line += part;
+            takePictures(l);
         }
     }
 
-    void TakePictures(QMutexLocker<QMutex>& l)
+    void takePictures(QMutexLocker<QMutex>& l)
     {
         for (;;) {
-            const qsizetype at = line_.indexOf(QByteArray("\x55\x23", 2), parsed_);
-            if (at < 0 || line_.size() < at + 8)
+            const qsizetype at = m_line.indexOf(QByteArray("\x55\x23", 2), m_parsed);
+            if (at < 0 || m_line.size() < at + 8)
                 return;
-            const auto* p = reinterpret_cast<const uchar*>(line_.constData()) + at;
+            const auto* p = reinterpret_cast<const uchar*>(m_line.constData()) + at;
             const qsizetype length = 4 + 2 * qsizetype(qFromBigEndian<quint16>(p + 4)) * qFromBigEndian<quint16>(p + 6);
-            if (line_.size() < at + 4 + length)
+            if (m_line.size() < at + 4 + length)
                 return;
-            pictures_.append({qFromBigEndian<quint16>(p + 2), line_.mid(at + 4, length)});
-            parsed_ = at + 4 + length;
-            const int index = int(pictures_.size()) - 1;
+            m_pictures.append({qFromBigEndian<quint16>(p + 2), m_line.mid(at + 4, length)});
+            m_parsed = at + 4 + length;
+            const int index = int(m_pictures.size()) - 1;
             QByteArray answer = QByteArray::fromHex("5574");
-            if (!answers_.empty()) {
-                answer = answers_.front();
-                answers_.pop_front();
+            if (!m_answers.empty()) {
+                answer = m_answers.front();
+                m_answers.pop_front();
             }
-            const std::function<void(int)> onPicture = onPicture_;
+            const std::function<void(int)> onPicture = m_onPicture;
             l.unlock();
             if (onPicture)
                 onPicture(index);
             if (!answer.isEmpty())
-                pty_.Write(answer);
+                m_pty.write(answer);
             l.relock();
         }
     }
 
-    comm::PseudoTerminal pty_;
-    std::thread reader_;
-    std::atomic<bool> stop_{false};
-    std::atomic<qsizetype> holdAt_{-1};
-    mutable QMutex mutex_;
-    QByteArray line_;
-    qsizetype parsed_ = 0;
-    QVector<ReceivedPicture> pictures_;
-    std::deque<QByteArray> answers_;
-    std::function<void(int)> onPicture_;
+    comm::PseudoTerminal m_pty;
+    std::thread m_reader;
+    std::atomic<bool> m_stop{false};
+    std::atomic<qsizetype> m_holdAt{-1};
+    mutable QMutex m_mutex;
+    QByteArray m_line;
+    qsizetype m_parsed = 0;
+    QVector<ReceivedPicture> m_pictures;
+    std::deque<QByteArray> m_answers;
+    std::function<void(int)> m_onPicture;
 };
 
 // A FakeClock that also keeps the plain pauses (no condition) the workers
 // make, apart from the window's thread's and from waits for the module.
 class WorkerPauseClock : public FakeClock {
 public:
-    bool Pause(int ms, const std::function<bool()>& until = {}) override
+    bool pause(int ms, const std::function<bool()>& until = {}) override
     {
-        if (!until && QThread::currentThread() != main_) {
-            QMutexLocker l(&mutex_);
-            workerPauses_ << ms;
+        if (!until && QThread::currentThread() != m_main) {
+            QMutexLocker l(&m_mutex);
+            m_workerPauses << ms;
         }
-        return FakeClock::Pause(ms, until);
+        return FakeClock::pause(ms, until);
     }
-    QVector<int> WorkerPauses() const
+    QVector<int> workerPauses() const
     {
-        QMutexLocker l(&mutex_);
-        return workerPauses_;
+        QMutexLocker l(&m_mutex);
+        return m_workerPauses;
     }
 
 private:
-    QThread* main_ = QThread::currentThread();
-    mutable QMutex mutex_;
-    QVector<int> workerPauses_;
+    QThread* m_main = QThread::currentThread();
+    mutable QMutex m_mutex;
+    QVector<int> m_workerPauses;
 };
 
 // The tool's non-widget half as the window assembles it: link controller,
@@ -177,28 +177,28 @@ struct ToolOnLink {
     {
         mainWindow.setObjectName(QStringLiteral("main"));
         page.setObjectName(QStringLiteral("page"));
-        ports.Bind(1, device);
-        link.SetLogs(&commandLog, &receiveLog);
-        link.SetBoxOwner(&mainWindow);
-        link.OnModelChanged(modelIndex);
-        QObject::connect(&link, &comm::LinkController::ProgressRangeChanged, &link,
-                         [this](int max) { Record(progressRanges, max); }, Qt::DirectConnection);
-        QObject::connect(&link, &comm::LinkController::ProgressPositionChanged, &link,
-                         [this](int pos) { Record(progressPositions, pos); }, Qt::DirectConnection);
-        QObject::connect(&link, &comm::LinkController::BaudSelectionChanged, &link,
-                         [this](int index) { Record(baudSelections, index); }, Qt::DirectConnection);
+        ports.bind(1, device);
+        link.setLogs(&commandLog, &receiveLog);
+        link.setBoxOwner(&mainWindow);
+        link.onModelChanged(modelIndex);
+        QObject::connect(&link, &comm::LinkController::progressRangeChanged, &link,
+                         [this](int max) { record(progressRanges, max); }, Qt::DirectConnection);
+        QObject::connect(&link, &comm::LinkController::progressPositionChanged, &link,
+                         [this](int pos) { record(progressPositions, pos); }, Qt::DirectConnection);
+        QObject::connect(&link, &comm::LinkController::baudSelectionChanged, &link,
+                         [this](int index) { record(baudSelections, index); }, Qt::DirectConnection);
     }
 
     // Opens the port at `baud` as button 1002 does.
-    void Open(int baud)
+    void open(int baud)
     {
-        link.m_nBaud = baud;
-        link.OnOpenClosePort();
-        if (!link.m_bPortOpen)
+        link.m_baud = baud;
+        link.onOpenClosePort();
+        if (!link.m_portOpen)
             qFatal("the port did not open");
     }
 
-    QList<int> Recorded(const QList<int>& list) const
+    QList<int> recorded(const QList<int>& list) const
     {
         QMutexLocker l(&mutex);
         return list;
@@ -217,7 +217,7 @@ struct ToolOnLink {
     QList<int> progressRanges, progressPositions, baudSelections;
 
 private:
-    void Record(QList<int>& list, int v)
+    void record(QList<int>& list, int v)
     {
         QMutexLocker l(&mutex);
         list << v;
@@ -228,27 +228,27 @@ private:
 struct OfflineTool : ToolOnLink {
     OfflineTool(bool busy, bool open) : ToolOnLink(QStringLiteral("/nonexistent/tty"))
     {
-        link.m_bLinkIdle = busy ? 0 : 1;
-        link.m_bPortOpen = open ? 1 : 0;
+        link.m_linkIdle = busy ? 0 : 1;
+        link.m_portOpen = open ? 1 : 0;
     }
 };
 
 // A BMP file of w × h pixels at `depth` bits, each pixel a colour of its own.
-inline QByteArray TestBmp(int w, int h, int depth = 24, int seed = 0)
+inline QByteArray testBmp(int w, int h, int depth = 24, int seed = 0)
 {
     const int bpp = depth / 8;
-    const int stride = BmpStride(w, depth);
+    const int stride = bmpStride(w, depth);
     QByteArray pixels(stride * h, '\0');
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w * (bpp > 2 ? bpp : 1); ++x)
             pixels[y * stride + x] = char((x * 7 + y * 13 + seed * 29) & 0xFF);
-    return BmpFile(w, h, quint32(depth), pixels);
+    return bmpFile(w, h, quint32(depth), pixels);
 }
 
-inline QString WriteTestFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes)
+inline QString writeTestFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes)
 {
     const QString path = dir.filePath(name);
-    WriteFile(path, bytes);
+    writeFile(path, bytes);
     return path;
 }
 

@@ -15,13 +15,13 @@ using namespace core;
 
 namespace {
 
-using testing::ReadFile;
-using testing::WriteFile;
+using testing::readFile;
+using testing::writeFile;
 
 // A BMP header with the fields the header test reads.
-QByteArray BmpHeader(int width, int height, int depth)
+QByteArray bmpHeader(int width, int height, int depth)
 {
-    return testing::BmpFile(width, height, quint32(depth), {});
+    return testing::bmpFile(width, height, quint32(depth), {});
 }
 
 const QByteArray kTableHeader = QByteArray::fromHex("cdbcc6accebbbac5") + "        " + QByteArray::fromHex("c2b7beb6") + "\r\n";
@@ -58,11 +58,11 @@ private slots:
         QFETCH(QByteArray, table);
         QTemporaryDir dir;
         const QString chosen = dir.filePath(QStringLiteral("pics"));
-        WriteFile(chosen + ".kin", QByteArray(500, 'x'));  // replaced whole, without a question
+        writeFile(chosen + ".kin", QByteArray(500, 'x'));  // replaced whole, without a question
         QString error;
-        QVERIFY2(SavePictureList(chosen, rows, &error), qPrintable(error));
-        QCOMPARE(ReadFile(chosen + ".kin"), list);
-        QCOMPARE(ReadFile(chosen + ".txt"), table);
+        QVERIFY2(savePictureList(chosen, rows, &error), qPrintable(error));
+        QCOMPARE(readFile(chosen + ".kin"), list);
+        QCOMPARE(readFile(chosen + ".txt"), table);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList({"pics.kin", "pics.txt"}));  // no temporaries left
     }
 
@@ -81,7 +81,7 @@ private slots:
         QFETCH(QStringList, files);
         QTemporaryDir dir;
         QString error;
-        QVERIFY(SavePictureList(dir.filePath(chosen), {{"0", "/a.bmp"}}, &error));
+        QVERIFY(savePictureList(dir.filePath(chosen), {{"0", "/a.bmp"}}, &error));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files, QDir::Name), files);
     }
 
@@ -99,21 +99,21 @@ private slots:
         QFETCH(PictureRow, row);
         QFETCH(QString, error);
         QTemporaryDir dir;
-        WriteFile(dir.filePath("pics.kin"), "0\r\n/old.bmp\r\n");
+        writeFile(dir.filePath("pics.kin"), "0\r\n/old.bmp\r\n");
         testing::FakePrompts prompts;
-        prompts.QueueFile(dir.filePath("pics"));
-        QVERIFY(!SavePictureListAs(prompts, nullptr, {{"1", "/fine.bmp"}, row}));
-        QCOMPARE(prompts.Texts(), QStringList{error});
-        QCOMPARE(prompts.Boxes().first().kind, BoxKind::Warning);
-        QCOMPARE(ReadFile(dir.filePath("pics.kin")), QByteArray("0\r\n/old.bmp\r\n"));
+        prompts.queueFile(dir.filePath("pics"));
+        QVERIFY(!savePictureListAs(prompts, nullptr, {{"1", "/fine.bmp"}, row}));
+        QCOMPARE(prompts.texts(), QStringList{error});
+        QCOMPARE(prompts.boxes().first().kind, BoxKind::Warning);
+        QCOMPARE(readFile(dir.filePath("pics.kin")), QByteArray("0\r\n/old.bmp\r\n"));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"pics.kin"});
     }
 
     void cancellingTheSaveChooserWritesNothing()
     {
         testing::FakePrompts prompts;
-        QVERIFY(!SavePictureListAs(prompts, nullptr, {{"0", "/a.bmp"}}));
-        QCOMPARE(prompts.Count(), 0);
+        QVERIFY(!savePictureListAs(prompts, nullptr, {{"0", "/a.bmp"}}));
+        QCOMPARE(prompts.count(), 0);
         QCOMPARE(prompts.filters, QStringList{QStringLiteral("列表配置文件(*.*)")});
     }
 
@@ -139,10 +139,10 @@ private slots:
         QFETCH(QVector<PictureRow>, rows);
         QFETCH(int, itemCount);
         QTemporaryDir dir;
-        WriteFile(dir.filePath("l.kin"), file);
+        writeFile(dir.filePath("l.kin"), file);
         testing::FakePrompts prompts;
-        prompts.QueueFile(dir.filePath("l.kin"));
-        const std::optional<LoadedList> loaded = LoadPictureListFrom(prompts, nullptr);
+        prompts.queueFile(dir.filePath("l.kin"));
+        const std::optional<LoadedList> loaded = loadPictureListFrom(prompts, nullptr);
         QVERIFY(loaded);
         QCOMPARE(loaded->rows, rows);
         QCOMPARE(loaded->itemCount, itemCount);
@@ -154,8 +154,8 @@ private slots:
         const QVector<PictureRow> rows{{"0", QStringLiteral("/图片/a.bmp")}, {"abc", "/b.bmp"}, {"65535", ""}};
         QTemporaryDir dir;
         QString error;
-        QVERIFY(SavePictureList(dir.filePath("l"), rows, &error));
-        QCOMPARE(LoadPictureList(dir.filePath("l.kin")).rows, rows);
+        QVERIFY(savePictureList(dir.filePath("l"), rows, &error));
+        QCOMPARE(loadPictureList(dir.filePath("l.kin")).rows, rows);
     }
 
     void aListThatCannotBeLoadedLeavesAWarning_data()
@@ -177,12 +177,12 @@ private slots:
         QFETCH(QString, message);
         QTemporaryDir dir;
         if (!file.isEmpty())
-            WriteFile(dir.filePath(chosen), file);
+            writeFile(dir.filePath(chosen), file);
         testing::FakePrompts prompts;
-        prompts.QueueFile(chosen.isEmpty() ? QString() : dir.filePath(chosen));
-        QVERIFY(!LoadPictureListFrom(prompts, nullptr));
-        QCOMPARE(prompts.Texts(), QStringList{message});
-        QCOMPARE(prompts.Boxes().first().kind, BoxKind::Warning);
+        prompts.queueFile(chosen.isEmpty() ? QString() : dir.filePath(chosen));
+        QVERIFY(!loadPictureListFrom(prompts, nullptr));
+        QCOMPARE(prompts.texts(), QStringList{message});
+        QCOMPARE(prompts.boxes().first().kind, BoxKind::Warning);
     }
 
     void theSlotNumberIsTheLeadingInteger_data()
@@ -206,7 +206,7 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(qint64, slot);
-        QCOMPARE(SlotNumberOf(text), slot);
+        QCOMPARE(slotNumberOf(text), slot);
     }
 
     void addingTakesScreenSizedPicturesAndCountsTheOthers_data()
@@ -245,10 +245,10 @@ private slots:
         QFETCH(QStringList, added);
         QFETCH(QStringList, boxes);
         QTemporaryDir dir;
-        for (const auto& [name, bytes] : {std::pair{"a.bmp", BmpHeader(480, 272, 24)}, {"small.bmp", BmpHeader(320, 240, 24)},
-                                         {"b.bmp", BmpHeader(480, 272, 32)}, {"eight.bmp", BmpHeader(480, 272, 8)},
-                                         {"topdown.bmp", BmpHeader(480, -272, 24)}, {"c.bmp", BmpHeader(480, 272, 24)}})
-            WriteFile(dir.filePath(name), bytes);
+        for (const auto& [name, bytes] : {std::pair{"a.bmp", bmpHeader(480, 272, 24)}, {"small.bmp", bmpHeader(320, 240, 24)},
+                                         {"b.bmp", bmpHeader(480, 272, 32)}, {"eight.bmp", bmpHeader(480, 272, 8)},
+                                         {"topdown.bmp", bmpHeader(480, -272, 24)}, {"c.bmp", bmpHeader(480, 272, 24)}})
+            writeFile(dir.filePath(name), bytes);
         QImage png(480, 272, QImage::Format_RGB32);
         png.fill(Qt::green);
         QVERIFY(png.save(dir.filePath("p.png"), "PNG"));
@@ -259,10 +259,10 @@ private slots:
             return paths;
         };
         testing::OfflineTool tool(false, open);  // VK-480B
-        tool.prompts.QueueFiles(inDir(chosen));
-        QCOMPARE(ChoosePicturesToAdd(tool.link, &tool.page), inDir(added));
-        QCOMPARE(tool.prompts.Texts(), boxes);
-        QCOMPARE(tool.prompts.Boxes().last().kind, open ? BoxKind::Plain : BoxKind::Warning);
+        tool.prompts.queueFiles(inDir(chosen));
+        QCOMPARE(choosePicturesToAdd(tool.link, &tool.page), inDir(added));
+        QCOMPARE(tool.prompts.texts(), boxes);
+        QCOMPARE(tool.prompts.boxes().last().kind, open ? BoxKind::Plain : BoxKind::Warning);
         QCOMPARE(tool.prompts.filters, open ? QStringList{QStringLiteral("bmp图片文件(*.bmp)")} : QStringList());
     }
 
@@ -271,10 +271,10 @@ private slots:
         testing::FakePrompts prompts;
         QObject page;
         page.setObjectName("page");
-        QVERIFY(CheckRowSelected(prompts, &page, 0));
-        QVERIFY(!CheckRowSelected(prompts, &page, -1));
-        QCOMPARE(prompts.Texts(), QStringList{QStringLiteral("没有文件被选中！")});
-        QCOMPARE(prompts.Boxes().first().owner, QStringLiteral("page"));
+        QVERIFY(checkRowSelected(prompts, &page, 0));
+        QVERIFY(!checkRowSelected(prompts, &page, -1));
+        QCOMPARE(prompts.texts(), QStringList{QStringLiteral("没有文件被选中！")});
+        QCOMPARE(prompts.boxes().first().owner, QStringLiteral("page"));
     }
 };
 

@@ -20,21 +20,21 @@ namespace {
 // The module, the tool's port open to it, the list and the jobs.
 struct SimSession {
     explicit SimSession(const QVector<PictureRow>& list, int graceMs = 2000)
-        : tool(sim.LinkPath(), 1), rows(list), job(tool.link, rows, &tool.page), commands(tool.link, &tool.page)
+        : tool(sim.linkPath(), 1), rows(list), job(tool.link, rows, &tool.page), commands(tool.link, &tool.page)
     {
-        tool.clock.SetPeerGraceMs(graceMs);
-        if (sim.IsReady())
-            tool.Open(115200);
+        tool.clock.setPeerGraceMs(graceMs);
+        if (sim.isReady())
+            tool.open(115200);
     }
-    bool Download(bool all)
+    bool startDownload(bool all)
     {
-        if (!(all ? job.OnDownloadAll() : job.OnDownloadSelected()))
+        if (!(all ? job.onDownloadAll() : job.onDownloadSelected()))
             return false;
-        return WaitFor([&] { return !job.IsRunning(); }, 30000) && job.WaitForEnd(5000);
+        return waitFor([&] { return !job.isRunning(); }, 30000) && job.waitForEnd(5000);
     }
-    QByteArray Stored(int slot) const
+    QByteArray stored(int slot) const
     {
-        QFile f(QStringLiteral("%1/pictures/%2.pic").arg(sim.FlashDir()).arg(slot, 5, 10, QLatin1Char('0')));
+        QFile f(QStringLiteral("%1/pictures/%2.pic").arg(sim.flashDir()).arg(slot, 5, 10, QLatin1Char('0')));
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 
@@ -47,7 +47,7 @@ struct SimSession {
 
 // The pixels of `data` (picture data) that the snapshot does not show at
 // `at`, for the area `from` of the picture; empty when all match.
-QStringList Mismatches(const QImage& shot, const QByteArray& data, QRect from, QPoint at)
+QStringList mismatches(const QImage& shot, const QByteArray& data, QRect from, QPoint at)
 {
     QStringList wrong;
     const int w = (uchar(data[0]) << 8) | uchar(data[1]);
@@ -55,7 +55,7 @@ QStringList Mismatches(const QImage& shot, const QByteArray& data, QRect from, Q
         for (int x = from.left(); x <= from.right(); ++x) {
             const int i = 4 + 2 * (y * w + x);
             quint8 r, g, b;
-            protocol::Rgb565ToRgb888(quint16((uchar(data[i]) << 8) | uchar(data[i + 1])), r, g, b);
+            protocol::rgb565ToRgb888(quint16((uchar(data[i]) << 8) | uchar(data[i + 1])), r, g, b);
             const QPoint p = at + QPoint(x - from.left(), y - from.top());
             if (shot.isNull() || shot.pixel(p) != qRgb(r, g, b))
                 wrong << QStringLiteral("(%1,%2)").arg(p.x()).arg(p.y());
@@ -69,49 +69,49 @@ QStringList Mismatches(const QImage& shot, const QByteArray& data, QRect from, Q
 
 class PicturePanelsimTest : public QObject {
     Q_OBJECT
-    QTemporaryDir dir_;
+    QTemporaryDir m_dir;
 
 private slots:
     void aDownloadedPictureIsStoredAsConvertedAndShownWhole()
     {
-        const QByteArray bmp = TestBmp(320, 240, 24, 5);
-        const QByteArray data = imaging::ConvertBmpData(bmp).bytes;
-        SimSession s({{"3", WriteTestFile(dir_, "full.bmp", bmp)}});
-        QVERIFY2(s.sim.IsReady(), qPrintable(s.sim.Error()));
-        s.rows.Select(0);
+        const QByteArray bmp = testBmp(320, 240, 24, 5);
+        const QByteArray data = imaging::convertBmpData(bmp).bytes;
+        SimSession s({{"3", writeTestFile(m_dir, "full.bmp", bmp)}});
+        QVERIFY2(s.sim.isReady(), qPrintable(s.sim.error()));
+        s.rows.select(0);
 
-        QVERIFY(s.Download(false));
-        QCOMPARE(s.job.LastEnd(), DownloadEnd::Completed);
-        QCOMPARE(s.Stored(3), data);
-        QVERIFY(WaitFor([&] { return s.tool.receiveLog.Text().contains(QStringLiteral("成功下载一幅图片至Flash！\r\n")); }));
+        QVERIFY(s.startDownload(false));
+        QCOMPARE(s.job.lastEnd(), DownloadEnd::Completed);
+        QCOMPARE(s.stored(3), data);
+        QVERIFY(waitFor([&] { return s.tool.receiveLog.text().contains(QStringLiteral("成功下载一幅图片至Flash！\r\n")); }));
 
-        QVERIFY(s.commands.OnShowPicture([] { return 3; }));
+        QVERIFY(s.commands.onShowPicture([] { return 3; }));
         QStringList wrong;
-        QVERIFY2(WaitFor([&] { return (wrong = Mismatches(s.sim.Snapshot(), data, QRect(0, 0, 320, 240), {0, 0})).isEmpty(); }),
+        QVERIFY2(waitFor([&] { return (wrong = mismatches(s.sim.snapshot(), data, QRect(0, 0, 320, 240), {0, 0})).isEmpty(); }),
                  qPrintable(wrong.join(' ')));
     }
 
     void downloadAllStoresEveryRowAndACutOutShowsWhereItIsPlaced()
     {
-        const QByteArray full = TestBmp(320, 240, 32, 6), small = TestBmp(40, 30, 24, 7);
-        SimSession s({{"0", WriteTestFile(dir_, "a.bmp", full)}, {"130", WriteTestFile(dir_, "b.bmp", small)}});
-        QVERIFY2(s.sim.IsReady(), qPrintable(s.sim.Error()));
+        const QByteArray full = testBmp(320, 240, 32, 6), small = testBmp(40, 30, 24, 7);
+        SimSession s({{"0", writeTestFile(m_dir, "a.bmp", full)}, {"130", writeTestFile(m_dir, "b.bmp", small)}});
+        QVERIFY2(s.sim.isReady(), qPrintable(s.sim.error()));
 
-        QVERIFY(s.Download(true));
-        QCOMPARE(s.job.LastEnd(), DownloadEnd::Completed);
-        QCOMPARE(s.Stored(0), imaging::ConvertBmpData(full).bytes);
-        QCOMPARE(s.Stored(130), imaging::ConvertBmpData(small).bytes);
+        QVERIFY(s.startDownload(true));
+        QCOMPARE(s.job.lastEnd(), DownloadEnd::Completed);
+        QCOMPARE(s.stored(0), imaging::convertBmpData(full).bytes);
+        QCOMPARE(s.stored(130), imaging::convertBmpData(small).bytes);
         // The smaller picture goes to area B, and its report ends the wait as well.
-        QVERIFY(WaitFor([&] { return s.tool.receiveLog.Text().contains(QStringLiteral("成功下载一幅图片至Flash的B区！\r\n")); }));
-        QCOMPARE(s.tool.prompts.Texts(), QStringList{QStringLiteral("全部2张图片下载完成！")});
+        QVERIFY(waitFor([&] { return s.tool.receiveLog.text().contains(QStringLiteral("成功下载一幅图片至Flash的B区！\r\n")); }));
+        QCOMPARE(s.tool.prompts.texts(), QStringList{QStringLiteral("全部2张图片下载完成！")});
 
-        s.tool.link.SendCommandText(protocol::cmd::ClearScreen().text);
-        QVERIFY(s.commands.OnCropShow([] { return CropFields{0, 100, 50, 149, 99, 200, 150}; }));
-        const QByteArray data = imaging::ConvertBmpData(full).bytes;
+        s.tool.link.sendCommandText(protocol::cmd::clearScreen().text);
+        QVERIFY(s.commands.onCropShow([] { return CropFields{0, 100, 50, 149, 99, 200, 150}; }));
+        const QByteArray data = imaging::convertBmpData(full).bytes;
         QStringList wrong;
-        QVERIFY2(WaitFor([&] {
-                     const QImage shot = s.sim.Snapshot();
-                     wrong = Mismatches(shot, data, QRect(100, 50, 50, 50), {200, 150});
+        QVERIFY2(waitFor([&] {
+                     const QImage shot = s.sim.snapshot();
+                     wrong = mismatches(shot, data, QRect(100, 50, 50, 50), {200, 150});
                      if (!shot.isNull() && shot.pixel(199, 149) != qRgb(0, 0, 0))
                          wrong << QStringLiteral("outside the cut-out");
                      return wrong.isEmpty();
@@ -121,38 +121,38 @@ private slots:
 
     void aDroppedReportEndsInTheTimeOutAndAReopenedPort()
     {
-        SimSession s({{"1", WriteTestFile(dir_, "t.bmp", TestBmp(320, 240))}}, 20);
-        QVERIFY2(s.sim.IsReady(), qPrintable(s.sim.Error()));
-        QVERIFY(s.sim.Fault(QStringLiteral("drop-next-report")).startsWith(QStringLiteral("ok")));
-        s.rows.Select(0);
+        SimSession s({{"1", writeTestFile(m_dir, "t.bmp", testBmp(320, 240))}}, 20);
+        QVERIFY2(s.sim.isReady(), qPrintable(s.sim.error()));
+        QVERIFY(s.sim.fault(QStringLiteral("drop-next-report")).startsWith(QStringLiteral("ok")));
+        s.rows.select(0);
 
-        QVERIFY(s.Download(false));
-        QCOMPARE(s.job.LastEnd(), DownloadEnd::TimedOut);
-        QVERIFY(WaitFor([&] { return s.tool.receiveLog.Text().endsWith(QStringLiteral("          下载超时！！！请重启串口模组！！！\r\n")); }));
-        QCOMPARE(s.tool.prompts.Texts(), QStringList());
-        QCOMPARE(s.tool.link.m_bPortOpen.load(), 1);
-        QCOMPARE(s.tool.link.m_bLinkIdle.load(), 1);
+        QVERIFY(s.startDownload(false));
+        QCOMPARE(s.job.lastEnd(), DownloadEnd::TimedOut);
+        QVERIFY(waitFor([&] { return s.tool.receiveLog.text().endsWith(QStringLiteral("          下载超时！！！请重启串口模组！！！\r\n")); }));
+        QCOMPARE(s.tool.prompts.texts(), QStringList());
+        QCOMPARE(s.tool.link.m_portOpen.load(), 1);
+        QCOMPARE(s.tool.link.m_linkIdle.load(), 1);
         // The port works again: the module answers a handshake on it.
-        s.tool.link.SendCommandText(protocol::cmd::Handshake().text);
-        QVERIFY(WaitFor([&] { return s.tool.receiveLog.Text().endsWith(QStringLiteral("握手成功！\r\n")); }));
+        s.tool.link.sendCommandText(protocol::cmd::handshake().text);
+        QVERIFY(waitFor([&] { return s.tool.receiveLog.text().endsWith(QStringLiteral("握手成功！\r\n")); }));
     }
 
     void anEightBitPictureInTheMiddleEndsDownloadAllNamingIt()
     {
-        const QByteArray first = TestBmp(320, 240, 24, 8);
-        const QString eight = WriteTestFile(dir_, "2.bmp", TestBmp(320, 240, 8));
-        SimSession s({{"0", WriteTestFile(dir_, "1.bmp", first)},
+        const QByteArray first = testBmp(320, 240, 24, 8);
+        const QString eight = writeTestFile(m_dir, "2.bmp", testBmp(320, 240, 8));
+        SimSession s({{"0", writeTestFile(m_dir, "1.bmp", first)},
                       {"1", eight},
-                      {"2", WriteTestFile(dir_, "3.bmp", TestBmp(320, 240, 24, 9))}});
-        QVERIFY2(s.sim.IsReady(), qPrintable(s.sim.Error()));
+                      {"2", writeTestFile(m_dir, "3.bmp", testBmp(320, 240, 24, 9))}});
+        QVERIFY2(s.sim.isReady(), qPrintable(s.sim.error()));
 
-        QVERIFY(s.Download(true));
-        QCOMPARE(s.job.LastEnd(), DownloadEnd::Stopped);
-        QCOMPARE(s.tool.prompts.Texts(),
+        QVERIFY(s.startDownload(true));
+        QCOMPARE(s.job.lastEnd(), DownloadEnd::Stopped);
+        QCOMPARE(s.tool.prompts.texts(),
                  QStringList{QStringLiteral("图片未下载：8 位 BMP 图片，只支持 24 位或 32 位未压缩的 BMP 图片。\r\n") + eight});
-        QCOMPARE(s.Stored(0), imaging::ConvertBmpData(first).bytes);
-        QCOMPARE(s.sim.State()[QStringLiteral("pictures")].toArray(), QJsonArray{0});
-        QCOMPARE(s.tool.link.m_bLinkIdle.load(), 1);
+        QCOMPARE(s.stored(0), imaging::convertBmpData(first).bytes);
+        QCOMPARE(s.sim.state()[QStringLiteral("pictures")].toArray(), QJsonArray{0});
+        QCOMPARE(s.tool.link.m_linkIdle.load(), 1);
     }
 };
 

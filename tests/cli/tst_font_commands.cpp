@@ -10,34 +10,34 @@
 
 using namespace imaging;
 using testing::PanelctlRun;
-using testing::RunPanelctl;
+using testing::runPanelctl;
 
 namespace {
 
 const QString kFont = QStringLiteral("/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc");
 
 // The pixels of one glyph as rows of '#' and '.'.
-QStringList Glyph(const QByteArray& library, const FontSpec& f, int index)
+QStringList glyphAt(const QByteArray& library, const FontSpec& f, int index)
 {
     const auto* g = reinterpret_cast<const uint8_t*>(library.constData()) + qint64(index) * f.glyphBytes;
     QStringList rows;
     for (int y = 0; y < f.height; ++y) {
         QString row;
         for (int x = 0; x < f.width; ++x)
-            row += GlyphPixel(g, f, x, y) ? QLatin1Char('#') : QLatin1Char('.');
+            row += glyphPixel(g, f, x, y) ? QLatin1Char('#') : QLatin1Char('.');
         rows << row;
     }
     return rows;
 }
 
-bool Blank(const QStringList& glyph)
+bool blank(const QStringList& glyph)
 {
     return !glyph.join(QString()).contains(QLatin1Char('#'));
 }
 
-int GbIndex(const char* gbk)
+int gbIndex(const char* gbk)
 {
-    return Gb2312GlyphIndex(uint8_t(gbk[0]), uint8_t(gbk[1]));
+    return gb2312GlyphIndex(uint8_t(gbk[0]), uint8_t(gbk[1]));
 }
 
 }  // namespace
@@ -52,7 +52,7 @@ private slots:
             QSKIP("fonts-wqy-zenhei is not installed (scripts/deps installs it)");
         QVERIFY(dir.isValid());
         for (const char* size : {"8", "12", "16", "32"}) {
-            const PanelctlRun r = RunPanelctl({"make-font", "--size", size, "--font", kFont}, dir.path());
+            const PanelctlRun r = runPanelctl({"make-font", "--size", size, "--font", kFont}, dir.path());
             QVERIFY2(r.exitCode == 0, qPrintable(r.err));
         }
     }
@@ -66,15 +66,15 @@ private slots:
     void librariesHaveTheLayoutsSizeAndTheirDefaultNames()
     {
         QFETCH(QString, name);
-        const FontSpec* f = FontForFileName(name);
+        const FontSpec* f = fontForFileName(name);
         QFile file(dir.filePath(name));
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray library = file.readAll();
         QCOMPARE(library.size(), f->fileBytes);
         int drawn = 0;
         for (int g = 0; g < f->glyphCount; ++g) {
-            const QStringList glyph = Glyph(library, *f, g);
-            drawn += Blank(glyph) ? 0 : 1;
+            const QStringList glyph = glyphAt(library, *f, g);
+            drawn += blank(glyph) ? 0 : 1;
             // The unused low bits of a row's last byte stay 0.
             const auto* bytes = reinterpret_cast<const uint8_t*>(library.constData()) + qint64(g) * f->glyphBytes;
             for (int y = 0; y < f->height && f->width % 8; ++y)
@@ -92,8 +92,8 @@ private slots:
             return file.readAll();
         };
         // "一" (D2 BB) at 16 dots: one horizontal bar across the cell, near the middle.
-        const FontSpec& f16 = *FontForFileName(QStringLiteral("1616.txt"));
-        const QStringList one = Glyph(load("1616.txt"), f16, GbIndex("\xD2\xBB"));
+        const FontSpec& f16 = *fontForFileName(QStringLiteral("1616.txt"));
+        const QStringList one = glyphAt(load("1616.txt"), f16, gbIndex("\xD2\xBB"));
         QStringList inked;
         for (int y = 0; y < 16; ++y)
             if (one[y].contains(QLatin1Char('#')))
@@ -104,8 +104,8 @@ private slots:
         QVERIFY(one[bar].count(QLatin1Char('#')) >= 12);
 
         // "中" (D6 D0) at 32 dots: a vertical stroke through nearly the whole cell.
-        const FontSpec& f32 = *FontForFileName(QStringLiteral("3232.txt"));
-        const QStringList middle = Glyph(load("3232.txt"), f32, GbIndex("\xD6\xD0"));
+        const FontSpec& f32 = *fontForFileName(QStringLiteral("3232.txt"));
+        const QStringList middle = glyphAt(load("3232.txt"), f32, gbIndex("\xD6\xD0"));
         int longest = 0;
         for (int x = 0; x < 32; ++x) {
             int n = 0;
@@ -116,7 +116,7 @@ private slots:
         QVERIFY2(longest >= 26, qPrintable(middle.join(QLatin1Char('\n'))));
 
         // "|" at 8x8: a single column of at least five dots.
-        const QStringList bar8 = Glyph(load("88.txt"), AsciiFont(), '|');
+        const QStringList bar8 = glyphAt(load("88.txt"), asciiFont(), '|');
         int columns = 0, dots = 0;
         for (int x = 0; x < 8; ++x) {
             int n = 0;
@@ -135,9 +135,9 @@ private slots:
         QTest::newRow("ASCII NUL") << "88.txt" << 0x00;
         QTest::newRow("ASCII space") << "88.txt" << 0x20;
         QTest::newRow("ASCII DEL") << "88.txt" << 0x7F;
-        QTest::newRow("unassigned GB2312 row AA") << "1616.txt" << GbIndex("\xAA\xA1");
-        QTest::newRow("after the last hanzi of row D7") << "1616.txt" << GbIndex("\xD7\xFA");
-        QTest::newRow("ideographic space") << "1212.txt" << GbIndex("\xA1\xA1");
+        QTest::newRow("unassigned GB2312 row AA") << "1616.txt" << gbIndex("\xAA\xA1");
+        QTest::newRow("after the last hanzi of row D7") << "1616.txt" << gbIndex("\xD7\xFA");
+        QTest::newRow("ideographic space") << "1212.txt" << gbIndex("\xA1\xA1");
     }
     void positionsWithoutACharacterStayBlank()
     {
@@ -145,20 +145,20 @@ private slots:
         QFETCH(int, index);
         QFile file(dir.filePath(name));
         QVERIFY(file.open(QIODevice::ReadOnly));
-        QVERIFY(Blank(Glyph(file.readAll(), *FontForFileName(name), index)));
+        QVERIFY(blank(glyphAt(file.readAll(), *fontForFileName(name), index)));
     }
 
     void makeFontWritesIntoAFolderAndRefusesWhatItCannotUse()
     {
         QTemporaryDir out;
-        PanelctlRun r = RunPanelctl({"make-font", "--size", "8", "--font", kFont, out.path()});
+        PanelctlRun r = runPanelctl({"make-font", "--size", "8", "--font", kFont, out.path()});
         QCOMPARE(r.exitCode, 0);
         QVERIFY(QFile::exists(out.filePath("88.txt")));
         QVERIFY(r.out.contains(QStringLiteral("88.txt: 1024 bytes")));
 
-        r = RunPanelctl({"make-font", "--size", "20", "--font", kFont, out.path()});
+        r = runPanelctl({"make-font", "--size", "20", "--font", kFont, out.path()});
         QCOMPARE(r.exitCode, 2);
-        r = RunPanelctl({"make-font", "--size", "16", "--font", out.filePath("88.txt"), out.path()});
+        r = runPanelctl({"make-font", "--size", "16", "--font", out.filePath("88.txt"), out.path()});
         QCOMPARE(r.exitCode, 1);
         QVERIFY(r.err.contains(QStringLiteral("cannot load")));
         QVERIFY(!QFile::exists(out.filePath("1616.txt")));
@@ -167,7 +167,7 @@ private slots:
     void downloadFontsSendsEachLibraryByItsNameAndAwaitsTheReport()
     {
         comm::PseudoTerminal pty;
-        QVERIFY(pty.Open());
+        QVERIFY(pty.open());
         const QString ascii = dir.filePath("88.txt");
         const QString gb12 = dir.filePath("1212.txt");
         QFile a(ascii), b(gb12);
@@ -177,13 +177,13 @@ private slots:
         QList<QByteArray> commands, received, acks;
         std::thread module([&] {
             for (const QByteArray& lib : libraries) {
-                commands << pty.ReadExactly(3, 20000);
-                received << pty.ReadExactly(int(lib.size()), 20000);
-                pty.Write(QByteArray::fromHex("5573"));
-                acks << pty.ReadExactly(4, 20000);
+                commands << pty.readExactly(3, 20000);
+                received << pty.readExactly(int(lib.size()), 20000);
+                pty.write(QByteArray::fromHex("5573"));
+                acks << pty.readExactly(4, 20000);
             }
         });
-        const PanelctlRun r = RunPanelctl({"download-fonts", "--port", pty.SlavePath(), ascii, gb12});
+        const PanelctlRun r = runPanelctl({"download-fonts", "--port", pty.slavePath(), ascii, gb12});
         module.join();
         QVERIFY2(r.exitCode == 0, qPrintable(r.err));
         QCOMPARE(commands, (QList<QByteArray>{QByteArray::fromHex("552055"), QByteArray::fromHex("552011")}));
@@ -198,16 +198,16 @@ private slots:
     void anEarlyReportEndsWithAnErrorNeverDone()
     {
         comm::PseudoTerminal pty;
-        QVERIFY(pty.Open());
+        QVERIFY(pty.open());
         QFile library(dir.filePath("1212.txt"));
         QVERIFY(library.open(QIODevice::ReadOnly));
         const QByteArray bytes = library.readAll();
         QByteArray head;
         std::thread module([&] {
-            head = pty.ReadExactly(3 + 1000, 20000);
-            pty.Write(QByteArray::fromHex("5573"));  // and reads no more
+            head = pty.readExactly(3 + 1000, 20000);
+            pty.write(QByteArray::fromHex("5573"));  // and reads no more
         });
-        const PanelctlRun r = RunPanelctl({"download-fonts", "--port", pty.SlavePath(), library.fileName()});
+        const PanelctlRun r = runPanelctl({"download-fonts", "--port", pty.slavePath(), library.fileName()});
         module.join();
         QCOMPARE(head, QByteArray::fromHex("552011") + bytes.left(1000));
         QCOMPARE(r.exitCode, 1);
@@ -237,21 +237,21 @@ private slots:
             QVERIFY(f.open(QIODevice::WriteOnly));
         }
         comm::PseudoTerminal pty;
-        QVERIFY(pty.Open());
-        const PanelctlRun r = RunPanelctl({"download-fonts", "--port", pty.SlavePath(), dir.filePath("88.txt"), path});
+        QVERIFY(pty.open());
+        const PanelctlRun r = runPanelctl({"download-fonts", "--port", pty.slavePath(), dir.filePath("88.txt"), path});
         QCOMPARE(r.exitCode, 1);
         QCOMPARE(r.err, QStringLiteral("panelctl download-fonts: ") + text.arg(path) + QLatin1Char('\n'));
-        QCOMPARE(pty.Read(4096, 100), QByteArray());
+        QCOMPARE(pty.read(4096, 100), QByteArray());
     }
 
     // A module that never reports: the time-out is an error, on stderr.
     void aTimeOutIsAnErrorOnStandardError()
     {
         comm::PseudoTerminal pty;
-        QVERIFY(pty.Open());
+        QVERIFY(pty.open());
         const QString ascii = dir.filePath("88.txt");
-        std::thread module([&] { pty.ReadExactly(3 + 1024, 20000); });  // and never answers
-        const PanelctlRun r = RunPanelctl({"download-fonts", "--port", pty.SlavePath(), ascii});
+        std::thread module([&] { pty.readExactly(3 + 1024, 20000); });  // and never answers
+        const PanelctlRun r = runPanelctl({"download-fonts", "--port", pty.slavePath(), ascii});
         module.join();
         QCOMPARE(r.exitCode, 1);
         QVERIFY(r.out.contains(QStringLiteral("下载超时！！！请重启串口模组！！！")));
@@ -265,7 +265,7 @@ private slots:
         QFile f(other.filePath("font.txt"));
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.close();
-        const PanelctlRun r = RunPanelctl({"download-fonts", "--port", "/dev/null", f.fileName()});
+        const PanelctlRun r = runPanelctl({"download-fonts", "--port", "/dev/null", f.fileName()});
         QCOMPARE(r.exitCode, 2);
         QVERIFY(r.err.contains(QStringLiteral("88.txt, 1212.txt, 1616.txt, 2424.txt, 3232.txt")));
     }

@@ -9,7 +9,7 @@
 #include <QtTest>
 
 using testing::PanelctlRun;
-using testing::RunPanelctl;
+using testing::runPanelctl;
 
 class PanelctlLinkTest : public QObject {
     Q_OBJECT
@@ -31,7 +31,7 @@ private slots:
         QFETCH(QStringList, args);
         QFETCH(int, status);
         QFETCH(QString, out);
-        const PanelctlRun r = RunPanelctl(args);
+        const PanelctlRun r = runPanelctl(args);
         QCOMPARE(r.exitCode, status);
         QCOMPARE(r.out, out);
         if (status != 0)
@@ -43,11 +43,11 @@ private slots:
     void sendWritesEveryTextAtTheLineSettings()
     {
         comm::PseudoTerminal pty;
-        QVERIFY(pty.Open());
+        QVERIFY(pty.open());
         QProcess p;
         p.start(qEnvironmentVariable("PANELCTL"),
-                {"send", "--port", pty.SlavePath(), "--baud", "9600", "aa52cc33c33c", "aa 00 cc 33 c3 3c"});
-        QCOMPARE(pty.ReadExactly(12, 10000), QByteArray::fromHex("aa52cc33c33caa00cc33c33c"));
+                {"send", "--port", pty.slavePath(), "--baud", "9600", "aa52cc33c33c", "aa 00 cc 33 c3 3c"});
+        QCOMPARE(pty.readExactly(12, 10000), QByteArray::fromHex("aa52cc33c33caa00cc33c33c"));
         QVERIFY(p.waitForFinished(10000));
         QCOMPARE(p.exitCode(), 0);
     }
@@ -58,26 +58,26 @@ private slots:
     void sendReachesAModuleThatReadsOnlyAfterThePortClosed()
     {
         testing::SimProcess sim;
-        QVERIFY2(sim.IsReady(), qPrintable(sim.Error()));
-        QVERIFY(sim.Suspend());
-        const PanelctlRun r = RunPanelctl({"send", "--port", sim.LinkPath(), "aa400000f800cc33c33c", "aa52cc33c33c"});
-        QVERIFY(sim.Resume());
+        QVERIFY2(sim.isReady(), qPrintable(sim.error()));
+        QVERIFY(sim.suspend());
+        const PanelctlRun r = runPanelctl({"send", "--port", sim.linkPath(), "aa400000f800cc33c33c", "aa52cc33c33c"});
+        QVERIFY(sim.resume());
         QCOMPARE(r.exitCode, 0);
-        QVERIFY(testing::WaitFor([&] { return sim.State().value(QStringLiteral("framesExecuted")) == 2; }));
-        QCOMPARE(sim.State().value(QStringLiteral("garbledReads")).toInt(), 0);
+        QVERIFY(testing::waitFor([&] { return sim.state().value(QStringLiteral("framesExecuted")) == 2; }));
+        QCOMPARE(sim.state().value(QStringLiteral("garbledReads")).toInt(), 0);
     }
 
     // A link in the working directory, as panelsim's --link may be.
     void sendTakesAPortPathRelativeToTheWorkingDirectory()
     {
         comm::PseudoTerminal pty;
-        QVERIFY(pty.Open());
+        QVERIFY(pty.open());
         QTemporaryDir dir;
-        QVERIFY(QFile::link(pty.SlavePath(), dir.filePath(QStringLiteral("sim.link"))));
+        QVERIFY(QFile::link(pty.slavePath(), dir.filePath(QStringLiteral("sim.link"))));
         QProcess p;
         p.setWorkingDirectory(dir.path());
         p.start(qEnvironmentVariable("PANELCTL"), {"send", "--port", "sim.link", "aa52cc33c33c"});
-        QCOMPARE(pty.ReadExactly(6, 10000), QByteArray::fromHex("aa52cc33c33c"));
+        QCOMPARE(pty.readExactly(6, 10000), QByteArray::fromHex("aa52cc33c33c"));
         QVERIFY(p.waitForFinished(10000));
         QCOMPARE(p.exitCode(), 0);
     }
@@ -95,7 +95,7 @@ private slots:
     {
         QFETCH(QStringList, args);
         QFETCH(int, status);
-        const PanelctlRun r = RunPanelctl(args);
+        const PanelctlRun r = runPanelctl(args);
         QCOMPARE(r.exitCode, status);
         QCOMPARE(r.err.count(QLatin1Char('\n')), 1);
     }
@@ -103,12 +103,12 @@ private slots:
     void listenPrintsWhatTheDeviceSends()
     {
         comm::PseudoTerminal pty;
-        QVERIFY(pty.Open());
+        QVERIFY(pty.open());
         QProcess p;
-        p.start(qEnvironmentVariable("PANELCTL"), {"listen", "--port", pty.SlavePath(), "--seconds", "1"});
+        p.start(qEnvironmentVariable("PANELCTL"), {"listen", "--port", pty.slavePath(), "--seconds", "1"});
         // panelctl discards what came before it listened: keep sending until it ends.
         while (!p.waitForFinished(20))
-            pty.Write(QByteArray::fromHex("aa00cc33c33c"));
+            pty.write(QByteArray::fromHex("aa00cc33c33c"));
         QCOMPARE(p.exitCode(), 0);
         const QString out = QString::fromUtf8(p.readAllStandardOutput());
         QVERIFY2(out.contains(QStringLiteral("AA 00 CC 33 C3 3C")), qPrintable(out));
@@ -118,11 +118,11 @@ private slots:
     void helpDescribesEachCommand()
     {
         for (const char* c : {"bytes", "send", "listen"}) {
-            const PanelctlRun r = RunPanelctl({QLatin1String(c), "--help"});
+            const PanelctlRun r = runPanelctl({QLatin1String(c), "--help"});
             QCOMPARE(r.exitCode, 0);
             QVERIFY(r.out.contains(QStringLiteral("Usage:")));
         }
-        QCOMPARE(RunPanelctl({"--help"}).exitCode, 0);
+        QCOMPARE(runPanelctl({"--help"}).exitCode, 0);
     }
 };
 

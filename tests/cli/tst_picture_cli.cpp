@@ -23,7 +23,7 @@ struct Result {
     QByteArray outBytes;
 };
 
-Result Run(const QString& program, const QStringList& args)
+Result run(const QString& program, const QStringList& args)
 {
     QProcess p;
     p.start(program, args);
@@ -34,27 +34,27 @@ Result Run(const QString& program, const QStringList& args)
             QString::fromUtf8(p.readAllStandardError()), out};
 }
 
-QString Panelctl()
+QString panelctl()
 {
     return qEnvironmentVariable("PANELCTL");
 }
 
 // The program panelctl hands every command but "convert" to; it has "convert" too.
-QString PanelctlCommands()
+QString panelctlCommands()
 {
-    return QFileInfo(Panelctl()).dir().filePath(QStringLiteral("panelctl-commands"));
+    return QFileInfo(panelctl()).dir().filePath(QStringLiteral("panelctl-commands"));
 }
 
 }  // namespace
 
 class PictureCliTest : public QObject {
     Q_OBJECT
-    QTemporaryDir dir_;
+    QTemporaryDir m_dir;
 
 private slots:
     void initTestCase()
     {
-        QVERIFY2(QFileInfo(Panelctl()).isExecutable(), "PANELCTL names no program");
+        QVERIFY2(QFileInfo(panelctl()).isExecutable(), "PANELCTL names no program");
     }
 
     void convertWritesThePictureDataOrRefusesTheFile_data()
@@ -62,22 +62,22 @@ private slots:
         QTest::addColumn<QByteArray>("bmp");
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QString>("message");
-        QTest::newRow("2x2 24-bit") << TestBmp(2, 2) << 0 << QString();
-        QTest::newRow("320x240 24-bit, several blocks") << TestBmp(320, 240) << 0 << QString();
-        QTest::newRow("100x700 32-bit, several blocks") << TestBmp(100, 700, 32) << 0 << QString();
-        QTest::newRow("top-down") << WithField(TestBmp(3, 5), 22, quint32(-5)) << 0 << QString();
-        QTest::newRow("8-bit") << TestBmp(4, 4, 8) << 1
+        QTest::newRow("2x2 24-bit") << testBmp(2, 2) << 0 << QString();
+        QTest::newRow("320x240 24-bit, several blocks") << testBmp(320, 240) << 0 << QString();
+        QTest::newRow("100x700 32-bit, several blocks") << testBmp(100, 700, 32) << 0 << QString();
+        QTest::newRow("top-down") << withField(testBmp(3, 5), 22, quint32(-5)) << 0 << QString();
+        QTest::newRow("8-bit") << testBmp(4, 4, 8) << 1
                                << "unsupported BMP: 8 bits per pixel, compression 0; only uncompressed 24-bit and 32-bit files";
-        QTest::newRow("bit fields") << WithField(TestBmp(2, 2, 32), 28, 32 | 3 << 16) << 1
+        QTest::newRow("bit fields") << withField(testBmp(2, 2, 32), 28, 32 | 3 << 16) << 1
                                     << "unsupported BMP: 32 bits per pixel, compression 3";
-        QTest::newRow("shorter than the fields") << TestBmp(2, 2).left(20) << 1
+        QTest::newRow("shorter than the fields") << testBmp(2, 2).left(20) << 1
                                                  << "not a BMP file: 20 bytes, the header fields need 32";
-        QTest::newRow("cut short") << TestBmp(2, 2).left(54 + 8) << 1
+        QTest::newRow("cut short") << testBmp(2, 2).left(54 + 8) << 1
                                    << "malformed BMP: the file is cut short, 2 of 4 pixels missing";
         QTest::newRow("65535x256: each side counts")
-            << WithField(WithField(TestBmp(1, 1), 18, 65535), 22, 256) << 1
+            << withField(withField(testBmp(1, 1), 18, 65535), 22, 256) << 1
             << "picture of 65535 x 256 pixels is too large (at most 4096 x 4096)";
-        QTest::newRow("huge header") << WithField(WithField(TestBmp(1, 1), 18, 60000), 22, 60000) << 1
+        QTest::newRow("huge header") << withField(withField(testBmp(1, 1), 18, 60000), 22, 60000) << 1
                                      << "picture of 60000 x 60000 pixels is too large (at most 4096 x 4096)";
     }
     void convertWritesThePictureDataOrRefusesTheFile()
@@ -85,17 +85,17 @@ private slots:
         QFETCH(QByteArray, bmp);
         QFETCH(int, exitCode);
         QFETCH(QString, message);
-        const QString in = WriteTestFile(dir_, QStringLiteral("in.bmp"), bmp);
-        const QString out = dir_.filePath(QStringLiteral("out.bin"));
-        for (const QString& program : {Panelctl(), PanelctlCommands()}) {
+        const QString in = writeTestFile(m_dir, QStringLiteral("in.bmp"), bmp);
+        const QString out = m_dir.filePath(QStringLiteral("out.bin"));
+        for (const QString& program : {panelctl(), panelctlCommands()}) {
             QFile::remove(out);
-            const Result r = Run(program, {QStringLiteral("convert"), in, out});
+            const Result r = run(program, {QStringLiteral("convert"), in, out});
             QCOMPARE(r.exitCode, exitCode);
             if (exitCode == 0) {
                 QCOMPARE(r.err, QString());
                 QFile f(out);
                 QVERIFY(f.open(QIODevice::ReadOnly));
-                QCOMPARE(f.readAll().toHex(), imaging::ConvertBmpData(bmp).bytes.toHex());
+                QCOMPARE(f.readAll().toHex(), imaging::convertBmpData(bmp).bytes.toHex());
             } else {
                 QVERIFY2(r.err.startsWith(QStringLiteral("panelctl convert: %1: %2").arg(in, message)), qPrintable(r.err));
                 QVERIFY(!QFile::exists(out));  // nothing written
@@ -105,13 +105,13 @@ private slots:
 
     void convertNamesWhatItCannotOpenOrWasNotGiven()
     {
-        const Result missing = Run(Panelctl(), {"convert", dir_.filePath("none.bmp"), dir_.filePath("o.bin")});
+        const Result missing = run(panelctl(), {"convert", m_dir.filePath("none.bmp"), m_dir.filePath("o.bin")});
         QCOMPARE(missing.exitCode, 1);
-        QCOMPARE(missing.err, QStringLiteral("panelctl convert: %1: No such file or directory\n").arg(dir_.filePath("none.bmp")));
-        const Result unwritable = Run(Panelctl(), {"convert", WriteTestFile(dir_, "ok.bmp", TestBmp(1, 1)), dir_.filePath("no/o.bin")});
+        QCOMPARE(missing.err, QStringLiteral("panelctl convert: %1: No such file or directory\n").arg(m_dir.filePath("none.bmp")));
+        const Result unwritable = run(panelctl(), {"convert", writeTestFile(m_dir, "ok.bmp", testBmp(1, 1)), m_dir.filePath("no/o.bin")});
         QCOMPARE(unwritable.exitCode, 1);
-        QVERIFY(unwritable.err.contains(dir_.filePath("no/o.bin")));
-        QCOMPARE(Run(Panelctl(), {"convert", "only-one"}).exitCode, 2);
+        QVERIFY(unwritable.err.contains(m_dir.filePath("no/o.bin")));
+        QCOMPARE(run(panelctl(), {"convert", "only-one"}).exitCode, 2);
     }
 
     void convertRefusesAnOutputThatIsItsInput_data()
@@ -126,8 +126,8 @@ private slots:
     {
         QFETCH(QString, how);
         QTemporaryDir dir;
-        const QByteArray bmp = TestBmp(4, 3);
-        const QString in = WriteTestFile(dir, QStringLiteral("in.bmp"), bmp);
+        const QByteArray bmp = testBmp(4, 3);
+        const QString in = writeTestFile(dir, QStringLiteral("in.bmp"), bmp);
         QString out = in;
         if (how == QLatin1String("path")) {
             QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("sub")));
@@ -139,12 +139,12 @@ private slots:
             out = dir.filePath(QStringLiteral("link.bin"));
             QVERIFY(QFile::link(in, out));
         }
-        for (const QString& program : {Panelctl(), PanelctlCommands()}) {
-            const Result r = Run(program, {QStringLiteral("convert"), in, out});
+        for (const QString& program : {panelctl(), panelctlCommands()}) {
+            const Result r = run(program, {QStringLiteral("convert"), in, out});
             QCOMPARE(r.exitCode, 1);
             QCOMPARE(r.err, QStringLiteral("panelctl convert: %1: is the input file; the picture data would overwrite "
                                            "the picture (give another output)\n").arg(out));
-            QCOMPARE(ReadFile(in), bmp);
+            QCOMPARE(readFile(in), bmp);
         }
         QCOMPARE(QFileInfo(out).isSymLink(), how == QLatin1String("symbolic"));
     }
@@ -154,39 +154,39 @@ private slots:
     void convertWritesIntoWhatTheOutputNames()
     {
         QTemporaryDir dir;
-        const QByteArray bmp = TestBmp(4, 3);
-        const QByteArray data = imaging::ConvertBmpData(bmp).bytes;
-        const QString in = WriteTestFile(dir, QStringLiteral("in.bmp"), bmp);
+        const QByteArray bmp = testBmp(4, 3);
+        const QByteArray data = imaging::convertBmpData(bmp).bytes;
+        const QString in = writeTestFile(dir, QStringLiteral("in.bmp"), bmp);
         const QString full = dir.filePath(QStringLiteral("full"));  // a name of our own for /dev/full
         QVERIFY(QFile::link(QStringLiteral("/dev/full"), full));
-        const QString old = WriteTestFile(dir, QStringLiteral("old.bin"), "old");
+        const QString old = writeTestFile(dir, QStringLiteral("old.bin"), "old");
         QVERIFY(QFile::setPermissions(old, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
         const QString linked = dir.filePath(QStringLiteral("linked.bin"));
         QVERIFY(QFile::link(old, linked));
-        for (const QString& program : {Panelctl(), PanelctlCommands()}) {
-            WriteFile(old, "old");
-            const Result toStdout = Run(program, {QStringLiteral("convert"), in, QStringLiteral("/dev/stdout")});
+        for (const QString& program : {panelctl(), panelctlCommands()}) {
+            writeFile(old, "old");
+            const Result toStdout = run(program, {QStringLiteral("convert"), in, QStringLiteral("/dev/stdout")});
             QCOMPARE(toStdout.exitCode, 0);
             QCOMPARE(toStdout.outBytes.toHex(), data.toHex());
 
-            const Result toFull = Run(program, {QStringLiteral("convert"), in, full});
+            const Result toFull = run(program, {QStringLiteral("convert"), in, full});
             QCOMPARE(toFull.exitCode, 1);
             QCOMPARE(toFull.err, QStringLiteral("panelctl convert: %1: No space left on device\n").arg(full));
             QVERIFY(QFileInfo(full).isSymLink());
 
-            const Result refused = Run(program, {QStringLiteral("convert"), WriteTestFile(dir, "8.bmp", TestBmp(2, 2, 8)), old});
+            const Result refused = run(program, {QStringLiteral("convert"), writeTestFile(dir, "8.bmp", testBmp(2, 2, 8)), old});
             QCOMPARE(refused.exitCode, 1);
-            QCOMPARE(ReadFile(old), QByteArray("old"));
+            QCOMPARE(readFile(old), QByteArray("old"));
 
-            const Result throughLink = Run(program, {QStringLiteral("convert"), in, linked});
+            const Result throughLink = run(program, {QStringLiteral("convert"), in, linked});
             QCOMPARE(throughLink.exitCode, 0);
             QVERIFY(QFileInfo(linked).isSymLink());
-            QCOMPARE(ReadFile(old), data);
+            QCOMPARE(readFile(old), data);
             const auto user = QFile::ReadUser | QFile::WriteUser | QFile::ExeUser;
             QCOMPARE(QFile::permissions(old) & ~user, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
 
             const QString fresh = dir.filePath(QStringLiteral("fresh.bin"));
-            QCOMPARE(Run(program, {QStringLiteral("convert"), in, fresh}).exitCode, 0);
+            QCOMPARE(run(program, {QStringLiteral("convert"), in, fresh}).exitCode, 0);
             QCOMPARE(QFile::permissions(fresh), QFile::permissions(in));  // as the process's mask allows
         }
         // No file of the tool's own is left behind.
@@ -215,8 +215,8 @@ private slots:
         else
             in = QStringLiteral("/dev/zero");
         const QString out = dir.filePath(QStringLiteral("out.bin"));
-        for (const QString& program : {Panelctl(), PanelctlCommands()}) {
-            const Result r = Run(program, {QStringLiteral("convert"), in, out});
+        for (const QString& program : {panelctl(), panelctlCommands()}) {
+            const Result r = run(program, {QStringLiteral("convert"), in, out});
             QCOMPARE(r.exitCode, 1);
             QCOMPARE(r.err, QStringLiteral("panelctl convert: %1: %2\n").arg(in, message));
             QVERIFY(!QFileInfo::exists(out));
@@ -225,14 +225,14 @@ private slots:
 
     void downloadPictureSendsTheSlotAndThePictureAndAwaitsTheReport()
     {
-        const QByteArray bmp = TestBmp(4, 3);
-        const QString in = WriteTestFile(dir_, QStringLiteral("p.bmp"), bmp);
+        const QByteArray bmp = testBmp(4, 3);
+        const QString in = writeTestFile(m_dir, QStringLiteral("p.bmp"), bmp);
         ModuleOnPty module;
-        const Result r = Run(Panelctl(), {"download-picture", "--port", module.Device(), "--slot", "300", in});
+        const Result r = run(panelctl(), {"download-picture", "--port", module.device(), "--slot", "300", in});
         QCOMPARE(r.exitCode, 0);
-        QVERIFY(module.WaitForLineEnding(QByteArray::fromHex("cc33c33c")));
-        QCOMPARE(module.Line().toHex(),
-                 (QByteArray::fromHex("5523012C") + imaging::ConvertBmpData(bmp).bytes + QByteArray::fromHex("cc33c33c")).toHex());
+        QVERIFY(module.waitForLineEnding(QByteArray::fromHex("cc33c33c")));
+        QCOMPARE(module.line().toHex(),
+                 (QByteArray::fromHex("5523012C") + imaging::convertBmpData(bmp).bytes + QByteArray::fromHex("cc33c33c")).toHex());
         QVERIFY(r.out.contains(QStringLiteral("准备下载，图片大小4 * 3像素\n            当前波特率为115200,约需要 0 s完成。\n")));
         QVERIFY(r.out.contains(QStringLiteral("成功下载一幅图片至Flash！\n")));
     }
@@ -246,17 +246,17 @@ private slots:
     void downloadListSendsTheRowsAndStopsAtAPictureWithoutData()
     {
         QFETCH(bool, eightBitInTheMiddle);
-        const QByteArray a = TestBmp(2, 2, 24, 1), b = TestBmp(3, 2, 32, 2), c = TestBmp(1, 1, 24, 3);
-        const QString middle = WriteTestFile(dir_, "b.bmp", eightBitInTheMiddle ? TestBmp(2, 2, 8) : b);
-        const QString list = WriteTestFile(
-            dir_, "l.kin",
-            QStringLiteral("1\r\n%1\r\n2\r\n%2\r\n3\r\n%3\r\n").arg(WriteTestFile(dir_, "a.bmp", a), middle, WriteTestFile(dir_, "c.bmp", c)).toUtf8());
+        const QByteArray a = testBmp(2, 2, 24, 1), b = testBmp(3, 2, 32, 2), c = testBmp(1, 1, 24, 3);
+        const QString middle = writeTestFile(m_dir, "b.bmp", eightBitInTheMiddle ? testBmp(2, 2, 8) : b);
+        const QString list = writeTestFile(
+            m_dir, "l.kin",
+            QStringLiteral("1\r\n%1\r\n2\r\n%2\r\n3\r\n%3\r\n").arg(writeTestFile(m_dir, "a.bmp", a), middle, writeTestFile(m_dir, "c.bmp", c)).toUtf8());
         ModuleOnPty module;
-        module.Answer({"5574", "5575", "5574"});
-        const Result r = Run(Panelctl(), {"download-list", "--port", module.Device(), list});
+        module.answer({"5574", "5575", "5574"});
+        const Result r = run(panelctl(), {"download-list", "--port", module.device(), list});
         const QByteArray ack = QByteArray::fromHex("cc33c33c");
-        QVERIFY(module.WaitForLineEnding(ack));
-        QCOMPARE(module.Pictures().size(), eightBitInTheMiddle ? 1 : 3);
+        QVERIFY(module.waitForLineEnding(ack));
+        QCOMPARE(module.pictures().size(), eightBitInTheMiddle ? 1 : 3);
         if (eightBitInTheMiddle) {
             QCOMPARE(r.exitCode, 1);
             QVERIFY2(r.err.contains(QStringLiteral("panelctl download-list: stopped at slot '2' (%1): no picture data").arg(middle)),
@@ -264,8 +264,8 @@ private slots:
             return;
         }
         QCOMPARE(r.exitCode, 0);
-        QCOMPARE(module.Pictures().at(2).slot, 3);
-        QCOMPARE(module.Pictures().at(1).data, imaging::ConvertBmpData(b).bytes);
+        QCOMPARE(module.pictures().at(2).slot, 3);
+        QCOMPARE(module.pictures().at(1).data, imaging::convertBmpData(b).bytes);
         QVERIFY(r.out.contains(QStringLiteral("成功下载一幅图片至Flash的B区！\n")));
         QVERIFY(r.err.contains(QStringLiteral("全部3张图片下载完成！")));
     }
@@ -273,23 +273,23 @@ private slots:
     // A report that comes before the picture has all gone out: a failure.
     void anEarlyReportEndsWithAnErrorNeverDone()
     {
-        const QString in = WriteTestFile(dir_, QStringLiteral("big.bmp"), TestBmp(320, 240));
+        const QString in = writeTestFile(m_dir, QStringLiteral("big.bmp"), testBmp(320, 240));
         ModuleOnPty module;
-        module.HoldAt(4 + 1000);
+        module.holdAt(4 + 1000);
         std::thread early([&] {
-            if (WaitFor([&] { return module.Line().size() == 4 + 1000; }, 20000))
-                module.Pty().Write(QByteArray::fromHex("5574"));
+            if (waitFor([&] { return module.line().size() == 4 + 1000; }, 20000))
+                module.pty().write(QByteArray::fromHex("5574"));
         });
-        const Result r = Run(Panelctl(), {"download-picture", "--port", module.Device(), "--slot", "1", in});
+        const Result r = run(panelctl(), {"download-picture", "--port", module.device(), "--slot", "1", in});
         early.join();
-        module.Release();
+        module.release();
         QCOMPARE(r.exitCode, 1);
         QVERIFY2(r.err.contains(QStringLiteral("panelctl download-picture: the module reported the picture stored before "
                                                "all its data had been sent: the picture was cut short\n")),
                  qPrintable(r.err));
         QVERIFY(!r.err.contains(QStringLiteral("下载完成！")));
-        QVERIFY(module.WaitForLineEnding(QByteArray::fromHex("cc33c33c")));
-        QVERIFY(module.Line().size() < 4 + 1000 + 65536 + 4);
+        QVERIFY(module.waitForLineEnding(QByteArray::fromHex("cc33c33c")));
+        QVERIFY(module.line().size() < 4 + 1000 + 65536 + 4);
     }
 
     // The adapter is pulled while panelctl waits for the module's report:
@@ -297,14 +297,14 @@ private slots:
     void aLostPortEndsTheDownloadAtOnce()
     {
         SimProcess sim;
-        QVERIFY2(sim.IsReady(), qPrintable(sim.Error()));
-        QCOMPARE(sim.Fault(QStringLiteral("mute")), QStringLiteral("ok mute"));
-        const QString in = WriteTestFile(dir_, QStringLiteral("full.bmp"), TestBmp(320, 240));
+        QVERIFY2(sim.isReady(), qPrintable(sim.error()));
+        QCOMPARE(sim.fault(QStringLiteral("mute")), QStringLiteral("ok mute"));
+        const QString in = writeTestFile(m_dir, QStringLiteral("full.bmp"), testBmp(320, 240));
         QProcess p;
-        p.start(Panelctl(), {"download-picture", "--port", sim.LinkPath(), "--slot", "2", in});
+        p.start(panelctl(), {"download-picture", "--port", sim.linkPath(), "--slot", "2", in});
         QVERIFY(p.waitForStarted());
-        QVERIFY(WaitFor([&] { return sim.State().value(QStringLiteral("pictures")).toArray().contains(2); }, 10000));
-        QVERIFY(sim.Fault(QStringLiteral("unplug 60000")).startsWith(QStringLiteral("ok")));
+        QVERIFY(waitFor([&] { return sim.state().value(QStringLiteral("pictures")).toArray().contains(2); }, 10000));
+        QVERIFY(sim.fault(QStringLiteral("unplug 60000")).startsWith(QStringLiteral("ok")));
         QVERIFY(p.waitForFinished(5000));
         QCOMPARE(p.exitCode(), 1);
         const QString err = QString::fromUtf8(p.readAllStandardError());
@@ -316,11 +316,11 @@ private slots:
     void aSlotBeyondSixteenBitsIsRefusedBeforeAnythingIsSent()
     {
         ModuleOnPty module;
-        const Result r = Run(Panelctl(), {"download-picture", "--port", module.Device(), "--slot", "70000",
-                                          WriteTestFile(dir_, "s.bmp", TestBmp(1, 1))});
+        const Result r = run(panelctl(), {"download-picture", "--port", module.device(), "--slot", "70000",
+                                          writeTestFile(m_dir, "s.bmp", testBmp(1, 1))});
         QCOMPARE(r.exitCode, 2);
         QCOMPARE(r.err, QStringLiteral("panelctl download-picture: --slot N: expected a number from 0 to 65535\n"));
-        QCOMPARE(module.Line(), QByteArray());
+        QCOMPARE(module.line(), QByteArray());
     }
 };
 

@@ -12,13 +12,13 @@
 #include <QtTest>
 
 using namespace comm;
-using testing::WaitFor;
+using testing::waitFor;
 
 namespace {
 const QString kOpenAt115200 = QStringLiteral("当前状态：COM1打开,波特率：115200,无校验位，8数据位，2停止位");
 
 struct Fixture : testing::LinkOnPty {
-    Fixture() { ports.Bind(3, pty.SlavePath()); }
+    Fixture() { ports.bind(3, pty.slavePath()); }
 };
 }  // namespace
 
@@ -28,96 +28,96 @@ private slots:
     void portButtonWithoutModelSaysSoAndChangesNothing()
     {
         Fixture f;
-        f.controller.OnOpenClosePort();
-        QCOMPARE(f.prompts.Texts(), QStringList{QStringLiteral("请先选择模组型号！")});
-        QCOMPARE(f.prompts.Boxes().first().kind, core::BoxKind::Plain);
-        QCOMPARE(f.prompts.Boxes().first().owner, QStringLiteral("main"));
-        QCOMPARE(f.controller.m_bPortOpen.load(), 0);
-        QCOMPARE(f.controller.StatusText(), QStringLiteral("当前状态：串口关闭！"));
+        f.controller.onOpenClosePort();
+        QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("请先选择模组型号！")});
+        QCOMPARE(f.prompts.boxes().first().kind, core::BoxKind::Plain);
+        QCOMPARE(f.prompts.boxes().first().owner, QStringLiteral("main"));
+        QCOMPARE(f.controller.m_portOpen.load(), 0);
+        QCOMPARE(f.controller.statusText(), QStringLiteral("当前状态：串口关闭！"));
 
         // Also an open port cannot be closed with the button while no model is chosen.
-        f.OpenWithModel();
-        QCOMPARE(f.controller.m_bPortOpen.load(), 1);
-        f.controller.OnModelChanged(0);
-        f.prompts.Clear();
-        f.controller.OnOpenClosePort();
-        QCOMPARE(f.prompts.Texts(), QStringList{QStringLiteral("请先选择模组型号！")});
-        QCOMPARE(f.controller.m_bPortOpen.load(), 1);
+        f.openWithModel();
+        QCOMPARE(f.controller.m_portOpen.load(), 1);
+        f.controller.onModelChanged(0);
+        f.prompts.clear();
+        f.controller.onOpenClosePort();
+        QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("请先选择模组型号！")});
+        QCOMPARE(f.controller.m_portOpen.load(), 1);
     }
 
     void openingAndClosingShowTheStateInCaptionAndStatusLine()
     {
         Fixture f;
-        f.controller.OnPortChanged(2);
-        f.controller.m_nBaud = 57600;
-        f.OpenWithModel(2);
-        QCOMPARE(f.controller.m_bPortOpen.load(), 1);
-        QCOMPARE(f.controller.PortButtonCaption(), QStringLiteral("关闭串口"));
-        QCOMPARE(f.controller.StatusText(), QStringLiteral("当前状态：COM3打开,波特率：57600,无校验位，8数据位，2停止位"));
-        QCOMPARE(f.pty.SlaveSettings().baud, 57600);
-        QVERIFY(f.controller.DeviceDescription().contains(f.pty.SlavePath()));
+        f.controller.onPortChanged(2);
+        f.controller.m_baud = 57600;
+        f.openWithModel(2);
+        QCOMPARE(f.controller.m_portOpen.load(), 1);
+        QCOMPARE(f.controller.portButtonCaption(), QStringLiteral("关闭串口"));
+        QCOMPARE(f.controller.statusText(), QStringLiteral("当前状态：COM3打开,波特率：57600,无校验位，8数据位，2停止位"));
+        QCOMPARE(f.pty.slaveSettings().baud, 57600);
+        QVERIFY(f.controller.deviceDescription().contains(f.pty.slavePath()));
 
-        f.controller.OnOpenClosePort();
-        QCOMPARE(f.controller.m_bPortOpen.load(), 0);
-        QCOMPARE(f.controller.PortButtonCaption(), QStringLiteral("打开串口"));
-        QCOMPARE(f.controller.StatusText(), QStringLiteral("当前状态：串口关闭！"));
-        QVERIFY(WaitFor([&] { return !f.controller.m_link.IsOpen(); }));
-        QCOMPARE(f.prompts.Count(), 0);
+        f.controller.onOpenClosePort();
+        QCOMPARE(f.controller.m_portOpen.load(), 0);
+        QCOMPARE(f.controller.portButtonCaption(), QStringLiteral("打开串口"));
+        QCOMPARE(f.controller.statusText(), QStringLiteral("当前状态：串口关闭！"));
+        QVERIFY(waitFor([&] { return !f.controller.m_link.isOpen(); }));
+        QCOMPARE(f.prompts.count(), 0);
     }
 
     void aMissingPortIsReportedAndTheWindowShowsClosed()
     {
         Fixture f;
-        f.ports.Bind(1, QStringLiteral("/dev/no-such-port"));
-        f.OpenWithModel();
-        QCOMPARE(f.prompts.Texts(), QStringList{QStringLiteral("没有发现串口或串口被占用")});
-        QCOMPARE(f.prompts.Boxes().first().kind, core::BoxKind::Warning);
-        QCOMPARE(f.controller.m_bPortOpen.load(), 0);
-        QCOMPARE(f.controller.StatusText(), QStringLiteral("当前状态：串口关闭！"));
+        f.ports.bind(1, QStringLiteral("/dev/no-such-port"));
+        f.openWithModel();
+        QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("没有发现串口或串口被占用")});
+        QCOMPARE(f.prompts.boxes().first().kind, core::BoxKind::Warning);
+        QCOMPARE(f.controller.m_portOpen.load(), 0);
+        QCOMPARE(f.controller.statusText(), QStringLiteral("当前状态：串口关闭！"));
     }
 
     void busyLinkRefusesThePortButton()
     {
         Fixture f;
-        f.controller.OnModelChanged(1);
-        f.controller.m_bLinkIdle = 0;
-        f.controller.OnOpenClosePort();
-        QCOMPARE(f.prompts.Texts(), QStringList{QStringLiteral("串口忙！")});
-        QCOMPARE(f.controller.m_bPortOpen.load(), 0);
+        f.controller.onModelChanged(1);
+        f.controller.m_linkIdle = 0;
+        f.controller.onOpenClosePort();
+        QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("串口忙！")});
+        QCOMPARE(f.controller.m_portOpen.load(), 0);
     }
 
     void aRunningDownloadKeepsTheLinkBusyBetweenItsSteps()
     {
         Fixture f;
-        f.controller.OnModelChanged(1);
-        f.controller.m_bDownloadRunning = true;  // the module's report has just freed m_bLinkIdle
-        f.controller.OnOpenClosePort();
-        QCOMPARE(f.prompts.Texts(), QStringList{QStringLiteral("串口忙！")});
-        f.controller.m_bDownloadRunning = false;
-        f.controller.OnOpenClosePort();
-        QCOMPARE(f.controller.m_bPortOpen.load(), 1);
+        f.controller.onModelChanged(1);
+        f.controller.m_downloadRunning = true;  // the module's report has just freed m_linkIdle
+        f.controller.onOpenClosePort();
+        QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("串口忙！")});
+        f.controller.m_downloadRunning = false;
+        f.controller.onOpenClosePort();
+        QCOMPARE(f.controller.m_portOpen.load(), 1);
     }
 
     void changingTheRateWhileOpenTellsTheModuleFirstThenReopens()
     {
         Fixture f;
-        f.OpenWithModel();
-        f.controller.OnBaudChanged(2);  // "38400"
-        QCOMPARE(f.pty.ReadExactly(13, 2000), QByteArray::fromHex("aae05aa56996000500cc33c33c"));
-        QCOMPARE(f.controller.m_nBaud.load(), 38400);
-        QCOMPARE(f.pty.SlaveSettings().baud, 38400);
-        QCOMPARE(f.controller.StatusText(), QStringLiteral("当前状态：COM1打开,波特率：38400,无校验位，8数据位，2停止位"));
-        QCOMPARE(f.controller.m_bPortOpen.load(), 1);
-        QCOMPARE(f.prompts.Count(), 0);
+        f.openWithModel();
+        f.controller.onBaudChanged(2);  // "38400"
+        QCOMPARE(f.pty.readExactly(13, 2000), QByteArray::fromHex("aae05aa56996000500cc33c33c"));
+        QCOMPARE(f.controller.m_baud.load(), 38400);
+        QCOMPARE(f.pty.slaveSettings().baud, 38400);
+        QCOMPARE(f.controller.statusText(), QStringLiteral("当前状态：COM1打开,波特率：38400,无校验位，8数据位，2停止位"));
+        QCOMPARE(f.controller.m_portOpen.load(), 1);
+        QCOMPARE(f.prompts.count(), 0);
     }
 
     void changingTheRateWhileClosedKeepsTheRateAndTheListShowsIt()
     {
         Fixture f;
-        QSignalSpy selection(&f.controller, &LinkController::BaudSelectionChanged);
-        f.controller.OnBaudChanged(0);
-        QCOMPARE(f.prompts.Texts(), QStringList{QStringLiteral("串口没有打开，请打开串口！")});
-        QCOMPARE(f.controller.m_nBaud.load(), 115200);
+        QSignalSpy selection(&f.controller, &LinkController::baudSelectionChanged);
+        f.controller.onBaudChanged(0);
+        QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("串口没有打开，请打开串口！")});
+        QCOMPARE(f.controller.m_baud.load(), 115200);
         QCOMPARE(selection.count(), 1);
         QCOMPARE(selection.first().first().toInt(), 4);  // back to "115200"
     }
@@ -125,69 +125,69 @@ private slots:
     void changingThePortWhileOpenIsRefusedAndTheListGoesBack()
     {
         Fixture f;
-        f.OpenWithModel();
-        QSignalSpy selection(&f.controller, &LinkController::PortSelectionChanged);
-        f.controller.OnPortChanged(4);
-        QCOMPARE(f.prompts.Texts(), QStringList{QStringLiteral("请先关闭串口！")});
-        QCOMPARE(f.controller.m_nPort.load(), 1);
+        f.openWithModel();
+        QSignalSpy selection(&f.controller, &LinkController::portSelectionChanged);
+        f.controller.onPortChanged(4);
+        QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("请先关闭串口！")});
+        QCOMPARE(f.controller.m_port.load(), 1);
         QCOMPARE(selection.first().first().toInt(), 0);
     }
 
     void modelListSetsSizeAndRateAndTheEmptyItemKeepsThem()
     {
         Fixture f;
-        f.controller.OnModelChanged(1);
-        QCOMPARE(f.controller.m_nScreenWidth.load(), 320);
-        QCOMPARE(f.controller.m_nScreenHeight.load(), 240);
-        f.controller.OnModelChanged(2);
-        QCOMPARE(f.controller.m_nScreenWidth.load(), 480);
-        QCOMPARE(f.controller.m_nScreenHeight.load(), 272);
-        QVERIFY(f.controller.m_nModel != protocol::ModelNone);
-        f.controller.OnModelChanged(0);
-        QCOMPARE(f.controller.m_nModel.load(), int(protocol::ModelNone));
-        QCOMPARE(f.controller.m_nScreenWidth.load(), 480);
-        QCOMPARE(f.controller.m_nScreenHeight.load(), 272);
-        QCOMPARE(f.controller.m_nMaxBaud.load(), 115200);
-        QCOMPARE(f.prompts.Count(), 0);
+        f.controller.onModelChanged(1);
+        QCOMPARE(f.controller.m_screenWidth.load(), 320);
+        QCOMPARE(f.controller.m_screenHeight.load(), 240);
+        f.controller.onModelChanged(2);
+        QCOMPARE(f.controller.m_screenWidth.load(), 480);
+        QCOMPARE(f.controller.m_screenHeight.load(), 272);
+        QVERIFY(f.controller.m_model != protocol::ModelNone);
+        f.controller.onModelChanged(0);
+        QCOMPARE(f.controller.m_model.load(), int(protocol::ModelNone));
+        QCOMPARE(f.controller.m_screenWidth.load(), 480);
+        QCOMPARE(f.controller.m_screenHeight.load(), 272);
+        QCOMPARE(f.controller.m_maxBaud.load(), 115200);
+        QCOMPARE(f.prompts.count(), 0);
     }
 
     void sendingEchoesWithATimeStampWhenAskedAndWritesTheBytes()
     {
         Fixture f;
-        f.OpenWithModel();
-        f.controller.SendCommandText(QStringLiteral("aa52cc33c33c"));
-        QCOMPARE(f.commandLog.Text(), QString());
-        f.controller.m_bShowCommands = true;
-        f.controller.SendCommandText(QStringLiteral("aa00cc33c33c"));
-        QCOMPARE(f.commandLog.Text(), QStringLiteral("\r\n  09:05:03  指令：aa00cc33c33c"));
-        QCOMPARE(f.pty.ReadExactly(12, 2000), QByteArray::fromHex("aa52cc33c33caa00cc33c33c"));
+        f.openWithModel();
+        f.controller.sendCommandText(QStringLiteral("aa52cc33c33c"));
+        QCOMPARE(f.commandLog.text(), QString());
+        f.controller.m_showCommands = true;
+        f.controller.sendCommandText(QStringLiteral("aa00cc33c33c"));
+        QCOMPARE(f.commandLog.text(), QStringLiteral("\r\n  09:05:03  指令：aa00cc33c33c"));
+        QCOMPARE(f.pty.readExactly(12, 2000), QByteArray::fromHex("aa52cc33c33caa00cc33c33c"));
     }
 
     void aTextOfMoreThan1024BytesIsRefusedAndNothingIsSent()
     {
         Fixture f;
-        f.OpenWithModel();
-        f.controller.m_bShowCommands = true;
-        f.controller.SendCommandText(QString(2050, QLatin1Char('a')));
-        f.controller.SendCommandText(QStringLiteral("aa52cc33c33c"));
-        QCOMPARE(f.prompts.Count(), 1);
-        QCOMPARE(f.prompts.Boxes().first().kind, core::BoxKind::Warning);
-        QCOMPARE(f.pty.ReadExactly(6, 2000), QByteArray::fromHex("aa52cc33c33c"));
-        QVERIFY(!f.commandLog.Text().contains(QStringLiteral("aaaa")));
+        f.openWithModel();
+        f.controller.m_showCommands = true;
+        f.controller.sendCommandText(QString(2050, QLatin1Char('a')));
+        f.controller.sendCommandText(QStringLiteral("aa52cc33c33c"));
+        QCOMPARE(f.prompts.count(), 1);
+        QCOMPARE(f.prompts.boxes().first().kind, core::BoxKind::Warning);
+        QCOMPARE(f.pty.readExactly(6, 2000), QByteArray::fromHex("aa52cc33c33c"));
+        QVERIFY(!f.commandLog.text().contains(QStringLiteral("aaaa")));
     }
 
     void timeOutRecoveryLogsAndReopensAtTheCurrentRate()
     {
         Fixture f;
-        f.controller.m_nBaud = 57600;
-        f.OpenWithModel();
-        QSignalSpy pos(&f.controller, &LinkController::ProgressPositionChanged);
-        QSignalSpy text(&f.controller, &LinkController::ProgressTextChanged);
-        f.controller.RecoverFromTimeout();
-        QCOMPARE(f.receiveLog.Text(), QStringLiteral("          下载超时！！！请重启串口模组！！！\r\n"));
-        QCOMPARE(f.controller.m_bPortOpen.load(), 1);
-        QCOMPARE(f.pty.SlaveSettings().baud, 57600);
-        QVERIFY(f.controller.StatusText().contains(QStringLiteral("57600")));
+        f.controller.m_baud = 57600;
+        f.openWithModel();
+        QSignalSpy pos(&f.controller, &LinkController::progressPositionChanged);
+        QSignalSpy text(&f.controller, &LinkController::progressTextChanged);
+        f.controller.recoverFromTimeout();
+        QCOMPARE(f.receiveLog.text(), QStringLiteral("          下载超时！！！请重启串口模组！！！\r\n"));
+        QCOMPARE(f.controller.m_portOpen.load(), 1);
+        QCOMPARE(f.pty.slaveSettings().baud, 57600);
+        QVERIFY(f.controller.statusText().contains(QStringLiteral("57600")));
         QCOMPARE(pos.last().first().toInt(), 0);
         QCOMPARE(text.last().first().toString(), QString());
     }
@@ -195,26 +195,26 @@ private slots:
     void aPulledAdapterLeavesTheWindowClosed()
     {
         Fixture f;
-        f.OpenWithModel();
-        f.pty.Close();
-        QVERIFY(WaitFor([&] { return f.controller.m_bPortOpen == 0; }));
-        QCOMPARE(f.controller.PortButtonCaption(), QStringLiteral("打开串口"));
-        QCOMPARE(f.controller.StatusText(), QStringLiteral("当前状态：串口关闭！"));
-        QCOMPARE(f.prompts.Count(), 1);
+        f.openWithModel();
+        f.pty.close();
+        QVERIFY(waitFor([&] { return f.controller.m_portOpen == 0; }));
+        QCOMPARE(f.controller.portButtonCaption(), QStringLiteral("打开串口"));
+        QCOMPARE(f.controller.statusText(), QStringLiteral("当前状态：串口关闭！"));
+        QCOMPARE(f.prompts.count(), 1);
     }
 
     void secondsTimerCountsOnlyWhileRunning()
     {
         Fixture f;
-        f.controller.StartSecondsTimer();
-        f.clock.Advance(3500);
-        QCOMPARE(f.controller.m_nSeconds.load(), 3);
-        f.controller.StartSecondsTimer();  // restarting replaces, never doubles
-        f.clock.Advance(1000);
-        QCOMPARE(f.controller.m_nSeconds.load(), 4);
-        f.controller.StopSecondsTimer();
-        f.clock.Advance(5000);
-        QCOMPARE(f.controller.m_nSeconds.load(), 4);
+        f.controller.startSecondsTimer();
+        f.clock.advance(3500);
+        QCOMPARE(f.controller.m_seconds.load(), 3);
+        f.controller.startSecondsTimer();  // restarting replaces, never doubles
+        f.clock.advance(1000);
+        QCOMPARE(f.controller.m_seconds.load(), 4);
+        f.controller.stopSecondsTimer();
+        f.clock.advance(5000);
+        QCOMPARE(f.controller.m_seconds.load(), 4);
     }
 
     void portMapBindsNumbersFromTheCommandLine()
@@ -222,14 +222,14 @@ private slots:
         PortMap map;
         QStringList args{QStringLiteral("paneltool"), QStringLiteral("--com"), QStringLiteral("2=/dev/ttyUSB0"),
                          QStringLiteral("--com=19=/tmp/x"), QStringLiteral("-other")};
-        QCOMPARE(map.TakeArguments(args), QString());
+        QCOMPARE(map.takeArguments(args), QString());
         QCOMPARE(args, (QStringList{QStringLiteral("paneltool"), QStringLiteral("-other")}));
-        QCOMPARE(map.DeviceFor(2), QStringLiteral("/dev/ttyUSB0"));
-        QCOMPARE(map.DeviceFor(19), QStringLiteral("/tmp/x"));
-        QCOMPARE(map.DeviceFor(1), PortMap::DefaultDevice(1));
+        QCOMPARE(map.deviceFor(2), QStringLiteral("/dev/ttyUSB0"));
+        QCOMPARE(map.deviceFor(19), QStringLiteral("/tmp/x"));
+        QCOMPARE(map.deviceFor(1), PortMap::defaultDevice(1));
         for (const char* bad : {"20=/dev/x", "0=/dev/x", "1", "x=/dev/y", "3="}) {
             QStringList a{QStringLiteral("--com"), QLatin1String(bad)};
-            QVERIFY2(!PortMap().TakeArguments(a).isEmpty(), bad);
+            QVERIFY2(!PortMap().takeArguments(a).isEmpty(), bad);
         }
     }
 };

@@ -19,14 +19,14 @@ const QByteArray kAck = QByteArray::fromHex("cc33c33c");
 const QString kStamp = QStringLiteral("  09:05:03  ");
 
 struct Fixture : testing::LinkOnPty {
-    Fixture() : LinkOnPty(60) { OpenWithModel(1); }
-    void Feed(const QByteArray& bytes)
+    Fixture() : LinkOnPty(60) { openWithModel(1); }
+    void feed(const QByteArray& bytes)
     {
         for (char b : bytes)
-            handler.OnLinkByte(quint8(b));
+            handler.onLinkByte(quint8(b));
     }
-    QByteArray Wire(int n) { return pty.ReadExactly(n, 2000); }
-    QByteArray WireNow() { return pty.Read(4096, 50); }
+    QByteArray wireBytes(int n) { return pty.readExactly(n, 2000); }
+    QByteArray wireNow() { return pty.read(4096, 50); }
 
     ReportHandler handler{controller};
 };
@@ -58,141 +58,141 @@ private slots:
         QFETCH(bool, acknowledged);
         QFETCH(int, idleAfter);
         Fixture f;
-        f.controller.m_bLinkIdle = 0;
-        f.controller.m_bHandshakePending = 1;
-        QSignalSpy progress(&f.controller, &LinkController::ProgressTextChanged);
-        f.Feed(bytes);
-        QCOMPARE(f.receiveLog.Text(), log);
-        QCOMPARE(f.controller.m_bLinkIdle.load(), idleAfter);
-        QCOMPARE(f.controller.m_bHandshakePending.load(), bytes == QByteArray::fromHex("aa00") ? 0 : 1);
+        f.controller.m_linkIdle = 0;
+        f.controller.m_handshakePending = 1;
+        QSignalSpy progress(&f.controller, &LinkController::progressTextChanged);
+        f.feed(bytes);
+        QCOMPARE(f.receiveLog.text(), log);
+        QCOMPARE(f.controller.m_linkIdle.load(), idleAfter);
+        QCOMPARE(f.controller.m_handshakePending.load(), bytes == QByteArray::fromHex("aa00") ? 0 : 1);
         QCOMPARE(progress.count(), idleAfter);  // completion reports empty the progress text
         if (acknowledged)
-            QCOMPARE(f.Wire(4), kAck);
-        QCOMPARE(f.WireNow(), QByteArray());
-        QCOMPARE(f.prompts.Count(), 0);
+            QCOMPARE(f.wireBytes(4), kAck);
+        QCOMPARE(f.wireNow(), QByteArray());
+        QCOMPARE(f.prompts.count(), 0);
     }
 
     void hexModeShowsEveryByteAndStillActsOnReports()
     {
         Fixture f;
-        f.handler.m_bShowData = true;
-        f.controller.m_bHandshakePending = 1;
-        f.controller.m_bLinkIdle = 0;
-        f.Feed(QByteArray::fromHex("aa00cc33c33c5574"));
-        QCOMPARE(f.receiveLog.Text(), QStringLiteral("AA 00 CC 33 C3 3C 55 74 "));
-        QCOMPARE(f.controller.m_bHandshakePending.load(), 0);
-        QCOMPARE(f.controller.m_bLinkIdle.load(), 1);
-        QCOMPARE(f.Wire(4), kAck);
+        f.handler.m_showData = true;
+        f.controller.m_handshakePending = 1;
+        f.controller.m_linkIdle = 0;
+        f.feed(QByteArray::fromHex("aa00cc33c33c5574"));
+        QCOMPARE(f.receiveLog.text(), QStringLiteral("AA 00 CC 33 C3 3C 55 74 "));
+        QCOMPARE(f.controller.m_handshakePending.load(), 0);
+        QCOMPARE(f.controller.m_linkIdle.load(), 1);
+        QCOMPARE(f.wireBytes(4), kAck);
     }
 
     void acknowledgementsAreEchoedLikeAnyCommand()
     {
         Fixture f;
-        f.controller.m_bShowCommands = true;
-        f.Feed(QByteArray::fromHex("5571"));
-        QCOMPARE(f.commandLog.Text(), QStringLiteral("\r\n") + kStamp + QStringLiteral("指令：cc33c33c"));
+        f.controller.m_showCommands = true;
+        f.feed(QByteArray::fromHex("5571"));
+        QCOMPARE(f.commandLog.text(), QStringLiteral("\r\n") + kStamp + QStringLiteral("指令：cc33c33c"));
     }
 
     void touchReportGivesTheCoordinatesAfterItsSeventhByte()
     {
         Fixture f;
-        f.Feed(QByteArray::fromHex("aa73012c00f0cc33c3"));
-        QCOMPARE(f.receiveLog.Text(), kStamp + QStringLiteral("触摸屏被按下，坐标为：(300,240)\r\n"));
-        QCOMPARE(f.handler.m_nTouchCount, 0);
-        f.Feed(QByteArray::fromHex("3c"));  // handled as an ordinary byte
-        QCOMPARE(f.receiveLog.Text(), kStamp + QStringLiteral("触摸屏被按下，坐标为：(300,240)\r\n"));
+        f.feed(QByteArray::fromHex("aa73012c00f0cc33c3"));
+        QCOMPARE(f.receiveLog.text(), kStamp + QStringLiteral("触摸屏被按下，坐标为：(300,240)\r\n"));
+        QCOMPARE(f.handler.m_touchCount, 0);
+        f.feed(QByteArray::fromHex("3c"));  // handled as an ordinary byte
+        QCOMPARE(f.receiveLog.text(), kStamp + QStringLiteral("触摸屏被按下，坐标为：(300,240)\r\n"));
     }
 
     void pairsInsideTouchCoordinatesFollowTheirOwnRules()
     {
         Fixture f;
-        f.controller.m_bHandshakePending = 1;
-        f.controller.m_bLinkIdle = 0;
+        f.controller.m_handshakePending = 1;
+        f.controller.m_linkIdle = 0;
         // x = AA 00 is no handshake; y = 55 74 is a picture report.
-        f.Feed(QByteArray::fromHex("aa73aa005574cc33c3"));
-        const QString log = f.receiveLog.Text();
+        f.feed(QByteArray::fromHex("aa73aa005574cc33c3"));
+        const QString log = f.receiveLog.text();
         QVERIFY(!log.contains(QStringLiteral("握手成功")));
-        QCOMPARE(f.controller.m_bHandshakePending.load(), 1);
+        QCOMPARE(f.controller.m_handshakePending.load(), 1);
         QVERIFY(log.contains(QStringLiteral("成功下载一幅图片至Flash！")));
         QVERIFY(log.endsWith(QStringLiteral("(43520,21876)\r\n")));
-        QCOMPARE(f.controller.m_bLinkIdle.load(), 1);
-        QCOMPARE(f.Wire(4), kAck);
+        QCOMPARE(f.controller.m_linkIdle.load(), 1);
+        QCOMPARE(f.wireBytes(4), kAck);
     }
 
     void hexModeDoesNotAdvanceATouchCollection()
     {
         Fixture f;
-        f.Feed(QByteArray::fromHex("aa730001"));
-        f.handler.m_bShowData = true;
-        f.Feed(QByteArray::fromHex("ffff"));
-        f.handler.m_bShowData = false;
-        f.Feed(QByteArray::fromHex("0002000000"));
-        QVERIFY(f.receiveLog.Text().endsWith(QStringLiteral("(1,2)\r\n")));
+        f.feed(QByteArray::fromHex("aa730001"));
+        f.handler.m_showData = true;
+        f.feed(QByteArray::fromHex("ffff"));
+        f.handler.m_showData = false;
+        f.feed(QByteArray::fromHex("0002000000"));
+        QVERIFY(f.receiveLog.text().endsWith(QStringLiteral("(1,2)\r\n")));
     }
 
     void calibrationInHexModeOpensABoxOfTheMainWindow()
     {
         Fixture f;
-        f.handler.m_bShowData = true;
-        f.Feed(QByteArray::fromHex("aaf0"));
-        QCOMPARE(f.prompts.Texts(), QStringList{QStringLiteral("触摸屏校准完毕！")});
-        QCOMPARE(f.prompts.Boxes().first().kind, core::BoxKind::Plain);
-        QCOMPARE(f.prompts.Boxes().first().owner, QStringLiteral("main"));
-        QCOMPARE(f.receiveLog.Text(), QStringLiteral("AA F0 "));
+        f.handler.m_showData = true;
+        f.feed(QByteArray::fromHex("aaf0"));
+        QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("触摸屏校准完毕！")});
+        QCOMPARE(f.prompts.boxes().first().kind, core::BoxKind::Plain);
+        QCOMPARE(f.prompts.boxes().first().owner, QStringLiteral("main"));
+        QCOMPARE(f.receiveLog.text(), QStringLiteral("AA F0 "));
     }
 
     void theByteThatBringsTheLogTo501LinesEmptiesIt()
     {
         Fixture f;
-        f.handler.m_bShowData = true;
+        f.handler.m_showData = true;
         // 60 characters a line: 20 bytes fill a line; 500 lines take 10,000 bytes.
-        f.Feed(QByteArray(10000, char(0x11)));
-        QCOMPARE(f.receiveLog.LineCount(), 500);
-        QVERIFY(f.receiveLog.Text().startsWith(QStringLiteral("11 11")));
-        f.Feed(QByteArray(1, char(0x22)));
-        QCOMPARE(f.receiveLog.Text(), QStringLiteral("记录区数据过多，自动清空！\r\n"));
+        f.feed(QByteArray(10000, char(0x11)));
+        QCOMPARE(f.receiveLog.lineCount(), 500);
+        QVERIFY(f.receiveLog.text().startsWith(QStringLiteral("11 11")));
+        f.feed(QByteArray(1, char(0x22)));
+        QCOMPARE(f.receiveLog.text(), QStringLiteral("记录区数据过多，自动清空！\r\n"));
     }
 
     void handshakeWithoutAnswerIsReportedAfter200msInPlainModeOnly()
     {
         Fixture f;
-        f.controller.m_bHandshakePending = 1;
-        f.handler.StartHandshakeTimer();
-        f.clock.Advance(199);
-        QCOMPARE(f.receiveLog.Text(), QString());
-        f.clock.Advance(1);
-        QCOMPARE(f.receiveLog.Text(), QStringLiteral("  09:05:03  握手失败！\r\n\t    请检查模组是否正常供电，与PC机相连的串口连接是否正常，波特率设置是否正确。\r\n"));
-        QCOMPARE(f.clock.ActiveTimers(), 0);
+        f.controller.m_handshakePending = 1;
+        f.handler.startHandshakeTimer();
+        f.clock.advance(199);
+        QCOMPARE(f.receiveLog.text(), QString());
+        f.clock.advance(1);
+        QCOMPARE(f.receiveLog.text(), QStringLiteral("  09:05:03  握手失败！\r\n\t    请检查模组是否正常供电，与PC机相连的串口连接是否正常，波特率设置是否正确。\r\n"));
+        QCOMPARE(f.clock.activeTimers(), 0);
         // A late answer still succeeds.
-        f.Feed(QByteArray::fromHex("aa00"));
-        QVERIFY(f.receiveLog.Text().endsWith(QStringLiteral("握手成功！\r\n")));
-        QCOMPARE(f.controller.m_bHandshakePending.load(), 0);
+        f.feed(QByteArray::fromHex("aa00"));
+        QVERIFY(f.receiveLog.text().endsWith(QStringLiteral("握手成功！\r\n")));
+        QCOMPARE(f.controller.m_handshakePending.load(), 0);
 
         Fixture hex;
-        hex.handler.m_bShowData = true;
-        hex.controller.m_bHandshakePending = 1;
-        hex.handler.StartHandshakeTimer();
-        hex.clock.Advance(500);
-        QCOMPARE(hex.receiveLog.Text(), QString());
+        hex.handler.m_showData = true;
+        hex.controller.m_handshakePending = 1;
+        hex.handler.startHandshakeTimer();
+        hex.clock.advance(500);
+        QCOMPARE(hex.receiveLog.text(), QString());
     }
 
     void answeredHandshakeWritesNoFailure()
     {
         Fixture f;
-        f.controller.m_bHandshakePending = 1;
-        f.handler.StartHandshakeTimer();
-        f.Feed(QByteArray::fromHex("aa00"));
-        f.clock.Advance(1000);
-        QCOMPARE(f.receiveLog.Text(), kStamp + QStringLiteral("握手成功！\r\n"));
+        f.controller.m_handshakePending = 1;
+        f.handler.startHandshakeTimer();
+        f.feed(QByteArray::fromHex("aa00"));
+        f.clock.advance(1000);
+        QCOMPARE(f.receiveLog.text(), kStamp + QStringLiteral("握手成功！\r\n"));
     }
 
     void firstByteAfterStartCompletesNoPair()
     {
         Fixture f;
-        f.Feed(QByteArray::fromHex("00"));
-        f.Feed(QByteArray::fromHex("74"));
-        QCOMPARE(f.receiveLog.Text(), QString());
-        QCOMPARE(f.WireNow(), QByteArray());
+        f.feed(QByteArray::fromHex("00"));
+        f.feed(QByteArray::fromHex("74"));
+        QCOMPARE(f.receiveLog.text(), QString());
+        QCOMPARE(f.wireNow(), QByteArray());
     }
 };
 

@@ -13,12 +13,12 @@
 #include <unistd.h>
 
 using namespace comm;
-using testing::WaitFor;
+using testing::waitFor;
 
 namespace {
 
-struct Recorder : ILinkOwner {
-    void OnLinkByte(quint8 b, int) override
+struct Recorder : LinkOwner {
+    void onLinkByte(quint8 b, int) override
     {
         ++depth;
         maxDepth = qMax(maxDepth, depth);
@@ -27,7 +27,7 @@ struct Recorder : ILinkOwner {
             onByte(b);
         --depth;
     }
-    void OnLinkLost(int) override { ++lost; }
+    void onLinkLost(int) override { ++lost; }
     QByteArray bytes;
     int lost = 0;
     int depth = 0;
@@ -35,13 +35,13 @@ struct Recorder : ILinkOwner {
     std::function<void(quint8)> onByte;
 };
 
-int Open(CSerialLink& link, Recorder& owner, const PseudoTerminal& pty, int baud = 115200)
+int open(SerialLink& link, Recorder& owner, const PseudoTerminal& pty, int baud = 115200)
 {
-    return link.OpenDevice(&owner, pty.SlavePath(), 1, baud, 'N', 8, 2, EV_RXCHAR | EV_RXFLAG, 1024);
+    return link.openDevice(&owner, pty.slavePath(), 1, baud, 'N', 8, 2, EV_RXCHAR | EV_RXFLAG, 1024);
 }
 
 // Frames of the form F0 tag seq(2) payload(n) 0F: easy to check for wholeness.
-QByteArray Frame(char tag, int seq, int payload)
+QByteArray frame(char tag, int seq, int payload)
 {
     QByteArray f;
     f.append(char(0xF0)).append(tag).append(char(seq >> 8)).append(char(seq & 0xFF));
@@ -54,12 +54,12 @@ QByteArray Frame(char tag, int seq, int payload)
 struct Monitored {
     Monitored()
     {
-        pty.Open();
-        opened = Open(link, owner, pty);
-        link.StartMonitor();
+        pty.open();
+        opened = open(link, owner, pty);
+        link.startMonitor();
     }
     PseudoTerminal pty;
-    CSerialLink link;
+    SerialLink link;
     Recorder owner;
     int opened = 0;
 };
@@ -72,29 +72,29 @@ private slots:
     void openingUsesTheToolsLineSettings()
     {
         PseudoTerminal pty;
-        QVERIFY(pty.Open());
+        QVERIFY(pty.open());
         testing::FakePrompts prompts;
-        CSerialLink link(&prompts);
+        SerialLink link(&prompts);
         Recorder owner;
-        QCOMPARE(Open(link, owner, pty, 57600), 1);
-        const PseudoTerminal::LineSettings s = pty.SlaveSettings();
+        QCOMPARE(open(link, owner, pty, 57600), 1);
+        const PseudoTerminal::LineSettings s = pty.slaveSettings();
         QCOMPARE(s.baud, 57600);
         QCOMPARE(s.dataBits, 8);
         QCOMPARE(s.parity, 'N');
         QCOMPARE(s.stopBits, 2);
-        QVERIFY(link.IsOpen());
-        QCOMPARE(prompts.Count(), 0);
+        QVERIFY(link.isOpen());
+        QCOMPARE(prompts.count(), 0);
     }
 
     void openingAMissingDeviceFailsAndShowsNothing()
     {
         testing::FakePrompts prompts;
-        CSerialLink link(&prompts);
+        SerialLink link(&prompts);
         Recorder owner;
-        QCOMPARE(link.OpenDevice(&owner, QStringLiteral("/dev/no-such-port"), 3, 115200, 'N', 8, 2, EV_RXCHAR, 1024), 0);
-        QVERIFY(!link.IsOpen());
-        QCOMPARE(prompts.Count(), 0);
-        link.WriteBytes(QByteArray("\xAA", 1));  // nothing open: dropped, no crash
+        QCOMPARE(link.openDevice(&owner, QStringLiteral("/dev/no-such-port"), 3, 115200, 'N', 8, 2, EV_RXCHAR, 1024), 0);
+        QVERIFY(!link.isOpen());
+        QCOMPARE(prompts.count(), 0);
+        link.writeBytes(QByteArray("\xAA", 1));  // nothing open: dropped, no crash
     }
 
     void writesFromTwoThreadsArriveWholeAndEachInItsOrder()
@@ -102,21 +102,21 @@ private slots:
         Monitored m;
         QCOMPARE(m.opened, 1);
         PseudoTerminal& pty = m.pty;
-        CSerialLink& link = m.link;
+        SerialLink& link = m.link;
 
         const int perThread = 300;
         auto writer = [&](char tag, int payload) {
             for (int i = 0; i < perThread; ++i)
-                link.WriteBytes(Frame(tag, i, payload));
+                link.writeBytes(frame(tag, i, payload));
         };
         // A large write first, so that later writes arrive while it is still going out.
-        link.WriteBytes(Frame('L', 0, 200000));
+        link.writeBytes(frame('L', 0, 200000));
         QThread* a = QThread::create(writer, 'A', 7);
         QThread* b = QThread::create(writer, 'B', 40);
         a->start();
         b->start();
         const int total = (200000 + 5) + perThread * (7 + 5) + perThread * (40 + 5);
-        const QByteArray got = pty.ReadExactly(total, 10000);
+        const QByteArray got = pty.readExactly(total, 10000);
         a->wait();
         b->wait();
         delete a;
@@ -125,7 +125,7 @@ private slots:
 
         int pos = 0;
         int next[2] = {0, 0};
-        QVERIFY(got.startsWith(Frame('L', 0, 200000)));
+        QVERIFY(got.startsWith(frame('L', 0, 200000)));
         pos = 200005;
         while (pos < got.size()) {
             QCOMPARE(quint8(got[pos]), quint8(0xF0));
@@ -133,7 +133,7 @@ private slots:
             QVERIFY(tag == 'A' || tag == 'B');
             const int seq = (quint8(got[pos + 2]) << 8) | quint8(got[pos + 3]);
             const int payload = tag == 'A' ? 7 : 40;
-            QCOMPARE(got.mid(pos, payload + 5), Frame(tag, seq, payload));
+            QCOMPARE(got.mid(pos, payload + 5), frame(tag, seq, payload));
             QCOMPARE(seq, next[tag - 'A']++);
             pos += payload + 5;
         }
@@ -146,17 +146,17 @@ private slots:
         Monitored m;
         QCOMPARE(m.opened, 1);
         PseudoTerminal& pty = m.pty;
-        CSerialLink& link = m.link;
+        SerialLink& link = m.link;
         Recorder& owner = m.owner;
         const QByteArray baud = QByteArray::fromHex("aae05aa56996000500cc33c33c");
         const QByteArray big(20000, char(0x55));
-        link.WriteBytes(big);
-        link.WriteBytes(baud);
-        link.SignalClose();
-        QCOMPARE(pty.ReadExactly(big.size() + baud.size(), 5000), big + baud);
+        link.writeBytes(big);
+        link.writeBytes(baud);
+        link.signalClose();
+        QCOMPARE(pty.readExactly(big.size() + baud.size(), 5000), big + baud);
         // The next opening of the same device waits for the old monitor and succeeds.
-        QCOMPARE(Open(link, owner, pty, 38400), 1);
-        QCOMPARE(pty.SlaveSettings().baud, 38400);
+        QCOMPARE(open(link, owner, pty, 38400), 1);
+        QCOMPARE(pty.slaveSettings().baud, 38400);
     }
 
     void reopeningKeepsWhatTheFarEndHasNotReadYet()
@@ -170,12 +170,12 @@ private slots:
         std::thread farEnd([&] {
             QDeadlineTimer deadline(10000);
             while (got.size() < library.size() && !deadline.hasExpired()) {
-                got += m.pty.Read(256, 100);
+                got += m.pty.read(256, 100);
                 ::usleep(5000);
             }
         });
-        m.link.WriteBytes(library);
-        QCOMPARE(Open(m.link, m.owner, m.pty), 1);
+        m.link.writeBytes(library);
+        QCOMPARE(open(m.link, m.owner, m.pty), 1);
         farEnd.join();
         QCOMPARE(got.size(), library.size());
     }
@@ -185,12 +185,12 @@ private slots:
         Monitored m;
         QCOMPARE(m.opened, 1);
         PseudoTerminal& pty = m.pty;
-        CSerialLink& link = m.link;
+        SerialLink& link = m.link;
         Recorder& owner = m.owner;
         const QByteArray sent = QByteArray::fromHex("aa7301002c00f0cc33c3");
-        QVERIFY(WaitFor([&] { return link.IsOpen(); }));
-        QVERIFY(pty.Write(sent));
-        QVERIFY(WaitFor([&] { return owner.bytes.size() >= sent.size(); }));
+        QVERIFY(waitFor([&] { return link.isOpen(); }));
+        QVERIFY(pty.write(sent));
+        QVERIFY(waitFor([&] { return owner.bytes.size() >= sent.size(); }));
         QCOMPARE(owner.bytes, sent);
         QCOMPARE(owner.maxDepth, 1);
     }
@@ -200,7 +200,7 @@ private slots:
         Monitored m;
         QCOMPARE(m.opened, 1);
         PseudoTerminal& pty = m.pty;
-        CSerialLink& link = m.link;
+        SerialLink& link = m.link;
         Recorder& owner = m.owner;
         QByteArray sent;
         for (int i = 0; i < 2000; ++i)
@@ -211,39 +211,39 @@ private slots:
                 return;
             blocked = true;
             // Like a message box: spin the event loop while the rest arrives.
-            pty.Write(sent.mid(1));
+            pty.write(sent.mid(1));
             QEventLoop loop;
             QTimer::singleShot(50, &loop, &QEventLoop::quit);
             loop.exec();
-            link.WriteBytes(QByteArray("\xCC\x33\xC3\x3C", 4));  // an answer from inside the handler
+            link.writeBytes(QByteArray("\xCC\x33\xC3\x3C", 4));  // an answer from inside the handler
         };
-        QVERIFY(pty.Write(sent.left(1)));
-        QVERIFY(WaitFor([&] { return owner.bytes.size() >= sent.size(); }));
+        QVERIFY(pty.write(sent.left(1)));
+        QVERIFY(waitFor([&] { return owner.bytes.size() >= sent.size(); }));
         QCOMPARE(owner.bytes, sent);
         QCOMPARE(owner.maxDepth, 1);
-        QCOMPARE(pty.ReadExactly(4, 2000), QByteArray("\xCC\x33\xC3\x3C", 4));
+        QCOMPARE(pty.readExactly(4, 2000), QByteArray("\xCC\x33\xC3\x3C", 4));
     }
 
     void aVanishingFarEndIsReportedOnceAndLeavesTheLinkClosed()
     {
         auto pty = std::make_unique<PseudoTerminal>();
-        QVERIFY(pty->Open());
+        QVERIFY(pty->open());
         testing::FakePrompts prompts;
-        CSerialLink link(&prompts);
+        SerialLink link(&prompts);
         Recorder owner;
-        QCOMPARE(Open(link, owner, *pty), 1);
-        link.StartMonitor();
+        QCOMPARE(open(link, owner, *pty), 1);
+        link.startMonitor();
         pty.reset();  // the adapter is pulled
-        QVERIFY(WaitFor([&] { return owner.lost > 0; }));
+        QVERIFY(waitFor([&] { return owner.lost > 0; }));
         QTest::qWait(100);  // errors keep coming only if the port stayed open
         QCOMPARE(owner.lost, 1);
-        QCOMPARE(prompts.Count(), 1);
-        QCOMPARE(prompts.Boxes().first().kind, core::BoxKind::Error);
-        QVERIFY(prompts.LastText().startsWith(QStringLiteral("WARNING:  ReadFile() Failed with the following error: \n")));
-        QVERIFY(prompts.LastText().endsWith(QStringLiteral("\nPort: 1\n")));
-        QVERIFY(!link.IsOpen());
-        link.WriteBytes(QByteArray("\xAA\x00", 2));  // no crash, nothing to write to
-        link.SignalClose();
+        QCOMPARE(prompts.count(), 1);
+        QCOMPARE(prompts.boxes().first().kind, core::BoxKind::Error);
+        QVERIFY(prompts.lastText().startsWith(QStringLiteral("WARNING:  ReadFile() Failed with the following error: \n")));
+        QVERIFY(prompts.lastText().endsWith(QStringLiteral("\nPort: 1\n")));
+        QVERIFY(!link.isOpen());
+        link.writeBytes(QByteArray("\xAA\x00", 2));  // no crash, nothing to write to
+        link.signalClose();
     }
 
     // A module that answers at a gap in a long write: its answer is read
@@ -253,22 +253,22 @@ private slots:
         Monitored m;
         QCOMPARE(m.opened, 1);
         QList<qint64> seen;
-        m.owner.onByte = [&](quint8) { seen << m.link.WrittenAtReceipt(); };
+        m.owner.onByte = [&](quint8) { seen << m.link.writtenAtReceipt(); };
         const QByteArray big(300000, char(0x5A));
-        const qint64 before = m.link.WriteBytes(QByteArray(1, char(0x01)));
-        const qint64 mark = m.link.WriteBytes(big);
+        const qint64 before = m.link.writeBytes(QByteArray(1, char(0x01)));
+        const qint64 mark = m.link.writeBytes(big);
         QCOMPARE(mark, before + big.size());
-        QCOMPARE(m.pty.ReadExactly(1001, 5000).size(), 1001);  // the far end takes a little, then answers
-        QVERIFY(m.pty.Write(QByteArray(1, char(0x55))));
-        QVERIFY(WaitFor([&] { return seen.size() == 1; }));
+        QCOMPARE(m.pty.readExactly(1001, 5000).size(), 1001);  // the far end takes a little, then answers
+        QVERIFY(m.pty.write(QByteArray(1, char(0x55))));
+        QVERIFY(waitFor([&] { return seen.size() == 1; }));
         QVERIFY2(seen[0] < mark, qPrintable(QString::number(seen[0])));
-        QCOMPARE(m.pty.ReadExactly(big.size() - 1000, 10000).size(), big.size() - 1000);
-        QVERIFY(m.pty.Write(QByteArray(1, char(0x73))));  // an answer after the whole write
-        QVERIFY(WaitFor([&] { return seen.size() == 2; }));
+        QCOMPARE(m.pty.readExactly(big.size() - 1000, 10000).size(), big.size() - 1000);
+        QVERIFY(m.pty.write(QByteArray(1, char(0x73))));  // an answer after the whole write
+        QVERIFY(waitFor([&] { return seen.size() == 2; }));
         QCOMPARE(seen[1], mark);
         // Writes with no port open add nothing to the sequence.
-        m.link.SignalClose();
-        QCOMPARE(m.link.WriteBytes(big), mark);
+        m.link.signalClose();
+        QCOMPARE(m.link.writeBytes(big), mark);
     }
 
     // A download cut off: the rest of a long write is dropped, not written,
@@ -286,22 +286,22 @@ private slots:
         Monitored m;
         QCOMPARE(m.opened, 1);
         const QByteArray big(1000000, char(0x5A));  // 95 s of line time at 115200
-        const qint64 mark = m.link.WriteBytes(big);
-        QCOMPARE(m.pty.ReadExactly(1000, 5000).size(), 1000);
+        const qint64 mark = m.link.writeBytes(big);
+        QCOMPARE(m.pty.readExactly(1000, 5000).size(), 1000);
         if (closing)
-            m.link.SignalClose();
-        m.link.Abandon();
+            m.link.signalClose();
+        m.link.abandon();
         QSerialPort second;
-        second.setPortName(m.pty.SlavePath());
-        QVERIFY(WaitFor([&] { return second.open(QIODevice::ReadWrite); }, 2000));
+        second.setPortName(m.pty.slavePath());
+        QVERIFY(waitFor([&] { return second.open(QIODevice::ReadWrite); }, 2000));
         second.close();
         // At most what the device held already; never the rest of the write.
-        const qsizetype after = m.pty.ReadUntilQuiet(100).size();
+        const qsizetype after = m.pty.readUntilQuiet(100).size();
         QVERIFY2(after < 65536, qPrintable(QString::number(after)));
         // The next opening works as usual and continues the sequence.
-        QCOMPARE(Open(m.link, m.owner, m.pty), 1);
-        QCOMPARE(m.link.WriteBytes(QByteArray(3, char(0x01))), mark + 3);
-        QCOMPARE(m.pty.ReadExactly(3, 2000), QByteArray(3, char(0x01)));
+        QCOMPARE(open(m.link, m.owner, m.pty), 1);
+        QCOMPARE(m.link.writeBytes(QByteArray(3, char(0x01))), mark + 3);
+        QCOMPARE(m.pty.readExactly(3, 2000), QByteArray(3, char(0x01)));
     }
 
     // A download's reopening waits for the old opening to write out; the
@@ -310,15 +310,15 @@ private slots:
     {
         Monitored m;
         QCOMPARE(m.opened, 1);
-        m.link.WriteBytes(QByteArray(1000000, char(0x5A)));  // 95 s of line time at 115200
-        QCOMPARE(m.pty.ReadExactly(1000, 5000).size(), 1000);
+        m.link.writeBytes(QByteArray(1000000, char(0x5A)));  // 95 s of line time at 115200
+        QCOMPARE(m.pty.readExactly(1000, 5000).size(), 1000);
         std::atomic<int> reopened{-1};
-        std::thread opening([&] { reopened = Open(m.link, m.owner, m.pty); });
-        QVERIFY(!WaitFor([&] { return reopened != -1; }, 200));  // still writing out
-        m.link.Abandon();
-        const bool done = WaitFor([&] { return reopened != -1; }, 2000);
+        std::thread opening([&] { reopened = open(m.link, m.owner, m.pty); });
+        QVERIFY(!waitFor([&] { return reopened != -1; }, 200));  // still writing out
+        m.link.abandon();
+        const bool done = waitFor([&] { return reopened != -1; }, 2000);
         if (!done)
-            m.pty.ReadUntilQuiet(500);  // let the old opening finish, so that the test can end
+            m.pty.readUntilQuiet(500);  // let the old opening finish, so that the test can end
         opening.join();
         QVERIFY(done);
         QCOMPARE(reopened.load(), 1);
@@ -328,39 +328,39 @@ private slots:
     {
         Monitored m;
         QCOMPARE(m.opened, 1);
-        m.link.ShutDown();
-        QCOMPARE(Open(m.link, m.owner, m.pty), 0);
-        QVERIFY(m.link.IsShutDown());
+        m.link.shutDown();
+        QCOMPARE(open(m.link, m.owner, m.pty), 0);
+        QVERIFY(m.link.isShutDown());
     }
 
     void reopeningWhileMonitoringClosesTheOldOpeningFirst()
     {
         PseudoTerminal pty;
-        QVERIFY(pty.Open());
-        CSerialLink link;
+        QVERIFY(pty.open());
+        SerialLink link;
         Recorder owner;
         for (int i = 0; i < 5; ++i) {
-            QCOMPARE(Open(link, owner, pty, i % 2 ? 9600 : 115200), 1);
-            link.StartMonitor();
-            link.WriteBytes(QByteArray(1, char(i)));
+            QCOMPARE(open(link, owner, pty, i % 2 ? 9600 : 115200), 1);
+            link.startMonitor();
+            link.writeBytes(QByteArray(1, char(i)));
         }
-        QCOMPARE(pty.ReadExactly(5, 2000), QByteArray::fromHex("0001020304"));
-        QCOMPARE(pty.SlaveSettings().baud, 115200);
+        QCOMPARE(pty.readExactly(5, 2000), QByteArray::fromHex("0001020304"));
+        QCOMPARE(pty.slaveSettings().baud, 115200);
     }
 
     // The window's rate change and a download's reopening can meet.
     void twoReopeningsAtOnceBothSucceed()
     {
         PseudoTerminal pty;
-        QVERIFY(pty.Open());
-        CSerialLink link;
+        QVERIFY(pty.open());
+        SerialLink link;
         Recorder owner;
         for (int round = 0; round < 20; ++round) {
-            QCOMPARE(Open(link, owner, pty), 1);
+            QCOMPARE(open(link, owner, pty), 1);
             int a = -1;
             int b = -1;
-            std::thread other([&] { a = Open(link, owner, pty); });
-            b = Open(link, owner, pty);
+            std::thread other([&] { a = open(link, owner, pty); });
+            b = open(link, owner, pty);
             other.join();
             QCOMPARE(a, 1);
             QCOMPARE(b, 1);

@@ -10,10 +10,10 @@
 
 class RecordingPrompts : public testing::FakePrompts {
 public:
-    core::Answer Question(core::QuestionKind kind, QObject* owner, const QString& text) override
+    core::Answer question(core::QuestionKind kind, QObject* owner, const QString& text) override
     {
         askedOn = QThread::currentThread();
-        return testing::FakePrompts::Question(kind, owner, text);
+        return testing::FakePrompts::question(kind, owner, text);
     }
     QThread* askedOn = nullptr;
 };
@@ -38,14 +38,14 @@ private slots:
     void aWorkersQuestionIsAnsweredOnTheWindowsThread()
     {
         RecordingPrompts inner;
-        inner.QueueAnswer(core::Answer::No);
+        inner.queueAnswer(core::Answer::No);
         core::GuiThreadPrompts prompts(inner, QCoreApplication::instance());
         std::atomic<int> answer{-1};
         QThread* worker = QThread::create([&] {
-            answer = int(prompts.Question(core::QuestionKind::YesNoWarning, nullptr, QStringLiteral("?")));
+            answer = int(prompts.question(core::QuestionKind::YesNoWarning, nullptr, QStringLiteral("?")));
         });
         worker->start();
-        QVERIFY(testing::WaitFor([&] { return answer != -1; }));
+        QVERIFY(testing::waitFor([&] { return answer != -1; }));
         worker->wait();
         delete worker;
         QCOMPARE(answer.load(), int(core::Answer::No));
@@ -56,12 +56,12 @@ private slots:
     {
         testing::FakePrompts inner;
         core::GuiThreadPrompts prompts(inner, QCoreApplication::instance());
-        prompts.ShutDown();
+        prompts.shutDown();
         core::Answer answer = core::Answer::Yes;
         // The window's thread serves no events here: only the shut-down can end the wait.
         QThread* worker = QThread::create([&] {
-            answer = prompts.Question(core::QuestionKind::YesNoCancelQuestion, nullptr, QStringLiteral("?"));
-            prompts.Message(core::BoxKind::Plain, nullptr, QStringLiteral("x"));
+            answer = prompts.question(core::QuestionKind::YesNoCancelQuestion, nullptr, QStringLiteral("?"));
+            prompts.message(core::BoxKind::Plain, nullptr, QStringLiteral("x"));
         });
         worker->start();
         QVERIFY(worker->wait(5000));
@@ -69,7 +69,7 @@ private slots:
         QCOMPARE(answer, core::Answer::Cancel);
         // The calls queued for the window come to nothing when it serves them late.
         QCoreApplication::processEvents();
-        QCOMPARE(inner.Count(), 0);
+        QCOMPARE(inner.count(), 0);
     }
 
     void aWorkerWaitingWhenTheWindowGoesIsReleased()
@@ -79,14 +79,14 @@ private slots:
         core::GuiThreadPrompts prompts(inner, &window);
         std::atomic<bool> returned{false};
         QThread* worker = QThread::create([&] {
-            prompts.Message(core::BoxKind::Plain, nullptr, QStringLiteral("下载完成！"));
+            prompts.message(core::BoxKind::Plain, nullptr, QStringLiteral("下载完成！"));
             returned = true;
         });
         worker->start();
         // The box has reached the window, which will never show it: the worker waits.
-        QVERIFY(testing::WaitFor([&] { return window.swallowed > 0; }));
+        QVERIFY(testing::waitFor([&] { return window.swallowed > 0; }));
         QVERIFY(!returned);
-        prompts.ShutDown();
+        prompts.shutDown();
         QVERIFY(worker->wait(5000));
         delete worker;
         QVERIFY(returned);

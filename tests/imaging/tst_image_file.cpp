@@ -25,7 +25,7 @@ Q_DECLARE_METATYPE(imaging::ConvertOptions)
 
 namespace {
 
-QByteArray Encoded(const QImage& image, const char* format, int quality = -1)
+QByteArray encoded(const QImage& image, const char* format, int quality = -1)
 {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
@@ -35,9 +35,9 @@ QByteArray Encoded(const QImage& image, const char* format, int quality = -1)
 }
 
 // A 24-bit BMP of the image's pixels (bottom row first, rows padded).
-QByteArray Bmp24(const QImage& image)
+QByteArray bmp24(const QImage& image)
 {
-    const int stride = testing::BmpStride(image.width(), 24);
+    const int stride = testing::bmpStride(image.width(), 24);
     QByteArray pixels(qsizetype(stride) * image.height(), '\0');
     for (int y = 0; y < image.height(); ++y) {
         char* row = pixels.data() + qsizetype(image.height() - 1 - y) * stride;
@@ -48,11 +48,11 @@ QByteArray Bmp24(const QImage& image)
             row[3 * x + 2] = char(qRed(p));
         }
     }
-    return testing::BmpFile(image.width(), image.height(), 24, pixels);
+    return testing::bmpFile(image.width(), image.height(), 24, pixels);
 }
 
 // Colours all over the module's tables.
-QImage Noise(int w, int h, quint32 seed)
+QImage noiseImage(int w, int h, quint32 seed)
 {
     QImage image(w, h, QImage::Format_RGB32);
     for (int y = 0; y < h; ++y)
@@ -63,7 +63,7 @@ QImage Noise(int w, int h, quint32 seed)
     return image;
 }
 
-QImage Filled(int w, int h, QRgb colour, QImage::Format format = QImage::Format_RGB32)
+QImage filled(int w, int h, QRgb colour, QImage::Format format = QImage::Format_RGB32)
 {
     QImage image(w, h, format);
     image.fill(colour);
@@ -72,15 +72,15 @@ QImage Filled(int w, int h, QRgb colour, QImage::Format format = QImage::Format_
 
 // A JPEG turned a quarter clockwise by its EXIF orientation (6), as cameras
 // store a photograph taken upright.
-QByteArray TurnedJpeg(const QImage& stored)
+QByteArray turnedJpeg(const QImage& stored)
 {
-    QByteArray jpeg = Encoded(stored, "JPEG", 95);
+    QByteArray jpeg = encoded(stored, "JPEG", 95);
     jpeg.insert(2, QByteArray::fromHex("FFE10022" "457869660000" "4D4D002A00000008" "0001"
                                        "011200030000000100060000" "00000000"));
     return jpeg;
 }
 
-QByteArray PngChunk(const QByteArray& type, const QByteArray& body)
+QByteArray pngChunk(const QByteArray& type, const QByteArray& body)
 {
     const QByteArray typed = type + body;
     const quint32 crc = quint32(crc32(0, reinterpret_cast<const Bytef*>(typed.constData()), uInt(typed.size())));
@@ -93,19 +93,19 @@ QByteArray PngChunk(const QByteArray& type, const QByteArray& body)
 
 // A PNG stating a size of `w` × `h`: a correct header, then a few bytes of
 // pixel data where millions would be due.
-QByteArray PngClaiming(quint32 w, quint32 h)
+QByteArray pngClaiming(quint32 w, quint32 h)
 {
     QByteArray size(8, '\0');
     qToBigEndian(w, size.data());
     qToBigEndian(h, size.data() + 4);
-    return QByteArray::fromHex("89504E470D0A1A0A") + PngChunk("IHDR", size + QByteArray::fromHex("0802000000"))
-           + PngChunk("IDAT", QByteArray::fromHex("789C6300000001000100")) + PngChunk("IEND", {});
+    return QByteArray::fromHex("89504E470D0A1A0A") + pngChunk("IHDR", size + QByteArray::fromHex("0802000000"))
+           + pngChunk("IDAT", QByteArray::fromHex("789C6300000001000100")) + pngChunk("IEND", {});
 }
 
 // A JPEG whose frame header states `w` × `h` (a small JPEG's frame changed).
-QByteArray JpegClaiming(int w, int h)
+QByteArray jpegClaiming(int w, int h)
 {
-    QByteArray jpeg = Encoded(Filled(16, 16, qRgb(9, 9, 9)), "JPEG");
+    QByteArray jpeg = encoded(filled(16, 16, qRgb(9, 9, 9)), "JPEG");
     const qsizetype sof = jpeg.indexOf("\xFF\xC0");
     qToBigEndian(quint16(h), jpeg.data() + sof + 5);
     qToBigEndian(quint16(w), jpeg.data() + sof + 7);
@@ -123,7 +123,7 @@ const QRgb kFitColour = qRgb(0x40, 0x80, 0xC0);
 const QByteArray kTransparentGif =
     QByteArray::fromBase64("R0lGODlhAQABAIAAAAAAAP///yH5BAEAAAAALAAAAAABAAEAAAIBRAA7");
 
-ConvertOptions Options(Fit fit, Dither dither, QSize screen = QSize(), QRgb background = qRgb(0, 0, 0))
+ConvertOptions options(Fit fit, Dither dither, QSize screen = QSize(), QRgb background = qRgb(0, 0, 0))
 {
     ConvertOptions o;
     o.fit = fit;
@@ -136,7 +136,7 @@ ConvertOptions Options(Fit fit, Dither dither, QSize screen = QSize(), QRgb back
 // The worst difference, over every 16 × 16 area (every position), between
 // the average the module shows and the image's average, in 8-bit levels,
 // for any of the three colours.
-double WorstAreaError(const QImage& shown, const QImage& source)
+double worstAreaError(const QImage& shown, const QImage& source)
 {
     double worst = 0;
     const int w = source.width(), h = source.height();
@@ -170,24 +170,24 @@ private slots:
     {
         QTest::addColumn<QByteArray>("file");
         QTest::addColumn<QImage>("pixels");
-        const QImage noise = Noise(37, 23, 7);
-        QTest::newRow("PNG") << Encoded(noise, "PNG") << noise;
-        QTest::newRow("PNG with alpha, all opaque") << Encoded(noise.convertToFormat(QImage::Format_ARGB32), "PNG") << noise;
-        QTest::newRow("TIFF") << Encoded(noise, "TIFF") << noise;
-        QTest::newRow("WebP lossless") << Encoded(noise, "WEBP", 100) << noise;
-        const QImage grey = Noise(16, 9, 3).convertToFormat(QImage::Format_Grayscale8);
-        QTest::newRow("8-bit grey PNG") << Encoded(grey, "PNG") << grey.convertToFormat(QImage::Format_RGB32);
-        QTest::newRow("1x1 PNG") << Encoded(Filled(1, 1, qRgb(248, 252, 248)), "PNG") << Filled(1, 1, qRgb(248, 252, 248));
+        const QImage noise = noiseImage(37, 23, 7);
+        QTest::newRow("PNG") << encoded(noise, "PNG") << noise;
+        QTest::newRow("PNG with alpha, all opaque") << encoded(noise.convertToFormat(QImage::Format_ARGB32), "PNG") << noise;
+        QTest::newRow("TIFF") << encoded(noise, "TIFF") << noise;
+        QTest::newRow("WebP lossless") << encoded(noise, "WEBP", 100) << noise;
+        const QImage grey = noiseImage(16, 9, 3).convertToFormat(QImage::Format_Grayscale8);
+        QTest::newRow("8-bit grey PNG") << encoded(grey, "PNG") << grey.convertToFormat(QImage::Format_RGB32);
+        QTest::newRow("1x1 PNG") << encoded(filled(1, 1, qRgb(248, 252, 248)), "PNG") << filled(1, 1, qRgb(248, 252, 248));
     }
     void losslessImagesGiveTheBmpsPictureData()
     {
         QFETCH(QByteArray, file);
         QFETCH(QImage, pixels);
-        const QByteArray expected = ConvertBmpData(Bmp24(pixels)).bytes;
+        const QByteArray expected = convertBmpData(bmp24(pixels)).bytes;
         QVERIFY(!expected.isEmpty());
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("picture"));
-        testing::WriteFile(path, file);
+        testing::writeFile(path, file);
         for (const PictureData& d : {convertImageData(file), convertImageFile(path)}) {
             QCOMPARE(d.status, PictureStatus::Ok);
             QCOMPARE(d.bytes.toHex(), expected.toHex());
@@ -201,14 +201,14 @@ private slots:
     {
         QTest::addColumn<QByteArray>("file");
         const QByteArray rows = QByteArray::fromHex("0000FF" "00FF00" "EEEE" "FF0000" "FFFFFF" "EEEE");
-        QTest::newRow("24-bit") << testing::BmpFile(2, 2, 24, rows);
-        QTest::newRow("32-bit, fourth byte set") << testing::BmpFile(1, 1, 32, QByteArray::fromHex("0000FFAB"));
-        QTest::newRow("top-down") << testing::BmpFile(2, -2, 24, rows);
-        QTest::newRow("cut short: black") << testing::BmpFile(2, 2, 24, rows.left(5));
-        QTest::newRow("no BM, 24 at offset 28") << QByteArray("XX") + testing::BmpFile(2, 2, 24, rows).mid(2);
-        QTest::newRow("8-bit refused") << testing::BmpFile(1, 1, 8, QByteArray(4, '\0'));
-        QTest::newRow("bit fields refused") << testing::BmpFile(1, 1, 32 | (3u << 16), QByteArray(4, '\0'));
-        QTest::newRow("too large refused") << testing::BmpFile(5000, 10, 24, {});
+        QTest::newRow("24-bit") << testing::bmpFile(2, 2, 24, rows);
+        QTest::newRow("32-bit, fourth byte set") << testing::bmpFile(1, 1, 32, QByteArray::fromHex("0000FFAB"));
+        QTest::newRow("top-down") << testing::bmpFile(2, -2, 24, rows);
+        QTest::newRow("cut short: black") << testing::bmpFile(2, 2, 24, rows.left(5));
+        QTest::newRow("no BM, 24 at offset 28") << QByteArray("XX") + testing::bmpFile(2, 2, 24, rows).mid(2);
+        QTest::newRow("8-bit refused") << testing::bmpFile(1, 1, 8, QByteArray(4, '\0'));
+        QTest::newRow("bit fields refused") << testing::bmpFile(1, 1, 32 | (3u << 16), QByteArray(4, '\0'));
+        QTest::newRow("too large refused") << testing::bmpFile(5000, 10, 24, {});
         QTest::newRow("BM and too short") << QByteArray("BM\x10\x00", 4);
     }
     void bmpFilesAsTheyAreConvertAsBefore()
@@ -216,13 +216,13 @@ private slots:
         QFETCH(QByteArray, file);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("p.bmp"));
-        testing::WriteFile(path, file);
-        const PictureData before = ConvertBmpFile(path);
+        testing::writeFile(path, file);
+        const PictureData before = convertBmpFile(path);
         for (const PictureData& d : {convertImageFile(path), convertImageData(file)}) {
             QCOMPARE(d.status, before.status);
             QCOMPARE(d.bytes.toHex(), before.bytes.toHex());
             QCOMPARE(d.missingPixels, before.missingPixels);
-            QCOMPARE(NoPictureText(d, path), NoPictureText(before, path));
+            QCOMPARE(noPictureText(d, path), noPictureText(before, path));
         }
     }
 
@@ -233,26 +233,26 @@ private slots:
     {
         QTest::addColumn<QByteArray>("file");
         QTest::addColumn<QImage>("pixels");
-        const QImage noise = Noise(5, 3, 11);
-        QTest::newRow("24-bit") << Bmp24(noise) << noise;
-        QByteArray topDown = Bmp24(noise);
-        const int stride = testing::BmpStride(5, 24);
+        const QImage noise = noiseImage(5, 3, 11);
+        QTest::newRow("24-bit") << bmp24(noise) << noise;
+        QByteArray topDown = bmp24(noise);
+        const int stride = testing::bmpStride(5, 24);
         for (int y = 0; y < 3; ++y)
-            topDown.replace(54 + y * stride, stride, Bmp24(noise).mid(54 + (2 - y) * stride, stride));
-        QTest::newRow("top-down") << testing::WithField(topDown, 22, quint32(-3)) << noise;
+            topDown.replace(54 + y * stride, stride, bmp24(noise).mid(54 + (2 - y) * stride, stride));
+        QTest::newRow("top-down") << testing::withField(topDown, 22, quint32(-3)) << noise;
         QTest::newRow("32-bit, fourth byte set")
-            << testing::BmpFile(1, 1, 32, QByteArray::fromHex("336699AB")) << Filled(1, 1, qRgb(0x99, 0x66, 0x33));
-        QImage cut = Filled(2, 2, qRgb(0, 0, 0));
+            << testing::bmpFile(1, 1, 32, QByteArray::fromHex("336699AB")) << filled(1, 1, qRgb(0x99, 0x66, 0x33));
+        QImage cut = filled(2, 2, qRgb(0, 0, 0));
         cut.setPixel(0, 1, qRgb(255, 0, 0));
-        QTest::newRow("cut short: black") << testing::BmpFile(2, 2, 24, QByteArray::fromHex("0000FF")) << cut;
+        QTest::newRow("cut short: black") << testing::bmpFile(2, 2, 24, QByteArray::fromHex("0000FF")) << cut;
         const QImage indexed = noise.convertToFormat(QImage::Format_Indexed8);
-        QTest::newRow("8-bit, through Qt") << Encoded(indexed, "BMP") << indexed.convertToFormat(QImage::Format_RGB32);
+        QTest::newRow("8-bit, through Qt") << encoded(indexed, "BMP") << indexed.convertToFormat(QImage::Format_RGB32);
     }
     void bmpFilesWiderThan4096AreShrunk()
     {
-        const QByteArray wide = Bmp24(Filled(4100, 10, kFitColour));
-        QCOMPARE(convertImageData(wide, Options(Fit::None, Dither::Diffusion)).status, PictureStatus::TooLarge);
-        const PictureData d = convertImageData(wide, Options(Fit::Contain, Dither::None, {480, 272}));
+        const QByteArray wide = bmp24(filled(4100, 10, kFitColour));
+        QCOMPARE(convertImageData(wide, options(Fit::None, Dither::Diffusion)).status, PictureStatus::TooLarge);
+        const PictureData d = convertImageData(wide, options(Fit::Contain, Dither::None, {480, 272}));
         QCOMPARE(d.status, PictureStatus::Ok);
         QCOMPARE(QSize(d.width, d.height), QSize(480, 1));
     }
@@ -262,10 +262,10 @@ private slots:
         QFETCH(QByteArray, file);
         QFETCH(QImage, pixels);
         // Ordered dithering of the same pixels, however they were stored.
-        const auto ordered = Options(Fit::None, Dither::Ordered);
+        const auto ordered = options(Fit::None, Dither::Ordered);
         const PictureData d = convertImageData(file, ordered);
         QCOMPARE(d.status, PictureStatus::Ok);
-        QCOMPARE(d.bytes.toHex(), convertImageData(Encoded(pixels, "PNG"), ordered).bytes.toHex());
+        QCOMPARE(d.bytes.toHex(), convertImageData(encoded(pixels, "PNG"), ordered).bytes.toHex());
     }
 
     // Both models' screens; wide, tall, small, exact and square images.
@@ -296,7 +296,7 @@ private slots:
             {"a line 30000x1", {30000, 1}, {320, 1}, {320, 240}, {480, 1}, {480, 272}},
         };
         for (const Row& r : rows) {
-            const QByteArray png = Encoded(Filled(r.image.width(), r.image.height(), kFitColour), "PNG");
+            const QByteArray png = encoded(filled(r.image.width(), r.image.height(), kFitColour), "PNG");
             auto add = [&](const char* model, QSize screen, const char* fit, Fit f, QSize picture) {
                 QTest::addRow("%s on %s, %s", r.name, model, fit) << r.image << png << screen << f << picture;
             };
@@ -318,11 +318,11 @@ private slots:
         QFETCH(QSize, screen);
         QFETCH(Fit, fit);
         QFETCH(QSize, picture);
-        const PictureData d = convertImageData(file, Options(fit, Dither::None, screen));
+        const PictureData d = convertImageData(file, options(fit, Dither::None, screen));
         QCOMPARE(d.status, PictureStatus::Ok);
         QCOMPARE(QSize(d.width, d.height), picture);
         QCOMPARE(d.source, image);
-        const uint16_t v = protocol::Rgb565(0x40, 0x80, 0xC0);
+        const uint16_t v = protocol::rgb565(0x40, 0x80, 0xC0);
         QCOMPARE(d.bytes.size(), 4 + 2 * picture.width() * picture.height());
         QCOMPARE(d.bytes.mid(4, 2).toHex(), QByteArray::number(v, 16).rightJustified(4, '0'));
         QCOMPARE(d.bytes.right(2).toHex(), QByteArray::number(v, 16).rightJustified(4, '0'));
@@ -339,11 +339,11 @@ private slots:
         for (int y = 0; y < 272; ++y)
             for (int x = 0; x < 960; ++x)
                 bands.setPixel(x, y, colours[x / 240]);
-        QTest::newRow("PNG") << Encoded(bands, "PNG") << 0;
-        QTest::newRow("JPEG") << Encoded(bands, "JPEG", 100) << 12;
+        QTest::newRow("PNG") << encoded(bands, "PNG") << 0;
+        QTest::newRow("JPEG") << encoded(bands, "JPEG", 100) << 12;
         // 1920 x 1088 is decoded at half size, the part kept cut from that.
         QTest::newRow("JPEG twice the size, scaled by its decoder")
-            << Encoded(bands.scaled(1920, 544), "JPEG", 100) << 12;
+            << encoded(bands.scaled(1920, 544), "JPEG", 100) << 12;
     }
     void coverKeepsTheCentreAndStretchKeepsAll()
     {
@@ -353,11 +353,11 @@ private slots:
             return std::abs(qRed(got) - qRed(wanted)) <= tolerance && std::abs(qGreen(got) - qGreen(wanted)) <= tolerance
                    && std::abs(qBlue(got) - qBlue(wanted)) <= tolerance;
         };
-        const QImage cover = shownImage(convertImageData(file, Options(Fit::Cover, Dither::None, {480, 272})));
+        const QImage cover = shownImage(convertImageData(file, options(Fit::Cover, Dither::None, {480, 272})));
         QCOMPARE(cover.size(), QSize(480, 272));
         for (QPoint p : {QPoint(8, 0), QPoint(8, 135), QPoint(240, 271), QPoint(471, 0)})
             QVERIFY2(near(cover.pixel(p), qRgb(0, 255, 0)), qPrintable(QString::number(cover.pixel(p), 16)));
-        const QImage stretch = shownImage(convertImageData(file, Options(Fit::Stretch, Dither::None, {480, 272})));
+        const QImage stretch = shownImage(convertImageData(file, options(Fit::Stretch, Dither::None, {480, 272})));
         QVERIFY(near(stretch.pixel(0, 0), qRgb(255, 0, 0)));
         QVERIFY(near(stretch.pixel(479, 0), qRgb(0, 0, 255)));
     }
@@ -371,13 +371,13 @@ private slots:
         for (int x = 0; x < stripes.width(); ++x)
             for (int y = 0; y < stripes.height(); ++y)
                 stripes.setPixel(x, y, x % 2 ? qRgb(255, 255, 255) : qRgb(0, 0, 0));
-        QTest::newRow("PNG") << Encoded(stripes, "PNG");
-        QTest::newRow("JPEG, scaled by its decoder first") << Encoded(stripes, "JPEG", 100);
+        QTest::newRow("PNG") << encoded(stripes, "PNG");
+        QTest::newRow("JPEG, scaled by its decoder first") << encoded(stripes, "JPEG", 100);
     }
     void shrinkingAveragesTheArea()
     {
         QFETCH(QByteArray, file);
-        const QImage shown = shownImage(convertImageData(file, Options(Fit::Contain, Dither::None, {480, 272})));
+        const QImage shown = shownImage(convertImageData(file, options(Fit::Contain, Dither::None, {480, 272})));
         QCOMPARE(shown.size(), QSize(480, 272));
         for (int y = 0; y < shown.height(); y += 17)
             for (int x = 0; x < shown.width(); x += 13)
@@ -406,8 +406,8 @@ private slots:
         for (int y = 0; y < 48; ++y)
             for (int x = 48; x < 96; ++x)
                 stored.setPixel(x, y, qRgb(0, 0, 255));
-        const QByteArray jpeg = TurnedJpeg(stored);
-        const PictureData d = convertImageData(jpeg, Options(fit, Dither::None, screen));
+        const QByteArray jpeg = turnedJpeg(stored);
+        const PictureData d = convertImageData(jpeg, options(fit, Dither::None, screen));
         QCOMPARE(d.status, PictureStatus::Ok);
         QCOMPARE(d.source, QSize(48, 96));
         QCOMPARE(QSize(d.width, d.height), picture);
@@ -425,7 +425,7 @@ private slots:
         QTest::addColumn<Fit>("fit");
         QTest::addColumn<QRgb>("expected");  // before the colour rule
         const QRgb black = qRgb(0, 0, 0), white = qRgb(255, 255, 255), teal = qRgb(0x20, 0x80, 0x90);
-        auto png = [](QRgb argb) { return Encoded(Filled(1, 1, argb, QImage::Format_ARGB32), "PNG"); };
+        auto png = [](QRgb argb) { return encoded(filled(1, 1, argb, QImage::Format_ARGB32), "PNG"); };
         QTest::newRow("clear over black") << png(qRgba(255, 0, 0, 0)) << black << Fit::None << black;
         QTest::newRow("clear over teal") << png(qRgba(255, 0, 0, 0)) << teal << Fit::None << teal;
         QTest::newRow("opaque over teal") << png(qRgba(200, 100, 50, 255)) << teal << Fit::None << qRgb(200, 100, 50);
@@ -438,7 +438,7 @@ private slots:
         pair.setPixel(0, 0, qRgba(255, 0, 0, 255));
         pair.setPixel(1, 0, qRgba(0, 255, 0, 0));
         QTest::newRow("shrunk: a clear pixel's colour stays hidden")
-            << Encoded(pair, "PNG") << black << Fit::Stretch << qRgb(128, 0, 0);
+            << encoded(pair, "PNG") << black << Fit::Stretch << qRgb(128, 0, 0);
     }
     void transparencyLiesOverTheBackground()
     {
@@ -446,9 +446,9 @@ private slots:
         QFETCH(QRgb, background);
         QFETCH(Fit, fit);
         QFETCH(QRgb, expected);
-        const PictureData d = convertImageData(file, Options(fit, Dither::None, fit == Fit::None ? QSize() : QSize(1, 1), background));
+        const PictureData d = convertImageData(file, options(fit, Dither::None, fit == Fit::None ? QSize() : QSize(1, 1), background));
         QCOMPARE(d.status, PictureStatus::Ok);
-        const uint16_t v = protocol::Rgb565(uint8_t(qRed(expected)), uint8_t(qGreen(expected)), uint8_t(qBlue(expected)));
+        const uint16_t v = protocol::rgb565(uint8_t(qRed(expected)), uint8_t(qGreen(expected)), uint8_t(qBlue(expected)));
         QCOMPARE(d.bytes.toHex(), QByteArray::fromHex("00010001").toHex() + QByteArray::number(v, 16).rightJustified(4, '0'));
     }
 
@@ -481,9 +481,9 @@ private slots:
         QFETCH(Dither, dither);
         QFETCH(double, least);
         QFETCH(double, most);
-        const PictureData d = convertImageData(Encoded(image, "PNG"), Options(Fit::None, dither));
+        const PictureData d = convertImageData(encoded(image, "PNG"), options(Fit::None, dither));
         QCOMPARE(d.status, PictureStatus::Ok);
-        const double worst = WorstAreaError(shownImage(d), image);
+        const double worst = worstAreaError(shownImage(d), image);
         qInfo("worst 16x16 average off by %.3f levels", worst);
         QVERIFY2(worst >= least && worst <= most, qPrintable(QString::number(worst)));
     }
@@ -499,7 +499,7 @@ private slots:
     {
         QFETCH(Dither, dither);
         for (QRgb c : {qRgb(0, 0, 0), qRgb(255, 255, 255), qRgb(0x84, 0x82, 0x84), qRgb(0x21, 0xFF, 0x00)}) {
-            const PictureData d = convertImageData(Encoded(Filled(20, 20, c), "PNG"), Options(Fit::None, dither));
+            const PictureData d = convertImageData(encoded(filled(20, 20, c), "PNG"), options(Fit::None, dither));
             const QImage shown = shownImage(d);
             for (int y = 0; y < 20; ++y)
                 for (int x = 0; x < 20; ++x)
@@ -559,7 +559,7 @@ private slots:
         const PictureData none = convertImageData(svg);
         QCOMPARE(none.status, PictureStatus::Ok);
         QCOMPARE(QSize(none.width, none.height), QSize(100, 50));
-        const PictureData cover = convertImageData(svg, Options(Fit::Cover, Dither::None, {480, 272}));
+        const PictureData cover = convertImageData(svg, options(Fit::Cover, Dither::None, {480, 272}));
         QCOMPARE(QSize(cover.width, cover.height), QSize(480, 272));
         const QImage shown = shownImage(cover);
         QCOMPARE(shown.pixel(0, 0), qRgb(255, 0, 0));
@@ -574,9 +574,9 @@ private slots:
         QTest::addColumn<PictureStatus>("status");
         QTest::addColumn<QString>("why");
         const ConvertOptions asIs;
-        const ConvertOptions contain = Options(Fit::Contain, Dither::Diffusion, {480, 272});
-        const QByteArray png = Encoded(Noise(64, 64, 5), "PNG");
-        const QByteArray jpeg = Encoded(Noise(64, 64, 5), "JPEG");
+        const ConvertOptions contain = options(Fit::Contain, Dither::Diffusion, {480, 272});
+        const QByteArray png = encoded(noiseImage(64, 64, 5), "PNG");
+        const QByteArray jpeg = encoded(noiseImage(64, 64, 5), "JPEG");
         QTest::newRow("PNG cut in half") << png.left(png.size() / 2) << asIs << PictureStatus::Unreadable
                                          << "damaged or cut-short PNG file";
         QTest::newRow("JPEG cut in half") << jpeg.left(jpeg.size() / 2) << asIs << PictureStatus::Unreadable
@@ -591,19 +591,19 @@ private slots:
                                                     << "damaged or cut-short GIF file";
         QTest::newRow("PNG signature only") << png.left(8) << asIs << PictureStatus::Unreadable
                                             << "damaged or cut-short PNG file";
-        QTest::newRow("PNG stating 100000 x 100000, fitted") << PngClaiming(100000, 100000) << contain
+        QTest::newRow("PNG stating 100000 x 100000, fitted") << pngClaiming(100000, 100000) << contain
                                                              << PictureStatus::TooManyPixels
                                                              << "image of 100000 x 100000 pixels is too large: decoding "
                                                                 "it would take more than 128 MB";
         QTest::newRow("PNG stating 100000 x 100000, as it is")
-            << PngClaiming(100000, 100000) << asIs << PictureStatus::TooLarge
+            << pngClaiming(100000, 100000) << asIs << PictureStatus::TooLarge
             << "picture of 100000 x 100000 pixels is too large (at most 4096 x 4096)";
-        QTest::newRow("PNG stating 6000 x 6000, fitted") << PngClaiming(6000, 6000) << contain
+        QTest::newRow("PNG stating 6000 x 6000, fitted") << pngClaiming(6000, 6000) << contain
                                                          << PictureStatus::TooManyPixels
                                                          << "image of 6000 x 6000 pixels is too large: decoding it "
                                                             "would take more than 128 MB";
         // Its decoder would scale it by 1/8, to 7500 x 7500: still too much.
-        QTest::newRow("JPEG stating 60000 x 60000, fitted") << JpegClaiming(60000, 60000) << contain
+        QTest::newRow("JPEG stating 60000 x 60000, fitted") << jpegClaiming(60000, 60000) << contain
                                                             << PictureStatus::TooManyPixels
                                                             << "image of 60000 x 60000 pixels is too large: decoding it "
                                                                "would take more than 128 MB";
@@ -611,8 +611,8 @@ private slots:
         QTest::newRow("WBMP of 48 x 0 pixels, fitted") << QByteArray::fromHex("00003000") << contain
                                                        << PictureStatus::Unreadable
                                                        << "damaged or cut-short WBMP file (the image has no pixels)";
-        QTest::newRow("BMP of 5 x 0 pixels, dithered") << testing::BmpFile(5, 0, 24, {})
-                                                       << Options(Fit::None, Dither::Ordered) << PictureStatus::Unreadable
+        QTest::newRow("BMP of 5 x 0 pixels, dithered") << testing::bmpFile(5, 0, 24, {})
+                                                       << options(Fit::None, Dither::Ordered) << PictureStatus::Unreadable
                                                        << "damaged or cut-short BMP file (the image has no pixels)";
         QTest::newRow("text") << QByteArray("hello, this is no picture at all, not even a short one\n") << asIs
                               << PictureStatus::UnknownFormat
@@ -620,14 +620,14 @@ private slots:
         QTest::newRow("empty") << QByteArray() << asIs << PictureStatus::UnknownFormat
                                << "not an image of a kind the tool reads (PNG, JPEG, GIF, WebP, TIFF, SVG, BMP and others)";
         QTest::newRow("larger than the screen, as it is")
-            << Encoded(Filled(481, 10, 0), "PNG") << Options(Fit::None, Dither::None, {480, 272})
+            << encoded(filled(481, 10, 0), "PNG") << options(Fit::None, Dither::None, {480, 272})
             << PictureStatus::LargerThanScreen
             << "picture of 481 x 10 pixels is larger than the 480 x 272 screen (fit it: contain, cover or stretch)";
         QTest::newRow("BMP larger than the screen, as it is")
-            << testing::BmpFile(320, 241, 24, {}) << Options(Fit::None, Dither::None, {320, 240})
+            << testing::bmpFile(320, 241, 24, {}) << options(Fit::None, Dither::None, {320, 240})
             << PictureStatus::LargerThanScreen
             << "picture of 320 x 241 pixels is larger than the 320 x 240 screen (fit it: contain, cover or stretch)";
-        QTest::newRow("a fit without a screen") << png << Options(Fit::Cover, Dither::None) << PictureStatus::NoScreenForFit
+        QTest::newRow("a fit without a screen") << png << options(Fit::Cover, Dither::None) << PictureStatus::NoScreenForFit
                                                 << "fitting a picture needs the screen's size (a model)";
     }
     void badFilesAreRefusedWithTheReason()
@@ -640,7 +640,7 @@ private slots:
         QCOMPARE(d.status, status);
         QVERIFY(d.bytes.isEmpty());
         QVERIFY2(whyNoPicture(d).startsWith(why), qPrintable(whyNoPicture(d)));
-        QVERIFY(NoPictureText(d, QStringLiteral("/p/x")).endsWith(QStringLiteral("\r\n/p/x")));
+        QVERIFY(noPictureText(d, QStringLiteral("/p/x")).endsWith(QStringLiteral("\r\n/p/x")));
     }
 
     void filesThatCannotBeOpenedSaySo()
@@ -649,7 +649,7 @@ private slots:
         for (const QString& path : {dir.filePath(QStringLiteral("missing.png")), dir.path(), QString()}) {
             const PictureData d = convertImageFile(path);
             QCOMPARE(d.status, PictureStatus::CannotOpen);
-            QCOMPARE(NoPictureText(d, QStringLiteral("/p/x")), QStringLiteral("图片未下载：无法打开文件。\r\n/p/x"));
+            QCOMPARE(noPictureText(d, QStringLiteral("/p/x")), QStringLiteral("图片未下载：无法打开文件。\r\n/p/x"));
         }
     }
 
@@ -661,14 +661,14 @@ private slots:
         const QString path = QStringLiteral("\r\n/p/x");
         QTest::newRow("unknown") << QByteArray("no picture") << ConvertOptions()
                                  << QStringLiteral("图片未下载：不是可以读取的图片（可读取 PNG、JPEG、GIF、WebP、TIFF、SVG、BMP 等）。") + path;
-        QTest::newRow("damaged") << PngClaiming(10, 10) << ConvertOptions()
+        QTest::newRow("damaged") << pngClaiming(10, 10) << ConvertOptions()
                                  << QStringLiteral("图片未下载：PNG 图片已损坏或不完整。") + path;
-        QTest::newRow("too many pixels") << PngClaiming(9000, 9000) << Options(Fit::Contain, Dither::None, {320, 240})
+        QTest::newRow("too many pixels") << pngClaiming(9000, 9000) << options(Fit::Contain, Dither::None, {320, 240})
                                          << QStringLiteral("图片未下载：图片太大：9000 * 9000 像素，解码需要超过 128 MB 内存。") + path;
         QTest::newRow("larger than the screen")
-            << Encoded(Filled(10, 241, 0), "PNG") << Options(Fit::None, Dither::None, {320, 240})
+            << encoded(filled(10, 241, 0), "PNG") << options(Fit::None, Dither::None, {320, 240})
             << QStringLiteral("图片未下载：图片大于屏幕：10 * 241 像素，屏幕为 320 * 240 像素，请选择缩放方式。") + path;
-        QTest::newRow("no screen") << PngClaiming(10, 10) << Options(Fit::Contain, Dither::None)
+        QTest::newRow("no screen") << pngClaiming(10, 10) << options(Fit::Contain, Dither::None)
                                    << QStringLiteral("图片未下载：缩放图片前请先选择模组型号。") + path;
     }
     void theWindowNamesEachRefusal()
@@ -676,7 +676,7 @@ private slots:
         QFETCH(QByteArray, file);
         QFETCH(ConvertOptions, options);
         QFETCH(QString, text);
-        QCOMPARE(NoPictureText(convertImageData(file, options), QStringLiteral("/p/x")), text);
+        QCOMPARE(noPictureText(convertImageData(file, options), QStringLiteral("/p/x")), text);
     }
 
     void namesAndOptionsShareOneTable()

@@ -33,7 +33,7 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(QByteArray, bytes);
-        const protocol::Conversion c = protocol::ConvertCommandText(text);
+        const protocol::Conversion c = protocol::convertCommandText(text);
         QVERIFY(!c.tooLong);
         QCOMPARE(c.bytes, bytes);
     }
@@ -48,7 +48,7 @@ private slots:
     void textOfMoreThan1024BytesIsRefusedWhole()
     {
         QFETCH(QString, text);
-        const protocol::Conversion c = protocol::ConvertCommandText(text);
+        const protocol::Conversion c = protocol::convertCommandText(text);
         QVERIFY(c.tooLong);
         QVERIFY(c.bytes.isEmpty());
     }
@@ -58,9 +58,9 @@ private slots:
         const QString digits = QStringLiteral("0123456789abcdefABCDEF");
         const int values[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 10, 11, 12, 13, 14, 15};
         for (int i = 0; i < digits.size(); ++i)
-            QCOMPARE(protocol::HexDigitValue(digits[i]), values[i]);
+            QCOMPARE(protocol::hexDigitValue(digits[i]), values[i]);
         for (QChar c : QStringLiteral(" gG/:@`\x7f\x80\u00ff中"))
-            QCOMPARE(protocol::HexDigitValue(c), 16);
+            QCOMPARE(protocol::hexDigitValue(c), 16);
     }
 };
 

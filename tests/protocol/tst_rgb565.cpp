@@ -32,7 +32,7 @@ private slots:
         QFETCH(int, g);
         QFETCH(int, b);
         QFETCH(QString, text);
-        QCOMPARE(FourDigitText(ColorToRgb565(MakeColorRef(r, g, b))), text);
+        QCOMPARE(fourDigitText(colorToRgb565(makeColorRef(r, g, b))), text);
     }
 
     void levelsStartWhereTheDivisorsPutThem()
@@ -40,37 +40,37 @@ private slots:
         // Red and blue reach level k from ceil(249k/32), green from ceil(253k/64).
         for (int k = 0; k < 32; ++k) {
             const int from = (249 * k + 31) / 32;
-            QCOMPARE(Rgb565(uint8_t(from), 0, 0) >> 11, k);
+            QCOMPARE(rgb565(uint8_t(from), 0, 0) >> 11, k);
             if (from > 0)
-                QCOMPARE(Rgb565(uint8_t(from - 1), 0, 0) >> 11, k - 1);
-            QCOMPARE(Rgb565(0, 0, uint8_t(from)) & 31, k);
+                QCOMPARE(rgb565(uint8_t(from - 1), 0, 0) >> 11, k - 1);
+            QCOMPARE(rgb565(0, 0, uint8_t(from)) & 31, k);
         }
         for (int k = 0; k < 64; ++k) {
             const int from = (253 * k + 63) / 64;
-            QCOMPARE((Rgb565(0, uint8_t(from), 0) >> 5) & 63, k);
+            QCOMPARE((rgb565(0, uint8_t(from), 0) >> 5) & 63, k);
         }
     }
 
     void hexDigitCharAndFourDigitText()
     {
-        QCOMPARE(HexDigitChar(0), '0');
-        QCOMPARE(HexDigitChar(9), '9');
-        QCOMPARE(HexDigitChar(10), 'A');
-        QCOMPARE(HexDigitChar(15), 'F');
-        QCOMPARE(HexDigitChar(16), '0');
-        QCOMPARE(HexDigitChar(-1), '0');
-        QCOMPARE(FourDigitText(0x001F), QStringLiteral("001F"));
-        QCOMPARE(FourDigitText(0), QStringLiteral("0000"));
+        QCOMPARE(hexDigitChar(0), '0');
+        QCOMPARE(hexDigitChar(9), '9');
+        QCOMPARE(hexDigitChar(10), 'A');
+        QCOMPARE(hexDigitChar(15), 'F');
+        QCOMPARE(hexDigitChar(16), '0');
+        QCOMPARE(hexDigitChar(-1), '0');
+        QCOMPARE(fourDigitText(0x001F), QStringLiteral("001F"));
+        QCOMPARE(fourDigitText(0), QStringLiteral("0000"));
     }
 
     void expansionToEightBitsFillsTheLowBits()
     {
         uint8_t r, g, b;
-        Rgb565ToRgb888(0xFFFF, r, g, b);
+        rgb565ToRgb888(0xFFFF, r, g, b);
         QCOMPARE(int(r), 255);
         QCOMPARE(int(g), 255);
         QCOMPARE(int(b), 255);
-        Rgb565ToRgb888(0x8410, r, g, b);
+        rgb565ToRgb888(0x8410, r, g, b);
         QCOMPARE(int(r), (16 << 3) | (16 >> 2));
         QCOMPARE(int(g), (32 << 2) | (32 >> 4));
     }

@@ -16,47 +16,47 @@ class ModuleRig {
 public:
     explicit ModuleRig(const char* model = "VK-320A", const QString& flashDir = {})
     {
-        flash.Open(flashDir.isEmpty() ? dir.path() : flashDir, nullptr);
-        module = std::make_unique<sim::Module>(*protocol::ModelByName(QLatin1String(model)), 115200, flash, nullptr);
+        flash.open(flashDir.isEmpty() ? dir.path() : flashDir, nullptr);
+        module = std::make_unique<sim::Module>(*protocol::modelByName(QLatin1String(model)), 115200, flash, nullptr);
     }
 
     // Feeds the bytes of command texts (several may be given), in one go.
-    void Send(const QString& text) { Feed(Bytes(text)); }
-    void Send(const protocol::Built& built) { Feed(Bytes(built.text)); }
-    void Feed(const QByteArray& bytes) { module->Receive(bytes, now); }
-    void Advance(int64_t ms)
+    void send(const QString& text) { feed(bytes(text)); }
+    void send(const protocol::Built& built) { feed(bytes(built.text)); }
+    void feed(const QByteArray& bytes) { module->receive(bytes, now); }
+    void advance(int64_t ms)
     {
         now += ms * sim::Module::kMs;
-        module->Tick(now);
+        module->tick(now);
     }
     // Everything the module sent since the last call.
-    QByteArray Replies()
+    QByteArray replies()
     {
         QByteArray all;
-        for (const sim::Reply& r : module->TakeReplies())
+        for (const sim::Reply& r : module->takeReplies())
             all += r.bytes;
         return all;
     }
     // A download as the tool makes it: the command, its pause, the data.
-    void DownloadPicture(int slot, const QByteArray& data)
+    void downloadPicture(int slot, const QByteArray& data)
     {
-        Send(protocol::cmd::PictureDownload(slot));
-        Advance(500);
-        Feed(data);
+        send(protocol::cmd::pictureDownload(slot));
+        advance(500);
+        feed(data);
     }
     // A library shorter than its size is stored after the gap that ends it.
-    void DownloadFont(uint8_t code, const QByteArray& library)
+    void downloadFont(uint8_t code, const QByteArray& library)
     {
-        Send(protocol::cmd::FontDownload(code));
-        Advance(100);
-        Feed(library);
-        Advance(sim::Module::kFontGap / sim::Module::kMs);
+        send(protocol::cmd::FontDownload(code));
+        advance(100);
+        feed(library);
+        advance(sim::Module::kFontGap / sim::Module::kMs);
     }
 
-    uint16_t Px(int x, int y) const { return module->screen().Pixel(x, y); }
-    QJsonObject State() const { return module->State(now); }
+    uint16_t px(int x, int y) const { return module->screen().pixel(x, y); }
+    QJsonObject state() const { return module->state(now); }
 
-    static QByteArray Bytes(const QString& text) { return protocol::ConvertCommandText(text).bytes; }
+    static QByteArray bytes(const QString& text) { return protocol::convertCommandText(text).bytes; }
 
     QTemporaryDir dir;
     sim::FlashStore flash;
@@ -66,7 +66,7 @@ public:
 
 // Picture data: width, height, then pixel (x, y) = colour(x, y), high byte first.
 template <class F>
-QByteArray PictureData(int w, int h, F colour)
+QByteArray pictureBytes(int w, int h, F colour)
 {
     QByteArray d;
     d.append(char(w >> 8)).append(char(w)).append(char(h >> 8)).append(char(h));

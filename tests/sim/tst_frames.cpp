@@ -11,7 +11,7 @@ using testing::ModuleRig;
 class FramesTest : public QObject {
     Q_OBJECT
 private:
-    static QString PointFore(int x, int y) { return cmd::Point(true, x, y).text; }
+    static QString pointFore(int x, int y) { return cmd::point(true, x, y).text; }
 
 private slots:
     void aFrameStillRunsAfterWhatCameBeforeIt_data()
@@ -34,79 +34,79 @@ private slots:
         QFETCH(QString, before);
         QFETCH(int, dropped);
         ModuleRig rig;
-        rig.Send(before + PointFore(7, 8));
-        QCOMPARE(rig.Px(7, 8), uint16_t(0xFFFF));  // the power-on foreground
-        QCOMPARE(rig.State()[QStringLiteral("framesDropped")].toInt(), dropped);
-        QCOMPARE(rig.State()[QStringLiteral("lastError")].toString().isEmpty(), dropped == 0);
-        QCOMPARE(rig.Replies(), QByteArray());
+        rig.send(before + pointFore(7, 8));
+        QCOMPARE(rig.px(7, 8), uint16_t(0xFFFF));  // the power-on foreground
+        QCOMPARE(rig.state()[QStringLiteral("framesDropped")].toInt(), dropped);
+        QCOMPARE(rig.state()[QStringLiteral("lastError")].toString().isEmpty(), dropped == 0);
+        QCOMPARE(rig.replies(), QByteArray());
     }
 
     void aCommandWhoseBytesStopIsGivenUp()
     {
         ModuleRig rig;
-        rig.Send(QStringLiteral("aa51 00"));  // a stray head and operation
-        rig.Advance(sim::Module::kCommandGap / sim::Module::kMs);
-        QCOMPARE(rig.State()[QStringLiteral("receiving")].toString(), QStringLiteral("idle"));
-        rig.Send(PointFore(7, 8));
-        QCOMPARE(rig.Px(7, 8), uint16_t(0xFFFF));
-        QCOMPARE(rig.State()[QStringLiteral("framesDropped")].toInt(), 1);
+        rig.send(QStringLiteral("aa51 00"));  // a stray head and operation
+        rig.advance(sim::Module::kCommandGap / sim::Module::kMs);
+        QCOMPARE(rig.state()[QStringLiteral("receiving")].toString(), QStringLiteral("idle"));
+        rig.send(pointFore(7, 8));
+        QCOMPARE(rig.px(7, 8), uint16_t(0xFFFF));
+        QCOMPARE(rig.state()[QStringLiteral("framesDropped")].toInt(), 1);
     }
 
     void framesMayArriveByteByByte()
     {
         ModuleRig rig;
-        const QByteArray bytes = ModuleRig::Bytes(cmd::Palette(u"F800", u"0000").text + PointFore(3, 4));
+        const QByteArray bytes = ModuleRig::bytes(cmd::Palette(u"F800", u"0000").text + pointFore(3, 4));
         for (char b : bytes)
-            rig.Feed(QByteArray(1, b));
-        QCOMPARE(rig.Px(3, 4), uint16_t(0xF800));
+            rig.feed(QByteArray(1, b));
+        QCOMPARE(rig.px(3, 4), uint16_t(0xF800));
     }
 
     void tailBytesInsideTheArgumentsDoNotEndTheFrame()
     {
         ModuleRig rig;
-        rig.Send(cmd::Palette(u"CC33", u"C33C"));
-        rig.Send(cmd::Point(true, 1, 1));
-        rig.Send(cmd::Point(false, 2, 2));
-        QCOMPARE(rig.Px(1, 1), uint16_t(0xCC33));
-        QCOMPARE(rig.Px(2, 2), uint16_t(0xC33C));
-        QCOMPARE(rig.State()[QStringLiteral("acksReceived")].toInt(), 0);
+        rig.send(cmd::Palette(u"CC33", u"C33C"));
+        rig.send(cmd::point(true, 1, 1));
+        rig.send(cmd::point(false, 2, 2));
+        QCOMPARE(rig.px(1, 1), uint16_t(0xCC33));
+        QCOMPARE(rig.px(2, 2), uint16_t(0xC33C));
+        QCOMPARE(rig.state()[QStringLiteral("acksReceived")].toInt(), 0);
     }
 
     void aFrameLongerThanAnyCommandIsDropped()
     {
         ModuleRig rig;
-        rig.Feed(ModuleRig::Bytes(QStringLiteral("aa51")) + QByteArray(2000, '\x01'));
-        rig.Send(PointFore(9, 9));
-        QCOMPARE(rig.Px(9, 9), uint16_t(0xFFFF));
-        QCOMPARE(rig.State()[QStringLiteral("framesDropped")].toInt(), 1);
+        rig.feed(ModuleRig::bytes(QStringLiteral("aa51")) + QByteArray(2000, '\x01'));
+        rig.send(pointFore(9, 9));
+        QCOMPARE(rig.px(9, 9), uint16_t(0xFFFF));
+        QCOMPARE(rig.state()[QStringLiteral("framesDropped")].toInt(), 1);
     }
 
     void theModuleAnswersWithItsReports_data()
     {
         QTest::addColumn<QString>("command");
         QTest::addColumn<QString>("report");
-        QTest::newRow("handshake") << cmd::Handshake().text << "aa00cc33c33c";
-        QTest::newRow("erase fonts") << cmd::EraseFonts().text << "5571";
-        QTest::newRow("erase pictures") << cmd::ErasePictures().text << "5572";
-        QTest::newRow("no answer to drawing") << cmd::ClearScreen().text << "";
+        QTest::newRow("handshake") << cmd::handshake().text << "aa00cc33c33c";
+        QTest::newRow("erase fonts") << cmd::eraseFonts().text << "5571";
+        QTest::newRow("erase pictures") << cmd::erasePictures().text << "5572";
+        QTest::newRow("no answer to drawing") << cmd::clearScreen().text << "";
     }
     void theModuleAnswersWithItsReports()
     {
         QFETCH(QString, command);
         QFETCH(QString, report);
         ModuleRig rig;
-        rig.Send(command);
-        QCOMPARE(rig.Replies(), ModuleRig::Bytes(report));
+        rig.send(command);
+        QCOMPARE(rig.replies(), ModuleRig::bytes(report));
     }
 
     void eachFlashReportWaitsForItsAcknowledgement()
     {
         ModuleRig rig;
-        rig.Send(cmd::Acknowledge());  // nothing to acknowledge yet
-        rig.Send(cmd::ErasePictures());
-        rig.Send(cmd::EraseFonts());
-        rig.Send(cmd::Acknowledge());
-        const QJsonObject s = rig.State();
+        rig.send(cmd::acknowledge());  // nothing to acknowledge yet
+        rig.send(cmd::erasePictures());
+        rig.send(cmd::eraseFonts());
+        rig.send(cmd::acknowledge());
+        const QJsonObject s = rig.state();
         QCOMPARE(s[QStringLiteral("strayTails")].toInt(), 1);
         QCOMPARE(s[QStringLiteral("reportsSent")].toInt(), 2);
         QCOMPARE(s[QStringLiteral("acksReceived")].toInt(), 1);
@@ -122,39 +122,39 @@ private slots:
     void guardedCommandsChangeTheLineAndTheTouchPanel()
     {
         ModuleRig rig;
-        rig.Send(cmd::BaudRate(BaudRateCode(9600)));
+        rig.send(cmd::baudRate(baudRateCode(9600)));
         QCOMPARE(rig.module->baud(), 9600);
-        rig.Send(cmd::TouchOn());
-        QCOMPARE(rig.State()[QStringLiteral("touch")].toBool(), true);
-        rig.Send(cmd::TouchOff());
-        QCOMPARE(rig.State()[QStringLiteral("touch")].toBool(), false);
+        rig.send(cmd::touchOn());
+        QCOMPARE(rig.state()[QStringLiteral("touch")].toBool(), true);
+        rig.send(cmd::touchOff());
+        QCOMPARE(rig.state()[QStringLiteral("touch")].toBool(), false);
     }
 
     void touchReportsOnlyWhileTheTouchPanelIsOn()
     {
         ModuleRig rig;
         QString note;
-        QVERIFY(rig.module->Touch(100, 200, rig.now, &note));
-        QCOMPARE(rig.Replies(), QByteArray());
-        rig.Send(cmd::TouchOn());
-        QVERIFY(rig.module->Touch(100, 200, rig.now, &note));
-        QCOMPARE(rig.Replies(), ModuleRig::Bytes(QStringLiteral("aa73 0064 00c8 cc33c33c")));
-        QVERIFY(!rig.module->Touch(320, 0, rig.now, &note));
+        QVERIFY(rig.module->touch(100, 200, rig.now, &note));
+        QCOMPARE(rig.replies(), QByteArray());
+        rig.send(cmd::touchOn());
+        QVERIFY(rig.module->touch(100, 200, rig.now, &note));
+        QCOMPARE(rig.replies(), ModuleRig::bytes(QStringLiteral("aa73 0064 00c8 cc33c33c")));
+        QVERIFY(!rig.module->touch(320, 0, rig.now, &note));
     }
 
     void calibrationEndsWhenEveryTargetIsTapped()
     {
         ModuleRig rig;
-        rig.Send(cmd::TouchOn());
-        rig.Send(cmd::TouchCalibrate());
+        rig.send(cmd::touchOn());
+        rig.send(cmd::touchCalibrate());
         QString note;
         for (int i = 0; i < sim::Module::kCalibrationTargets; ++i) {
-            QCOMPARE(rig.State()[QStringLiteral("calibrating")].toBool(), true);
-            QCOMPARE(rig.Replies(), QByteArray());
-            rig.module->Touch(10 + i, 10, rig.now, &note);
+            QCOMPARE(rig.state()[QStringLiteral("calibrating")].toBool(), true);
+            QCOMPARE(rig.replies(), QByteArray());
+            rig.module->touch(10 + i, 10, rig.now, &note);
         }
-        QCOMPARE(rig.Replies(), ModuleRig::Bytes(QStringLiteral("aaf0cc33c33c")));
-        QCOMPARE(rig.State()[QStringLiteral("calibrating")].toBool(), false);
+        QCOMPARE(rig.replies(), ModuleRig::bytes(QStringLiteral("aaf0cc33c33c")));
+        QCOMPARE(rig.state()[QStringLiteral("calibrating")].toBool(), false);
     }
 
     void reportFaultsChangeWhatIsSent_data()
@@ -173,18 +173,18 @@ private slots:
         QFETCH(QString, sent);
         ModuleRig rig;
         QString note;
-        QVERIFY2(rig.module->Fault(fault, &note), qPrintable(note));
-        rig.Send(cmd::Handshake().text + cmd::Handshake().text);
-        QCOMPARE(rig.Replies(), ModuleRig::Bytes(sent));
+        QVERIFY2(rig.module->fault(fault, &note), qPrintable(note));
+        rig.send(cmd::handshake().text + cmd::handshake().text);
+        QCOMPARE(rig.replies(), ModuleRig::bytes(sent));
     }
 
     void delayedReportsWaitTheirTime()
     {
         ModuleRig rig;
         QString note;
-        QVERIFY(rig.module->Fault({QStringLiteral("delay-reports"), QStringLiteral("300")}, &note));
-        rig.Send(cmd::Handshake());
-        const std::vector<sim::Reply> r = rig.module->TakeReplies();
+        QVERIFY(rig.module->fault({QStringLiteral("delay-reports"), QStringLiteral("300")}, &note));
+        rig.send(cmd::handshake());
+        const std::vector<sim::Reply> r = rig.module->takeReplies();
         QCOMPARE(int(r.size()), 1);
         QCOMPARE(r[0].notBefore, rig.now + 300 * sim::Module::kMs);
     }
@@ -193,8 +193,8 @@ private slots:
     {
         ModuleRig rig;
         QString note;
-        QVERIFY(!rig.module->Fault({QStringLiteral("melt")}, &note));
-        QVERIFY(!rig.module->Fault({QStringLiteral("garble-next"), QStringLiteral("x")}, &note));
+        QVERIFY(!rig.module->fault({QStringLiteral("melt")}, &note));
+        QVERIFY(!rig.module->fault({QStringLiteral("garble-next"), QStringLiteral("x")}, &note));
     }
 };
 

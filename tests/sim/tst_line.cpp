@@ -12,18 +12,18 @@ using sim::Pace;
 
 namespace {
 constexpr int64_t kT0 = 5'000'000'000;
-const LineFormat k115200 = sim::ModuleFormat(115200);
+const LineFormat k115200 = sim::moduleFormat(115200);
 
-QByteArray Handshake()
+QByteArray handshake()
 {
-    return protocol::ConvertCommandText(protocol::cmd::Handshake().text).bytes;
+    return protocol::convertCommandText(protocol::cmd::handshake().text).bytes;
 }
 
 // Everything the line hands the module by `now`.
-QByteArray ReceiveAll(sim::Line& line, int64_t now, const LineFormat& module = k115200)
+QByteArray receiveAll(sim::Line& line, int64_t now, const LineFormat& module = k115200)
 {
     QByteArray all, part;
-    while (!(part = line.Receive(now, module)).isEmpty())
+    while (!(part = line.receive(now, module)).isEmpty())
         all += part;
     return all;
 }
@@ -38,58 +38,58 @@ private slots:
     {
         QTest::addColumn<LineFormat>("tool");
         QTest::newRow("115200 8N2") << k115200;
-        QTest::newRow("9600 8N2") << sim::ModuleFormat(9600);
+        QTest::newRow("9600 8N2") << sim::moduleFormat(9600);
     }
     void realPaceTakesOneFrameTimePerByte()
     {
         QFETCH(LineFormat, tool);
         sim::Line line(Pace::Real);
         const int64_t byteNs = int64_t(11) * 1000000000 / tool.baud;
-        line.Arrive(QByteArray(100, 'x'), kT0, tool, tool);
-        QCOMPARE(line.NextDeadline(tool.baud), kT0 + byteNs);
-        QCOMPARE(ReceiveAll(line, kT0 + byteNs - 1, tool).size(), 0);
-        QCOMPARE(ReceiveAll(line, kT0 + byteNs, tool).size(), 1);
-        QCOMPARE(ReceiveAll(line, kT0 + 40 * byteNs, tool).size(), 39);
-        QCOMPARE(ReceiveAll(line, kT0 + 1000 * byteNs, tool).size(), 60);  // late: the backlog at once, no more
-        QCOMPARE(line.NextDeadline(tool.baud), sim::kNever);
+        line.arrive(QByteArray(100, 'x'), kT0, tool, tool);
+        QCOMPARE(line.nextDeadline(tool.baud), kT0 + byteNs);
+        QCOMPARE(receiveAll(line, kT0 + byteNs - 1, tool).size(), 0);
+        QCOMPARE(receiveAll(line, kT0 + byteNs, tool).size(), 1);
+        QCOMPARE(receiveAll(line, kT0 + 40 * byteNs, tool).size(), 39);
+        QCOMPARE(receiveAll(line, kT0 + 1000 * byteNs, tool).size(), 60);  // late: the backlog at once, no more
+        QCOMPARE(line.nextDeadline(tool.baud), sim::kNever);
     }
 
     void realPaceSendsRepliesAtTheModulesRate()
     {
         sim::Line line(Pace::Real);
         const int64_t byteNs = int64_t(11) * 1000000000 / 115200;
-        QVERIFY(line.Send(Handshake(), kT0));
-        QCOMPARE(line.TakeDueOutput(kT0, 115200), QByteArray());
-        QCOMPARE(line.NextDeadline(115200), kT0 + byteNs);
-        QCOMPARE(line.TakeDueOutput(kT0 + 2 * byteNs, 115200), Handshake().left(2));
-        QCOMPARE(line.TakeDueOutput(kT0 + 6 * byteNs, 115200), Handshake().mid(2));
+        QVERIFY(line.send(handshake(), kT0));
+        QCOMPARE(line.takeDueOutput(kT0, 115200), QByteArray());
+        QCOMPARE(line.nextDeadline(115200), kT0 + byteNs);
+        QCOMPARE(line.takeDueOutput(kT0 + 2 * byteNs, 115200), handshake().left(2));
+        QCOMPARE(line.takeDueOutput(kT0 + 6 * byteNs, 115200), handshake().mid(2));
     }
 
     void delayedOutputWaitsForItsTime()
     {
         sim::Line line(Pace::Fast);
-        line.Send(Handshake(), kT0 + 300);
-        QCOMPARE(line.TakeDueOutput(kT0 + 299, 115200), QByteArray());
-        QCOMPARE(line.NextDeadline(115200), kT0 + 300);
-        QCOMPARE(line.TakeDueOutput(kT0 + 300, 115200), Handshake());
+        line.send(handshake(), kT0 + 300);
+        QCOMPARE(line.takeDueOutput(kT0 + 299, 115200), QByteArray());
+        QCOMPARE(line.nextDeadline(115200), kT0 + 300);
+        QCOMPARE(line.takeDueOutput(kT0 + 300, 115200), handshake());
     }
 
     void fastPaceHasNoDelays()
     {
         sim::Line line(Pace::Fast);
-        line.Arrive(QByteArray(5000, 'x'), kT0, k115200, std::nullopt);
-        QCOMPARE(line.NextDeadline(115200), int64_t(0));
-        QCOMPARE(ReceiveAll(line, kT0).size(), 5000);
-        line.Send(Handshake(), kT0);
-        QCOMPARE(line.TakeDueOutput(kT0, 115200), Handshake());
+        line.arrive(QByteArray(5000, 'x'), kT0, k115200, std::nullopt);
+        QCOMPARE(line.nextDeadline(115200), int64_t(0));
+        QCOMPARE(receiveAll(line, kT0).size(), 5000);
+        line.send(handshake(), kT0);
+        QCOMPARE(line.takeDueOutput(kT0, 115200), handshake());
     }
 
     void realPaceReadsLittleAhead()
     {
         sim::Line line(Pace::Real);
-        QCOMPARE(line.InputRoom(), sim::Line::kRealInputRoom);
-        line.Arrive(QByteArray(sim::Line::kRealInputRoom, 'x'), kT0, k115200, k115200);
-        QCOMPARE(line.InputRoom(), 0);
+        QCOMPARE(line.inputRoom(), sim::Line::kRealInputRoom);
+        line.arrive(QByteArray(sim::Line::kRealInputRoom, 'x'), kT0, k115200, k115200);
+        QCOMPARE(line.inputRoom(), 0);
     }
 
     void aMatchingLinePassesEveryByteValue()
@@ -97,18 +97,18 @@ private slots:
         QByteArray all;
         for (int i = 0; i < 256; ++i)
             all.append(char(i));
-        QCOMPARE(sim::ReceiveAs(all, k115200, k115200).bytes, all);
+        QCOMPARE(sim::receiveAs(all, k115200, k115200).bytes, all);
         sim::Line line(Pace::Fast);
-        line.Arrive(all, kT0, k115200, std::nullopt);
-        QCOMPARE(ReceiveAll(line, kT0), all);
+        line.arrive(all, kT0, k115200, std::nullopt);
+        QCOMPARE(receiveAll(line, kT0), all);
         QCOMPARE(line.garbledSegments(), int64_t(0));
     }
 
     void theWrongFormatGarbles_data()
     {
         QTest::addColumn<LineFormat>("tool");
-        QTest::newRow("9600 into 115200") << sim::ModuleFormat(9600);
-        QTest::newRow("57600 into 115200") << sim::ModuleFormat(57600);
+        QTest::newRow("9600 into 115200") << sim::moduleFormat(9600);
+        QTest::newRow("57600 into 115200") << sim::moduleFormat(57600);
         QTest::newRow("one stop bit") << LineFormat{115200, 8, 'N', 1};
         QTest::newRow("even parity") << LineFormat{115200, 8, 'E', 2};
         QTest::newRow("seven data bits") << LineFormat{115200, 7, 'N', 2};
@@ -116,11 +116,11 @@ private slots:
     void theWrongFormatGarbles()
     {
         QFETCH(LineFormat, tool);
-        const QByteArray sent = Handshake() + Handshake();
+        const QByteArray sent = handshake() + handshake();
         sim::Line line(Pace::Fast);
-        line.Arrive(sent, kT0, tool, std::nullopt);
-        const QByteArray got = ReceiveAll(line, kT0);
-        QVERIFY2(!got.contains(Handshake()), got.toHex(' ').constData());
+        line.arrive(sent, kT0, tool, std::nullopt);
+        const QByteArray got = receiveAll(line, kT0);
+        QVERIFY2(!got.contains(handshake()), got.toHex(' ').constData());
         QCOMPARE(line.garbledSegments(), int64_t(1));
     }
 
@@ -128,7 +128,7 @@ private slots:
     {
         // At a twelfth of the rate the tool's start bit fills a whole frame of
         // the module, whose stop bits then read low: every frame fails.
-        const sim::Received r = sim::ReceiveAs(QByteArray(1, '\xFF'), sim::ModuleFormat(9600), k115200);
+        const sim::Received r = sim::receiveAs(QByteArray(1, '\xFF'), sim::moduleFormat(9600), k115200);
         QCOMPARE(r.bytes, QByteArray());
         QCOMPARE(r.framingErrors, 1);
     }
@@ -138,8 +138,8 @@ private slots:
         // The tool sent at 115200, then reopened its port at 9600 before
         // panelsim read: the settings seen before the bytes match.
         sim::Line line(Pace::Fast);
-        line.Arrive(Handshake(), kT0, sim::ModuleFormat(9600), k115200);
-        QCOMPARE(ReceiveAll(line, kT0), Handshake());
+        line.arrive(handshake(), kT0, sim::moduleFormat(9600), k115200);
+        QCOMPARE(receiveAll(line, kT0), handshake());
     }
 
     // Read once the tool's port had closed and shown the settings it put
@@ -150,16 +150,16 @@ private slots:
         QTest::addColumn<bool>("passes");
         QTest::newRow("none seen: the benefit of the doubt") << std::optional<LineFormat>() << true;
         QTest::newRow("earlier at the module's line") << std::optional<LineFormat>(k115200) << true;
-        QTest::newRow("earlier at 9600") << std::optional<LineFormat>(sim::ModuleFormat(9600)) << false;
+        QTest::newRow("earlier at 9600") << std::optional<LineFormat>(sim::moduleFormat(9600)) << false;
     }
     void aSegmentSeenWithNoSettingsIsJudgedByThoseOfEarlierBytes()
     {
         QFETCH(std::optional<LineFormat>, earlier);
         QFETCH(bool, passes);
-        const QByteArray sent = Handshake() + Handshake();
+        const QByteArray sent = handshake() + handshake();
         sim::Line line(Pace::Fast);
-        line.Arrive(sent, kT0, std::nullopt, earlier);
-        QCOMPARE(ReceiveAll(line, kT0) == sent, passes);
+        line.arrive(sent, kT0, std::nullopt, earlier);
+        QCOMPARE(receiveAll(line, kT0) == sent, passes);
         QCOMPARE(line.garbledSegments(), int64_t(passes ? 0 : 1));
     }
 
@@ -168,11 +168,11 @@ private slots:
         // The baud-rate command is taken at 9600; the handshake after it, sent
         // at 115200, is judged once the module has switched.
         sim::Line line(Pace::Fast);
-        line.Arrive(protocol::ConvertCommandText(protocol::cmd::BaudRate(7).text).bytes, kT0, sim::ModuleFormat(9600),
-                    sim::ModuleFormat(9600));
-        line.Arrive(Handshake(), kT0, k115200, sim::ModuleFormat(9600));
-        QVERIFY(!line.Receive(kT0, sim::ModuleFormat(9600)).isEmpty());
-        QCOMPARE(line.Receive(kT0, k115200), Handshake());
+        line.arrive(protocol::convertCommandText(protocol::cmd::baudRate(7).text).bytes, kT0, sim::moduleFormat(9600),
+                    sim::moduleFormat(9600));
+        line.arrive(handshake(), kT0, k115200, sim::moduleFormat(9600));
+        QVERIFY(!line.receive(kT0, sim::moduleFormat(9600)).isEmpty());
+        QCOMPARE(line.receive(kT0, k115200), handshake());
     }
 };
 

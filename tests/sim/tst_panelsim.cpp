@@ -21,87 +21,87 @@ using testing::SimProcess;
 
 namespace {
 
-QByteArray Bytes(const QString& text)
+QByteArray bytes(const QString& text)
 {
-    return ConvertCommandText(text).bytes;
+    return convertCommandText(text).bytes;
 }
 
 // The tool's end of the line.
 class ToolPort {
 public:
-    bool Open(const QString& path, int baud = 115200, QSerialPort::StopBits stop = QSerialPort::TwoStop)
+    bool open(const QString& path, int baud = 115200, QSerialPort::StopBits stop = QSerialPort::TwoStop)
     {
-        port_.setPortName(path);
-        port_.setBaudRate(baud);
-        port_.setDataBits(QSerialPort::Data8);
-        port_.setParity(QSerialPort::NoParity);
-        port_.setStopBits(stop);
-        port_.setFlowControl(QSerialPort::NoFlowControl);
-        return port_.open(QIODevice::ReadWrite);
+        m_port.setPortName(path);
+        m_port.setBaudRate(baud);
+        m_port.setDataBits(QSerialPort::Data8);
+        m_port.setParity(QSerialPort::NoParity);
+        m_port.setStopBits(stop);
+        m_port.setFlowControl(QSerialPort::NoFlowControl);
+        return m_port.open(QIODevice::ReadWrite);
     }
-    void Close() { port_.close(); }
-    void Send(const QString& text)
+    void close() { m_port.close(); }
+    void send(const QString& text)
     {
-        port_.write(Bytes(text));
-        port_.waitForBytesWritten(2000);
+        m_port.write(bytes(text));
+        m_port.waitForBytesWritten(2000);
     }
     // The next n bytes; fewer when they do not come in time.
-    QByteArray Read(int n, int timeoutMs = 5000)
+    QByteArray read(int n, int timeoutMs = 5000)
     {
         QDeadlineTimer deadline(timeoutMs);
-        while (buffer_.size() < n && !deadline.hasExpired()) {
-            if (port_.bytesAvailable() == 0)
-                port_.waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime())));
-            buffer_ += port_.readAll();
+        while (m_buffer.size() < n && !deadline.hasExpired()) {
+            if (m_port.bytesAvailable() == 0)
+                m_port.waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime())));
+            m_buffer += m_port.readAll();
         }
-        const QByteArray got = buffer_.left(n);
-        buffer_.remove(0, got.size());
+        const QByteArray got = m_buffer.left(n);
+        m_buffer.remove(0, got.size());
         return got;
     }
 
 private:
-    QSerialPort port_;
-    QByteArray buffer_;
+    QSerialPort m_port;
+    QByteArray m_buffer;
 };
 
 // A tool on a plain descriptor: it sets its port, writes, and puts back the
 // settings it found only when told to (QSerialPort always does as it closes).
 class PlainTool {
 public:
-    ~PlainTool() { Close(); }
-    bool Open(const QString& path)
+    ~PlainTool() { close(); }
+    bool open(const QString& path)
     {
-        fd_ = ::open(QFile::encodeName(path).constData(), O_RDWR | O_NOCTTY | O_CLOEXEC);
-        return fd_ >= 0 && ::tcgetattr(fd_, &found_) == 0;
+        m_fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+        return m_fd >= 0 && ::tcgetattr(m_fd, &m_found) == 0;
     }
-    bool Set(int baud, int stopBits)
+    bool set(int baud, int stopBits)
     {
-        termios t = found_;
+        termios t = m_found;
         ::cfmakeraw(&t);
         ::cfsetspeed(&t, baud == 9600 ? B9600 : B115200);
         t.c_cflag = (t.c_cflag & ~CSTOPB) | (stopBits == 2 ? CSTOPB : 0);
-        return ::tcsetattr(fd_, TCSANOW, &t) == 0;
+        return ::tcsetattr(m_fd, TCSANOW, &t) == 0;
     }
-    bool Write(const QByteArray& bytes) { return ::write(fd_, bytes.constData(), size_t(bytes.size())) == bytes.size(); }
-    bool PutBack() { return ::tcsetattr(fd_, TCSANOW, &found_) == 0; }
-    void Close()
+    bool write(const QByteArray& bytes) { return ::write(m_fd, bytes.constData(), size_t(bytes.size())) == bytes.size(); }
+    bool putBack() { return ::tcsetattr(m_fd, TCSANOW, &m_found) == 0; }
+    void close()
     {
-        if (fd_ >= 0)
-            ::close(fd_);
-        fd_ = -1;
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = -1;
     }
 
 private:
-    int fd_ = -1;
-    termios found_{};
+    int m_fd = -1;
+    termios m_found{};
 };
 
 const QString kAnswer = QStringLiteral("aa00cc33c33c");
 
 // Waits until a value of panelsim's state is what the test needs.
-bool StateBecomes(SimProcess& sim, const QString& key, const QJsonValue& value)
+bool stateBecomes(SimProcess& sim, const QString& key, const QJsonValue& value)
 {
-    return testing::WaitFor([&] { return sim.State().value(key) == value; }, 5000);
+    return testing::waitFor([&] { return sim.state().value(key) == value; }, 5000);
 }
 
 }  // namespace
@@ -112,13 +112,13 @@ private slots:
     void theHandshakeIsAnswered()
     {
         SimProcess sim;
-        QVERIFY2(sim.IsReady(), qPrintable(sim.Error()));
-        QVERIFY(QFileInfo(sim.LinkPath()).isSymLink());
+        QVERIFY2(sim.isReady(), qPrintable(sim.error()));
+        QVERIFY(QFileInfo(sim.linkPath()).isSymLink());
         ToolPort tool;
-        QVERIFY(tool.Open(sim.LinkPath()));
-        tool.Send(cmd::Handshake().text);
-        QCOMPARE(tool.Read(6), Bytes(kAnswer));
-        const QJsonObject s = sim.State();
+        QVERIFY(tool.open(sim.linkPath()));
+        tool.send(cmd::handshake().text);
+        QCOMPARE(tool.read(6), bytes(kAnswer));
+        const QJsonObject s = sim.state();
         QCOMPARE(s[QStringLiteral("toolConnected")].toBool(), true);
         QCOMPARE(s[QStringLiteral("toolLine")].toString(), QStringLiteral("115200 8N2"));
         QCOMPARE(s[QStringLiteral("model")].toString(), QStringLiteral("VK-320A"));
@@ -127,18 +127,18 @@ private slots:
     void framesDrawAndFlashReportsAreAcknowledged()
     {
         SimProcess sim(QStringLiteral("VK-480B"));
-        QVERIFY2(sim.IsReady(), qPrintable(sim.Error()));
+        QVERIFY2(sim.isReady(), qPrintable(sim.error()));
         ToolPort tool;
-        QVERIFY(tool.Open(sim.LinkPath()));
-        tool.Send(cmd::Palette(u"F800", u"001F").text + cmd::ClearScreen().text +
-                  cmd::Rectangles(OpRectFillFore, {{10, 20, 30, 40}}).text + cmd::ErasePictures().text);
-        QCOMPARE(tool.Read(2), Bytes(QStringLiteral("5572")));
-        tool.Send(cmd::Acknowledge().text);
-        QVERIFY(StateBecomes(sim, QStringLiteral("acksReceived"), 1));
-        const QJsonObject s = sim.State();
+        QVERIFY(tool.open(sim.linkPath()));
+        tool.send(cmd::Palette(u"F800", u"001F").text + cmd::clearScreen().text +
+                  cmd::rectangles(OpRectFillFore, {{10, 20, 30, 40}}).text + cmd::erasePictures().text);
+        QCOMPARE(tool.read(2), bytes(QStringLiteral("5572")));
+        tool.send(cmd::acknowledge().text);
+        QVERIFY(stateBecomes(sim, QStringLiteral("acksReceived"), 1));
+        const QJsonObject s = sim.state();
         QCOMPARE(s[QStringLiteral("unacknowledged")].toInt(), 0);
         QCOMPARE(s[QStringLiteral("flashReports")].toArray().first()[QStringLiteral("acked")].toBool(), true);
-        const QImage shot = sim.Snapshot();
+        const QImage shot = sim.snapshot();
         QCOMPARE(shot.size(), QSize(480, 272));
         QCOMPARE(shot.pixel(10, 20), qRgb(255, 0, 0));
         QCOMPARE(shot.pixel(30, 40), qRgb(255, 0, 0));
@@ -149,20 +149,20 @@ private slots:
     {
         QTest::addColumn<QString>("frame");
         QTest::newRow("fill wholly right of the screen") << QStringLiteral("AA 5B 0190 0010 01C2 0020 CC 33 C3 3C");
-        QTest::newRow("outline at the far corner") << cmd::Rectangles(OpRectOutlineFore, {{65535, 65535, 65000, 65000}}).text;
-        QTest::newRow("text at the far corner") << cmd::Characters(65535, 65535, Size32, 0xC1, u"F800", u"F800", "AB").text;
+        QTest::newRow("outline at the far corner") << cmd::rectangles(OpRectOutlineFore, {{65535, 65535, 65000, 65000}}).text;
+        QTest::newRow("text at the far corner") << cmd::characters(65535, 65535, Size32, 0xC1, u"F800", u"F800", "AB").text;
     }
     void framesBeyondTheScreenDrawNothingAndTheModuleGoesOn()
     {
         QFETCH(QString, frame);
         SimProcess sim;
-        QVERIFY2(sim.IsReady(), qPrintable(sim.Error()));
+        QVERIFY2(sim.isReady(), qPrintable(sim.error()));
         ToolPort tool;
-        QVERIFY(tool.Open(sim.LinkPath()));
-        tool.Send(cmd::Palette(u"F800", u"001F").text + cmd::ClearScreen().text + frame + cmd::Handshake().text);
-        QCOMPARE(tool.Read(6), Bytes(kAnswer));
-        QCOMPARE(sim.State()[QStringLiteral("framesExecuted")].toInt(), 4);
-        const QImage shot = sim.Snapshot();
+        QVERIFY(tool.open(sim.linkPath()));
+        tool.send(cmd::Palette(u"F800", u"001F").text + cmd::clearScreen().text + frame + cmd::handshake().text);
+        QCOMPARE(tool.read(6), bytes(kAnswer));
+        QCOMPARE(sim.state()[QStringLiteral("framesExecuted")].toInt(), 4);
+        const QImage shot = sim.snapshot();
         QCOMPARE(shot.size(), QSize(320, 240));
         for (int y = 0; y < shot.height(); ++y)
             for (int x = 0; x < shot.width(); ++x)
@@ -181,22 +181,22 @@ private slots:
         QFETCH(int, baud);
         QFETCH(int, stopBits);
         SimProcess sim;
-        QVERIFY2(sim.IsReady(), qPrintable(sim.Error()));
+        QVERIFY2(sim.isReady(), qPrintable(sim.error()));
         ToolPort tool;
-        QVERIFY(tool.Open(sim.LinkPath(), baud, QSerialPort::StopBits(stopBits)));
-        QVERIFY(StateBecomes(sim, QStringLiteral("toolLine"),
+        QVERIFY(tool.open(sim.linkPath(), baud, QSerialPort::StopBits(stopBits)));
+        QVERIFY(stateBecomes(sim, QStringLiteral("toolLine"),
                              QStringLiteral("%1 8N%2").arg(baud).arg(stopBits)));
-        tool.Send(cmd::Handshake().text + cmd::Handshake().text);
-        QVERIFY(StateBecomes(sim, QStringLiteral("garbledReads"), 1));
-        QVERIFY(StateBecomes(sim, QStringLiteral("receiving"), QStringLiteral("idle")));
-        QCOMPARE(sim.State()[QStringLiteral("reportsSent")].toInt(), 0);
+        tool.send(cmd::handshake().text + cmd::handshake().text);
+        QVERIFY(stateBecomes(sim, QStringLiteral("garbledReads"), 1));
+        QVERIFY(stateBecomes(sim, QStringLiteral("receiving"), QStringLiteral("idle")));
+        QCOMPARE(sim.state()[QStringLiteral("reportsSent")].toInt(), 0);
 
         // In the right format again, the module answers: nothing else came before.
-        tool.Close();
-        QVERIFY(StateBecomes(sim, QStringLiteral("toolConnected"), false));
-        QVERIFY(tool.Open(sim.LinkPath()));
-        tool.Send(cmd::Handshake().text);
-        QCOMPARE(tool.Read(6), Bytes(kAnswer));
+        tool.close();
+        QVERIFY(stateBecomes(sim, QStringLiteral("toolConnected"), false));
+        QVERIFY(tool.open(sim.linkPath()));
+        tool.send(cmd::handshake().text);
+        QCOMPARE(tool.read(6), bytes(kAnswer));
     }
 
     // The tool opens its port, writes and closes it while panelsim gets no
@@ -222,25 +222,25 @@ private slots:
         QFETCH(int, framesExecuted);
         QFETCH(int, garbledReads);
         SimProcess sim;
-        QVERIFY2(sim.IsReady(), qPrintable(sim.Error()));
-        const QString frames = cmd::Palette(u"1234", u"5678").text + cmd::Spacing(2, 4).text;
-        QVERIFY(sim.Suspend());
+        QVERIFY2(sim.isReady(), qPrintable(sim.error()));
+        const QString frames = cmd::Palette(u"1234", u"5678").text + cmd::spacing(2, 4).text;
+        QVERIFY(sim.suspend());
         if (putsBack) {
             ToolPort tool;
-            QVERIFY(tool.Open(sim.LinkPath(), baud, QSerialPort::StopBits(stopBits)));
-            tool.Send(frames);
-            tool.Close();
+            QVERIFY(tool.open(sim.linkPath(), baud, QSerialPort::StopBits(stopBits)));
+            tool.send(frames);
+            tool.close();
         } else {
             PlainTool tool;
-            QVERIFY(tool.Open(sim.LinkPath()));
-            QVERIFY(tool.Set(baud, stopBits));
-            QVERIFY(tool.Write(Bytes(frames)));
+            QVERIFY(tool.open(sim.linkPath()));
+            QVERIFY(tool.set(baud, stopBits));
+            QVERIFY(tool.write(bytes(frames)));
         }
-        QVERIFY(sim.Resume());
+        QVERIFY(sim.resume());
         // Until the module has taken the bytes and seen the port closed.
         QJsonObject s;
-        QVERIFY(testing::WaitFor([&] {
-            s = sim.State();
+        QVERIFY(testing::waitFor([&] {
+            s = sim.state();
             return s[QStringLiteral("framesExecuted")].toInt() + s[QStringLiteral("garbledReads")].toInt() > 0
                    && !s[QStringLiteral("toolConnected")].toBool(true)
                    && s[QStringLiteral("receiving")] == QStringLiteral("idle");
@@ -255,27 +255,27 @@ private slots:
     void settingsPutBackBeforeTheCloseDoNotJudgeTheBytesStillWaiting()
     {
         SimProcess sim(QStringLiteral("VK-320A"), QStringLiteral("real"));
-        QVERIFY2(sim.IsReady(), qPrintable(sim.Error()));
+        QVERIFY2(sim.isReady(), qPrintable(sim.error()));
         PlainTool tool;
-        QVERIFY(tool.Open(sim.LinkPath()));
-        QVERIFY(tool.Set(115200, 2));
-        QVERIFY(StateBecomes(sim, QStringLiteral("toolLine"), QStringLiteral("115200 8N2")));
+        QVERIFY(tool.open(sim.linkPath()));
+        QVERIFY(tool.set(115200, 2));
+        QVERIFY(stateBecomes(sim, QStringLiteral("toolLine"), QStringLiteral("115200 8N2")));
         QByteArray frames;
         for (int i = 0; i < 60; ++i)
-            frames += Bytes(cmd::Spacing(i % 8, 1).text);  // 360 bytes: more than panelsim reads ahead
-        QVERIFY(sim.Suspend());
-        QVERIFY(tool.Write(frames));
-        QVERIFY(tool.PutBack());
-        QVERIFY(sim.Resume());
+            frames += bytes(cmd::spacing(i % 8, 1).text);  // 360 bytes: more than panelsim reads ahead
+        QVERIFY(sim.suspend());
+        QVERIFY(tool.write(frames));
+        QVERIFY(tool.putBack());
+        QVERIFY(sim.resume());
         // The first bytes are read while the port is still open.
-        QVERIFY(testing::WaitFor([&] {
-            const QJsonObject s = sim.State();
+        QVERIFY(testing::waitFor([&] {
+            const QJsonObject s = sim.state();
             return s[QStringLiteral("framesExecuted")].toInt() + s[QStringLiteral("garbledReads")].toInt() > 0;
         }));
-        tool.Close();
+        tool.close();
         QJsonObject s;
-        testing::WaitFor([&] {
-            s = sim.State();
+        testing::waitFor([&] {
+            s = sim.state();
             return s[QStringLiteral("framesExecuted")].toInt() == 60 || s[QStringLiteral("garbledReads")].toInt() > 0;
         });
         QCOMPARE(s[QStringLiteral("garbledReads")].toInt(), 0);
@@ -285,35 +285,35 @@ private slots:
     void theBaudRateCommandMovesTheModuleToTheNewRate()
     {
         SimProcess sim;
-        QVERIFY2(sim.IsReady(), qPrintable(sim.Error()));
+        QVERIFY2(sim.isReady(), qPrintable(sim.error()));
         ToolPort tool;
-        QVERIFY(tool.Open(sim.LinkPath()));
-        tool.Send(cmd::Handshake().text);
-        QCOMPARE(tool.Read(6), Bytes(kAnswer));
+        QVERIFY(tool.open(sim.linkPath()));
+        tool.send(cmd::handshake().text);
+        QCOMPARE(tool.read(6), bytes(kAnswer));
         // As the tool does it: the command at the old rate, then at once the
         // port closed and opened at the new rate.
-        tool.Send(cmd::BaudRate(BaudRateCode(38400)).text);
-        tool.Close();
-        QVERIFY(tool.Open(sim.LinkPath(), 38400));
-        tool.Send(cmd::Handshake().text);
-        QCOMPARE(tool.Read(6), Bytes(kAnswer));
-        QCOMPARE(sim.State()[QStringLiteral("baud")].toInt(), 38400);
+        tool.send(cmd::baudRate(baudRateCode(38400)).text);
+        tool.close();
+        QVERIFY(tool.open(sim.linkPath(), 38400));
+        tool.send(cmd::handshake().text);
+        QCOMPARE(tool.read(6), bytes(kAnswer));
+        QCOMPARE(sim.state()[QStringLiteral("baud")].toInt(), 38400);
     }
 
     void closingAndReopeningThePortKeepsTheModulesState()
     {
         SimProcess sim;
-        QVERIFY2(sim.IsReady(), qPrintable(sim.Error()));
+        QVERIFY2(sim.isReady(), qPrintable(sim.error()));
         ToolPort tool;
-        QVERIFY(tool.Open(sim.LinkPath()));
-        tool.Send(cmd::Palette(u"1234", u"5678").text + cmd::Spacing(2, 4).text);
-        QVERIFY(StateBecomes(sim, QStringLiteral("framesExecuted"), 2));
-        tool.Close();
-        QVERIFY(StateBecomes(sim, QStringLiteral("toolConnected"), false));
-        QVERIFY(tool.Open(sim.LinkPath()));
-        tool.Send(cmd::Handshake().text);
-        QCOMPARE(tool.Read(6), Bytes(kAnswer));
-        const QJsonObject s = sim.State();
+        QVERIFY(tool.open(sim.linkPath()));
+        tool.send(cmd::Palette(u"1234", u"5678").text + cmd::spacing(2, 4).text);
+        QVERIFY(stateBecomes(sim, QStringLiteral("framesExecuted"), 2));
+        tool.close();
+        QVERIFY(stateBecomes(sim, QStringLiteral("toolConnected"), false));
+        QVERIFY(tool.open(sim.linkPath()));
+        tool.send(cmd::handshake().text);
+        QCOMPARE(tool.read(6), bytes(kAnswer));
+        const QJsonObject s = sim.state();
         QCOMPARE(s[QStringLiteral("palette")].toObject()[QStringLiteral("fore")].toString(), QStringLiteral("1234"));
         QCOMPARE(s[QStringLiteral("spacing")].toObject()[QStringLiteral("v")].toInt(), 4);
     }
@@ -337,60 +337,60 @@ private slots:
         QFETCH(QString, heard);
         QFETCH(int, atLeastMs);
         SimProcess sim;
-        QVERIFY2(sim.IsReady(), qPrintable(sim.Error()));
+        QVERIFY2(sim.isReady(), qPrintable(sim.error()));
         ToolPort tool;
-        QVERIFY(tool.Open(sim.LinkPath()));
-        QCOMPARE(sim.Fault(fault), QStringLiteral("ok ") + fault);
+        QVERIFY(tool.open(sim.linkPath()));
+        QCOMPARE(sim.fault(fault), QStringLiteral("ok ") + fault);
         QElapsedTimer clock;
         clock.start();
         for (int i = 0; i < handshakes; ++i)
-            tool.Send(cmd::Handshake().text);
-        QVERIFY(StateBecomes(sim, QStringLiteral("framesExecuted"), handshakes));
-        QCOMPARE(sim.Fault(QStringLiteral("clear")), QStringLiteral("ok clear"));
-        tool.Send(cmd::Handshake().text);
-        const QByteArray expected = Bytes(heard) + Bytes(kAnswer);
-        const QByteArray first = tool.Read(1);
+            tool.send(cmd::handshake().text);
+        QVERIFY(stateBecomes(sim, QStringLiteral("framesExecuted"), handshakes));
+        QCOMPARE(sim.fault(QStringLiteral("clear")), QStringLiteral("ok clear"));
+        tool.send(cmd::handshake().text);
+        const QByteArray expected = bytes(heard) + bytes(kAnswer);
+        const QByteArray first = tool.read(1);
         QVERIFY(clock.elapsed() >= atLeastMs);
-        QCOMPARE(first + tool.Read(int(expected.size()) - 1), expected);
+        QCOMPARE(first + tool.read(int(expected.size()) - 1), expected);
     }
 
     void unplugBringsTheModuleBackOnANewPty()
     {
         SimProcess sim;
-        QVERIFY2(sim.IsReady(), qPrintable(sim.Error()));
-        const QString before = QFile::symLinkTarget(sim.LinkPath());
+        QVERIFY2(sim.isReady(), qPrintable(sim.error()));
+        const QString before = QFile::symLinkTarget(sim.linkPath());
         ToolPort tool;
-        QVERIFY(tool.Open(sim.LinkPath()));
-        tool.Send(cmd::Palette(u"1234", u"5678").text);
-        QVERIFY(StateBecomes(sim, QStringLiteral("framesExecuted"), 1));
-        QCOMPARE(sim.Fault(QStringLiteral("unplug 0")), QStringLiteral("ok unplug 0"));
-        QVERIFY(sim.WaitForReady(2));
-        tool.Close();
-        QVERIFY(QFile::symLinkTarget(sim.LinkPath()) != before);
-        QVERIFY(tool.Open(sim.LinkPath()));
-        tool.Send(cmd::Handshake().text);
-        QCOMPARE(tool.Read(6), Bytes(kAnswer));
-        QCOMPARE(sim.State()[QStringLiteral("palette")].toObject()[QStringLiteral("fore")].toString(),
+        QVERIFY(tool.open(sim.linkPath()));
+        tool.send(cmd::Palette(u"1234", u"5678").text);
+        QVERIFY(stateBecomes(sim, QStringLiteral("framesExecuted"), 1));
+        QCOMPARE(sim.fault(QStringLiteral("unplug 0")), QStringLiteral("ok unplug 0"));
+        QVERIFY(sim.waitForReady(2));
+        tool.close();
+        QVERIFY(QFile::symLinkTarget(sim.linkPath()) != before);
+        QVERIFY(tool.open(sim.linkPath()));
+        tool.send(cmd::handshake().text);
+        QCOMPARE(tool.read(6), bytes(kAnswer));
+        QCOMPARE(sim.state()[QStringLiteral("palette")].toObject()[QStringLiteral("fore")].toString(),
                  QStringLiteral("1234"));
     }
 
     void touchAndCalibrationAnswerOverTheLine()
     {
         SimProcess sim;
-        QVERIFY2(sim.IsReady(), qPrintable(sim.Error()));
+        QVERIFY2(sim.isReady(), qPrintable(sim.error()));
         ToolPort tool;
-        QVERIFY(tool.Open(sim.LinkPath()));
-        QVERIFY(StateBecomes(sim, QStringLiteral("toolConnected"), true));
-        QCOMPARE(sim.Touch(1, 2), QStringLiteral("ok touch panel off: nothing sent"));
-        tool.Send(cmd::TouchOn().text);
-        QVERIFY(StateBecomes(sim, QStringLiteral("touch"), true));
-        QVERIFY(sim.Touch(100, 200).startsWith(QLatin1String("ok")));
-        QCOMPARE(tool.Read(10), Bytes(QStringLiteral("aa73 0064 00c8 cc33c33c")));
-        tool.Send(cmd::TouchCalibrate().text);
-        QVERIFY(StateBecomes(sim, QStringLiteral("calibrating"), true));
+        QVERIFY(tool.open(sim.linkPath()));
+        QVERIFY(stateBecomes(sim, QStringLiteral("toolConnected"), true));
+        QCOMPARE(sim.touch(1, 2), QStringLiteral("ok touch panel off: nothing sent"));
+        tool.send(cmd::touchOn().text);
+        QVERIFY(stateBecomes(sim, QStringLiteral("touch"), true));
+        QVERIFY(sim.touch(100, 200).startsWith(QLatin1String("ok")));
+        QCOMPARE(tool.read(10), bytes(QStringLiteral("aa73 0064 00c8 cc33c33c")));
+        tool.send(cmd::touchCalibrate().text);
+        QVERIFY(stateBecomes(sim, QStringLiteral("calibrating"), true));
         for (int i = 0; i < 3; ++i)
-            QVERIFY(sim.Touch(10, 10).startsWith(QLatin1String("ok")));
-        QCOMPARE(tool.Read(6), Bytes(QStringLiteral("aaf0cc33c33c")));
+            QVERIFY(sim.touch(10, 10).startsWith(QLatin1String("ok")));
+        QCOMPARE(tool.read(6), bytes(QStringLiteral("aaf0cc33c33c")));
     }
 
     void controlLinesAnswerOkOrError_data()
@@ -409,8 +409,8 @@ private slots:
         QFETCH(QString, line);
         QFETCH(QString, answerStart);
         SimProcess sim;
-        QVERIFY2(sim.IsReady(), qPrintable(sim.Error()));
-        QVERIFY(sim.Command(line).startsWith(answerStart));
+        QVERIFY2(sim.isReady(), qPrintable(sim.error()));
+        QVERIFY(sim.command(line).startsWith(answerStart));
     }
     // A start from a menu gives panelsim an empty stdin: with --no-stdin it
     // runs on (until its window is closed or a signal comes), without it the
@@ -435,15 +435,15 @@ private slots:
                                                                 QStringLiteral("fast"), QStringLiteral("--link"), link,
                                                                 QStringLiteral("--flash"), dir.filePath(QStringLiteral("flash"))}
                                                         + options);
-        QVERIFY(testing::WaitFor([&] { return sim.canReadLine() || sim.state() == QProcess::NotRunning; }, 10000));
+        QVERIFY(testing::waitFor([&] { return sim.canReadLine() || sim.state() == QProcess::NotRunning; }, 10000));
         QCOMPARE(QString::fromUtf8(sim.readLine()).trimmed(), QStringLiteral("ready ") + link);
         if (runsOn) {
             ToolPort tool;
-            QVERIFY(tool.Open(link));
-            tool.Send(cmd::Handshake().text);
-            QCOMPARE(tool.Read(6), Bytes(kAnswer));
+            QVERIFY(tool.open(link));
+            tool.send(cmd::handshake().text);
+            QCOMPARE(tool.read(6), bytes(kAnswer));
             QCOMPARE(sim.state(), QProcess::Running);
-            tool.Close();
+            tool.close();
             sim.terminate();
         }
         QVERIFY(sim.waitForFinished(10000));

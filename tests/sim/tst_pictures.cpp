@@ -7,11 +7,11 @@
 
 using namespace protocol;
 using testing::ModuleRig;
-using testing::PictureData;
+using testing::pictureBytes;
 
 namespace {
 // A colour that tells where a pixel came from.
-uint16_t Mark(int x, int y)
+uint16_t mark(int x, int y)
 {
     return uint16_t(((x & 31) << 11) | ((y & 63) << 5) | 1);
 }
@@ -35,9 +35,9 @@ private slots:
         QFETCH(int, h);
         QFETCH(QString, report);
         ModuleRig rig;
-        rig.DownloadPicture(7, PictureData(w, h, Mark));
-        QCOMPARE(rig.Replies(), ModuleRig::Bytes(report));
-        QCOMPARE(rig.State()[QStringLiteral("pictures")].toArray(), QJsonArray{7});
+        rig.downloadPicture(7, pictureBytes(w, h, mark));
+        QCOMPARE(rig.replies(), ModuleRig::bytes(report));
+        QCOMPARE(rig.state()[QStringLiteral("pictures")].toArray(), QJsonArray{7});
     }
 
     void aPictureComesBackWholeAndCropped_data()
@@ -46,20 +46,20 @@ private slots:
         QTest::addColumn<QPoint>("picturePixel");  // this pixel of the picture ...
         QTest::addColumn<QPoint>("screenPixel");   // ... lands here
         QTest::addColumn<QPoint>("untouched");     // and this screen pixel keeps the clear colour
-        QTest::newRow("whole, two-byte slot") << cmd::ShowPicture(300).text << QPoint(99, 49) << QPoint(99, 49)
+        QTest::newRow("whole, two-byte slot") << cmd::showPicture(300).text << QPoint(99, 49) << QPoint(99, 49)
                                               << QPoint(100, 0);
         QTest::newRow("whole, one-byte slot (the demonstration's form)")
             << QStringLiteral("aa7001cc33c33c") << QPoint(0, 0) << QPoint(0, 0) << QPoint(0, 50);
         QTest::newRow("crop placed elsewhere, first corner")
-            << cmd::CropPicture(300, 10, 20, 30, 40, 200, 100).text << QPoint(10, 20) << QPoint(200, 100)
+            << cmd::cropPicture(300, 10, 20, 30, 40, 200, 100).text << QPoint(10, 20) << QPoint(200, 100)
             << QPoint(199, 100);
         QTest::newRow("crop, inclusive far corner")
-            << cmd::CropPicture(300, 10, 20, 30, 40, 200, 100).text << QPoint(30, 40) << QPoint(220, 120)
+            << cmd::cropPicture(300, 10, 20, 30, 40, 200, 100).text << QPoint(30, 40) << QPoint(220, 120)
             << QPoint(221, 120);
         QTest::newRow("crop past the picture's edge is clipped to the picture")
-            << cmd::CropPicture(300, 90, 40, 200, 200, 0, 0).text << QPoint(99, 49) << QPoint(9, 9) << QPoint(10, 9);
+            << cmd::cropPicture(300, 90, 40, 200, 200, 0, 0).text << QPoint(99, 49) << QPoint(9, 9) << QPoint(10, 9);
         QTest::newRow("crop running off the screen is clipped at the edge")
-            << cmd::CropPicture(300, 0, 0, 99, 49, 300, 230).text << QPoint(19, 9) << QPoint(319, 239)
+            << cmd::cropPicture(300, 0, 0, 99, 49, 300, 230).text << QPoint(19, 9) << QPoint(319, 239)
             << QPoint(299, 229);
     }
     void aPictureComesBackWholeAndCropped()
@@ -69,13 +69,13 @@ private slots:
         QFETCH(QPoint, screenPixel);
         QFETCH(QPoint, untouched);
         ModuleRig rig;
-        rig.DownloadPicture(300, PictureData(100, 50, Mark));
-        rig.DownloadPicture(1, PictureData(100, 50, Mark));
-        rig.Send(cmd::Palette(u"0000", u"001F"));
-        rig.Send(cmd::ClearScreen());
-        rig.Send(show);
-        QCOMPARE(rig.Px(screenPixel.x(), screenPixel.y()), Mark(picturePixel.x(), picturePixel.y()));
-        QCOMPARE(rig.Px(untouched.x(), untouched.y()), uint16_t(0x001F));
+        rig.downloadPicture(300, pictureBytes(100, 50, mark));
+        rig.downloadPicture(1, pictureBytes(100, 50, mark));
+        rig.send(cmd::Palette(u"0000", u"001F"));
+        rig.send(cmd::clearScreen());
+        rig.send(show);
+        QCOMPARE(rig.px(screenPixel.x(), screenPixel.y()), mark(picturePixel.x(), picturePixel.y()));
+        QCOMPARE(rig.px(untouched.x(), untouched.y()), uint16_t(0x001F));
     }
 
     void storedPicturesSurviveARestart()
@@ -83,54 +83,54 @@ private slots:
         QTemporaryDir flash;
         {
             ModuleRig first("VK-320A", flash.path());
-            first.DownloadPicture(1, PictureData(320, 240, Mark));
-            QCOMPARE(first.Replies(), ModuleRig::Bytes(QStringLiteral("5574")));
+            first.downloadPicture(1, pictureBytes(320, 240, mark));
+            QCOMPARE(first.replies(), ModuleRig::bytes(QStringLiteral("5574")));
         }
         ModuleRig again("VK-320A", flash.path());
-        QCOMPARE(again.State()[QStringLiteral("pictures")].toArray(), QJsonArray{1});
-        again.Send(cmd::ShowPicture(1));
-        QCOMPARE(again.Px(319, 239), Mark(319, 239));
+        QCOMPARE(again.state()[QStringLiteral("pictures")].toArray(), QJsonArray{1});
+        again.send(cmd::showPicture(1));
+        QCOMPARE(again.px(319, 239), mark(319, 239));
     }
 
     void aPictureLargerThanTheScreenIsRefusedAndSkipped()
     {
         ModuleRig rig;
-        rig.DownloadPicture(2, PictureData(321, 240, [](int, int) { return uint16_t(0xAAAA); }));
-        rig.Send(cmd::Point(true, 4, 4));
-        QCOMPARE(rig.Replies(), QByteArray());
-        QCOMPARE(rig.State()[QStringLiteral("pictures")].toArray(), QJsonArray());
-        QVERIFY(rig.State()[QStringLiteral("lastError")].toString().contains(QStringLiteral("larger than the screen")));
-        QCOMPARE(rig.Px(4, 4), uint16_t(0xFFFF));  // the frame after the data runs
+        rig.downloadPicture(2, pictureBytes(321, 240, [](int, int) { return uint16_t(0xAAAA); }));
+        rig.send(cmd::point(true, 4, 4));
+        QCOMPARE(rig.replies(), QByteArray());
+        QCOMPARE(rig.state()[QStringLiteral("pictures")].toArray(), QJsonArray());
+        QVERIFY(rig.state()[QStringLiteral("lastError")].toString().contains(QStringLiteral("larger than the screen")));
+        QCOMPARE(rig.px(4, 4), uint16_t(0xFFFF));  // the frame after the data runs
     }
 
     void aPictureCutShortIsGivenUp()
     {
         ModuleRig rig;
-        rig.DownloadPicture(3, PictureData(100, 50, Mark).left(5000));
-        rig.Advance(sim::Module::kPictureGap / sim::Module::kMs);
-        rig.Send(cmd::Point(true, 4, 4));
-        QCOMPARE(rig.Replies(), QByteArray());
-        QCOMPARE(rig.Px(4, 4), uint16_t(0xFFFF));
-        QCOMPARE(rig.State()[QStringLiteral("pictures")].toArray(), QJsonArray());
+        rig.downloadPicture(3, pictureBytes(100, 50, mark).left(5000));
+        rig.advance(sim::Module::kPictureGap / sim::Module::kMs);
+        rig.send(cmd::point(true, 4, 4));
+        QCOMPARE(rig.replies(), QByteArray());
+        QCOMPARE(rig.px(4, 4), uint16_t(0xFFFF));
+        QCOMPARE(rig.state()[QStringLiteral("pictures")].toArray(), QJsonArray());
     }
 
     void showingAnEmptySlotDrawsNothing()
     {
         ModuleRig rig;
-        rig.Send(cmd::ShowPicture(9));
-        QCOMPARE(rig.Px(0, 0), uint16_t(0));
-        QVERIFY(rig.State()[QStringLiteral("lastError")].toString().contains(QStringLiteral("no picture in slot 9")));
+        rig.send(cmd::showPicture(9));
+        QCOMPARE(rig.px(0, 0), uint16_t(0));
+        QVERIFY(rig.state()[QStringLiteral("lastError")].toString().contains(QStringLiteral("no picture in slot 9")));
     }
 
     void erasingThePictureAreaRemovesEveryPicture()
     {
         ModuleRig rig;
-        rig.DownloadPicture(0, PictureData(2, 2, Mark));
-        rig.DownloadPicture(1, PictureData(2, 2, Mark));
-        rig.Replies();
-        rig.Send(cmd::ErasePictures());
-        QCOMPARE(rig.Replies(), ModuleRig::Bytes(QStringLiteral("5572")));
-        QCOMPARE(rig.State()[QStringLiteral("pictures")].toArray(), QJsonArray());
+        rig.downloadPicture(0, pictureBytes(2, 2, mark));
+        rig.downloadPicture(1, pictureBytes(2, 2, mark));
+        rig.replies();
+        rig.send(cmd::erasePictures());
+        QCOMPARE(rig.replies(), ModuleRig::bytes(QStringLiteral("5572")));
+        QCOMPARE(rig.state()[QStringLiteral("pictures")].toArray(), QJsonArray());
         QCOMPARE(QDir(rig.dir.filePath(QStringLiteral("pictures"))).entryList(QDir::Files), QStringList());
     }
 };

@@ -9,7 +9,7 @@ namespace testing {
 
 // A 54-byte header and then `pixels` as given. `depthTest` is the value at
 // offset 28 (bit count, then the low half of the compression field).
-inline QByteArray BmpFile(qint32 widthField, qint32 heightField, quint32 depthTest, const QByteArray& pixels)
+inline QByteArray bmpFile(qint32 widthField, qint32 heightField, quint32 depthTest, const QByteArray& pixels)
 {
     QByteArray h(54, '\0');
     auto put32 = [&](int at, quint32 v) { qToLittleEndian(v, h.data() + at); };
@@ -26,7 +26,7 @@ inline QByteArray BmpFile(qint32 widthField, qint32 heightField, quint32 depthTe
 }
 
 // Bytes in a row of a picture `w` pixels wide at `depth` bits: whole 4-byte words.
-inline int BmpStride(int w, int depth)
+inline int bmpStride(int w, int depth)
 {
     return ((w * depth + 31) / 32) * 4;
 }

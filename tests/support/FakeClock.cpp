@@ -7,110 +7,110 @@
 
 namespace testing {
 
-FakeClock::FakeClock(const QDateTime& start) : start_(start) {}
+FakeClock::FakeClock(const QDateTime& start) : m_start(start) {}
 
 FakeClock::~FakeClock()
 {
-    std::lock_guard<std::mutex> lock(waitMutex_);  // a Wake() under way ends first
+    std::lock_guard<std::mutex> lock(m_waitMutex);  // a wake() under way ends first
 }
 
-QDateTime FakeClock::Now()
+QDateTime FakeClock::now()
 {
-    QMutexLocker l(&mutex_);
-    return start_.addMSecs(now_);
+    QMutexLocker l(&m_mutex);
+    return m_start.addMSecs(m_now);
 }
 
-qint64 FakeClock::ElapsedMs() const
+qint64 FakeClock::elapsedMs() const
 {
-    QMutexLocker l(&mutex_);
-    return now_;
+    QMutexLocker l(&m_mutex);
+    return m_now;
 }
 
-QVector<int> FakeClock::Pauses() const
+QVector<int> FakeClock::pauses() const
 {
-    QMutexLocker l(&mutex_);
-    return pauses_;
+    QMutexLocker l(&m_mutex);
+    return m_pauses;
 }
 
-int FakeClock::ActiveTimers() const
+int FakeClock::activeTimers() const
 {
-    QMutexLocker l(&mutex_);
-    return int(timers_.size());
+    QMutexLocker l(&m_mutex);
+    return int(m_timers.size());
 }
 
-bool FakeClock::Pause(int ms, const std::function<bool()>& until)
+bool FakeClock::pause(int ms, const std::function<bool()>& until)
 {
     {
-        QMutexLocker l(&mutex_);
-        pauses_ << ms;
+        QMutexLocker l(&m_mutex);
+        m_pauses << ms;
     }
     if (until && until())
         return true;
-    if (until && grace_ > 0) {
-        std::unique_lock<std::mutex> lock(waitMutex_);
-        if (cv_.wait_for(lock, std::chrono::milliseconds(grace_), until))
+    if (until && m_grace > 0) {
+        std::unique_lock<std::mutex> lock(m_waitMutex);
+        if (m_wakeCondition.wait_for(lock, std::chrono::milliseconds(m_grace), until))
             return true;
     }
-    Advance(ms);
+    advance(ms);
     return until ? until() : false;
 }
 
-void FakeClock::Wake()
+void FakeClock::wake()
 {
     // Notified under the lock: the waiter cannot return (and its test end
     // and destroy this clock) until the notification is over.
-    std::lock_guard<std::mutex> lock(waitMutex_);
-    cv_.notify_all();
+    std::lock_guard<std::mutex> lock(m_waitMutex);
+    m_wakeCondition.notify_all();
 }
 
-int FakeClock::StartTimer(QObject* context, int ms, bool repeat, std::function<void()> fn)
+int FakeClock::startTimer(QObject* context, int ms, bool repeat, std::function<void()> fn)
 {
-    QMutexLocker l(&mutex_);
-    const int id = nextId_++;
-    timers_[id] = Timer{now_ + ms, repeat ? qMax(1, ms) : 0, context, std::move(fn)};
+    QMutexLocker l(&m_mutex);
+    const int id = m_nextId++;
+    m_timers[id] = Timer{m_now + ms, repeat ? qMax(1, ms) : 0, context, std::move(fn)};
     return id;
 }
 
-void FakeClock::StopTimer(int id)
+void FakeClock::stopTimer(int id)
 {
-    QMutexLocker l(&mutex_);
-    timers_.erase(id);
+    QMutexLocker l(&m_mutex);
+    m_timers.erase(id);
 }
 
-void FakeClock::Advance(qint64 ms)
+void FakeClock::advance(qint64 ms)
 {
     qint64 target;
     {
-        QMutexLocker l(&mutex_);
-        target = now_ + ms;
+        QMutexLocker l(&m_mutex);
+        target = m_now + ms;
     }
     for (;;) {
         std::function<void()> fn;
         QObject* context = nullptr;
         {
-            QMutexLocker l(&mutex_);
-            auto next = timers_.end();
-            for (auto it = timers_.begin(); it != timers_.end(); ++it)
-                if (it->second.due <= target && (next == timers_.end() || it->second.due < next->second.due))
+            QMutexLocker l(&m_mutex);
+            auto next = m_timers.end();
+            for (auto it = m_timers.begin(); it != m_timers.end(); ++it)
+                if (it->second.due <= target && (next == m_timers.end() || it->second.due < next->second.due))
                     next = it;
-            if (next == timers_.end()) {
-                now_ = qMax(now_, target);
+            if (next == m_timers.end()) {
+                m_now = qMax(m_now, target);
                 break;
             }
-            now_ = qMax(now_, next->second.due);
+            m_now = qMax(m_now, next->second.due);
             fn = next->second.fn;
             context = next->second.context;
             if (next->second.period)
                 next->second.due += next->second.period;
             else
-                timers_.erase(next);
+                m_timers.erase(next);
         }
         if (context && context->thread() != QThread::currentThread())
             QMetaObject::invokeMethod(context, fn, Qt::QueuedConnection);
         else
             fn();
     }
-    Wake();
+    wake();
 }
 
 }  // namespace testing

@@ -1,4 +1,4 @@
-// A clock for tests: its time moves only when a pause or Advance() lets it.
+// A clock for tests: its time moves only when a pause or advance() lets it.
 // Pauses return at once (after Advance-ing the time by their length), so no
 // test waits for real time. Waits for a real peer (a pause with a condition,
 // such as a download waiting for the module's report) may be given a short
@@ -20,24 +20,24 @@ public:
     explicit FakeClock(const QDateTime& start = QDateTime(QDate(2026, 1, 5), QTime(9, 5, 3)));
     ~FakeClock() override;
 
-    QDateTime Now() override;
-    bool Pause(int ms, const std::function<bool()>& until = {}) override;
-    void Wake() override;
-    int StartTimer(QObject* context, int ms, bool repeat, std::function<void()> fn) override;
-    void StopTimer(int id) override;
+    QDateTime now() override;
+    bool pause(int ms, const std::function<bool()>& until = {}) override;
+    void wake() override;
+    int startTimer(QObject* context, int ms, bool repeat, std::function<void()> fn) override;
+    void stopTimer(int id) override;
 
     // Lets `ms` of virtual time pass, firing the timers that fall due, in
     // time order. A timer whose context lives on another thread is run there
     // (queued).
-    void Advance(qint64 ms);
-    qint64 ElapsedMs() const;
+    void advance(qint64 ms);
+    qint64 elapsedMs() const;
 
     // Real time a conditional pause may wait for its condition before the
     // virtual time moves on (0: none).
-    void SetPeerGraceMs(int ms) { grace_ = ms; }
+    void setPeerGraceMs(int ms) { m_grace = ms; }
 
-    QVector<int> Pauses() const;   // the length of every pause, in order
-    int ActiveTimers() const;
+    QVector<int> pauses() const;   // the length of every pause, in order
+    int activeTimers() const;
 
 private:
     struct Timer {
@@ -46,15 +46,15 @@ private:
         QObject* context;
         std::function<void()> fn;
     };
-    mutable QMutex mutex_;
-    QDateTime start_;
-    qint64 now_ = 0;
-    int nextId_ = 1;
-    std::map<int, Timer> timers_;
-    QVector<int> pauses_;
-    int grace_ = 0;
-    std::mutex waitMutex_;
-    std::condition_variable cv_;
+    mutable QMutex m_mutex;
+    QDateTime m_start;
+    qint64 m_now = 0;
+    int m_nextId = 1;
+    std::map<int, Timer> m_timers;
+    QVector<int> m_pauses;
+    int m_grace = 0;
+    std::mutex m_waitMutex;
+    std::condition_variable m_wakeCondition;
 };
 
 }  // namespace testing

@@ -2,7 +2,7 @@
 
 namespace testing {
 
-QString OwnerName(QObject* owner)
+QString ownerName(QObject* owner)
 {
     if (!owner)
         return QString();
@@ -10,67 +10,67 @@ QString OwnerName(QObject* owner)
                                          : owner->objectName();
 }
 
-QList<FakePrompts::Box> FakePrompts::Boxes() const
+QList<FakePrompts::Box> FakePrompts::boxes() const
 {
-    QMutexLocker l(&mutex_);
-    return boxes_;
+    QMutexLocker l(&m_mutex);
+    return m_boxes;
 }
 
-QStringList FakePrompts::Texts() const
+QStringList FakePrompts::texts() const
 {
-    QMutexLocker l(&mutex_);
+    QMutexLocker l(&m_mutex);
     QStringList t;
-    for (const Box& b : boxes_)
+    for (const Box& b : m_boxes)
         t << b.text;
     return t;
 }
 
-QList<FakePrompts::Asked> FakePrompts::Questions() const
+QList<FakePrompts::Asked> FakePrompts::questions() const
 {
-    QMutexLocker l(&mutex_);
-    return asked_;
+    QMutexLocker l(&m_mutex);
+    return m_asked;
 }
 
-QString FakePrompts::LastText() const
+QString FakePrompts::lastText() const
 {
-    QMutexLocker l(&mutex_);
-    return boxes_.isEmpty() ? QString() : boxes_.last().text;
+    QMutexLocker l(&m_mutex);
+    return m_boxes.isEmpty() ? QString() : m_boxes.last().text;
 }
 
-void FakePrompts::Clear()
+void FakePrompts::clear()
 {
-    QMutexLocker l(&mutex_);
-    boxes_.clear();
-    asked_.clear();
+    QMutexLocker l(&m_mutex);
+    m_boxes.clear();
+    m_asked.clear();
 }
 
-int FakePrompts::Count() const
+int FakePrompts::count() const
 {
-    QMutexLocker l(&mutex_);
-    return int(boxes_.size());
+    QMutexLocker l(&m_mutex);
+    return int(m_boxes.size());
 }
 
-void FakePrompts::Message(core::BoxKind kind, QObject* owner, const QString& text)
+void FakePrompts::message(core::BoxKind kind, QObject* owner, const QString& text)
 {
-    Box b{kind, OwnerName(owner), text};
-    locked([&] { boxes_.append(b); });
+    Box b{kind, ownerName(owner), text};
+    locked([&] { m_boxes.append(b); });
     if (onBox)
         onBox(b);
 }
 
-core::Answer FakePrompts::Question(core::QuestionKind kind, QObject* owner, const QString& text)
+core::Answer FakePrompts::question(core::QuestionKind kind, QObject* owner, const QString& text)
 {
-    QMutexLocker l(&mutex_);
-    asked_.append({kind, OwnerName(owner), text});
-    if (answers_.empty())
+    QMutexLocker l(&m_mutex);
+    m_asked.append({kind, ownerName(owner), text});
+    if (m_answers.empty())
         return core::Answer::Yes;
-    const core::Answer a = answers_.front();
-    answers_.pop_front();
+    const core::Answer a = m_answers.front();
+    m_answers.pop_front();
     return a;
 }
 
 template <class T>
-static T Take(std::deque<T>& q, T dflt)
+static T take(std::deque<T>& q, T dflt)
 {
     if (q.empty())
         return dflt;
@@ -79,44 +79,44 @@ static T Take(std::deque<T>& q, T dflt)
     return v;
 }
 
-std::optional<protocol::ColorRef> FakePrompts::PickColor(QObject*, protocol::ColorRef initial)
+std::optional<protocol::ColorRef> FakePrompts::pickColor(QObject*, protocol::ColorRef initial)
 {
-    QMutexLocker l(&mutex_);
+    QMutexLocker l(&m_mutex);
     colorInitials << initial;
-    return Take(colors_, std::optional<protocol::ColorRef>());
+    return take(m_colors, std::optional<protocol::ColorRef>());
 }
 
-QStringList FakePrompts::OpenFiles(QObject*, const QString& filter)
+QStringList FakePrompts::openFiles(QObject*, const QString& filter)
 {
-    QMutexLocker l(&mutex_);
+    QMutexLocker l(&m_mutex);
     filters << filter;
-    return Take(files_, QStringList());
+    return take(m_files, QStringList());
 }
 
-QString FakePrompts::OpenFile(QObject*, const QString& filter)
+QString FakePrompts::openFile(QObject*, const QString& filter)
 {
-    QMutexLocker l(&mutex_);
+    QMutexLocker l(&m_mutex);
     filters << filter;
-    return Take(file_, QString());
+    return take(m_file, QString());
 }
 
-QString FakePrompts::SaveFile(QObject*, const QString& filter)
+QString FakePrompts::saveFile(QObject*, const QString& filter)
 {
-    QMutexLocker l(&mutex_);
+    QMutexLocker l(&m_mutex);
     filters << filter;
-    return Take(file_, QString());
+    return take(m_file, QString());
 }
 
-QString FakePrompts::Folder(QObject*, const QString&)
+QString FakePrompts::folder(QObject*, const QString&)
 {
-    QMutexLocker l(&mutex_);
-    return Take(folder_, QString());
+    QMutexLocker l(&m_mutex);
+    return take(m_folder, QString());
 }
 
-std::optional<int> FakePrompts::SlotNumber(QObject*)
+std::optional<int> FakePrompts::slotNumber(QObject*)
 {
-    QMutexLocker l(&mutex_);
-    return Take(slots_, std::optional<int>());
+    QMutexLocker l(&m_mutex);
+    return take(m_slots, std::optional<int>());
 }
 
 }  // namespace testing

@@ -25,30 +25,30 @@ public:
 
     // Scripts: each call takes the next answer; with none left the default
     // (Yes; cancel for choosers) is used.
-    void QueueAnswer(core::Answer a) { locked([&] { answers_.push_back(a); }); }
-    void QueueColor(std::optional<protocol::ColorRef> c) { locked([&] { colors_.push_back(c); }); }
-    void QueueFiles(const QStringList& files) { locked([&] { files_.push_back(files); }); }
-    void QueueFile(const QString& file) { locked([&] { file_.push_back(file); }); }
-    void QueueFolder(const QString& folder) { locked([&] { folder_.push_back(folder); }); }
-    void QueueSlot(std::optional<int> slot) { locked([&] { slots_.push_back(slot); }); }
+    void queueAnswer(core::Answer a) { locked([&] { m_answers.push_back(a); }); }
+    void queueColor(std::optional<protocol::ColorRef> c) { locked([&] { m_colors.push_back(c); }); }
+    void queueFiles(const QStringList& files) { locked([&] { m_files.push_back(files); }); }
+    void queueFile(const QString& file) { locked([&] { m_file.push_back(file); }); }
+    void queueFolder(const QString& folder) { locked([&] { m_folder.push_back(folder); }); }
+    void queueSlot(std::optional<int> slot) { locked([&] { m_slots.push_back(slot); }); }
 
-    QList<Box> Boxes() const;
-    QStringList Texts() const;      // texts of the boxes shown, in order
-    QList<Asked> Questions() const;
-    QString LastText() const;
-    void Clear();
-    int Count() const;
+    QList<Box> boxes() const;
+    QStringList texts() const;      // texts of the boxes shown, in order
+    QList<Asked> questions() const;
+    QString lastText() const;
+    void clear();
+    int count() const;
     // Called (on the showing thread) for each box, after it is recorded.
     std::function<void(const Box&)> onBox;
 
-    void Message(core::BoxKind kind, QObject* owner, const QString& text) override;
-    core::Answer Question(core::QuestionKind kind, QObject* owner, const QString& text) override;
-    std::optional<protocol::ColorRef> PickColor(QObject* owner, protocol::ColorRef initial) override;
-    QStringList OpenFiles(QObject* owner, const QString& filter) override;
-    QString OpenFile(QObject* owner, const QString& filter) override;
-    QString SaveFile(QObject* owner, const QString& filter) override;
-    QString Folder(QObject* owner, const QString& title) override;
-    std::optional<int> SlotNumber(QObject* owner) override;
+    void message(core::BoxKind kind, QObject* owner, const QString& text) override;
+    core::Answer question(core::QuestionKind kind, QObject* owner, const QString& text) override;
+    std::optional<protocol::ColorRef> pickColor(QObject* owner, protocol::ColorRef initial) override;
+    QStringList openFiles(QObject* owner, const QString& filter) override;
+    QString openFile(QObject* owner, const QString& filter) override;
+    QString saveFile(QObject* owner, const QString& filter) override;
+    QString folder(QObject* owner, const QString& title) override;
+    std::optional<int> slotNumber(QObject* owner) override;
 
     QList<protocol::ColorRef> colorInitials;  // initial colour of each colour dialog
     QStringList filters;                   // filter of each file dialog
@@ -57,20 +57,20 @@ private:
     template <class F>
     void locked(F f)
     {
-        QMutexLocker l(&mutex_);
+        QMutexLocker l(&m_mutex);
         f();
     }
-    mutable QMutex mutex_;
-    QList<Box> boxes_;
-    QList<Asked> asked_;
-    std::deque<core::Answer> answers_;
-    std::deque<std::optional<protocol::ColorRef>> colors_;
-    std::deque<QStringList> files_;
-    std::deque<QString> file_;
-    std::deque<QString> folder_;
-    std::deque<std::optional<int>> slots_;
+    mutable QMutex m_mutex;
+    QList<Box> m_boxes;
+    QList<Asked> m_asked;
+    std::deque<core::Answer> m_answers;
+    std::deque<std::optional<protocol::ColorRef>> m_colors;
+    std::deque<QStringList> m_files;
+    std::deque<QString> m_file;
+    std::deque<QString> m_folder;
+    std::deque<std::optional<int>> m_slots;
 };
 
-QString OwnerName(QObject* owner);
+QString ownerName(QObject* owner);
 
 }  // namespace testing

@@ -9,7 +9,7 @@
 namespace testing {
 
 // Writes `bytes` as the whole file at `path`; a fixture that cannot be made ends the test program.
-inline void WriteFile(const QString& path, const QByteArray& bytes)
+inline void writeFile(const QString& path, const QByteArray& bytes)
 {
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
@@ -17,7 +17,7 @@ inline void WriteFile(const QString& path, const QByteArray& bytes)
 }
 
 // The whole file at `path`, or "<missing>" when it cannot be read.
-inline QByteArray ReadFile(const QString& path)
+inline QByteArray readFile(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
@@ -25,7 +25,7 @@ inline QByteArray ReadFile(const QString& path)
 
 // `bytes` with the 32-bit little-endian field at `at` set to `value`: a
 // fixture's header with one field changed.
-inline QByteArray WithField(QByteArray bytes, int at, quint32 value)
+inline QByteArray withField(QByteArray bytes, int at, quint32 value)
 {
     qToLittleEndian(value, bytes.data() + at);
     return bytes;

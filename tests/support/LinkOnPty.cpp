@@ -4,18 +4,18 @@ namespace testing {
 
 LinkOnPty::LinkOnPty(int receiveWrapColumns) : receiveLog(receiveWrapColumns)
 {
-    if (!pty.Open())
+    if (!pty.open())
         qFatal("no pseudo-terminal");
-    ports.Bind(1, pty.SlavePath());
-    controller.SetLogs(&commandLog, &receiveLog);
+    ports.bind(1, pty.slavePath());
+    controller.setLogs(&commandLog, &receiveLog);
     main.setObjectName(QStringLiteral("main"));
-    controller.SetBoxOwner(&main);
+    controller.setBoxOwner(&main);
 }
 
-void LinkOnPty::OpenWithModel(int modelIndex)
+void LinkOnPty::openWithModel(int modelIndex)
 {
-    controller.OnModelChanged(modelIndex);
-    controller.OnOpenClosePort();
+    controller.onModelChanged(modelIndex);
+    controller.onOpenClosePort();
 }
 
 }  // namespace testing

@@ -18,7 +18,7 @@ struct LinkOnPty {
     // `receiveWrapColumns`: the receive log wraps there, as the window's does (0: never).
     explicit LinkOnPty(int receiveWrapColumns = 0);
     // Chooses the model, then opens COM1 with button 1002.
-    void OpenWithModel(int modelIndex = 1);
+    void openWithModel(int modelIndex = 1);
 
     comm::PseudoTerminal pty;
     comm::PortMap ports;

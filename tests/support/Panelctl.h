@@ -16,7 +16,7 @@ struct PanelctlRun {
 };
 
 // `program` with `env`, stopped after `timeoutMs`.
-inline PanelctlRun RunProgram(const QString& program, const QStringList& args,
+inline PanelctlRun runProgram(const QString& program, const QStringList& args,
                               const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment(),
                               const QString& folder = QString(), int timeoutMs = 60000)
 {
@@ -33,9 +33,9 @@ inline PanelctlRun RunProgram(const QString& program, const QStringList& args,
 }
 
 // In `folder` when one is given; stopped after `timeoutMs`.
-inline PanelctlRun RunPanelctl(const QStringList& args, const QString& folder = QString(), int timeoutMs = 60000)
+inline PanelctlRun runPanelctl(const QStringList& args, const QString& folder = QString(), int timeoutMs = 60000)
 {
-    return RunProgram(qEnvironmentVariable("PANELCTL"), args, QProcessEnvironment::systemEnvironment(), folder, timeoutMs);
+    return runProgram(qEnvironmentVariable("PANELCTL"), args, QProcessEnvironment::systemEnvironment(), folder, timeoutMs);
 }
 
 }  // namespace testing

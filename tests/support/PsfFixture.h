@@ -18,7 +18,7 @@ using PsfTable = QList<QList<char32_t>>;
 
 // Glyph `g` of a fixture: its first two rows hold its index, the others a
 // pattern of it.
-inline QByteArray PsfGlyph(int g, int bytesPerGlyph)
+inline QByteArray psfGlyph(int g, int bytesPerGlyph)
 {
     QByteArray bytes(bytesPerGlyph, '\0');
     for (int i = 0; i < bytesPerGlyph; ++i)
@@ -26,20 +26,20 @@ inline QByteArray PsfGlyph(int g, int bytesPerGlyph)
     return bytes;
 }
 
-inline QByteArray PsfGlyphs(int count, int bytesPerGlyph)
+inline QByteArray psfGlyphs(int count, int bytesPerGlyph)
 {
     QByteArray bytes;
     for (int g = 0; g < count; ++g)
-        bytes += PsfGlyph(g, bytesPerGlyph);
+        bytes += psfGlyph(g, bytesPerGlyph);
     return bytes;
 }
 
 // 256 glyphs, or 512 with `mode512`, 8 pixels wide and `height` high.
-inline QByteArray Psf1(int height, const PsfTable& table = {}, bool mode512 = false)
+inline QByteArray psf1File(int height, const PsfTable& table = {}, bool mode512 = false)
 {
     const int count = mode512 ? 512 : 256;
     QByteArray font = QByteArray::fromHex("3604") + char((mode512 ? 0x01 : 0) | (table.isEmpty() ? 0 : 0x02)) + char(height);
-    font += PsfGlyphs(count, height);
+    font += psfGlyphs(count, height);
     auto put16 = [&](char32_t v) { font.append(char(v & 0xFF)).append(char(v >> 8)); };
     for (int g = 0; g < count && !table.isEmpty(); ++g) {
         for (char32_t c : table.value(g))
@@ -49,7 +49,7 @@ inline QByteArray Psf1(int height, const PsfTable& table = {}, bool mode512 = fa
     return font;
 }
 
-inline QByteArray Psf2(int width, int height, int count, const PsfTable& table = {})
+inline QByteArray psf2File(int width, int height, int count, const PsfTable& table = {})
 {
     const int bytesPerGlyph = height * ((width + 7) / 8);
     QByteArray font(32, '\0');
@@ -57,7 +57,7 @@ inline QByteArray Psf2(int width, int height, int count, const PsfTable& table =
                                quint32(height), quint32(width)};
     for (int i = 0; i < 8; ++i)
         qToLittleEndian(fields[i], font.data() + 4 * i);
-    font += PsfGlyphs(count, bytesPerGlyph);
+    font += psfGlyphs(count, bytesPerGlyph);
     for (int g = 0; g < count && !table.isEmpty(); ++g) {
         for (char32_t c : table.value(g))
             font += c == kPsfSequence ? QByteArray("\xFE") : QString::fromUcs4(&c, 1).toUtf8();
@@ -67,7 +67,7 @@ inline QByteArray Psf2(int width, int height, int count, const PsfTable& table =
 }
 
 // A gzip member, as gzip(1) writes it.
-inline QByteArray Gzip(const QByteArray& bytes)
+inline QByteArray gzip(const QByteArray& bytes)
 {
     z_stream z{};
     if (deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)

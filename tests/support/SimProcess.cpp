@@ -15,89 +15,89 @@ SimProcess::SimProcess(const QString& model, const QString& pace)
 {
     constexpr int kReadyTimeoutMs = 10000;
     const QString program = qEnvironmentVariable("PANELSIM");
-    if (program.isEmpty() || !dir_.isValid()) {
-        error_ = program.isEmpty() ? QStringLiteral("PANELSIM is not set") : QStringLiteral("no temporary directory");
+    if (program.isEmpty() || !m_dir.isValid()) {
+        m_error = program.isEmpty() ? QStringLiteral("PANELSIM is not set") : QStringLiteral("no temporary directory");
         return;
     }
-    link_ = dir_.filePath(QStringLiteral("panelsim.link"));
+    m_link = m_dir.filePath(QStringLiteral("panelsim.link"));
     const QStringList args{QStringLiteral("--headless"), QStringLiteral("--pace"), pace,
-                           QStringLiteral("--model"),    model,                    QStringLiteral("--link"), link_,
-                           QStringLiteral("--flash"),    FlashDir()};
-    process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process_.start(program, args);
-    if (!process_.waitForStarted(kReadyTimeoutMs)) {
-        error_ = QStringLiteral("cannot start %1: %2").arg(program, process_.errorString());
+                           QStringLiteral("--model"),    model,                    QStringLiteral("--link"), m_link,
+                           QStringLiteral("--flash"),    flashDir()};
+    m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_process.start(program, args);
+    if (!m_process.waitForStarted(kReadyTimeoutMs)) {
+        m_error = QStringLiteral("cannot start %1: %2").arg(program, m_process.errorString());
         return;
     }
-    if (!WaitForReady(1, kReadyTimeoutMs) && error_.isEmpty())
-        error_ = QStringLiteral("no ready line from panelsim");
+    if (!waitForReady(1, kReadyTimeoutMs) && m_error.isEmpty())
+        m_error = QStringLiteral("no ready line from panelsim");
 }
 
 SimProcess::~SimProcess()
 {
-    if (process_.state() == QProcess::NotRunning)
+    if (m_process.state() == QProcess::NotRunning)
         return;
-    process_.write("quit\n");
-    process_.closeWriteChannel();
-    if (!process_.waitForFinished(5000)) {
-        process_.kill();
-        process_.waitForFinished(5000);
+    m_process.write("quit\n");
+    m_process.closeWriteChannel();
+    if (!m_process.waitForFinished(5000)) {
+        m_process.kill();
+        m_process.waitForFinished(5000);
     }
 }
 
-void SimProcess::Take(const QString& line)
+void SimProcess::take(const QString& line)
 {
     if (line.startsWith(QLatin1String("ready "))) {
-        ++readyLines_;
+        ++m_readyLines;
         return;
     }
-    answers_ << line;
+    m_answers << line;
 }
 
-bool SimProcess::ReadLine(QString* line, int timeoutMs)
+bool SimProcess::readLine(QString* line, int timeoutMs)
 {
     QDeadlineTimer deadline(timeoutMs);
-    while (!process_.canReadLine()) {
-        if (process_.state() == QProcess::NotRunning || deadline.hasExpired())
+    while (!m_process.canReadLine()) {
+        if (m_process.state() == QProcess::NotRunning || deadline.hasExpired())
             return false;
-        process_.waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime())));
+        m_process.waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime())));
     }
-    *line = QString::fromUtf8(process_.readLine()).trimmed();
+    *line = QString::fromUtf8(m_process.readLine()).trimmed();
     return true;
 }
 
-bool SimProcess::WaitForReady(int count, int timeoutMs)
+bool SimProcess::waitForReady(int count, int timeoutMs)
 {
     QDeadlineTimer deadline(timeoutMs);
     QString line;
-    while (readyLines_ < count) {
-        if (!ReadLine(&line, int(qMax<qint64>(0, deadline.remainingTime()))))
+    while (m_readyLines < count) {
+        if (!readLine(&line, int(qMax<qint64>(0, deadline.remainingTime()))))
             return false;
-        Take(line);
+        take(line);
     }
     return true;
 }
 
-QString SimProcess::Command(const QString& line, int timeoutMs)
+QString SimProcess::command(const QString& line, int timeoutMs)
 {
-    if (process_.state() != QProcess::Running)
+    if (m_process.state() != QProcess::Running)
         return {};
-    answers_.clear();
-    process_.write(line.toUtf8() + '\n');
+    m_answers.clear();
+    m_process.write(line.toUtf8() + '\n');
     QDeadlineTimer deadline(timeoutMs);
     QString got;
-    while (answers_.isEmpty()) {
-        if (!ReadLine(&got, int(qMax<qint64>(0, deadline.remainingTime()))))
+    while (m_answers.isEmpty()) {
+        if (!readLine(&got, int(qMax<qint64>(0, deadline.remainingTime()))))
             return {};
-        Take(got);
+        take(got);
     }
-    return answers_.takeFirst();
+    return m_answers.takeFirst();
 }
 
 namespace {
 
 // True when every thread of process `pid` is stopped ("T" in its stat line).
-bool AllThreadsStopped(qint64 pid)
+bool allThreadsStopped(qint64 pid)
 {
     const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
     const QStringList ids = tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
@@ -118,30 +118,30 @@ bool AllThreadsStopped(qint64 pid)
 
 }  // namespace
 
-bool SimProcess::Suspend()
+bool SimProcess::suspend()
 {
-    const qint64 pid = process_.processId();
-    if (process_.state() != QProcess::Running || ::kill(pid_t(pid), SIGSTOP) != 0)
+    const qint64 pid = m_process.processId();
+    if (m_process.state() != QProcess::Running || ::kill(pid_t(pid), SIGSTOP) != 0)
         return false;
-    return WaitFor([pid] { return AllThreadsStopped(pid); });
+    return waitFor([pid] { return allThreadsStopped(pid); });
 }
 
-bool SimProcess::Resume()
+bool SimProcess::resume()
 {
-    return process_.state() == QProcess::Running && ::kill(pid_t(process_.processId()), SIGCONT) == 0;
+    return m_process.state() == QProcess::Running && ::kill(pid_t(m_process.processId()), SIGCONT) == 0;
 }
 
-QImage SimProcess::Snapshot()
+QImage SimProcess::snapshot()
 {
-    const QString file = dir_.filePath(QStringLiteral("snapshot-%1.png").arg(++snapshots_));
-    if (!Command(QStringLiteral("snapshot ") + file).startsWith(QLatin1String("ok")))
+    const QString file = m_dir.filePath(QStringLiteral("snapshot-%1.png").arg(++m_snapshots));
+    if (!command(QStringLiteral("snapshot ") + file).startsWith(QLatin1String("ok")))
         return {};
     return QImage(file);
 }
 
-QJsonObject SimProcess::State()
+QJsonObject SimProcess::state()
 {
-    const QString answer = Command(QStringLiteral("state"));
+    const QString answer = command(QStringLiteral("state"));
     if (!answer.startsWith(QLatin1String("ok ")))
         return {};
     return QJsonDocument::fromJson(answer.mid(3).toUtf8()).object();

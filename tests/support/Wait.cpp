@@ -7,7 +7,7 @@
 
 namespace testing {
 
-bool WaitFor(const std::function<bool()>& pred, int timeoutMs)
+bool waitFor(const std::function<bool()>& pred, int timeoutMs)
 {
     QDeadlineTimer deadline(timeoutMs);
     // A short heartbeat wakes the loop when the condition changes on another
@@ -23,7 +23,7 @@ bool WaitFor(const std::function<bool()>& pred, int timeoutMs)
     return true;
 }
 
-void Drain()
+void drain()
 {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
 }

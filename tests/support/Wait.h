@@ -7,8 +7,8 @@
 namespace testing {
 
 // Runs the event loop until pred() is true; false when timeoutMs passed first.
-bool WaitFor(const std::function<bool()>& pred, int timeoutMs = 5000);
+bool waitFor(const std::function<bool()>& pred, int timeoutMs = 5000);
 // Runs pending events once.
-void Drain();
+void drain();
 
 }  // namespace testing

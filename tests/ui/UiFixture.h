@@ -12,7 +12,7 @@
 #include "support/Wait.h"
 #include "ui/main/ColorSwatch.h"
 #include "ui/main/LogView.h"
-#include "ui/main/PanelToolDlg.h"
+#include "ui/main/MainWindow.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -24,42 +24,42 @@ struct UiFixture {
     explicit UiFixture(const QString& com1Device = QString()) : com1(com1Device) { dlg.show(); }
 
     template <class T = QWidget>
-    T* Find(const char* name)
+    T* find(const char* name)
     {
         T* w = dlg.findChild<T*>(QLatin1String(name));
         if (!w)
             qFatal("no control named %s", name);
         return w;
     }
-    void Click(const char* name) { Find<QAbstractButton>(name)->click(); }
+    void click(const char* name) { find<QAbstractButton>(name)->click(); }
     // Picks an item of a list as the user does (the list's handler runs).
-    void Choose(const char* combo, int index)
+    void choose(const char* combo, int index)
     {
-        QComboBox* c = Find<QComboBox>(combo);
+        QComboBox* c = find<QComboBox>(combo);
         c->setCurrentIndex(index);
         emit c->activated(index);
     }
     // Model VK-320A, port open.
-    void OpenPort(int modelIndex = 1)
+    void openPort(int modelIndex = 1)
     {
-        Choose("m_comboModel", modelIndex);
-        Click("m_btnPort");
+        choose("modelBox", modelIndex);
+        click("portButton");
     }
-    QByteArray Wire(int n, int timeoutMs = 2000) { return wire.ReadExactly(n, timeoutMs); }
+    QByteArray wireBytes(int n, int timeoutMs = 2000) { return wire.readExactly(n, timeoutMs); }
     // Whatever arrives within a short while (to show that nothing was sent).
-    QByteArray WireNow() { return wire.Read(65536, 50); }
-    QString ReceiveLog() { return dlg.m_editReceiveLog->Text(); }
-    QString CommandLog() { return dlg.m_editCommandLog->Text(); }
+    QByteArray wireNow() { return wire.read(65536, 50); }
+    QString receiveLog() { return dlg.m_receiveLog->text(); }
+    QString commandLog() { return dlg.m_commandLog->text(); }
 
     QString com1;
     comm::PseudoTerminal wire;
     comm::PortMap ports;
     bool prepared = [this] {  // before the window is built: it shows COM1's device
         if (com1.isEmpty()) {
-            wire.Open();
-            com1 = wire.SlavePath();
+            wire.open();
+            com1 = wire.slavePath();
         }
-        ports.Bind(1, com1);
+        ports.bind(1, com1);
         return true;
     }();
     FakePrompts prompts;
@@ -69,8 +69,8 @@ struct UiFixture {
     comm::ReportHandler& reports = core.reports;
     app::Palette& palette = core.palette;
     app::DeviceCommands& device = core.device;
-    ui::UiContext ctx = ui::MakeContext(core, prompts, clock);
-    ui::CPanelToolDlg dlg{ctx};
+    ui::UiContext ctx = ui::makeContext(core, prompts, clock);
+    ui::MainWindow dlg{ctx};
 };
 
 }  // namespace testing

@@ -17,7 +17,7 @@
 
 namespace {
 
-std::string FolderOfThisProgram(const char* argv0)
+std::string folderOfThisProgram(const char* argv0)
 {
     char self[PATH_MAX];
     const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
@@ -31,12 +31,12 @@ std::string FolderOfThisProgram(const char* argv0)
 int main(int argc, char** argv)
 {
     if (argc >= 2 && std::strcmp(argv[1], "convert") == 0)
-        return cli::RunPictureConvert(argc - 1, argv + 1);
+        return cli::runPictureConvert(argc - 1, argv + 1);
     if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
         std::printf("panelctl %s\n", build::kVersion);
         return 0;
     }
-    const std::string folder = FolderOfThisProgram(argv[0]);
+    const std::string folder = folderOfThisProgram(argv[0]);
     const std::string places[] = {folder + "/" + build::kCommandsDir + "/panelctl-commands",
                                   folder + "/panelctl-commands"};
     // The reason worth telling: a helper that is there but cannot run,

@@ -12,16 +12,16 @@ ColorSwatch::ColorSwatch(QWidget* parent) : QFrame(parent)
     setCursor(Qt::PointingHandCursor);
 }
 
-void ColorSwatch::SetColor(protocol::ColorRef c)
+void ColorSwatch::setColor(protocol::ColorRef c)
 {
-    color_ = c;
+    m_color = c;
     update();
 }
 
 void ColorSwatch::paintEvent(QPaintEvent* e)
 {
     QPainter p(this);
-    p.fillRect(contentsRect(), QColor(protocol::RedOf(color_), protocol::GreenOf(color_), protocol::BlueOf(color_)));
+    p.fillRect(contentsRect(), QColor(protocol::redOf(m_color), protocol::greenOf(m_color), protocol::blueOf(m_color)));
     p.end();
     QFrame::paintEvent(e);
 }

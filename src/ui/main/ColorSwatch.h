@@ -12,8 +12,8 @@ class ColorSwatch : public QFrame {
     Q_OBJECT
 public:
     explicit ColorSwatch(QWidget* parent = nullptr);
-    void SetColor(protocol::ColorRef c);
-    protocol::ColorRef Color() const { return color_; }
+    void setColor(protocol::ColorRef c);
+    protocol::ColorRef color() const { return m_color; }
 
 signals:
     void clicked();
@@ -23,7 +23,7 @@ protected:
     void mousePressEvent(QMouseEvent* e) override;
 
 private:
-    protocol::ColorRef color_ = 0;
+    protocol::ColorRef m_color = 0;
 };
 
 }  // namespace ui

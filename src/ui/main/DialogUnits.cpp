@@ -6,7 +6,7 @@
 
 namespace ui {
 
-QFont DialogFont()
+QFont dialogFont()
 {
     static const QFont font = [] {
         QStringList families{QStringLiteral("SimSun"), QStringLiteral("宋体"), QStringLiteral("NSimSun"),
@@ -31,8 +31,8 @@ DialogUnits::DialogUnits(const QFont& font)
     // manager measures it; the height of the font.
     const QFontMetrics fm(font);
     const int width = fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
-    baseX_ = (width / 26 + 1) / 2;
-    baseY_ = fm.height();
+    m_baseX = (width / 26 + 1) / 2;
+    m_baseY = fm.height();
 }
 
 }  // namespace ui

@@ -10,20 +10,20 @@ namespace ui {
 
 // The dialog font: a CJK font at 9 points ("宋体" where installed, else the
 // first Simplified Chinese family the machine has).
-QFont DialogFont();
+QFont dialogFont();
 
 class DialogUnits {
 public:
     explicit DialogUnits(const QFont& font);
-    int X(int dlu) const { return (dlu * baseX_ + 2) / 4; }
-    int Y(int dlu) const { return (dlu * baseY_ + 4) / 8; }
-    QRect Rect(int x, int y, int w, int h) const { return QRect(X(x), Y(y), X(w), Y(h)); }
-    int BaseX() const { return baseX_; }
-    int BaseY() const { return baseY_; }
+    int pixelsX(int dlu) const { return (dlu * m_baseX + 2) / 4; }
+    int pixelsY(int dlu) const { return (dlu * m_baseY + 4) / 8; }
+    QRect rect(int x, int y, int w, int h) const { return QRect(pixelsX(x), pixelsY(y), pixelsX(w), pixelsY(h)); }
+    int baseX() const { return m_baseX; }
+    int baseY() const { return m_baseY; }
 
 private:
-    int baseX_;
-    int baseY_;
+    int m_baseX;
+    int m_baseY;
 };
 
 }  // namespace ui

@@ -7,7 +7,7 @@
 
 namespace ui {
 
-std::optional<int> FieldExchange::ParseInteger(const QString& text)
+std::optional<int> FieldExchange::parseInteger(const QString& text)
 {
     int i = 0;
     const int n = int(text.size());
@@ -38,12 +38,12 @@ std::optional<int> FieldExchange::ParseInteger(const QString& text)
     return int(value);
 }
 
-void FieldExchange::Int(QLineEdit* edit, int* member)
+void FieldExchange::number(QLineEdit* edit, int* member)
 {
-    bindings_.append({[this, edit, member] {
-                          const std::optional<int> v = ParseInteger(edit->text());
+    m_bindings.append({[this, edit, member] {
+                          const std::optional<int> v = parseInteger(edit->text());
                           if (!v) {
-                              prompts_.Message(core::BoxKind::Warning, nullptr, QStringLiteral("请键入一个整数。"));
+                              m_prompts.message(core::BoxKind::Warning, nullptr, QStringLiteral("请键入一个整数。"));
                               edit->setFocus();
                               edit->selectAll();
                               return false;
@@ -54,18 +54,18 @@ void FieldExchange::Int(QLineEdit* edit, int* member)
                       [edit, member] { edit->setText(QString::number(*member)); }});
 }
 
-void FieldExchange::Text(QLineEdit* edit, QString* member)
+void FieldExchange::text(QLineEdit* edit, QString* member)
 {
-    bindings_.append({[edit, member] {
+    m_bindings.append({[edit, member] {
                           *member = edit->text();
                           return true;
                       },
                       [edit, member] { edit->setText(*member); }});
 }
 
-void FieldExchange::Text(QPlainTextEdit* edit, QString* member)
+void FieldExchange::text(QPlainTextEdit* edit, QString* member)
 {
-    bindings_.append({[edit, member] {
+    m_bindings.append({[edit, member] {
                           *member = edit->toPlainText().replace(QLatin1Char('\n'), QLatin1String("\r\n"));
                           return true;
                       },
@@ -75,17 +75,17 @@ void FieldExchange::Text(QPlainTextEdit* edit, QString* member)
                       }});
 }
 
-bool FieldExchange::Read()
+bool FieldExchange::read()
 {
-    for (const Binding& b : bindings_)
+    for (const Binding& b : m_bindings)
         if (!b.read())
             return false;
     return true;
 }
 
-void FieldExchange::Write()
+void FieldExchange::write()
 {
-    for (const Binding& b : bindings_)
+    for (const Binding& b : m_bindings)
         b.write();
 }
 

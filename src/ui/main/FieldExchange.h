@@ -1,5 +1,5 @@
 // Moves a window's values between its edits and its members, in a fixed
-// order: Read() takes every edit into its member, Write() puts every member
+// order: read() takes every edit into its member, write() puts every member
 // into its edit. An integer edit that holds no whole number stops a reading
 // with "请键入一个整数。", with that edit focused and its text selected; the
 // caller then ends the operation, so nothing is sent from stale values.
@@ -21,27 +21,27 @@ namespace ui {
 
 class FieldExchange {
 public:
-    explicit FieldExchange(core::Prompts& prompts) : prompts_(prompts) {}
+    explicit FieldExchange(core::Prompts& prompts) : m_prompts(prompts) {}
 
-    void Int(QLineEdit* edit, int* member);
-    void Text(QLineEdit* edit, QString* member);
+    void number(QLineEdit* edit, int* member);
+    void text(QLineEdit* edit, QString* member);
     // Multi-line: line breaks are "\r\n" in the member, as the module gets them.
-    void Text(QPlainTextEdit* edit, QString* member);
+    void text(QPlainTextEdit* edit, QString* member);
 
-    bool Read();
-    void Write();
+    bool read();
+    void write();
 
     // A whole number: optional spaces or tabs, an optional sign, digits,
     // optional spaces or tabs; nothing else, and within the int range.
-    static std::optional<int> ParseInteger(const QString& text);
+    static std::optional<int> parseInteger(const QString& text);
 
 private:
     struct Binding {
         std::function<bool()> read;
         std::function<void()> write;
     };
-    core::Prompts& prompts_;
-    QList<Binding> bindings_;
+    core::Prompts& m_prompts;
+    QList<Binding> m_bindings;
 };
 
 }  // namespace ui

@@ -15,9 +15,9 @@
 namespace ui {
 
 namespace {
-QFont DialogFontAt(int pointSize)
+QFont dialogFontAt(int pointSize)
 {
-    QFont f = DialogFont();
+    QFont f = dialogFont();
     f.setPointSize(pointSize);
     return f;
 }
@@ -36,98 +36,98 @@ public:
 };
 }  // namespace
 
-Form::Form(QWidget* parent, int pointSize) : parent_(parent), units_(DialogFontAt(pointSize))
+Form::Form(QWidget* parent, int pointSize) : m_parent(parent), m_units(dialogFontAt(pointSize))
 {
-    parent->setFont(DialogFontAt(pointSize));
+    parent->setFont(dialogFontAt(pointSize));
 }
 
-void Form::Resize(int w, int h)
+void Form::resize(int w, int h)
 {
-    parent_->setFixedSize(units_.X(w), units_.Y(h));
+    m_parent->setFixedSize(m_units.pixelsX(w), m_units.pixelsY(h));
 }
 
-void Form::Place(QWidget* w, int x, int y, int width, int height)
+void Form::place(QWidget* w, int x, int y, int width, int height)
 {
     const QSize hint = w->sizeHint();
-    w->setGeometry(units_.X(x), units_.Y(y), width > 0 ? units_.X(width) : hint.width(),
-                   height > 0 ? units_.Y(height) : hint.height());
+    w->setGeometry(m_units.pixelsX(x), m_units.pixelsY(y), width > 0 ? m_units.pixelsX(width) : hint.width(),
+                   height > 0 ? m_units.pixelsY(height) : hint.height());
 }
 
-QLabel* Form::Label(const QString& text, int x, int y, int w, int h)
+QLabel* Form::label(const QString& text, int x, int y, int w, int h)
 {
-    auto* l = new QLabel(text, parent_);
+    auto* l = new QLabel(text, m_parent);
     l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Place(l, x, y, w, h);
+    place(l, x, y, w, h);
     return l;
 }
 
-QLineEdit* Form::Edit(const char* name, int x, int y, int w, int h, Qt::Alignment align)
+QLineEdit* Form::edit(const char* name, int x, int y, int w, int h, Qt::Alignment align)
 {
-    auto* e = new QLineEdit(parent_);
+    auto* e = new QLineEdit(m_parent);
     e->setObjectName(QLatin1String(name));
     e->setAlignment(align | Qt::AlignVCenter);
-    Place(e, x, y, w, h);
+    place(e, x, y, w, h);
     return e;
 }
 
-QPlainTextEdit* Form::MultiEdit(const char* name, int x, int y, int w, int h)
+QPlainTextEdit* Form::multiEdit(const char* name, int x, int y, int w, int h)
 {
-    auto* e = new QPlainTextEdit(parent_);
+    auto* e = new QPlainTextEdit(m_parent);
     e->setObjectName(QLatin1String(name));
     e->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     e->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     e->setTabChangesFocus(false);
-    Place(e, x, y, w, h);
+    place(e, x, y, w, h);
     return e;
 }
 
-QPushButton* Form::Button(const char* name, const QString& text, int x, int y, int w, int h)
+QPushButton* Form::button(const char* name, const QString& text, int x, int y, int w, int h)
 {
-    auto* b = new QPushButton(text, parent_);
+    auto* b = new QPushButton(text, m_parent);
     b->setObjectName(QLatin1String(name));
     b->setAutoDefault(false);
-    Place(b, x, y, w, h);
+    place(b, x, y, w, h);
     return b;
 }
 
-QComboBox* Form::Combo(const char* name, const QStringList& items, int x, int y, int w)
+QComboBox* Form::combo(const char* name, const QStringList& items, int x, int y, int w)
 {
-    auto* c = new QComboBox(parent_);
+    auto* c = new QComboBox(m_parent);
     c->setObjectName(QLatin1String(name));
     c->addItems(items);
     c->setMaxVisibleItems(10);
-    Place(c, x, y, w, 0);
-    c->resize(c->width(), qMax(c->sizeHint().height(), units_.Y(12)));
+    place(c, x, y, w, 0);
+    c->resize(c->width(), qMax(c->sizeHint().height(), m_units.pixelsY(12)));
     return c;
 }
 
-QGroupBox* Form::Group(const QString& text, int x, int y, int w, int h)
+QGroupBox* Form::group(const QString& text, int x, int y, int w, int h)
 {
-    auto* g = new QGroupBox(text, parent_);
-    Place(g, x, y, w, h);
+    auto* g = new QGroupBox(text, m_parent);
+    place(g, x, y, w, h);
     g->lower();  // behind the controls placed over it
     return g;
 }
 
-QCheckBox* Form::Check(const char* name, const QString& text, int x, int y, int w, int h)
+QCheckBox* Form::check(const char* name, const QString& text, int x, int y, int w, int h)
 {
-    auto* c = new QCheckBox(text, parent_);
+    auto* c = new QCheckBox(text, m_parent);
     c->setObjectName(QLatin1String(name));
-    Place(c, x, y, w, h);
+    place(c, x, y, w, h);
     return c;
 }
 
-QRadioButton* Form::Radio(const char* name, const QString& text, int x, int y, int w, int h)
+QRadioButton* Form::radio(const char* name, const QString& text, int x, int y, int w, int h)
 {
-    auto* r = new QRadioButton(text, parent_);
+    auto* r = new QRadioButton(text, m_parent);
     r->setObjectName(QLatin1String(name));
-    Place(r, x, y, w, h);
+    place(r, x, y, w, h);
     return r;
 }
 
-QTreeWidget* Form::List(const char* name, const QList<QPair<QString, int>>& columns, int x, int y, int w, int h)
+QTreeWidget* Form::list(const char* name, const QList<QPair<QString, int>>& columns, int x, int y, int w, int h)
 {
-    auto* t = new RowList(parent_);
+    auto* t = new RowList(m_parent);
     t->setObjectName(QLatin1String(name));
     t->setRootIsDecorated(false);
     t->setUniformRowHeights(true);
@@ -146,7 +146,7 @@ QTreeWidget* Form::List(const char* name, const QList<QPair<QString, int>>& colu
     t->setHeaderLabels(titles);
     for (int i = 0; i < columns.size(); ++i)
         t->setColumnWidth(i, columns[i].second);
-    Place(t, x, y, w, h);
+    place(t, x, y, w, h);
     return t;
 }
 

@@ -28,33 +28,33 @@ public:
     // larger one than the window's 9 points); units follow that font.
     explicit Form(QWidget* parent, int pointSize = 9);
 
-    const DialogUnits& Units() const { return units_; }
-    QWidget* Parent() const { return parent_; }
+    const DialogUnits& units() const { return m_units; }
+    QWidget* parent() const { return m_parent; }
 
     // Sizes the parent itself (width × height in dialog units).
-    void Resize(int w, int h);
+    void resize(int w, int h);
 
     // A text; without a size it takes the width of its text.
-    QLabel* Label(const QString& text, int x, int y, int w = 0, int h = 0);
-    QLineEdit* Edit(const char* name, int x, int y, int w, int h, Qt::Alignment align = Qt::AlignLeft);
+    QLabel* label(const QString& text, int x, int y, int w = 0, int h = 0);
+    QLineEdit* edit(const char* name, int x, int y, int w, int h, Qt::Alignment align = Qt::AlignLeft);
     // Multi-line edit with a vertical scroll bar, wrapping at the width.
-    QPlainTextEdit* MultiEdit(const char* name, int x, int y, int w, int h);
-    QPushButton* Button(const char* name, const QString& text, int x, int y, int w, int h);
+    QPlainTextEdit* multiEdit(const char* name, int x, int y, int w, int h);
+    QPushButton* button(const char* name, const QString& text, int x, int y, int w, int h);
     // A drop-down list (no typing); h is the height of the open list in the
     // template and does not size the closed box.
-    QComboBox* Combo(const char* name, const QStringList& items, int x, int y, int w);
-    QGroupBox* Group(const QString& text, int x, int y, int w, int h);
-    QCheckBox* Check(const char* name, const QString& text, int x, int y, int w, int h);
-    QRadioButton* Radio(const char* name, const QString& text, int x, int y, int w = 0, int h = 10);
+    QComboBox* combo(const char* name, const QStringList& items, int x, int y, int w);
+    QGroupBox* group(const QString& text, int x, int y, int w, int h);
+    QCheckBox* check(const char* name, const QString& text, int x, int y, int w, int h);
+    QRadioButton* radio(const char* name, const QString& text, int x, int y, int w = 0, int h = 10);
     // A report-view list: grid lines, whole-row selection, the columns given
     // as (title, width in pixels); going to a row scrolls vertically only.
-    QTreeWidget* List(const char* name, const QList<QPair<QString, int>>& columns, int x, int y, int w, int h);
+    QTreeWidget* list(const char* name, const QList<QPair<QString, int>>& columns, int x, int y, int w, int h);
 
 private:
-    void Place(QWidget* w, int x, int y, int width, int height);
+    void place(QWidget* w, int x, int y, int width, int height);
 
-    QWidget* parent_;
-    DialogUnits units_;
+    QWidget* m_parent;
+    DialogUnits m_units;
 };
 
 }  // namespace ui

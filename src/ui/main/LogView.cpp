@@ -8,49 +8,49 @@
 
 namespace ui {
 
-void WrapCounter::SetLayout(const QFont& font, qreal width)
+void WrapCounter::setLayout(const QFont& font, qreal width)
 {
-    font_ = font;
-    width_ = width;
-    cache_.clear();
+    m_font = font;
+    m_width = width;
+    m_cache.clear();
 }
 
-void WrapCounter::Reset()
+void WrapCounter::reset()
 {
-    completed_ = 0;
-    line_.clear();
-    lineWidth_ = 0;
+    m_completed = 0;
+    m_line.clear();
+    m_lineWidth = 0;
 }
 
-qreal WrapCounter::Advance(QStringView piece)
+qreal WrapCounter::advance(QStringView piece)
 {
     if (piece.size() > 4)
-        return QFontMetricsF(font_).horizontalAdvance(piece.toString());
+        return QFontMetricsF(m_font).horizontalAdvance(piece.toString());
     const QString key = piece.toString();
-    auto it = cache_.constFind(key);
-    if (it != cache_.constEnd())
+    auto it = m_cache.constFind(key);
+    if (it != m_cache.constEnd())
         return *it;
-    const qreal w = QFontMetricsF(font_).horizontalAdvance(key);
-    cache_.insert(key, w);
+    const qreal w = QFontMetricsF(m_font).horizontalAdvance(key);
+    m_cache.insert(key, w);
     return w;
 }
 
-void WrapCounter::Append(QStringView text)
+void WrapCounter::append(QStringView text)
 {
     qsizetype from = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         if (text[i] != QLatin1Char('\n'))
             continue;
-        AddToLine(text.mid(from, i - from));
-        ++completed_;
-        line_.clear();
-        lineWidth_ = 0;
+        addToLine(text.mid(from, i - from));
+        ++m_completed;
+        m_line.clear();
+        m_lineWidth = 0;
         from = i + 1;
     }
-    AddToLine(text.mid(from));
+    addToLine(text.mid(from));
 }
 
-void WrapCounter::AddToLine(QStringView piece)
+void WrapCounter::addToLine(QStringView piece)
 {
     QString clean;
     if (piece.contains(QLatin1Char('\r'))) {
@@ -59,13 +59,13 @@ void WrapCounter::AddToLine(QStringView piece)
     }
     if (piece.isEmpty())
         return;
-    line_ += piece;
-    lineWidth_ += Advance(piece);
-    if (width_ <= 0 || lineWidth_ <= width_ - 1)
+    m_line += piece;
+    m_lineWidth += advance(piece);
+    if (m_width <= 0 || m_lineWidth <= m_width - 1)
         return;
     // Close to the edge: let the text layout decide where the line breaks,
     // exactly as the edit will.
-    QTextLayout layout(line_, font_);
+    QTextLayout layout(m_line, m_font);
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(option);
@@ -78,18 +78,18 @@ void WrapCounter::AddToLine(QStringView piece)
         if (!l.isValid())
             break;
         l.setLeadingIncluded(true);
-        l.setLineWidth(width_);
+        l.setLineWidth(m_width);
         lastStart = l.textStart();
         lastWidth = l.naturalTextWidth();
         ++lines;
     }
     layout.endLayout();
     if (lines > 1) {
-        completed_ += lines - 1;
-        line_ = line_.mid(lastStart);
-        lineWidth_ = QFontMetricsF(font_).horizontalAdvance(line_);
+        m_completed += lines - 1;
+        m_line = m_line.mid(lastStart);
+        m_lineWidth = QFontMetricsF(m_font).horizontalAdvance(m_line);
     } else {
-        lineWidth_ = qMax(lastWidth, lineWidth_ - 1);
+        m_lineWidth = qMax(lastWidth, m_lineWidth - 1);
     }
 }
 
@@ -97,76 +97,76 @@ LogView::LogView(QWidget* parent) : QPlainTextEdit(parent)
 {
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    flushTimer_.setSingleShot(true);
-    flushTimer_.setInterval(30);
-    connect(&flushTimer_, &QTimer::timeout, this, &LogView::Flush);
+    m_flushTimer.setSingleShot(true);
+    m_flushTimer.setInterval(30);
+    connect(&m_flushTimer, &QTimer::timeout, this, &LogView::flush);
     connect(this, &QPlainTextEdit::textChanged, this, [this] {
-        if (!internal_)
-            Recount();  // the user typed into the log
+        if (!m_internal)
+            recount();  // the user typed into the log
     });
-    counter_.SetLayout(font(), WrapWidth());
+    m_counter.setLayout(font(), wrapWidth());
 }
 
-qreal LogView::WrapWidth() const
+qreal LogView::wrapWidth() const
 {
     return viewport()->width() - 2 * document()->documentMargin();
 }
 
-void LogView::Append(const QString& text)
+void LogView::append(const QString& text)
 {
     if (text.isEmpty())
         return;
-    pending_ += text;
-    counter_.Append(text);
-    if (!flushTimer_.isActive())
-        flushTimer_.start();
+    m_pending += text;
+    m_counter.append(text);
+    if (!m_flushTimer.isActive())
+        m_flushTimer.start();
 }
 
-void LogView::Flush()
+void LogView::flush()
 {
-    flushTimer_.stop();
-    if (pending_.isEmpty())
+    m_flushTimer.stop();
+    if (m_pending.isEmpty())
         return;
     QScrollBar* bar = verticalScrollBar();
     const bool atEnd = bar->value() >= bar->maximum() - 2;
-    internal_ = true;
+    m_internal = true;
     QTextCursor c(document());
     c.movePosition(QTextCursor::End);
-    c.insertText(pending_.remove(QLatin1Char('\r')));
-    internal_ = false;
-    pending_.clear();
+    c.insertText(m_pending.remove(QLatin1Char('\r')));
+    m_internal = false;
+    m_pending.clear();
     if (atEnd)
         bar->setValue(bar->maximum());
 }
 
-void LogView::Clear()
+void LogView::clearLog()
 {
-    flushTimer_.stop();
-    pending_.clear();
-    internal_ = true;
+    m_flushTimer.stop();
+    m_pending.clear();
+    m_internal = true;
     clear();
-    internal_ = false;
-    counter_.Reset();
+    m_internal = false;
+    m_counter.reset();
 }
 
-QString LogView::Text()
+QString LogView::text()
 {
     QString t = toPlainText().replace(QLatin1Char('\n'), QLatin1String("\r\n"));
-    return t + pending_;
+    return t + m_pending;
 }
 
-void LogView::Recount()
+void LogView::recount()
 {
-    counter_.SetLayout(font(), WrapWidth());
-    counter_.Reset();
-    counter_.Append(toPlainText());
-    counter_.Append(pending_);
+    m_counter.setLayout(font(), wrapWidth());
+    m_counter.reset();
+    m_counter.append(toPlainText());
+    m_counter.append(m_pending);
 }
 
 void LogView::resizeEvent(QResizeEvent* e)
 {
     QPlainTextEdit::resizeEvent(e);
-    Recount();
+    recount();
 }
 
 }  // namespace ui

@@ -18,21 +18,21 @@ namespace ui {
 // Counts the lines a text takes when wrapped as a QPlainTextEdit wraps it.
 class WrapCounter {
 public:
-    void SetLayout(const QFont& font, qreal width);
-    void Reset();
-    void Append(QStringView text);
-    int Lines() const { return completed_ + 1; }
+    void setLayout(const QFont& font, qreal width);
+    void reset();
+    void append(QStringView text);
+    int lines() const { return m_completed + 1; }
 
 private:
-    void AddToLine(QStringView piece);
-    qreal Advance(QStringView piece);
+    void addToLine(QStringView piece);
+    qreal advance(QStringView piece);
 
-    QFont font_;
-    qreal width_ = 0;
-    int completed_ = 0;
-    QString line_;
-    qreal lineWidth_ = 0;
-    QHash<QString, qreal> cache_;
+    QFont m_font;
+    qreal m_width = 0;
+    int m_completed = 0;
+    QString m_line;
+    qreal m_lineWidth = 0;
+    QHash<QString, qreal> m_cache;
 };
 
 class LogView : public QPlainTextEdit, public core::LogSink {
@@ -40,25 +40,25 @@ class LogView : public QPlainTextEdit, public core::LogSink {
 public:
     explicit LogView(QWidget* parent = nullptr);
 
-    void Append(const QString& text) override;
-    int LineCount() override { return counter_.Lines(); }
-    void Clear() override;
-    QString Text() override;  // lines end in "\r\n"
+    void append(const QString& text) override;
+    int lineCount() override { return m_counter.lines(); }
+    void clearLog() override;
+    QString text() override;  // lines end in "\r\n"
 
     // Puts text still waiting onto the screen now.
-    void Flush();
+    void flush();
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
 
 private:
-    void Recount();
-    qreal WrapWidth() const;
+    void recount();
+    qreal wrapWidth() const;
 
-    WrapCounter counter_;
-    QString pending_;
-    QTimer flushTimer_;
-    bool internal_ = false;
+    WrapCounter m_counter;
+    QString m_pending;
+    QTimer m_flushTimer;
+    bool m_internal = false;
 };
 
 }  // namespace ui

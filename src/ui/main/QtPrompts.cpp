@@ -1,6 +1,6 @@
 #include "ui/main/QtPrompts.h"
 
-#include "ui/pages/picture/SlotNumberDlg.h"
+#include "ui/pages/picture/SlotNumberDialog.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -10,22 +10,22 @@
 
 namespace ui {
 
-QWidget* QtPrompts::Parent(QObject* owner) const
+QWidget* QtPrompts::parent(QObject* owner) const
 {
     if (auto* w = qobject_cast<QWidget*>(owner))
         return w;
-    return main_;
+    return m_main;
 }
 
-static QString Title()
+static QString title()
 {
     return QCoreApplication::applicationName();
 }
 
-void QtPrompts::Message(core::BoxKind kind, QObject* owner, const QString& text)
+void QtPrompts::message(core::BoxKind kind, QObject* owner, const QString& text)
 {
-    QMessageBox box(Parent(owner));
-    box.setWindowTitle(kind == core::BoxKind::Error ? QStringLiteral("Application Error") : Title());
+    QMessageBox box(parent(owner));
+    box.setWindowTitle(kind == core::BoxKind::Error ? QStringLiteral("Application Error") : title());
     box.setText(QString(text).remove(QLatin1Char('\r')));
     box.setIcon(kind == core::BoxKind::Warning ? QMessageBox::Warning
                 : kind == core::BoxKind::Error ? QMessageBox::Critical
@@ -35,10 +35,10 @@ void QtPrompts::Message(core::BoxKind kind, QObject* owner, const QString& text)
     box.exec();
 }
 
-core::Answer QtPrompts::Question(core::QuestionKind kind, QObject* owner, const QString& text)
+core::Answer QtPrompts::question(core::QuestionKind kind, QObject* owner, const QString& text)
 {
-    QMessageBox box(Parent(owner));
-    box.setWindowTitle(Title());
+    QMessageBox box(parent(owner));
+    box.setWindowTitle(title());
     box.setText(QString(text).remove(QLatin1Char('\r')));
     const bool cancel = kind == core::QuestionKind::YesNoCancelQuestion;
     box.setIcon(cancel ? QMessageBox::Question : QMessageBox::Warning);
@@ -56,41 +56,41 @@ core::Answer QtPrompts::Question(core::QuestionKind kind, QObject* owner, const 
     }
 }
 
-std::optional<protocol::ColorRef> QtPrompts::PickColor(QObject* owner, protocol::ColorRef initial)
+std::optional<protocol::ColorRef> QtPrompts::pickColor(QObject* owner, protocol::ColorRef initial)
 {
-    const QColor c = QColorDialog::getColor(QColor(protocol::RedOf(initial), protocol::GreenOf(initial), protocol::BlueOf(initial)),
-                                            Parent(owner), QStringLiteral("颜色"));
+    const QColor c = QColorDialog::getColor(QColor(protocol::redOf(initial), protocol::greenOf(initial), protocol::blueOf(initial)),
+                                            parent(owner), QStringLiteral("颜色"));
     if (!c.isValid())
         return std::nullopt;
-    return protocol::MakeColorRef(uint8_t(c.red()), uint8_t(c.green()), uint8_t(c.blue()));
+    return protocol::makeColorRef(uint8_t(c.red()), uint8_t(c.green()), uint8_t(c.blue()));
 }
 
-QStringList QtPrompts::OpenFiles(QObject* owner, const QString& filter)
+QStringList QtPrompts::openFiles(QObject* owner, const QString& filter)
 {
-    return QFileDialog::getOpenFileNames(Parent(owner), QStringLiteral("打开"), QString(), filter);
+    return QFileDialog::getOpenFileNames(parent(owner), QStringLiteral("打开"), QString(), filter);
 }
 
-QString QtPrompts::OpenFile(QObject* owner, const QString& filter)
+QString QtPrompts::openFile(QObject* owner, const QString& filter)
 {
-    return QFileDialog::getOpenFileName(Parent(owner), QStringLiteral("打开"), QString(), filter);
+    return QFileDialog::getOpenFileName(parent(owner), QStringLiteral("打开"), QString(), filter);
 }
 
-QString QtPrompts::SaveFile(QObject* owner, const QString& filter)
+QString QtPrompts::saveFile(QObject* owner, const QString& filter)
 {
-    return QFileDialog::getSaveFileName(Parent(owner), QStringLiteral("另存为"), QString(), filter);
+    return QFileDialog::getSaveFileName(parent(owner), QStringLiteral("另存为"), QString(), filter);
 }
 
-QString QtPrompts::Folder(QObject* owner, const QString& title)
+QString QtPrompts::folder(QObject* owner, const QString& title)
 {
-    return QFileDialog::getExistingDirectory(Parent(owner), title);
+    return QFileDialog::getExistingDirectory(parent(owner), title);
 }
 
-std::optional<int> QtPrompts::SlotNumber(QObject* owner)
+std::optional<int> QtPrompts::slotNumber(QObject* owner)
 {
-    CSlotNumberDlg dlg(*this, Parent(owner));
+    SlotNumberDialog dlg(*this, parent(owner));
     if (dlg.exec() != QDialog::Accepted)
         return std::nullopt;
-    return dlg.m_nSlot;
+    return dlg.m_slot;
 }
 
 }  // namespace ui

@@ -12,20 +12,20 @@ namespace ui {
 class QtPrompts : public core::Prompts {
 public:
     // `mainWindow` parents the application's own boxes (may be set later).
-    void SetMainWindow(QWidget* w) { main_ = w; }
+    void setMainWindow(QWidget* w) { m_main = w; }
 
-    void Message(core::BoxKind kind, QObject* owner, const QString& text) override;
-    core::Answer Question(core::QuestionKind kind, QObject* owner, const QString& text) override;
-    std::optional<protocol::ColorRef> PickColor(QObject* owner, protocol::ColorRef initial) override;
-    QStringList OpenFiles(QObject* owner, const QString& filter) override;
-    QString OpenFile(QObject* owner, const QString& filter) override;
-    QString SaveFile(QObject* owner, const QString& filter) override;
-    QString Folder(QObject* owner, const QString& title) override;
-    std::optional<int> SlotNumber(QObject* owner) override;
+    void message(core::BoxKind kind, QObject* owner, const QString& text) override;
+    core::Answer question(core::QuestionKind kind, QObject* owner, const QString& text) override;
+    std::optional<protocol::ColorRef> pickColor(QObject* owner, protocol::ColorRef initial) override;
+    QStringList openFiles(QObject* owner, const QString& filter) override;
+    QString openFile(QObject* owner, const QString& filter) override;
+    QString saveFile(QObject* owner, const QString& filter) override;
+    QString folder(QObject* owner, const QString& title) override;
+    std::optional<int> slotNumber(QObject* owner) override;
 
 private:
-    QWidget* Parent(QObject* owner) const;
-    QWidget* main_ = nullptr;
+    QWidget* parent(QObject* owner) const;
+    QWidget* m_main = nullptr;
 };
 
 }  // namespace ui

@@ -29,9 +29,9 @@ struct UiContext {
     app::DeviceCommands& device;
 };
 
-// The context of a tool core: UiContext ctx = MakeContext(core, prompts, clock).
+// The context of a tool core: UiContext ctx = makeContext(core, prompts, clock).
 template <class Core>
-UiContext MakeContext(Core& core, core::Prompts& prompts, core::Clock& clock)
+UiContext makeContext(Core& core, core::Prompts& prompts, core::Clock& clock)
 {
     return UiContext{core.link, core.reports, prompts, clock, core.palette, core.device};
 }

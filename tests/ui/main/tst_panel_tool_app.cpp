@@ -1,6 +1,6 @@
 // Qt's own dialogs speak the tool's language: the colour, file and folder
 // dialogs and the boxes' standard buttons, from the translations Qt installs.
-#include "ui/main/PanelToolApp.h"
+#include "ui/main/ToolApplication.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -9,9 +9,9 @@
 #include <QtTest>
 
 namespace {
-bool ChineseInstalled()
+bool chineseInstalled()
 {
-    static const bool installed = ui::InstallQtTranslations(ui::ToolLanguage());
+    static const bool installed = ui::installQtTranslations(ui::toolLanguage());
     return installed;
 }
 }  // namespace
@@ -22,7 +22,7 @@ private slots:
     // First: nothing is installed yet.
     void englishNeedsNoTranslation()
     {
-        QVERIFY(ui::InstallQtTranslations(QLocale(QLocale::English, QLocale::UnitedStates)));
+        QVERIFY(ui::installQtTranslations(QLocale(QLocale::English, QLocale::UnitedStates)));
         QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
     }
 
@@ -44,13 +44,13 @@ private slots:
         QFETCH(QByteArray, context);
         QFETCH(QByteArray, source);
         QFETCH(QString, shown);
-        QVERIFY2(ChineseInstalled(), "qtbase_zh_CN.qm is missing (qt6-translations-l10n)");
+        QVERIFY2(chineseInstalled(), "qtbase_zh_CN.qm is missing (qt6-translations-l10n)");
         QCOMPARE(QCoreApplication::translate(context.constData(), source.constData()), shown);
     }
 
     void theColourDialogShowsChinese()
     {
-        QVERIFY(ChineseInstalled());
+        QVERIFY(chineseInstalled());
         QColorDialog dialog;
         dialog.show();
         QStringList texts;

@@ -20,13 +20,13 @@ namespace {
 const QStringList kColourModes{QStringLiteral("背景色显示模式"), QStringLiteral("前景色显示模式")};
 
 // Selection 1 of a display-mode list draws in the foreground colour.
-bool Foreground(const QComboBox* modeList)
+bool foreground(const QComboBox* modeList)
 {
     return modeList->currentIndex() == 1;
 }
 
 // Shows the newest line of a list at the bottom of its edit.
-void ShowEnd(QPlainTextEdit* list)
+void showEnd(QPlainTextEdit* list)
 {
     list->moveCursor(QTextCursor::End);
     list->ensureCursorVisible();
@@ -34,377 +34,377 @@ void ShowEnd(QPlainTextEdit* list)
 
 }  // namespace
 
-CGraphicsPage::CGraphicsPage(UiContext& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx), dx_(ctx.prompts)
+GraphicsPage::GraphicsPage(UiContext& ctx, QWidget* parent) : QWidget(parent), m_context(ctx), m_fields(ctx.prompts)
 {
     // Plain boxes of this page name it as their owner.
-    setObjectName(QStringLiteral("CGraphicsPage"));
-    Build();
+    setObjectName(QStringLiteral("GraphicsPage"));
+    build();
 
     // The exchange order of the page.
-    dx_.Int(editRectLeft_, &m_nRectLeft);
-    dx_.Int(editRectTop_, &m_nRectTop);
-    dx_.Int(editRectRight_, &m_nRectRight);
-    dx_.Int(editRectBottom_, &m_nRectBottom);
-    dx_.Int(editRadius_, &m_nRadius);
-    dx_.Int(editX1_, &m_nX1);
-    dx_.Int(editY1_, &m_nY1);
-    dx_.Int(editX2_, &m_nX2);
-    dx_.Int(editY2_, &m_nY2);
-    dx_.Int(editPointX_, &m_nPointX);
-    dx_.Int(editPointY_, &m_nPointY);
-    dx_.Text(editPointList_, &m_strPointList);
-    dx_.Text(editRectList_, &m_strRectList);
+    m_fields.number(m_rectLeftEdit, &m_rectLeft);
+    m_fields.number(m_rectTopEdit, &m_rectTop);
+    m_fields.number(m_rectRightEdit, &m_rectRight);
+    m_fields.number(m_rectBottomEdit, &m_rectBottom);
+    m_fields.number(m_radiusEdit, &m_radius);
+    m_fields.number(m_x1Edit, &m_x1);
+    m_fields.number(m_y1Edit, &m_y1);
+    m_fields.number(m_x2Edit, &m_x2);
+    m_fields.number(m_y2Edit, &m_y2);
+    m_fields.number(m_pointXEdit, &m_pointX);
+    m_fields.number(m_pointYEdit, &m_pointY);
+    m_fields.text(m_pointListEdit, &m_pointList);
+    m_fields.text(m_rectListEdit, &m_rectList);
 
-    OnInitDialog();
+    onInitDialog();
 }
 
-void CGraphicsPage::Build()
+void GraphicsPage::build()
 {
     Form f(this);
-    f.Resize(371, 191);
+    f.resize(371, 191);
     const auto centred = Qt::AlignHCenter;
 
     // Rectangles and clearing.
-    f.Group(QStringLiteral("背景色清屏"), 0, 0, 116, 190);
-    m_comboRectMode = f.Combo("m_comboRectMode", {QStringLiteral("背景色显示矩形"), QStringLiteral("前景色显示矩形"),
+    f.group(QStringLiteral("背景色清屏"), 0, 0, 116, 190);
+    m_rectModeBox = f.combo("rectModeBox", {QStringLiteral("背景色显示矩形"), QStringLiteral("前景色显示矩形"),
                                                   QStringLiteral("前景色填充矩形"), QStringLiteral("背景色填充矩形")},
                               21, 13, 80);
-    f.Label(QStringLiteral("左上角："), 21, 35);
-    editRectLeft_ = f.Edit("m_nRectLeft", 61, 33, 20, 14, centred);
-    editRectTop_ = f.Edit("m_nRectTop", 79, 33, 20, 14, centred);
-    f.Label(QStringLiteral("右下角："), 21, 51);
-    editRectRight_ = f.Edit("m_nRectRight", 61, 49, 20, 14, centred);
-    editRectBottom_ = f.Edit("m_nRectBottom", 79, 49, 20, 14, centred);
-    QPushButton* addRect = f.Button("btnAddRect", QStringLiteral("添加>>"), 20, 65, 37, 14);
-    QPushButton* clearRects = f.Button("btnClearRects", QStringLiteral("清空"), 62, 65, 38, 14);
-    editRectList_ = f.MultiEdit("m_strRectList", 7, 79, 106, 61);
-    QPushButton* drawRects = f.Button("btnDrawRects", QStringLiteral("绘    制"), 25, 144, 70, 16);
-    QPushButton* clearScreen = f.Button("btnClearScreen", QStringLiteral("全屏清屏"), 25, 166, 70, 18);
+    f.label(QStringLiteral("左上角："), 21, 35);
+    m_rectLeftEdit = f.edit("rectLeftEdit", 61, 33, 20, 14, centred);
+    m_rectTopEdit = f.edit("rectTopEdit", 79, 33, 20, 14, centred);
+    f.label(QStringLiteral("右下角："), 21, 51);
+    m_rectRightEdit = f.edit("rectRightEdit", 61, 49, 20, 14, centred);
+    m_rectBottomEdit = f.edit("rectBottomEdit", 79, 49, 20, 14, centred);
+    QPushButton* addRect = f.button("addRectButton", QStringLiteral("添加>>"), 20, 65, 37, 14);
+    QPushButton* clearRects = f.button("clearRectsButton", QStringLiteral("清空"), 62, 65, 38, 14);
+    m_rectListEdit = f.multiEdit("rectListEdit", 7, 79, 106, 61);
+    QPushButton* drawRects = f.button("drawRectsButton", QStringLiteral("绘    制"), 25, 144, 70, 16);
+    QPushButton* clearScreen = f.button("clearScreenButton", QStringLiteral("全屏清屏"), 25, 166, 70, 18);
 
     // One shape per click. The three captions of the first row share one
     // place, and the radius edit lies over the place of the end point, so
     // each shape shows one row of fields.
-    f.Group(QStringLiteral("基本图形"), 117, 0, 93, 190);
-    f.Label(QStringLiteral("显示模式"), 125, 15);
-    m_comboShapeMode = f.Combo("m_comboShapeMode", kColourModes, 125, 30, 80);
-    radioCircle_ = f.Radio("radioCircle", QStringLiteral("画圆"), 125, 50);
-    radioPoint_ = f.Radio("radioPoint", QStringLiteral("画点"), 125, 70);
-    radioLine_ = f.Radio("radioLine", QStringLiteral("画直线"), 125, 90);
+    f.group(QStringLiteral("基本图形"), 117, 0, 93, 190);
+    f.label(QStringLiteral("显示模式"), 125, 15);
+    m_shapeModeBox = f.combo("shapeModeBox", kColourModes, 125, 30, 80);
+    m_circleRadio = f.radio("circleRadio", QStringLiteral("画圆"), 125, 50);
+    m_pointRadio = f.radio("pointRadio", QStringLiteral("画点"), 125, 70);
+    m_lineRadio = f.radio("lineRadio", QStringLiteral("画直线"), 125, 90);
     auto label = [&f](const char* name, const QString& text, int x, int y) {
-        QLabel* l = f.Label(text, x, y);
+        QLabel* l = f.label(text, x, y);
         l->setObjectName(QLatin1String(name));
         return l;
     };
-    labelCentre_ = label("labelCentre", QStringLiteral("圆心坐标"), 125, 120);
-    labelPoint_ = label("labelPoint", QStringLiteral("点坐标"), 125, 120);
-    labelStart_ = label("labelStart", QStringLiteral("起点坐标"), 125, 120);
-    editX1_ = f.Edit("m_nX1", 165, 117, 20, 14, centred);
-    editY1_ = f.Edit("m_nY1", 183, 117, 20, 14, centred);
-    labelRadius_ = label("labelRadius", QStringLiteral("半径"), 140, 141);
-    labelEnd_ = label("labelEnd", QStringLiteral("终点坐标"), 125, 141);
-    editX2_ = f.Edit("m_nX2", 165, 140, 20, 14, centred);
-    editY2_ = f.Edit("m_nY2", 183, 140, 20, 14, centred);
-    editRadius_ = f.Edit("m_nRadius", 175, 140, 20, 14, centred);
-    QPushButton* drawShape = f.Button("btnDrawShape", QStringLiteral("绘    制"), 129, 158, 70, 20);
+    m_centreLabel = label("centreLabel", QStringLiteral("圆心坐标"), 125, 120);
+    m_pointLabel = label("pointLabel", QStringLiteral("点坐标"), 125, 120);
+    m_startLabel = label("startLabel", QStringLiteral("起点坐标"), 125, 120);
+    m_x1Edit = f.edit("x1Edit", 165, 117, 20, 14, centred);
+    m_y1Edit = f.edit("y1Edit", 183, 117, 20, 14, centred);
+    m_radiusLabel = label("radiusLabel", QStringLiteral("半径"), 140, 141);
+    m_endLabel = label("endLabel", QStringLiteral("终点坐标"), 125, 141);
+    m_x2Edit = f.edit("x2Edit", 165, 140, 20, 14, centred);
+    m_y2Edit = f.edit("y2Edit", 183, 140, 20, 14, centred);
+    m_radiusEdit = f.edit("radiusEdit", 175, 140, 20, 14, centred);
+    QPushButton* drawShape = f.button("drawShapeButton", QStringLiteral("绘    制"), 129, 158, 70, 20);
 
     // Point sets and polylines.
-    f.Group(QStringLiteral("多边形/线段"), 215, 0, 155, 190);
-    f.Label(QStringLiteral("显示模式"), 240, 15);
-    m_comboMultiMode = f.Combo("m_comboMultiMode", kColourModes, 255, 30, 85);
-    radioMultiPoint_ = f.Radio("radioMultiPoint", QStringLiteral("画多点"), 240, 55);
-    radioPolyline_ = f.Radio("radioPolyline", QStringLiteral("画多线段"), 240, 75);
-    QLabel* hint = f.Label(QStringLiteral("提示：若要画封闭的多边形,使第一个点和最后一个点坐标相同即可。"), 300, 53, 58, 40);
-    hint->setObjectName(QStringLiteral("labelHint"));
+    f.group(QStringLiteral("多边形/线段"), 215, 0, 155, 190);
+    f.label(QStringLiteral("显示模式"), 240, 15);
+    m_multiModeBox = f.combo("multiModeBox", kColourModes, 255, 30, 85);
+    m_multiPointRadio = f.radio("multiPointRadio", QStringLiteral("画多点"), 240, 55);
+    m_polylineRadio = f.radio("polylineRadio", QStringLiteral("画多线段"), 240, 75);
+    QLabel* hint = f.label(QStringLiteral("提示：若要画封闭的多边形,使第一个点和最后一个点坐标相同即可。"), 300, 53, 58, 40);
+    hint->setObjectName(QStringLiteral("hintLabel"));
     hint->setWordWrap(true);
-    f.Label(QStringLiteral("添加坐标"), 230, 100);
-    editPointX_ = f.Edit("m_nPointX", 229, 111, 20, 14);
-    editPointY_ = f.Edit("m_nPointY", 247, 111, 20, 14);
-    QPushButton* addPoint = f.Button("btnAddPoint", QStringLiteral("添加>>"), 225, 130, 45, 14);
-    QPushButton* clearPoints = f.Button("btnClearPoints", QStringLiteral("清空"), 225, 150, 45, 14);
-    QPushButton* drawPoints = f.Button("btnDrawPoints", QStringLiteral("绘制"), 225, 170, 45, 14);
-    editPointList_ = f.MultiEdit("m_strPointList", 280, 100, 80, 85);
+    f.label(QStringLiteral("添加坐标"), 230, 100);
+    m_pointXEdit = f.edit("pointXEdit", 229, 111, 20, 14);
+    m_pointYEdit = f.edit("pointYEdit", 247, 111, 20, 14);
+    QPushButton* addPoint = f.button("addPointButton", QStringLiteral("添加>>"), 225, 130, 45, 14);
+    QPushButton* clearPoints = f.button("clearPointsButton", QStringLiteral("清空"), 225, 150, 45, 14);
+    QPushButton* drawPoints = f.button("drawPointsButton", QStringLiteral("绘制"), 225, 170, 45, 14);
+    m_pointListEdit = f.multiEdit("pointListEdit", 280, 100, 80, 85);
     // One entry per line: a long entry scrolls sideways rather than breaking
     // after "矩形" or "第".
-    editRectList_->setLineWrapMode(QPlainTextEdit::NoWrap);
-    editPointList_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_rectListEdit->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_pointListEdit->setLineWrapMode(QPlainTextEdit::NoWrap);
 
     // Two groups of radio buttons on one page.
-    shapeGroup_ = new QButtonGroup(this);
-    shapeGroup_->addButton(radioCircle_);
-    shapeGroup_->addButton(radioPoint_);
-    shapeGroup_->addButton(radioLine_);
-    multiGroup_ = new QButtonGroup(this);
-    multiGroup_->addButton(radioMultiPoint_);
-    multiGroup_->addButton(radioPolyline_);
+    m_shapeGroup = new QButtonGroup(this);
+    m_shapeGroup->addButton(m_circleRadio);
+    m_shapeGroup->addButton(m_pointRadio);
+    m_shapeGroup->addButton(m_lineRadio);
+    m_multiGroup = new QButtonGroup(this);
+    m_multiGroup->addButton(m_multiPointRadio);
+    m_multiGroup->addButton(m_polylineRadio);
 
-    connect(addRect, &QPushButton::clicked, this, &CGraphicsPage::OnAddRectangle);
-    connect(clearRects, &QPushButton::clicked, this, &CGraphicsPage::OnClearRectangles);
-    connect(drawRects, &QPushButton::clicked, this, &CGraphicsPage::OnDrawRectangles);
-    connect(clearScreen, &QPushButton::clicked, this, &CGraphicsPage::OnClearScreen);
-    connect(radioCircle_, &QRadioButton::clicked, this, &CGraphicsPage::OnRadioCircle);
-    connect(radioPoint_, &QRadioButton::clicked, this, &CGraphicsPage::OnRadioPoint);
-    connect(radioLine_, &QRadioButton::clicked, this, &CGraphicsPage::OnRadioLine);
-    connect(drawShape, &QPushButton::clicked, this, &CGraphicsPage::OnDrawShape);
-    connect(radioMultiPoint_, &QRadioButton::clicked, this, &CGraphicsPage::OnRadioMultiPoint);
-    connect(radioPolyline_, &QRadioButton::clicked, this, &CGraphicsPage::OnRadioPolyline);
-    connect(addPoint, &QPushButton::clicked, this, &CGraphicsPage::OnAddPoint);
-    connect(clearPoints, &QPushButton::clicked, this, &CGraphicsPage::OnClearPoints);
-    connect(drawPoints, &QPushButton::clicked, this, &CGraphicsPage::OnDrawPoints);
+    connect(addRect, &QPushButton::clicked, this, &GraphicsPage::onAddRectangle);
+    connect(clearRects, &QPushButton::clicked, this, &GraphicsPage::onClearRectangles);
+    connect(drawRects, &QPushButton::clicked, this, &GraphicsPage::onDrawRectangles);
+    connect(clearScreen, &QPushButton::clicked, this, &GraphicsPage::onClearScreen);
+    connect(m_circleRadio, &QRadioButton::clicked, this, &GraphicsPage::onRadioCircle);
+    connect(m_pointRadio, &QRadioButton::clicked, this, &GraphicsPage::onRadioPoint);
+    connect(m_lineRadio, &QRadioButton::clicked, this, &GraphicsPage::onRadioLine);
+    connect(drawShape, &QPushButton::clicked, this, &GraphicsPage::onDrawShape);
+    connect(m_multiPointRadio, &QRadioButton::clicked, this, &GraphicsPage::onRadioMultiPoint);
+    connect(m_polylineRadio, &QRadioButton::clicked, this, &GraphicsPage::onRadioPolyline);
+    connect(addPoint, &QPushButton::clicked, this, &GraphicsPage::onAddPoint);
+    connect(clearPoints, &QPushButton::clicked, this, &GraphicsPage::onClearPoints);
+    connect(drawPoints, &QPushButton::clicked, this, &GraphicsPage::onDrawPoints);
 }
 
-void CGraphicsPage::OnInitDialog()
+void GraphicsPage::onInitDialog()
 {
-    WriteFields();  // every coordinate edit shows 0, both lists are empty
-    m_comboShapeMode->setCurrentIndex(0);
-    m_comboRectMode->setCurrentIndex(0);
-    OnRadioCircle();
-    m_comboMultiMode->setCurrentIndex(0);
-    radioMultiPoint_->setChecked(true);
-    m_nShapeMode = 1;
-    m_nMultiMode = 1;
+    writeFields();  // every coordinate edit shows 0, both lists are empty
+    m_shapeModeBox->setCurrentIndex(0);
+    m_rectModeBox->setCurrentIndex(0);
+    onRadioCircle();
+    m_multiModeBox->setCurrentIndex(0);
+    m_multiPointRadio->setChecked(true);
+    m_shapeMode = 1;
+    m_multiMode = 1;
     m_pointArgs.clear();
-    m_nNextPoint = 1;
+    m_nextPoint = 1;
     m_rectArgs.clear();
-    m_nNextRect = 1;
+    m_nextRect = 1;
 }
 
-bool CGraphicsPage::ReadFields()
+bool GraphicsPage::readFields()
 {
-    return dx_.Read();
+    return m_fields.read();
 }
 
-void CGraphicsPage::WriteFields()
+void GraphicsPage::writeFields()
 {
-    dx_.Write();
+    m_fields.write();
 }
 
-void CGraphicsPage::Plain(const QString& text)
+void GraphicsPage::plain(const QString& text)
 {
-    ctx_.prompts.Message(core::BoxKind::Plain, this, text);
+    m_context.prompts.message(core::BoxKind::Plain, this, text);
 }
 
-void CGraphicsPage::Warn(const QString& text)
+void GraphicsPage::warn(const QString& text)
 {
-    ctx_.prompts.Message(core::BoxKind::Warning, nullptr, text);
+    m_context.prompts.message(core::BoxKind::Warning, nullptr, text);
 }
 
-bool CGraphicsPage::CheckLink()
+bool GraphicsPage::checkLink()
 {
-    return ctx_.link.CheckIdle(this) && ctx_.link.CheckPortOpen() && ctx_.link.CheckPaletteSet();
+    return m_context.link.checkIdle(this) && m_context.link.checkPortOpen() && m_context.link.checkPaletteSet();
 }
 
-void CGraphicsPage::Send(const protocol::Built& built)
+void GraphicsPage::send(const protocol::Built& built)
 {
-    ctx_.link.SendBuilt(built);
+    m_context.link.sendBuilt(built);
 }
 
 // ---- Rectangles and clearing ----
 
-void CGraphicsPage::OnAddRectangle()
+void GraphicsPage::onAddRectangle()
 {
-    if (m_nNextRect >= kMaxRects + 1) {
-        Plain(QStringLiteral("超出最大指令长度！"));
+    if (m_nextRect >= kMaxRects + 1) {
+        plain(QStringLiteral("超出最大指令长度！"));
         return;
     }
-    if (!ReadFields())
+    if (!readFields())
         return;
-    const int w = ctx_.link.m_nScreenWidth;
-    const int h = ctx_.link.m_nScreenHeight;
+    const int w = m_context.link.m_screenWidth;
+    const int h = m_context.link.m_screenHeight;
     // Corners in order and inside the screen; a value equal to the screen's
     // size passes. Below 0 is off the screen too (and would not fit the
     // frame's unsigned field).
-    const bool inside = m_nRectLeft >= 0 && m_nRectTop >= 0 && m_nRectLeft <= w && m_nRectTop <= h
-                        && m_nRectRight <= w && m_nRectBottom <= h && m_nRectLeft <= m_nRectRight
-                        && m_nRectTop <= m_nRectBottom;
+    const bool inside = m_rectLeft >= 0 && m_rectTop >= 0 && m_rectLeft <= w && m_rectTop <= h
+                        && m_rectRight <= w && m_rectBottom <= h && m_rectLeft <= m_rectRight
+                        && m_rectTop <= m_rectBottom;
     if (!inside) {
-        Plain(QStringLiteral("坐标有误！"));
+        plain(QStringLiteral("坐标有误！"));
         return;
     }
-    m_rectArgs.append(protocol::Rect{m_nRectLeft, m_nRectTop, m_nRectRight, m_nRectBottom});
-    m_strRectList += QStringLiteral("矩形%1(%2,%3;%4,%5)\r\n")
-                         .arg(m_nNextRect)
-                         .arg(m_nRectLeft)
-                         .arg(m_nRectTop)
-                         .arg(m_nRectRight)
-                         .arg(m_nRectBottom);
-    m_nNextRect += 1;
-    WriteFields();
-    ShowEnd(editRectList_);
+    m_rectArgs.append(protocol::Rect{m_rectLeft, m_rectTop, m_rectRight, m_rectBottom});
+    m_rectList += QStringLiteral("矩形%1(%2,%3;%4,%5)\r\n")
+                         .arg(m_nextRect)
+                         .arg(m_rectLeft)
+                         .arg(m_rectTop)
+                         .arg(m_rectRight)
+                         .arg(m_rectBottom);
+    m_nextRect += 1;
+    writeFields();
+    showEnd(m_rectListEdit);
 }
 
-void CGraphicsPage::OnClearRectangles()
+void GraphicsPage::onClearRectangles()
 {
-    m_nNextRect = 1;
+    m_nextRect = 1;
     m_rectArgs.clear();
-    m_strRectList.clear();
-    WriteFields();
+    m_rectList.clear();
+    writeFields();
 }
 
-void CGraphicsPage::OnDrawRectangles()
+void GraphicsPage::onDrawRectangles()
 {
-    if (!CheckLink())
+    if (!checkLink())
         return;
     if (m_rectArgs.isEmpty()) {
-        Warn(QStringLiteral("请至少输入一组坐标！"));
+        warn(QStringLiteral("请至少输入一组坐标！"));
         return;
     }
     // The listed rectangles, whatever the edits show now.
-    Send(protocol::cmd::Rectangles(protocol::RectOpForMode(m_comboRectMode->currentIndex()), m_rectArgs));
+    send(protocol::cmd::rectangles(protocol::rectOpForMode(m_rectModeBox->currentIndex()), m_rectArgs));
 }
 
-void CGraphicsPage::OnClearScreen()
+void GraphicsPage::onClearScreen()
 {
-    if (!CheckLink())
+    if (!checkLink())
         return;
-    Send(protocol::cmd::ClearScreen());
+    send(protocol::cmd::clearScreen());
 }
 
 // ---- One shape per click ----
 
-void CGraphicsPage::ShowShapeFields(int mode)
+void GraphicsPage::showShapeFields(int mode)
 {
     const bool circle = mode == 1, point = mode == 2, line = mode == 3;
-    labelCentre_->setVisible(circle);
-    labelRadius_->setVisible(circle);
-    editRadius_->setVisible(circle);
-    labelPoint_->setVisible(point);
-    labelStart_->setVisible(line);
-    labelEnd_->setVisible(line);
-    editX2_->setVisible(line);
-    editY2_->setVisible(line);
-    editX1_->setVisible(true);
-    editY1_->setVisible(true);
+    m_centreLabel->setVisible(circle);
+    m_radiusLabel->setVisible(circle);
+    m_radiusEdit->setVisible(circle);
+    m_pointLabel->setVisible(point);
+    m_startLabel->setVisible(line);
+    m_endLabel->setVisible(line);
+    m_x2Edit->setVisible(line);
+    m_y2Edit->setVisible(line);
+    m_x1Edit->setVisible(true);
+    m_y1Edit->setVisible(true);
 }
 
 // The values stay as they are: the centre of a circle becomes the point or
 // the start of a line when the shape changes.
-void CGraphicsPage::OnRadioCircle()
+void GraphicsPage::onRadioCircle()
 {
-    m_nShapeMode = 1;
-    radioCircle_->setChecked(true);
-    ShowShapeFields(1);
+    m_shapeMode = 1;
+    m_circleRadio->setChecked(true);
+    showShapeFields(1);
 }
 
-void CGraphicsPage::OnRadioPoint()
+void GraphicsPage::onRadioPoint()
 {
-    m_nShapeMode = 2;
-    radioPoint_->setChecked(true);
-    ShowShapeFields(2);
+    m_shapeMode = 2;
+    m_pointRadio->setChecked(true);
+    showShapeFields(2);
 }
 
-void CGraphicsPage::OnRadioLine()
+void GraphicsPage::onRadioLine()
 {
-    m_nShapeMode = 3;
-    radioLine_->setChecked(true);
-    ShowShapeFields(3);
+    m_shapeMode = 3;
+    m_lineRadio->setChecked(true);
+    showShapeFields(3);
 }
 
-void CGraphicsPage::OnDrawShape()
+void GraphicsPage::onDrawShape()
 {
-    if (!CheckLink())
+    if (!checkLink())
         return;
-    if (m_nShapeMode < 1 || m_nShapeMode > 3)
+    if (m_shapeMode < 1 || m_shapeMode > 3)
         return;
-    if (!ReadFields())
+    if (!readFields())
         return;
-    const int w = ctx_.link.m_nScreenWidth;
-    const int h = ctx_.link.m_nScreenHeight;
-    const bool fore = Foreground(m_comboShapeMode);
+    const int w = m_context.link.m_screenWidth;
+    const int h = m_context.link.m_screenHeight;
+    const bool fore = foreground(m_shapeModeBox);
     auto onScreen = [w, h](int x, int y) { return x >= 0 && y >= 0 && x <= w && y <= h; };
 
-    if (m_nShapeMode == 1) {
-        const int x = m_nX1, y = m_nY1, r = m_nRadius;
+    if (m_shapeMode == 1) {
+        const int x = m_x1, y = m_y1, r = m_radius;
         if (!onScreen(x, y)) {
-            Warn(QStringLiteral("圆心坐标有误！"));
+            warn(QStringLiteral("圆心坐标有误！"));
             return;
         }
         if (r < 0) {
-            Warn(QStringLiteral("半径有误！"));
+            warn(QStringLiteral("半径有误！"));
             return;
         }
         // The whole circle stays on the screen; this also keeps the radius
         // within its one byte on every model.
         if (r > w - x || r > h - y || r > x || r > y) {
-            Warn(QStringLiteral("超出显示区域！"));
+            warn(QStringLiteral("超出显示区域！"));
             return;
         }
-        Send(protocol::cmd::Circle(fore, x, y, r));
-    } else if (m_nShapeMode == 2) {
-        if (!onScreen(m_nX1, m_nY1)) {
-            Warn(QStringLiteral("超出显示区域！"));
+        send(protocol::cmd::circle(fore, x, y, r));
+    } else if (m_shapeMode == 2) {
+        if (!onScreen(m_x1, m_y1)) {
+            warn(QStringLiteral("超出显示区域！"));
             return;
         }
-        Send(protocol::cmd::Point(fore, m_nX1, m_nY1));
+        send(protocol::cmd::point(fore, m_x1, m_y1));
     } else {
         // The ends may lie in any order.
-        if (!onScreen(m_nX1, m_nY1) || !onScreen(m_nX2, m_nY2)) {
-            Warn(QStringLiteral("超出显示区域！"));
+        if (!onScreen(m_x1, m_y1) || !onScreen(m_x2, m_y2)) {
+            warn(QStringLiteral("超出显示区域！"));
             return;
         }
-        Send(protocol::cmd::Line(fore, m_nX1, m_nY1, m_nX2, m_nY2));
+        send(protocol::cmd::Line(fore, m_x1, m_y1, m_x2, m_y2));
     }
 }
 
 // ---- Point sets and polylines ----
 
 // Both modes share one list of points.
-void CGraphicsPage::OnRadioMultiPoint()
+void GraphicsPage::onRadioMultiPoint()
 {
-    m_nMultiMode = 1;
+    m_multiMode = 1;
 }
 
-void CGraphicsPage::OnRadioPolyline()
+void GraphicsPage::onRadioPolyline()
 {
-    m_nMultiMode = 2;
+    m_multiMode = 2;
 }
 
-void CGraphicsPage::OnAddPoint()
+void GraphicsPage::onAddPoint()
 {
-    if (m_nNextPoint >= kMaxPoints + 1) {
-        Plain(QStringLiteral("超出最大指令长度！"));
+    if (m_nextPoint >= kMaxPoints + 1) {
+        plain(QStringLiteral("超出最大指令长度！"));
         return;
     }
-    if (!ReadFields())
+    if (!readFields())
         return;
-    const int w = ctx_.link.m_nScreenWidth;
-    const int h = ctx_.link.m_nScreenHeight;
-    if (m_nPointX < 0 || m_nPointY < 0 || m_nPointX > w || m_nPointY > h) {
-        Plain(QStringLiteral("坐标值超出显示区域！"));
+    const int w = m_context.link.m_screenWidth;
+    const int h = m_context.link.m_screenHeight;
+    if (m_pointX < 0 || m_pointY < 0 || m_pointX > w || m_pointY > h) {
+        plain(QStringLiteral("坐标值超出显示区域！"));
         return;
     }
-    m_pointArgs.append(protocol::Pt{m_nPointX, m_nPointY});
-    m_strPointList += QStringLiteral("第%1点(%2,%3)\r\n").arg(m_nNextPoint).arg(m_nPointX).arg(m_nPointY);
-    m_nNextPoint += 1;
-    WriteFields();
-    ShowEnd(editPointList_);
+    m_pointArgs.append(protocol::Pt{m_pointX, m_pointY});
+    m_pointList += QStringLiteral("第%1点(%2,%3)\r\n").arg(m_nextPoint).arg(m_pointX).arg(m_pointY);
+    m_nextPoint += 1;
+    writeFields();
+    showEnd(m_pointListEdit);
 }
 
-void CGraphicsPage::OnClearPoints()
+void GraphicsPage::onClearPoints()
 {
-    m_strPointList.clear();
-    m_nNextPoint = 1;
+    m_pointList.clear();
+    m_nextPoint = 1;
     m_pointArgs.clear();
-    WriteFields();
+    writeFields();
 }
 
-void CGraphicsPage::OnDrawPoints()
+void GraphicsPage::onDrawPoints()
 {
-    if (!CheckLink())
+    if (!checkLink())
         return;
-    const bool fore = Foreground(m_comboMultiMode);
+    const bool fore = foreground(m_multiModeBox);
     // The points listed with "添加>>"; the edits are not read here.
-    if (m_nMultiMode == 1) {
+    if (m_multiMode == 1) {
         if (m_pointArgs.isEmpty()) {
-            Warn(QStringLiteral("请至少输入一个点坐标！"));
+            warn(QStringLiteral("请至少输入一个点坐标！"));
             return;
         }
-        Send(protocol::cmd::PointSet(fore, m_pointArgs));
-    } else if (m_nMultiMode == 2) {
+        send(protocol::cmd::pointSet(fore, m_pointArgs));
+    } else if (m_multiMode == 2) {
         if (m_pointArgs.size() < 2) {
-            Warn(QStringLiteral("请至少输入2个点坐标！"));
+            warn(QStringLiteral("请至少输入2个点坐标！"));
             return;
         }
-        Send(protocol::cmd::Polyline(fore, m_pointArgs));
+        send(protocol::cmd::polyline(fore, m_pointArgs));
     }
 }
 

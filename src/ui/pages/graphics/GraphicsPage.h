@@ -26,93 +26,93 @@ class QRadioButton;
 
 namespace ui {
 
-class CGraphicsPage : public QWidget {
+class GraphicsPage : public QWidget {
     Q_OBJECT
 public:
-    CGraphicsPage(UiContext& ctx, QWidget* parent = nullptr);
+    GraphicsPage(UiContext& ctx, QWidget* parent = nullptr);
 
     static constexpr int kMaxRects = 19;   // 158 bytes in one frame
     static constexpr int kMaxPoints = 30;  // 126 bytes in one frame
 
-    int m_nShapeMode = 0;  // 1 circle, 2 point, 3 line
-    int m_nMultiMode = 0;  // 1 point set, 2 polyline
+    int m_shapeMode = 0;  // 1 circle, 2 point, 3 line
+    int m_multiMode = 0;  // 1 point set, 2 polyline
     // The listed points and rectangles, in the order added; the builders
     // write them into the frame when they are drawn.
     QVector<protocol::Pt> m_pointArgs;
     QVector<protocol::Rect> m_rectArgs;
-    int m_nNextPoint = 0;  // number of the next point; m_nNextPoint - 1 are listed
-    int m_nNextRect = 0;   // number of the next rectangle; m_nNextRect - 1 are listed
-    QComboBox* m_comboRectMode;   // "背景色显示矩形" ... "背景色填充矩形"
-    QComboBox* m_comboMultiMode;  // "背景色显示模式" / "前景色显示模式"
-    QComboBox* m_comboShapeMode;  // "背景色显示模式" / "前景色显示模式"
-    int m_nRectLeft = 0, m_nRectTop = 0, m_nRectRight = 0, m_nRectBottom = 0;
-    int m_nRadius = 0;
-    int m_nX1 = 0, m_nY1 = 0, m_nX2 = 0, m_nY2 = 0;
-    int m_nPointX = 0, m_nPointY = 0;
-    QString m_strPointList;  // "第%d点(%d,%d)\r\n" per point
-    QString m_strRectList;   // "矩形%d(%d,%d;%d,%d)\r\n" per rectangle
+    int m_nextPoint = 0;  // number of the next point; m_nextPoint - 1 are listed
+    int m_nextRect = 0;   // number of the next rectangle; m_nextRect - 1 are listed
+    QComboBox* m_rectModeBox;   // "背景色显示矩形" ... "背景色填充矩形"
+    QComboBox* m_multiModeBox;  // "背景色显示模式" / "前景色显示模式"
+    QComboBox* m_shapeModeBox;  // "背景色显示模式" / "前景色显示模式"
+    int m_rectLeft = 0, m_rectTop = 0, m_rectRight = 0, m_rectBottom = 0;
+    int m_radius = 0;
+    int m_x1 = 0, m_y1 = 0, m_x2 = 0, m_y2 = 0;
+    int m_pointX = 0, m_pointY = 0;
+    QString m_pointList;  // "第%d点(%d,%d)\r\n" per point
+    QString m_rectList;   // "矩形%d(%d,%d;%d,%d)\r\n" per rectangle
 
     // Rectangles and clearing.
-    void OnAddRectangle();
-    void OnClearRectangles();
-    void OnDrawRectangles();
-    void OnClearScreen();
+    void onAddRectangle();
+    void onClearRectangles();
+    void onDrawRectangles();
+    void onClearScreen();
     // One shape per click.
-    void OnRadioCircle();
-    void OnRadioPoint();
-    void OnRadioLine();
-    void OnDrawShape();
+    void onRadioCircle();
+    void onRadioPoint();
+    void onRadioLine();
+    void onDrawShape();
     // Point sets and polylines.
-    void OnRadioMultiPoint();
-    void OnRadioPolyline();
-    void OnAddPoint();
-    void OnClearPoints();
-    void OnDrawPoints();
+    void onRadioMultiPoint();
+    void onRadioPolyline();
+    void onAddPoint();
+    void onClearPoints();
+    void onDrawPoints();
 
     // Moves the values between the edits and the members, in the page's
     // fixed order. Reading stops at an edit that holds no whole number.
-    bool ReadFields();
-    void WriteFields();
+    bool readFields();
+    void writeFields();
 
 private:
-    void Build();
-    void OnInitDialog();
+    void build();
+    void onInitDialog();
     // Busy, port, palette: the first that fails shows its box.
-    bool CheckLink();
+    bool checkLink();
     // Sends a built command, or says why the builder refused it.
-    void Send(const protocol::Built& built);
-    void ShowShapeFields(int mode);
-    void Plain(const QString& text);
-    void Warn(const QString& text);
+    void send(const protocol::Built& built);
+    void showShapeFields(int mode);
+    void plain(const QString& text);
+    void warn(const QString& text);
 
-    UiContext& ctx_;
-    FieldExchange dx_;
+    UiContext& m_context;
+    FieldExchange m_fields;
 
-    QLineEdit* editRectLeft_;
-    QLineEdit* editRectTop_;
-    QLineEdit* editRectRight_;
-    QLineEdit* editRectBottom_;
-    QPlainTextEdit* editRectList_;
-    QLineEdit* editRadius_;
-    QLineEdit* editX1_;
-    QLineEdit* editY1_;
-    QLineEdit* editX2_;
-    QLineEdit* editY2_;
-    QLineEdit* editPointX_;
-    QLineEdit* editPointY_;
-    QPlainTextEdit* editPointList_;
-    QLabel* labelCentre_;
-    QLabel* labelPoint_;
-    QLabel* labelStart_;
-    QLabel* labelRadius_;
-    QLabel* labelEnd_;
-    QRadioButton* radioCircle_;
-    QRadioButton* radioPoint_;
-    QRadioButton* radioLine_;
-    QRadioButton* radioMultiPoint_;
-    QRadioButton* radioPolyline_;
-    QButtonGroup* shapeGroup_;
-    QButtonGroup* multiGroup_;
+    QLineEdit* m_rectLeftEdit;
+    QLineEdit* m_rectTopEdit;
+    QLineEdit* m_rectRightEdit;
+    QLineEdit* m_rectBottomEdit;
+    QPlainTextEdit* m_rectListEdit;
+    QLineEdit* m_radiusEdit;
+    QLineEdit* m_x1Edit;
+    QLineEdit* m_y1Edit;
+    QLineEdit* m_x2Edit;
+    QLineEdit* m_y2Edit;
+    QLineEdit* m_pointXEdit;
+    QLineEdit* m_pointYEdit;
+    QPlainTextEdit* m_pointListEdit;
+    QLabel* m_centreLabel;
+    QLabel* m_pointLabel;
+    QLabel* m_startLabel;
+    QLabel* m_radiusLabel;
+    QLabel* m_endLabel;
+    QRadioButton* m_circleRadio;
+    QRadioButton* m_pointRadio;
+    QRadioButton* m_lineRadio;
+    QRadioButton* m_multiPointRadio;
+    QRadioButton* m_polylineRadio;
+    QButtonGroup* m_shapeGroup;
+    QButtonGroup* m_multiGroup;
 };
 
 }  // namespace ui

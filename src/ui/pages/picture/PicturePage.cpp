@@ -17,12 +17,12 @@ namespace ui {
 
 // ---- The rows for the workers ----
 
-ListViewRows::ListViewRows(QTreeWidget* list) : list_(list)
+ListViewRows::ListViewRows(QTreeWidget* list) : m_list(list)
 {
     // Connected with this object as context, so that the list's last signals
     // (it outlives this copy) reach nothing once this is gone.
     QAbstractItemModel* model = list->model();
-    auto sync = [this] { Sync(); };
+    auto sync = [this] { syncRows(); };
     connect(model, &QAbstractItemModel::rowsInserted, this, sync);
     connect(model, &QAbstractItemModel::rowsRemoved, this, sync);
     connect(model, &QAbstractItemModel::rowsMoved, this, sync);
@@ -30,268 +30,268 @@ ListViewRows::ListViewRows(QTreeWidget* list) : list_(list)
     connect(model, &QAbstractItemModel::modelReset, this, sync);
     connect(model, &QAbstractItemModel::layoutChanged, this, sync);
     connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this, sync);
-    Sync();
+    syncRows();
 }
 
-void ListViewRows::Sync()
+void ListViewRows::syncRows()
 {
     QVector<app::PictureRow> rows;
-    rows.reserve(list_->topLevelItemCount());
-    for (int i = 0; i < list_->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem* item = list_->topLevelItem(i);
+    rows.reserve(m_list->topLevelItemCount());
+    for (int i = 0; i < m_list->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* item = m_list->topLevelItem(i);
         rows.append({item->text(0), item->text(1)});
     }
-    const QList<QTreeWidgetItem*> selected = list_->selectedItems();
-    QMutexLocker l(&mutex_);
-    rows_ = rows;
-    selected_ = selected.isEmpty() ? -1 : list_->indexOfTopLevelItem(selected.first());
+    const QList<QTreeWidgetItem*> selected = m_list->selectedItems();
+    QMutexLocker l(&m_mutex);
+    m_rows = rows;
+    m_selected = selected.isEmpty() ? -1 : m_list->indexOfTopLevelItem(selected.first());
 }
 
-int ListViewRows::RowCount() const
+int ListViewRows::rowCount() const
 {
-    QMutexLocker l(&mutex_);
-    return int(rows_.size());
+    QMutexLocker l(&m_mutex);
+    return int(m_rows.size());
 }
 
-int ListViewRows::SelectedRow() const
+int ListViewRows::selectedRow() const
 {
-    QMutexLocker l(&mutex_);
-    return selected_;
+    QMutexLocker l(&m_mutex);
+    return m_selected;
 }
 
-app::PictureRow ListViewRows::Row(int index) const
+app::PictureRow ListViewRows::row(int index) const
 {
-    QMutexLocker l(&mutex_);
-    return index >= 0 && index < rows_.size() ? rows_.at(index) : app::PictureRow();
+    QMutexLocker l(&m_mutex);
+    return index >= 0 && index < m_rows.size() ? m_rows.at(index) : app::PictureRow();
 }
 
-QVector<app::PictureRow> ListViewRows::Rows() const
+QVector<app::PictureRow> ListViewRows::rows() const
 {
-    QMutexLocker l(&mutex_);
-    return rows_;
+    QMutexLocker l(&m_mutex);
+    return m_rows;
 }
 
 // ---- The page ----
 
-CPicturePage::CPicturePage(UiContext& ctx, QWidget* parent)
-    : QWidget(parent), ctx_(ctx), dx_(ctx.prompts), m_commands(ctx.link, this)
+PicturePage::PicturePage(UiContext& ctx, QWidget* parent)
+    : QWidget(parent), m_context(ctx), m_fields(ctx.prompts), m_commands(ctx.link, this)
 {
     // Plain boxes of this page name it as their owner.
-    setObjectName(QStringLiteral("CPicturePage"));
-    Build();
-    m_rows = std::make_unique<ListViewRows>(m_listPictures);
+    setObjectName(QStringLiteral("PicturePage"));
+    build();
+    m_rows = std::make_unique<ListViewRows>(m_picturesList);
     m_download = std::make_unique<app::PictureDownloadJob>(ctx.link, *m_rows, this);
 
     // The exchange order of the page; the button and the list are bound as
     // controls only.
-    dx_.Int(editShowSlot_, &m_nShowSlot);
-    dx_.Text(editHelp_, &m_strHelp);
-    dx_.Int(editCropLeft_, &m_nCropLeft);
-    dx_.Int(editCropTop_, &m_nCropTop);
-    dx_.Int(editCropSlot_, &m_nCropSlot);
-    dx_.Int(editPlaceX_, &m_nPlaceX);
-    dx_.Int(editPlaceY_, &m_nPlaceY);
-    dx_.Int(editCropRight_, &m_nCropRight);
-    dx_.Int(editCropBottom_, &m_nCropBottom);
+    m_fields.number(m_showSlotEdit, &m_showSlot);
+    m_fields.text(m_helpEdit, &m_help);
+    m_fields.number(m_cropLeftEdit, &m_cropLeft);
+    m_fields.number(m_cropTopEdit, &m_cropTop);
+    m_fields.number(m_cropSlotEdit, &m_cropSlot);
+    m_fields.number(m_placeXEdit, &m_placeX);
+    m_fields.number(m_placeYEdit, &m_placeY);
+    m_fields.number(m_cropRightEdit, &m_cropRight);
+    m_fields.number(m_cropBottomEdit, &m_cropBottom);
 
-    OnInitDialog();
+    onInitDialog();
 }
 
-void CPicturePage::Build()
+void PicturePage::build()
 {
     Form f(this);
-    f.Resize(371, 191);
+    f.resize(371, 191);
     const auto centred = Qt::AlignHCenter;
 
     // In tab order. The help edit lies on the list's place, hidden.
-    editHelp_ = f.MultiEdit("m_strHelp", 1, 10, 215, 150);
-    m_listPictures = f.List("m_listPictures", {{QStringLiteral("位号"), 40}, {QStringLiteral("         文件路径"), 900}},
+    m_helpEdit = f.multiEdit("helpEdit", 1, 10, 215, 150);
+    m_picturesList = f.list("picturesList", {{QStringLiteral("位号"), 40}, {QStringLiteral("         文件路径"), 900}},
                             0, 0, 215, 160);
-    m_listPictures->header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    QPushButton* addPictures = f.Button("btnAddPictures", QStringLiteral("添加图片"), 221, 15, 50, 20);
-    QPushButton* deleteSelected = f.Button("btnDeleteSelected", QStringLiteral("删除选中"), 221, 65, 50, 20);
-    QPushButton* clearList = f.Button("btnClearList", QStringLiteral("清空列表"), 221, 90, 50, 20);
-    QPushButton* erasePictures = f.Button("btnErasePictures", QStringLiteral("擦除图片区"), 5, 165, 50, 20);
-    QPushButton* downloadSelected = f.Button("btnDownloadSelected", QStringLiteral("下载选中"), 70, 165, 50, 20);
-    QPushButton* downloadAll = f.Button("btnDownloadAll", QStringLiteral("下载全部"), 135, 165, 50, 20);
+    m_picturesList->header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    QPushButton* addPictures = f.button("addPicturesButton", QStringLiteral("添加图片"), 221, 15, 50, 20);
+    QPushButton* deleteSelected = f.button("deleteSelectedButton", QStringLiteral("删除选中"), 221, 65, 50, 20);
+    QPushButton* clearList = f.button("clearListButton", QStringLiteral("清空列表"), 221, 90, 50, 20);
+    QPushButton* erasePictures = f.button("erasePicturesButton", QStringLiteral("擦除图片区"), 5, 165, 50, 20);
+    QPushButton* downloadSelected = f.button("downloadSelectedButton", QStringLiteral("下载选中"), 70, 165, 50, 20);
+    QPushButton* downloadAll = f.button("downloadAllButton", QStringLiteral("下载全部"), 135, 165, 50, 20);
 
-    f.Group(QStringLiteral("满图显示"), 275, 7, 89, 54)->setObjectName(QStringLiteral("groupShow"));
-    f.Label(QStringLiteral("位号："), 283, 25, 25, 8)->setObjectName(QStringLiteral("labelShowSlot"));
-    editShowSlot_ = f.Edit("m_nShowSlot", 319, 22, 37, 14, centred);
-    QPushButton* showPicture = f.Button("btnShowPicture", QStringLiteral("显示图片"), 285, 41, 69, 16);
-    QPushButton* changeSlot = f.Button("btnChangeSlot", QStringLiteral("修改位号"), 221, 40, 50, 20);
-    QPushButton* loadList = f.Button("btnLoadList", QStringLiteral("加载列表"), 221, 140, 50, 20);
-    QPushButton* saveList = f.Button("btnSaveList", QStringLiteral("保存列表"), 221, 115, 50, 20);
-    m_btnHelp = f.Button("btnHelp", QString(), 195, 165, 75, 20);  // captioned at initialisation
+    f.group(QStringLiteral("满图显示"), 275, 7, 89, 54)->setObjectName(QStringLiteral("groupShow"));
+    f.label(QStringLiteral("位号："), 283, 25, 25, 8)->setObjectName(QStringLiteral("showSlotLabel"));
+    m_showSlotEdit = f.edit("showSlotEdit", 319, 22, 37, 14, centred);
+    QPushButton* showPicture = f.button("showPictureButton", QStringLiteral("显示图片"), 285, 41, 69, 16);
+    QPushButton* changeSlot = f.button("changeSlotButton", QStringLiteral("修改位号"), 221, 40, 50, 20);
+    QPushButton* loadList = f.button("loadListButton", QStringLiteral("加载列表"), 221, 140, 50, 20);
+    QPushButton* saveList = f.button("saveListButton", QStringLiteral("保存列表"), 221, 115, 50, 20);
+    m_helpButton = f.button("helpButton", QString(), 195, 165, 75, 20);  // captioned at initialisation
 
-    f.Group(QStringLiteral("图片裁切"), 276, 65, 88, 118)->setObjectName(QStringLiteral("groupCrop"));
-    f.Label(QStringLiteral("裁切区域"), 295, 101, 33, 8)->setObjectName(QStringLiteral("labelCropArea"));
-    editCropSlot_ = f.Edit("m_nCropSlot", 319, 80, 37, 14, centred);
-    f.Label(QStringLiteral("位号："), 288, 83, 25, 8)->setObjectName(QStringLiteral("labelCropSlot"));
-    f.Label(QStringLiteral("左上角："), 281, 116, 33, 8)->setObjectName(QStringLiteral("labelTopLeft"));
-    f.Label(QStringLiteral("右下角："), 281, 131, 33, 8)->setObjectName(QStringLiteral("labelBottomRight"));
-    f.Label(QStringLiteral("放置点："), 281, 145, 33, 8)->setObjectName(QStringLiteral("labelPlace"));
-    editCropLeft_ = f.Edit("m_nCropLeft", 315, 113, 20, 14);
-    editCropTop_ = f.Edit("m_nCropTop", 335, 113, 20, 14);
-    editCropRight_ = f.Edit("m_nCropRight", 315, 129, 20, 14);
-    editCropBottom_ = f.Edit("m_nCropBottom", 335, 129, 20, 14);
-    editPlaceX_ = f.Edit("m_nPlaceX", 315, 145, 20, 14);
-    editPlaceY_ = f.Edit("m_nPlaceY", 335, 145, 20, 14);
-    QPushButton* cropShow = f.Button("btnCropShow", QStringLiteral("裁切显示"), 284, 161, 69, 16);
+    f.group(QStringLiteral("图片裁切"), 276, 65, 88, 118)->setObjectName(QStringLiteral("groupCrop"));
+    f.label(QStringLiteral("裁切区域"), 295, 101, 33, 8)->setObjectName(QStringLiteral("cropAreaLabel"));
+    m_cropSlotEdit = f.edit("cropSlotEdit", 319, 80, 37, 14, centred);
+    f.label(QStringLiteral("位号："), 288, 83, 25, 8)->setObjectName(QStringLiteral("cropSlotLabel"));
+    f.label(QStringLiteral("左上角："), 281, 116, 33, 8)->setObjectName(QStringLiteral("topLeftLabel"));
+    f.label(QStringLiteral("右下角："), 281, 131, 33, 8)->setObjectName(QStringLiteral("bottomRightLabel"));
+    f.label(QStringLiteral("放置点："), 281, 145, 33, 8)->setObjectName(QStringLiteral("placeLabel"));
+    m_cropLeftEdit = f.edit("cropLeftEdit", 315, 113, 20, 14);
+    m_cropTopEdit = f.edit("cropTopEdit", 335, 113, 20, 14);
+    m_cropRightEdit = f.edit("cropRightEdit", 315, 129, 20, 14);
+    m_cropBottomEdit = f.edit("cropBottomEdit", 335, 129, 20, 14);
+    m_placeXEdit = f.edit("placeXEdit", 315, 145, 20, 14);
+    m_placeYEdit = f.edit("placeYEdit", 335, 145, 20, 14);
+    QPushButton* cropShow = f.button("cropShowButton", QStringLiteral("裁切显示"), 284, 161, 69, 16);
 
     // The two slot edits take digits only; an emptied one still reaches the
     // value exchange, which asks for a whole number.
     auto* digits = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), this);
-    editShowSlot_->setValidator(digits);
-    editCropSlot_->setValidator(digits);
+    m_showSlotEdit->setValidator(digits);
+    m_cropSlotEdit->setValidator(digits);
 
-    connect(addPictures, &QPushButton::clicked, this, &CPicturePage::OnAddPictures);
-    connect(changeSlot, &QPushButton::clicked, this, &CPicturePage::OnChangeSlot);
-    connect(deleteSelected, &QPushButton::clicked, this, &CPicturePage::OnDeleteSelected);
-    connect(clearList, &QPushButton::clicked, this, &CPicturePage::OnClearList);
-    connect(saveList, &QPushButton::clicked, this, &CPicturePage::OnSaveList);
-    connect(loadList, &QPushButton::clicked, this, &CPicturePage::OnLoadList);
-    connect(erasePictures, &QPushButton::clicked, this, &CPicturePage::OnErasePictures);
-    connect(downloadSelected, &QPushButton::clicked, this, &CPicturePage::OnDownloadSelected);
-    connect(downloadAll, &QPushButton::clicked, this, &CPicturePage::OnDownloadAll);
-    connect(showPicture, &QPushButton::clicked, this, &CPicturePage::OnShowPicture);
-    connect(cropShow, &QPushButton::clicked, this, &CPicturePage::OnCropShow);
-    connect(m_btnHelp, &QPushButton::clicked, this, &CPicturePage::OnHelp);
+    connect(addPictures, &QPushButton::clicked, this, &PicturePage::onAddPictures);
+    connect(changeSlot, &QPushButton::clicked, this, &PicturePage::onChangeSlot);
+    connect(deleteSelected, &QPushButton::clicked, this, &PicturePage::onDeleteSelected);
+    connect(clearList, &QPushButton::clicked, this, &PicturePage::onClearList);
+    connect(saveList, &QPushButton::clicked, this, &PicturePage::onSaveList);
+    connect(loadList, &QPushButton::clicked, this, &PicturePage::onLoadList);
+    connect(erasePictures, &QPushButton::clicked, this, &PicturePage::onErasePictures);
+    connect(downloadSelected, &QPushButton::clicked, this, &PicturePage::onDownloadSelected);
+    connect(downloadAll, &QPushButton::clicked, this, &PicturePage::onDownloadAll);
+    connect(showPicture, &QPushButton::clicked, this, &PicturePage::onShowPicture);
+    connect(cropShow, &QPushButton::clicked, this, &PicturePage::onCropShow);
+    connect(m_helpButton, &QPushButton::clicked, this, &PicturePage::onHelp);
 }
 
-void CPicturePage::OnInitDialog()
+void PicturePage::onInitDialog()
 {
-    m_nNextSlot = 0;
-    m_nItemCount = 0;
-    m_nShowSlot = 0;
+    m_nextSlot = 0;
+    m_itemCount = 0;
+    m_showSlot = 0;
     // Built before the first writing of the fields: every reading takes the
     // hidden edit back into the member, so an edit left empty would wipe
     // the text at the first command.
-    m_strHelp = app::PictureCommands::HelpText();
-    WriteFields();  // every number edit shows 0
-    m_listPictures->show();
-    editHelp_->hide();  // for the page's whole life
-    m_btnHelp->setText(QStringLiteral("打开帮助"));
+    m_help = app::PictureCommands::helpText();
+    writeFields();  // every number edit shows 0
+    m_picturesList->show();
+    m_helpEdit->hide();  // for the page's whole life
+    m_helpButton->setText(QStringLiteral("打开帮助"));
 }
 
-bool CPicturePage::ReadFields()
+bool PicturePage::readFields()
 {
-    return dx_.Read();
+    return m_fields.read();
 }
 
-void CPicturePage::WriteFields()
+void PicturePage::writeFields()
 {
-    dx_.Write();
+    m_fields.write();
 }
 
 // ---- The picture list ----
 
-void CPicturePage::InsertRows(const QVector<app::PictureRow>& rows)
+void PicturePage::insertRows(const QVector<app::PictureRow>& rows)
 {
     QList<QTreeWidgetItem*> items;
     for (const app::PictureRow& row : rows)
         items << new QTreeWidgetItem(QStringList{row.slotText, row.path});
     // A list loaded with a slot line left over counts one row less than it
     // holds; deleting that row as well would take the count below 0.
-    m_listPictures->insertTopLevelItems(qBound(0, m_nItemCount, m_listPictures->topLevelItemCount()), items);
+    m_picturesList->insertTopLevelItems(qBound(0, m_itemCount, m_picturesList->topLevelItemCount()), items);
 }
 
-void CPicturePage::OnAddPictures()
+void PicturePage::onAddPictures()
 {
     QVector<app::PictureRow> rows;
-    for (const QString& file : app::ChoosePicturesToAdd(ctx_.link, this))
-        rows.append({QString::number(m_nNextSlot++), QDir::toNativeSeparators(file)});
-    InsertRows(rows);
-    m_nItemCount += int(rows.size());
+    for (const QString& file : app::choosePicturesToAdd(m_context.link, this))
+        rows.append({QString::number(m_nextSlot++), QDir::toNativeSeparators(file)});
+    insertRows(rows);
+    m_itemCount += int(rows.size());
 }
 
-void CPicturePage::OnChangeSlot()
+void PicturePage::onChangeSlot()
 {
-    const int row = m_rows->SelectedRow();
-    if (!app::CheckRowSelected(ctx_.prompts, this, row))
+    const int row = m_rows->selectedRow();
+    if (!app::checkRowSelected(m_context.prompts, this, row))
         return;
-    if (const std::optional<int> slot = ctx_.prompts.SlotNumber(this))
-        m_listPictures->topLevelItem(row)->setText(0, QString::number(*slot));
-    WriteFields();
+    if (const std::optional<int> slot = m_context.prompts.slotNumber(this))
+        m_picturesList->topLevelItem(row)->setText(0, QString::number(*slot));
+    writeFields();
 }
 
-void CPicturePage::OnDeleteSelected()
+void PicturePage::onDeleteSelected()
 {
-    const int row = m_rows->SelectedRow();
-    if (!app::CheckRowSelected(ctx_.prompts, this, row))
+    const int row = m_rows->selectedRow();
+    if (!app::checkRowSelected(m_context.prompts, this, row))
         return;
-    delete m_listPictures->takeTopLevelItem(row);
-    m_nItemCount = qMax(0, m_nItemCount - 1);
+    delete m_picturesList->takeTopLevelItem(row);
+    m_itemCount = qMax(0, m_itemCount - 1);
 }
 
 // No question is asked.
-void CPicturePage::OnClearList()
+void PicturePage::onClearList()
 {
-    m_listPictures->clear();
-    m_nItemCount = 0;
-    m_nNextSlot = 0;
+    m_picturesList->clear();
+    m_itemCount = 0;
+    m_nextSlot = 0;
 }
 
-void CPicturePage::OnSaveList()
+void PicturePage::onSaveList()
 {
-    app::SavePictureListAs(ctx_.prompts, window(), m_rows->Rows());
+    app::savePictureListAs(m_context.prompts, window(), m_rows->rows());
 }
 
-void CPicturePage::OnLoadList()
+void PicturePage::onLoadList()
 {
-    const std::optional<app::LoadedList> loaded = app::LoadPictureListFrom(ctx_.prompts, this);
+    const std::optional<app::LoadedList> loaded = app::loadPictureListFrom(m_context.prompts, this);
     if (!loaded)
         return;  // the list stays as it was
-    m_listPictures->clear();
-    m_nItemCount = 0;
-    m_nNextSlot = 0;
-    InsertRows(loaded->rows);
-    m_nItemCount = loaded->itemCount;
+    m_picturesList->clear();
+    m_itemCount = 0;
+    m_nextSlot = 0;
+    insertRows(loaded->rows);
+    m_itemCount = loaded->itemCount;
 }
 
 // ---- Downloads ----
 
-void CPicturePage::OnDownloadSelected()
+void PicturePage::onDownloadSelected()
 {
-    m_download->OnDownloadSelected();
+    m_download->onDownloadSelected();
 }
 
-void CPicturePage::OnDownloadAll()
+void PicturePage::onDownloadAll()
 {
-    m_download->OnDownloadAll();
+    m_download->onDownloadAll();
 }
 
 // ---- Pictures in the Flash ----
 
 // Both read the fields once the checks have passed. A reading stopped by an
 // edit without a whole number still sends, from the values the members hold.
-void CPicturePage::OnShowPicture()
+void PicturePage::onShowPicture()
 {
-    m_commands.OnShowPicture([this] {
-        ReadFields();
-        return m_nShowSlot;
+    m_commands.onShowPicture([this] {
+        readFields();
+        return m_showSlot;
     });
 }
 
-void CPicturePage::OnCropShow()
+void PicturePage::onCropShow()
 {
-    m_commands.OnCropShow([this] {
-        ReadFields();
-        return app::CropFields{m_nCropSlot, m_nCropLeft, m_nCropTop, m_nCropRight, m_nCropBottom, m_nPlaceX, m_nPlaceY};
+    m_commands.onCropShow([this] {
+        readFields();
+        return app::CropFields{m_cropSlot, m_cropLeft, m_cropTop, m_cropRight, m_cropBottom, m_placeX, m_placeY};
     });
 }
 
-void CPicturePage::OnErasePictures()
+void PicturePage::onErasePictures()
 {
-    m_commands.OnErasePictures();
+    m_commands.onErasePictures();
 }
 
 // Typed but unread values go back to the members' values; the hidden help
 // edit receives the help text.
-void CPicturePage::OnHelp()
+void PicturePage::onHelp()
 {
-    m_commands.OnHelp();
-    WriteFields();
+    m_commands.onHelp();
+    writeFields();
 }
 
 }  // namespace ui

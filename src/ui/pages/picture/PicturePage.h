@@ -32,85 +32,85 @@ namespace ui {
 // retitled, the selection moved) is copied here at once on the window's
 // thread, under a lock that the workers' reads take too. The selected row is
 // the row selected in the list, -1 when none is.
-class ListViewRows : public QObject, public app::IPictureRows {
+class ListViewRows : public QObject, public app::PictureRowSource {
 public:
     explicit ListViewRows(QTreeWidget* list);
 
-    int RowCount() const override;
-    int SelectedRow() const override;
-    app::PictureRow Row(int index) const override;
+    int rowCount() const override;
+    int selectedRow() const override;
+    app::PictureRow row(int index) const override;
 
-    QVector<app::PictureRow> Rows() const;
+    QVector<app::PictureRow> rows() const;
 
 private:
-    void Sync();
+    void syncRows();
 
-    QTreeWidget* list_;
-    mutable QMutex mutex_;
-    QVector<app::PictureRow> rows_;
-    int selected_ = -1;
+    QTreeWidget* m_list;
+    mutable QMutex m_mutex;
+    QVector<app::PictureRow> m_rows;
+    int m_selected = -1;
 };
 
-class CPicturePage : public QWidget {
+class PicturePage : public QWidget {
     Q_OBJECT
 public:
-    CPicturePage(UiContext& ctx, QWidget* parent = nullptr);
+    PicturePage(UiContext& ctx, QWidget* parent = nullptr);
 
-    int m_nNextSlot = 0;   // slot that "添加图片" gives the next picture
-    int m_nItemCount = 0;  // rows counted; "添加图片" and "加载列表" insert here
-    QPushButton* m_btnHelp;        // button 1015, "打开帮助"
-    QTreeWidget* m_listPictures;   // list view 1029: "位号" | "文件路径"
-    int m_nShowSlot = 0;
-    QString m_strHelp;
-    int m_nCropLeft = 0, m_nCropTop = 0;
-    int m_nCropSlot = 0;
-    int m_nPlaceX = 0, m_nPlaceY = 0;
-    int m_nCropRight = 0, m_nCropBottom = 0;
+    int m_nextSlot = 0;   // slot that "添加图片" gives the next picture
+    int m_itemCount = 0;  // rows counted; "添加图片" and "加载列表" insert here
+    QPushButton* m_helpButton;        // button 1015, "打开帮助"
+    QTreeWidget* m_picturesList;   // list view 1029: "位号" | "文件路径"
+    int m_showSlot = 0;
+    QString m_help;
+    int m_cropLeft = 0, m_cropTop = 0;
+    int m_cropSlot = 0;
+    int m_placeX = 0, m_placeY = 0;
+    int m_cropRight = 0, m_cropBottom = 0;
 
     // The picture list.
-    void OnAddPictures();     // "添加图片"
-    void OnChangeSlot();      // "修改位号"
-    void OnDeleteSelected();  // "删除选中"
-    void OnClearList();       // "清空列表"
-    void OnSaveList();        // "保存列表"
-    void OnLoadList();        // "加载列表"
+    void onAddPictures();     // "添加图片"
+    void onChangeSlot();      // "修改位号"
+    void onDeleteSelected();  // "删除选中"
+    void onClearList();       // "清空列表"
+    void onSaveList();        // "保存列表"
+    void onLoadList();        // "加载列表"
     // Downloads into the module's Flash.
-    void OnDownloadSelected();  // "下载选中"
-    void OnDownloadAll();       // "下载全部"
+    void onDownloadSelected();  // "下载选中"
+    void onDownloadAll();       // "下载全部"
     // Pictures already in the Flash.
-    void OnShowPicture();    // "显示图片"
-    void OnCropShow();       // "裁切显示"
-    void OnErasePictures();  // "擦除图片区"
-    void OnHelp();           // "打开帮助"
+    void onShowPicture();    // "显示图片"
+    void onCropShow();       // "裁切显示"
+    void onErasePictures();  // "擦除图片区"
+    void onHelp();           // "打开帮助"
 
     // Moves the values between the edits and the members, in the page's
     // fixed order. Reading stops at an edit that holds no whole number.
-    bool ReadFields();
-    void WriteFields();
+    bool readFields();
+    void writeFields();
 
 private:
-    void Build();
-    void OnInitDialog();
-    // Inserts rows at m_nItemCount, clamped to the list.
-    void InsertRows(const QVector<app::PictureRow>& rows);
+    void build();
+    void onInitDialog();
+    // Inserts rows at m_itemCount, clamped to the list.
+    void insertRows(const QVector<app::PictureRow>& rows);
 
-    UiContext& ctx_;
-    FieldExchange dx_;
+    UiContext& m_context;
+    FieldExchange m_fields;
 
-    QPlainTextEdit* editHelp_;
-    QLineEdit* editShowSlot_;
-    QLineEdit* editCropSlot_;
-    QLineEdit* editCropLeft_;
-    QLineEdit* editCropTop_;
-    QLineEdit* editCropRight_;
-    QLineEdit* editCropBottom_;
-    QLineEdit* editPlaceX_;
-    QLineEdit* editPlaceY_;
+    QPlainTextEdit* m_helpEdit;
+    QLineEdit* m_showSlotEdit;
+    QLineEdit* m_cropSlotEdit;
+    QLineEdit* m_cropLeftEdit;
+    QLineEdit* m_cropTopEdit;
+    QLineEdit* m_cropRightEdit;
+    QLineEdit* m_cropBottomEdit;
+    QLineEdit* m_placeXEdit;
+    QLineEdit* m_placeYEdit;
 
     // Declared in this order: the job reads the rows until it has stopped.
     std::unique_ptr<ListViewRows> m_rows;
     // Holds the download worker's thread and the size of the picture last
-    // converted (m_nPicWidth, m_nPicHeight); it converts in memory, so no
+    // converted (m_picWidth, m_picHeight); it converts in memory, so no
     // temporary picture file is named here.
     std::unique_ptr<app::PictureDownloadJob> m_download;
     app::PictureCommands m_commands;

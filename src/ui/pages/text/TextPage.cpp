@@ -14,145 +14,145 @@
 
 namespace ui {
 
-CTextPage::CTextPage(UiContext& ctx, QWidget* parent)
+TextPage::TextPage(UiContext& ctx, QWidget* parent)
     : QWidget(parent),
-      ctx_(ctx),
-      dx_(ctx.prompts),
+      m_context(ctx),
+      m_fields(ctx.prompts),
       m_download(ctx.link, this),
-      m_display(ctx.link, this, [this] { return ReadTextFields(); }, [this] { return ReadStyle(); })
+      m_display(ctx.link, this, [this] { return readTextFields(); }, [this] { return readStyle(); })
 {
     // Plain boxes of this page name it as their owner.
-    setObjectName(QStringLiteral("CTextPage"));
-    Build();
+    setObjectName(QStringLiteral("TextPage"));
+    build();
 
     // The exchange order of the page; the check boxes, the size list and the
     // font list are read where they are used.
-    dx_.Text(editText_, &m_strText);
-    dx_.Int(editTextX_, &m_nTextX);
-    dx_.Int(editTextY_, &m_nTextY);
-    dx_.Int(editSpacingH_, &m_nSpacingH);
-    dx_.Int(editSpacingV_, &m_nSpacingV);
+    m_fields.text(m_textEdit, &m_text);
+    m_fields.number(m_textXEdit, &m_textX);
+    m_fields.number(m_textYEdit, &m_textY);
+    m_fields.number(m_spacingHEdit, &m_spacingH);
+    m_fields.number(m_spacingVEdit, &m_spacingV);
 
     // Rows change on this thread (the buttons); the worker only reads them.
-    connect(&m_download.Fonts(), &app::FontList::RowsChanged, this, &CTextPage::ShowFonts);
+    connect(&m_download.fonts(), &app::FontList::rowsChanged, this, &TextPage::showFonts);
 
-    OnInitDialog();
+    onInitDialog();
 }
 
-void CTextPage::Build()
+void TextPage::build()
 {
     Form f(this);
-    f.Resize(371, 191);
+    f.resize(371, 191);
     const auto centred = Qt::AlignHCenter;
 
-    f.Group(QStringLiteral("字库下载"), 0, 0, 370, 100);
+    f.group(QStringLiteral("字库下载"), 0, 0, 370, 100);
     QList<QPair<QString, int>> columns;
-    const QStringList titles = app::FontList::ColumnTitles();
-    const QList<int> widths = app::FontList::ColumnWidths();
+    const QStringList titles = app::FontList::columnTitles();
+    const QList<int> widths = app::FontList::columnWidths();
     for (int i = 0; i < titles.size(); ++i)
         columns.append({titles[i], widths[i]});
-    m_listFonts = f.List("m_listFonts", columns, 0, 10, 295, 85);
-    QPushButton* addFonts = f.Button("btnAddFonts", QStringLiteral("添加字库"), 310, 10, 50, 15);
-    QPushButton* clearFonts = f.Button("btnClearFonts", QStringLiteral("清除列表"), 310, 31, 50, 15);
-    QPushButton* eraseFonts = f.Button("btnEraseFonts", QStringLiteral("擦除字库区"), 310, 52, 50, 15);
-    QPushButton* downloadFonts = f.Button("btnDownloadFonts", QStringLiteral("下载字库"), 310, 73, 50, 15);
+    m_fontsList = f.list("fontsList", columns, 0, 10, 295, 85);
+    QPushButton* addFonts = f.button("addFontsButton", QStringLiteral("添加字库"), 310, 10, 50, 15);
+    QPushButton* clearFonts = f.button("clearFontsButton", QStringLiteral("清除列表"), 310, 31, 50, 15);
+    QPushButton* eraseFonts = f.button("eraseFontsButton", QStringLiteral("擦除字库区"), 310, 52, 50, 15);
+    QPushButton* downloadFonts = f.button("downloadFontsButton", QStringLiteral("下载字库"), 310, 73, 50, 15);
 
-    f.Group(QStringLiteral("字符显示"), 0, 105, 370, 85);
-    f.Label(QStringLiteral("字符大小："), 10, 120);
-    m_comboSize = f.Combo("m_comboSize", app::CharacterDisplay::SizeItems(), 55, 114, 70);
+    f.group(QStringLiteral("字符显示"), 0, 105, 370, 85);
+    f.label(QStringLiteral("字符大小："), 10, 120);
+    m_sizeBox = f.combo("sizeBox", app::CharacterDisplay::sizeItems(), 55, 114, 70);
     // Wide enough for "24*24国标字符" in whatever CJK font the machine has; it
     // still ends before the check boxes.
-    m_comboSize->resize(qMax(m_comboSize->width(), m_comboSize->sizeHint().width()), m_comboSize->height());
-    m_chkFore = f.Check("chkFore", QStringLiteral("文本前景色显示"), 133, 114, 72, 10);
-    m_chkBack = f.Check("chkBack", QStringLiteral("文本背景色显示"), 133, 124, 72, 10);
-    f.Label(QStringLiteral("字符\n间距"), 214, 116, 18, 18);
-    f.Label(QStringLiteral("横向："), 234, 116);
-    f.Label(QStringLiteral("纵向："), 233, 126);
-    editSpacingH_ = f.Edit("m_nSpacingH", 262, 112, 24, 14, centred);
-    editSpacingV_ = f.Edit("m_nSpacingV", 262, 125, 24, 14, centred);
-    f.Label(QStringLiteral("位置："), 293, 117);
-    editTextX_ = f.Edit("m_nTextX", 319, 115, 20, 14, centred);
-    editTextY_ = f.Edit("m_nTextY", 338, 115, 20, 14, centred);
-    editText_ = f.MultiEdit("m_strText", 10, 140, 290, 40);
-    QPushButton* sendText = f.Button("btnSendText", QStringLiteral("发送>>"), 310, 145, 50, 24);
+    m_sizeBox->resize(qMax(m_sizeBox->width(), m_sizeBox->sizeHint().width()), m_sizeBox->height());
+    m_foreCheck = f.check("foreCheck", QStringLiteral("文本前景色显示"), 133, 114, 72, 10);
+    m_backCheck = f.check("backCheck", QStringLiteral("文本背景色显示"), 133, 124, 72, 10);
+    f.label(QStringLiteral("字符\n间距"), 214, 116, 18, 18);
+    f.label(QStringLiteral("横向："), 234, 116);
+    f.label(QStringLiteral("纵向："), 233, 126);
+    m_spacingHEdit = f.edit("spacingHEdit", 262, 112, 24, 14, centred);
+    m_spacingVEdit = f.edit("spacingVEdit", 262, 125, 24, 14, centred);
+    f.label(QStringLiteral("位置："), 293, 117);
+    m_textXEdit = f.edit("textXEdit", 319, 115, 20, 14, centred);
+    m_textYEdit = f.edit("textYEdit", 338, 115, 20, 14, centred);
+    m_textEdit = f.multiEdit("textEdit", 10, 140, 290, 40);
+    QPushButton* sendText = f.button("sendTextButton", QStringLiteral("发送>>"), 310, 145, 50, 24);
 
     // The number edits take digits only; an emptied edit still reaches the
     // value exchange, which asks for a whole number.
     auto* digits = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), this);
-    for (QLineEdit* e : {editSpacingH_, editSpacingV_, editTextX_, editTextY_})
+    for (QLineEdit* e : {m_spacingHEdit, m_spacingVEdit, m_textXEdit, m_textYEdit})
         e->setValidator(digits);
 
-    connect(addFonts, &QPushButton::clicked, this, &CTextPage::OnAddFonts);
-    connect(clearFonts, &QPushButton::clicked, this, &CTextPage::OnClearFontList);
-    connect(eraseFonts, &QPushButton::clicked, this, &CTextPage::OnEraseFonts);
-    connect(downloadFonts, &QPushButton::clicked, this, &CTextPage::OnDownloadFonts);
-    connect(sendText, &QPushButton::clicked, this, &CTextPage::OnSendText);
+    connect(addFonts, &QPushButton::clicked, this, &TextPage::onAddFonts);
+    connect(clearFonts, &QPushButton::clicked, this, &TextPage::onClearFontList);
+    connect(eraseFonts, &QPushButton::clicked, this, &TextPage::onEraseFonts);
+    connect(downloadFonts, &QPushButton::clicked, this, &TextPage::onDownloadFonts);
+    connect(sendText, &QPushButton::clicked, this, &TextPage::onSendText);
 }
 
-void CTextPage::OnInitDialog()
+void TextPage::onInitDialog()
 {
-    WriteFields();  // every number edit shows 0, the text is empty
-    m_comboSize->setCurrentIndex(0);  // the empty item: a size must be chosen
-    m_chkFore->setChecked(false);
-    m_chkBack->setChecked(false);
-    ShowFonts();
+    writeFields();  // every number edit shows 0, the text is empty
+    m_sizeBox->setCurrentIndex(0);  // the empty item: a size must be chosen
+    m_foreCheck->setChecked(false);
+    m_backCheck->setChecked(false);
+    showFonts();
 }
 
-bool CTextPage::ReadFields()
+bool TextPage::readFields()
 {
-    return dx_.Read();
+    return m_fields.read();
 }
 
-void CTextPage::WriteFields()
+void TextPage::writeFields()
 {
-    dx_.Write();
+    m_fields.write();
 }
 
-void CTextPage::ShowFonts()
+void TextPage::showFonts()
 {
-    m_listFonts->clear();
-    for (const app::FontList::Row& row : m_download.Fonts().Rows())
-        m_listFonts->addTopLevelItem(new QTreeWidgetItem(QStringList{row.label, row.path}));
+    m_fontsList->clear();
+    for (const app::FontList::Row& row : m_download.fonts().rows())
+        m_fontsList->addTopLevelItem(new QTreeWidgetItem(QStringList{row.label, row.path}));
 }
 
 // The edits are left as typed: the rows show through the list's own signal,
 // so adding fonts does not write older values over the text group.
-void CTextPage::OnAddFonts()
+void TextPage::onAddFonts()
 {
-    m_download.OnAddFonts();
+    m_download.onAddFonts();
 }
 
-void CTextPage::OnClearFontList()
+void TextPage::onClearFontList()
 {
-    m_download.OnClearFontList();
+    m_download.onClearFontList();
 }
 
-void CTextPage::OnEraseFonts()
+void TextPage::onEraseFonts()
 {
-    m_download.OnEraseFonts();
+    m_download.onEraseFonts();
 }
 
-void CTextPage::OnDownloadFonts()
+void TextPage::onDownloadFonts()
 {
-    m_download.OnDownloadFonts();
+    m_download.onDownloadFonts();
 }
 
-void CTextPage::OnSendText()
+void TextPage::onSendText()
 {
-    m_display.OnSendText();
+    m_display.onSendText();
 }
 
-std::optional<app::TextFields> CTextPage::ReadTextFields()
+std::optional<app::TextFields> TextPage::readTextFields()
 {
-    if (!ReadFields())
+    if (!readFields())
         return std::nullopt;
-    return app::TextFields{m_strText, m_nTextX, m_nTextY, m_nSpacingH, m_nSpacingV};
+    return app::TextFields{m_text, m_textX, m_textY, m_spacingH, m_spacingV};
 }
 
-app::TextStyle CTextPage::ReadStyle() const
+app::TextStyle TextPage::readStyle() const
 {
-    return app::TextStyle{m_comboSize->currentIndex(), m_chkFore->isChecked(), m_chkBack->isChecked(),
-                          ctx_.palette.m_strForeColor, ctx_.palette.m_strBackColor};
+    return app::TextStyle{m_sizeBox->currentIndex(), m_foreCheck->isChecked(), m_backCheck->isChecked(),
+                          m_context.palette.m_foreColorText, m_context.palette.m_backColorText};
 }
 
 }  // namespace ui

@@ -24,50 +24,50 @@ class QTreeWidget;
 
 namespace ui {
 
-class CTextPage : public QWidget {
+class TextPage : public QWidget {
     Q_OBJECT
 public:
-    CTextPage(UiContext& ctx, QWidget* parent = nullptr);
+    TextPage(UiContext& ctx, QWidget* parent = nullptr);
 
-    QCheckBox* m_chkBack;     // "文本背景色显示"
-    QCheckBox* m_chkFore;     // "文本前景色显示"
-    QComboBox* m_comboSize;   // "字符大小："
-    QTreeWidget* m_listFonts; // "字体大小" | "字库路径"
-    QString m_strText;
-    int m_nTextX = 0, m_nTextY = 0;
-    int m_nSpacingH = 0, m_nSpacingV = 0;
+    QCheckBox* m_backCheck;     // "文本背景色显示"
+    QCheckBox* m_foreCheck;     // "文本前景色显示"
+    QComboBox* m_sizeBox;   // "字符大小："
+    QTreeWidget* m_fontsList; // "字体大小" | "字库路径"
+    QString m_text;
+    int m_textX = 0, m_textY = 0;
+    int m_spacingH = 0, m_spacingV = 0;
 
     // Buttons of the page.
-    void OnAddFonts();       // "添加字库"
-    void OnClearFontList();  // "清除列表"
-    void OnEraseFonts();     // "擦除字库区"
-    void OnDownloadFonts();  // "下载字库"
-    void OnSendText();       // "发送>>"
+    void onAddFonts();       // "添加字库"
+    void onClearFontList();  // "清除列表"
+    void onEraseFonts();     // "擦除字库区"
+    void onDownloadFonts();  // "下载字库"
+    void onSendText();       // "发送>>"
 
     // Moves the values between the edits and the members, in the page's
     // fixed order. Reading stops at an edit that holds no whole number.
-    bool ReadFields();
-    void WriteFields();
+    bool readFields();
+    void writeFields();
 
 private:
-    void Build();
-    void OnInitDialog();
+    void build();
+    void onInitDialog();
     // Rewrites the list's rows from the font list.
-    void ShowFonts();
-    std::optional<app::TextFields> ReadTextFields();
-    app::TextStyle ReadStyle() const;
+    void showFonts();
+    std::optional<app::TextFields> readTextFields();
+    app::TextStyle readStyle() const;
 
-    UiContext& ctx_;
-    FieldExchange dx_;
-    // Holds the download worker's thread (m_hFontThread) and the font list.
+    UiContext& m_context;
+    FieldExchange m_fields;
+    // Holds the download worker's thread (m_worker) and the font list.
     app::FontDownload m_download;
     app::CharacterDisplay m_display;
 
-    QPlainTextEdit* editText_;
-    QLineEdit* editTextX_;
-    QLineEdit* editTextY_;
-    QLineEdit* editSpacingH_;
-    QLineEdit* editSpacingV_;
+    QPlainTextEdit* m_textEdit;
+    QLineEdit* m_textXEdit;
+    QLineEdit* m_textYEdit;
+    QLineEdit* m_spacingHEdit;
+    QLineEdit* m_spacingVEdit;
 };
 
 }  // namespace ui

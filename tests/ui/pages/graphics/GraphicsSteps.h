@@ -1,8 +1,8 @@
 // Acting on the graphics page as a user does, in short steps that a test's
 // data table can hold:
-//   "m_nX1=160"           types 160 into that edit
-//   "m_comboRectMode:2"   picks item 2 of that list
-//   "btnAddRect"          clicks that button or radio button
+//   "x1Edit=160"         types 160 into that edit
+//   "rectModeBox:2"     picks item 2 of that list
+//   "addRectButton"      clicks that button or radio button
 #pragma once
 
 #include "ui/pages/graphics/GraphicsPage.h"
@@ -15,7 +15,7 @@
 namespace testing {
 
 template <class T = QWidget>
-T* Control(ui::CGraphicsPage* page, const QString& name)
+T* control(ui::GraphicsPage* page, const QString& name)
 {
     T* w = page->findChild<T*>(name);
     if (!w)
@@ -23,16 +23,16 @@ T* Control(ui::CGraphicsPage* page, const QString& name)
     return w;
 }
 
-inline void Do(ui::CGraphicsPage* page, const QStringList& steps)
+inline void perform(ui::GraphicsPage* page, const QStringList& steps)
 {
     for (const QString& step : steps) {
         if (step.contains(QLatin1Char('='))) {
-            Control<QLineEdit>(page, step.section(QLatin1Char('='), 0, 0))->setText(step.section(QLatin1Char('='), 1));
+            control<QLineEdit>(page, step.section(QLatin1Char('='), 0, 0))->setText(step.section(QLatin1Char('='), 1));
         } else if (step.contains(QLatin1Char(':'))) {
-            Control<QComboBox>(page, step.section(QLatin1Char(':'), 0, 0))
+            control<QComboBox>(page, step.section(QLatin1Char(':'), 0, 0))
                 ->setCurrentIndex(step.section(QLatin1Char(':'), 1).toInt());
         } else {
-            Control<QAbstractButton>(page, step)->click();
+            control<QAbstractButton>(page, step)->click();
         }
     }
 }

@@ -19,28 +19,28 @@ private slots:
     void drawingsAppearInThePalettesColours()
     {
         testing::SimProcess sim;
-        QVERIFY2(sim.IsReady(), qPrintable(sim.Error()));
-        testing::UiFixture tool(sim.LinkPath());
-        tool.dlg.m_comboModel->setCurrentIndex(1);
-        emit tool.dlg.m_comboModel->activated(1);
-        tool.dlg.m_btnPort->click();
-        tool.prompts.QueueColor(protocol::MakeColorRef(255, 0, 0));
-        emit tool.dlg.m_swatchFore->clicked();
-        tool.prompts.QueueColor(protocol::MakeColorRef(0, 255, 0));
-        emit tool.dlg.m_swatchBack->clicked();
+        QVERIFY2(sim.isReady(), qPrintable(sim.error()));
+        testing::UiFixture tool(sim.linkPath());
+        tool.dlg.m_modelBox->setCurrentIndex(1);
+        emit tool.dlg.m_modelBox->activated(1);
+        tool.dlg.m_portButton->click();
+        tool.prompts.queueColor(protocol::makeColorRef(255, 0, 0));
+        emit tool.dlg.m_foreSwatch->clicked();
+        tool.prompts.queueColor(protocol::makeColorRef(0, 255, 0));
+        emit tool.dlg.m_backSwatch->clicked();
 
-        testing::Do(tool.dlg.m_graphicsPage, {"m_nRectLeft=10", "m_nRectTop=20", "m_nRectRight=100", "m_nRectBottom=200", "btnAddRect",
-                 "m_comboRectMode:2", "btnDrawRects",  // filled, foreground
-                 "btnClearRects", "m_nRectLeft=150", "m_nRectTop=20", "m_nRectRight=300", "m_nRectBottom=100",
-                 "btnAddRect", "m_comboRectMode:0", "btnDrawRects",  // outline, background
-                 "m_comboShapeMode:1", "radioCircle", "m_nX1=230", "m_nY1=170", "m_nRadius=30", "btnDrawShape",
-                 "radioPolyline", "m_nPointX=10", "m_nPointY=215", "btnAddPoint", "m_nPointX=100", "btnAddPoint",
-                 "m_nPointX=10", "m_nPointY=235", "btnAddPoint", "m_nPointY=215", "btnAddPoint", "btnDrawPoints"});
-        QCOMPARE(tool.prompts.Texts(), QStringList());
+        testing::perform(tool.dlg.m_graphicsPage, {"rectLeftEdit=10", "rectTopEdit=20", "rectRightEdit=100", "rectBottomEdit=200", "addRectButton",
+                 "rectModeBox:2", "drawRectsButton",  // filled, foreground
+                 "clearRectsButton", "rectLeftEdit=150", "rectTopEdit=20", "rectRightEdit=300", "rectBottomEdit=100",
+                 "addRectButton", "rectModeBox:0", "drawRectsButton",  // outline, background
+                 "shapeModeBox:1", "circleRadio", "x1Edit=230", "y1Edit=170", "radiusEdit=30", "drawShapeButton",
+                 "polylineRadio", "pointXEdit=10", "pointYEdit=215", "addPointButton", "pointXEdit=100", "addPointButton",
+                 "pointXEdit=10", "pointYEdit=235", "addPointButton", "pointYEdit=215", "addPointButton", "drawPointsButton"});
+        QCOMPARE(tool.prompts.texts(), QStringList());
         // Two palettes, two rectangle frames, the circle, the polyline.
-        QVERIFY(testing::WaitFor([&] { return sim.State()[QStringLiteral("framesExecuted")].toInt() == 6; }));
+        QVERIFY(testing::waitFor([&] { return sim.state()[QStringLiteral("framesExecuted")].toInt() == 6; }));
 
-        const QImage screen = sim.Snapshot();
+        const QImage screen = sim.snapshot();
         QCOMPARE(screen.size(), QSize(320, 240));
         const struct {
             int x, y;

@@ -14,30 +14,30 @@ namespace testing {
 
 using ListedRows = QList<QStringList>;
 
-inline QTreeWidget* PictureList(UiFixture& f)
+inline QTreeWidget* pictureList(UiFixture& f)
 {
-    return f.Find<QTreeWidget>("m_listPictures");
+    return f.find<QTreeWidget>("picturesList");
 }
 
 // Slot text and path of every row, top down.
-inline ListedRows ListRows(UiFixture& f)
+inline ListedRows listRows(UiFixture& f)
 {
     ListedRows rows;
-    for (int i = 0; i < PictureList(f)->topLevelItemCount(); ++i)
-        rows << QStringList{PictureList(f)->topLevelItem(i)->text(0), PictureList(f)->topLevelItem(i)->text(1)};
+    for (int i = 0; i < pictureList(f)->topLevelItemCount(); ++i)
+        rows << QStringList{pictureList(f)->topLevelItem(i)->text(0), pictureList(f)->topLevelItem(i)->text(1)};
     return rows;
 }
 
-inline void ClickRow(UiFixture& f, int row)
+inline void clickRow(UiFixture& f, int row)
 {
-    QTreeWidget* list = PictureList(f);
+    QTreeWidget* list = pictureList(f);
     const QRect rect = list->visualItemRect(list->topLevelItem(row));  // wider than the view: the path is long
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(rect.left() + 10, rect.center().y()));
 }
 
 // A BMP of w × h pixels as a painting program writes it (24-bit, bottom-up),
 // each pixel coloured by `colour` (one colour when none is given).
-inline QString Bmp(const QTemporaryDir& dir, const QString& name, int w, int h,
+inline QString makeBmpFile(const QTemporaryDir& dir, const QString& name, int w, int h,
                    const std::function<QRgb(int x, int y)>& colour = {})
 {
     QImage image(w, h, QImage::Format_RGB32);
@@ -53,10 +53,10 @@ inline QString Bmp(const QTemporaryDir& dir, const QString& name, int w, int h,
 }
 
 // "添加图片" with these files chosen.
-inline void Add(UiFixture& f, const QStringList& files)
+inline void add(UiFixture& f, const QStringList& files)
 {
-    f.prompts.QueueFiles(files);
-    f.Click("btnAddPictures");
+    f.prompts.queueFiles(files);
+    f.click("addPicturesButton");
 }
 
 }  // namespace testing

@@ -15,28 +15,28 @@ namespace {
 
 // A colour of its own for nearly every pixel, so that a shifted or
 // mirrored picture shows.
-QRgb Colour(int x, int y)
+QRgb colour(int x, int y)
 {
     return qRgb(x * 255 / 319, y * 255 / 239, (x * 7 + y * 3) & 0xFF);
 }
 
 // What the module shows for a pixel of the BMP: its RGB565 value, widened.
-QRgb Shown(QRgb c)
+QRgb shown(QRgb c)
 {
     quint8 r, g, b;
-    protocol::Rgb565ToRgb888(protocol::ColorToRgb565(protocol::MakeColorRef(qRed(c), qGreen(c), qBlue(c))), r, g, b);
+    protocol::rgb565ToRgb888(protocol::colorToRgb565(protocol::makeColorRef(qRed(c), qGreen(c), qBlue(c))), r, g, b);
     return qRgb(r, g, b);
 }
 
 // Screen pixels that do not show picture pixel `from` + d at `at` + d, for
 // d in `size`; empty when all match (at most a few listed).
-QStringList Mismatches(const QImage& screen, QPoint from, QPoint at, QSize size)
+QStringList mismatches(const QImage& screen, QPoint from, QPoint at, QSize size)
 {
     QStringList wrong;
     for (int dy = 0; dy < size.height(); ++dy)
         for (int dx = 0; dx < size.width(); ++dx) {
             const QPoint p = at + QPoint(dx, dy);
-            if (screen.isNull() || screen.pixel(p) != Shown(Colour(from.x() + dx, from.y() + dy)))
+            if (screen.isNull() || screen.pixel(p) != shown(colour(from.x() + dx, from.y() + dy)))
                 wrong << QStringLiteral("(%1,%2)").arg(p.x()).arg(p.y());
             if (wrong.size() > 5)
                 return wrong;
@@ -44,9 +44,9 @@ QStringList Mismatches(const QImage& screen, QPoint from, QPoint at, QSize size)
     return wrong;
 }
 
-void Type(UiFixture& f, const char* edit, int value)
+void type(UiFixture& f, const char* edit, int value)
 {
-    f.Find<QLineEdit>(edit)->setText(QString::number(value));
+    f.find<QLineEdit>(edit)->setText(QString::number(value));
 }
 
 }  // namespace
@@ -57,56 +57,56 @@ private slots:
     void aDownloadedPictureIsShownWholeAndCutOut()
     {
         QTemporaryDir dir;
-        const QString bmp = Bmp(dir, QStringLiteral("colours.bmp"), 320, 240, Colour);
+        const QString bmp = makeBmpFile(dir, QStringLiteral("colours.bmp"), 320, 240, colour);
         QFile header(bmp);
         QVERIFY(header.open(QIODevice::ReadOnly));
         QCOMPARE(qFromLittleEndian<quint16>(header.read(30).constData() + 28), quint16(24));
 
         SimProcess sim;
-        QVERIFY2(sim.IsReady(), qPrintable(sim.Error()));
-        UiFixture f(sim.LinkPath());
-        f.clock.SetPeerGraceMs(10000);  // panelsim answers in real time
-        f.OpenPort();                   // VK-320A at 115200, its top rate
+        QVERIFY2(sim.isReady(), qPrintable(sim.error()));
+        UiFixture f(sim.linkPath());
+        f.clock.setPeerGraceMs(10000);  // panelsim answers in real time
+        f.openPort();                   // VK-320A at 115200, its top rate
         f.dlg.m_tab->setCurrentIndex(1);
-        Add(f, {bmp});
-        QCOMPARE(ListRows(f), (ListedRows{{"0", bmp}}));
+        add(f, {bmp});
+        QCOMPARE(listRows(f), (ListedRows{{"0", bmp}}));
 
-        ClickRow(f, 0);
-        f.prompts.Clear();
+        clickRow(f, 0);
+        f.prompts.clear();
         // Until the run has ended (the box closed, the port reopened) no
         // command may go out.
         std::atomic<int> idleAtBox{-1};
-        f.prompts.onBox = [&](const FakePrompts::Box&) { idleAtBox = f.link.m_bLinkIdle.load(); };
-        f.prompts.QueueAnswer(core::Answer::Yes);  // should the rate question come
-        f.Click("btnDownloadSelected");
-        QVERIFY(WaitFor([&] { return f.prompts.Count() > 0; }, 60000));
-        QCOMPARE(f.prompts.Texts(), QStringList{QStringLiteral("下载完成！")});
+        f.prompts.onBox = [&](const FakePrompts::Box&) { idleAtBox = f.link.m_linkIdle.load(); };
+        f.prompts.queueAnswer(core::Answer::Yes);  // should the rate question come
+        f.click("downloadSelectedButton");
+        QVERIFY(waitFor([&] { return f.prompts.count() > 0; }, 60000));
+        QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("下载完成！")});
         QCOMPARE(idleAtBox.load(), 0);
-        QVERIFY(f.ReceiveLog().contains(QStringLiteral("成功下载一幅图片至Flash")));
-        QVERIFY(WaitFor([&] { return f.link.m_bLinkIdle == 1; }));
+        QVERIFY(f.receiveLog().contains(QStringLiteral("成功下载一幅图片至Flash")));
+        QVERIFY(waitFor([&] { return f.link.m_linkIdle == 1; }));
 
-        Type(f, "m_nShowSlot", 0);
-        f.Click("btnShowPicture");
+        type(f, "showSlotEdit", 0);
+        f.click("showPictureButton");
         QStringList wrong;
-        QVERIFY2(WaitFor([&] {
-                     return (wrong = Mismatches(sim.Snapshot(), {0, 0}, {0, 0}, {320, 240})).isEmpty();
+        QVERIFY2(waitFor([&] {
+                     return (wrong = mismatches(sim.snapshot(), {0, 0}, {0, 0}, {320, 240})).isEmpty();
                  }),
                  qPrintable(wrong.join(QLatin1Char(' '))));
 
         // 100,100 .. 199,149 of the picture placed at 10,20 of the screen.
-        Type(f, "m_nCropSlot", 0);
-        Type(f, "m_nCropLeft", 100);
-        Type(f, "m_nCropTop", 100);
-        Type(f, "m_nCropRight", 199);
-        Type(f, "m_nCropBottom", 149);
-        Type(f, "m_nPlaceX", 10);
-        Type(f, "m_nPlaceY", 20);
-        f.Click("btnCropShow");
-        QVERIFY2(WaitFor([&] {
-                     return (wrong = Mismatches(sim.Snapshot(), {100, 100}, {10, 20}, {100, 50})).isEmpty();
+        type(f, "cropSlotEdit", 0);
+        type(f, "cropLeftEdit", 100);
+        type(f, "cropTopEdit", 100);
+        type(f, "cropRightEdit", 199);
+        type(f, "cropBottomEdit", 149);
+        type(f, "placeXEdit", 10);
+        type(f, "placeYEdit", 20);
+        f.click("cropShowButton");
+        QVERIFY2(waitFor([&] {
+                     return (wrong = mismatches(sim.snapshot(), {100, 100}, {10, 20}, {100, 50})).isEmpty();
                  }),
                  qPrintable(wrong.join(QLatin1Char(' '))));
-        QCOMPARE(f.prompts.Texts(), QStringList{QStringLiteral("下载完成！")});
+        QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("下载完成！")});
     }
 };
 

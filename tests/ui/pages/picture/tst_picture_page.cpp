@@ -17,12 +17,12 @@
 #include <QScrollBar>
 #include <QtTest>
 
-using testing::Add;
-using testing::Bmp;
-using testing::ClickRow;
-using testing::ListRows;
+using testing::add;
+using testing::makeBmpFile;
+using testing::clickRow;
+using testing::listRows;
 using testing::UiFixture;
-using testing::WaitFor;
+using testing::waitFor;
 
 namespace {
 
@@ -30,15 +30,15 @@ using Rows = testing::ListedRows;
 
 const QString kHint = QStringLiteral("可以一次框选多个文件");
 const QString kNoneSelected = QStringLiteral("没有文件被选中！");
-const QStringList kNumberEdits{"m_nShowSlot", "m_nCropLeft", "m_nCropTop", "m_nCropSlot",
-                               "m_nPlaceX",   "m_nPlaceY",   "m_nCropRight", "m_nCropBottom"};
+const QStringList kNumberEdits{"showSlotEdit", "cropLeftEdit", "cropTopEdit", "cropSlotEdit",
+                               "placeXEdit",   "placeYEdit",   "cropRightEdit", "cropBottomEdit"};
 
 // Every byte that comes within the deadline, until there are n.
-QByteArray WireUntil(UiFixture& f, int n, int timeoutMs = 10000)
+QByteArray wireUntil(UiFixture& f, int n, int timeoutMs = 10000)
 {
     QByteArray got;
-    WaitFor([&] {
-        got += f.wire.Read(n - int(got.size()), 0);
+    waitFor([&] {
+        got += f.wire.read(n - int(got.size()), 0);
         return got.size() >= n;
     }, timeoutMs);
     return got;
@@ -52,13 +52,13 @@ private slots:
     void startsWithAnEmptyListItsHelpTextHiddenAndZeroes()
     {
         UiFixture f;
-        ui::CPicturePage* page = f.dlg.m_picturePage;
-        QCOMPARE(page->objectName(), QStringLiteral("CPicturePage"));
+        ui::PicturePage* page = f.dlg.m_picturePage;
+        QCOMPARE(page->objectName(), QStringLiteral("PicturePage"));
         QCOMPARE(f.dlg.m_tab->tabText(1), QStringLiteral("图片操作"));
         QCOMPARE(f.dlg.m_tab->widget(1), page);
         f.dlg.m_tab->setCurrentIndex(1);
 
-        QTreeWidget* list = testing::PictureList(f);
+        QTreeWidget* list = testing::pictureList(f);
         QCOMPARE(list->columnCount(), 2);
         QCOMPARE(list->headerItem()->text(0), QStringLiteral("位号"));
         QCOMPARE(list->headerItem()->text(1), QStringLiteral("         文件路径"));
@@ -67,19 +67,19 @@ private slots:
         QCOMPARE(list->topLevelItemCount(), 0);
         QVERIFY(list->isVisible());
         // The help edit, on the list's place, stays hidden; it holds the help text.
-        auto* help = f.Find<QPlainTextEdit>("m_strHelp");
+        auto* help = f.find<QPlainTextEdit>("helpEdit");
         QVERIFY(!help->isVisible());
-        QCOMPARE(help->toPlainText(), app::PictureCommands::HelpText().remove(QLatin1Char('\r')));
+        QCOMPARE(help->toPlainText(), app::PictureCommands::helpText().remove(QLatin1Char('\r')));
 
         for (const QString& edit : kNumberEdits)
-            QCOMPARE(f.Find<QLineEdit>(qPrintable(edit))->text(), QStringLiteral("0"));
-        const QStringList captions{"btnAddPictures", "添加图片", "btnChangeSlot", "修改位号", "btnDeleteSelected",
-                                   "删除选中", "btnClearList", "清空列表", "btnSaveList", "保存列表", "btnLoadList",
-                                   "加载列表", "btnErasePictures", "擦除图片区", "btnDownloadSelected", "下载选中",
-                                   "btnDownloadAll", "下载全部", "btnShowPicture", "显示图片", "btnCropShow",
-                                   "裁切显示", "btnHelp", "打开帮助"};
+            QCOMPARE(f.find<QLineEdit>(qPrintable(edit))->text(), QStringLiteral("0"));
+        const QStringList captions{"addPicturesButton", "添加图片", "changeSlotButton", "修改位号", "deleteSelectedButton",
+                                   "删除选中", "clearListButton", "清空列表", "saveListButton", "保存列表", "loadListButton",
+                                   "加载列表", "erasePicturesButton", "擦除图片区", "downloadSelectedButton", "下载选中",
+                                   "downloadAllButton", "下载全部", "showPictureButton", "显示图片", "cropShowButton",
+                                   "裁切显示", "helpButton", "打开帮助"};
         for (int i = 0; i < captions.size(); i += 2)
-            QCOMPARE(f.Find<QPushButton>(qPrintable(captions[i]))->text(), captions[i + 1]);
+            QCOMPARE(f.find<QPushButton>(qPrintable(captions[i]))->text(), captions[i + 1]);
         QStringList texts;
         for (const QGroupBox* g : page->findChildren<QGroupBox*>())
             texts << g->title();
@@ -90,8 +90,8 @@ private slots:
         for (const QWidget* w : page->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
             QVERIFY2(!w->objectName().isEmpty(), qPrintable(w->metaObject()->className()));
         // The show group sits above the crop group, both right of the list's buttons.
-        QVERIFY(f.Find("m_nShowSlot")->geometry().bottom() < f.Find("m_nCropSlot")->geometry().top());
-        QVERIFY(f.Find("btnAddPictures")->geometry().right() < f.Find("m_nShowSlot")->geometry().left());
+        QVERIFY(f.find("showSlotEdit")->geometry().bottom() < f.find("cropSlotEdit")->geometry().top());
+        QVERIFY(f.find("addPicturesButton")->geometry().right() < f.find("showSlotEdit")->geometry().left());
     }
 
     void onlyTheSlotEditsAreDigitsOnly_data()
@@ -99,7 +99,7 @@ private slots:
         QTest::addColumn<QString>("edit");
         QTest::addColumn<QString>("shown");
         for (const QString& edit : kNumberEdits) {
-            const bool digits = edit == QLatin1String("m_nShowSlot") || edit == QLatin1String("m_nCropSlot");
+            const bool digits = edit == QLatin1String("showSlotEdit") || edit == QLatin1String("cropSlotEdit");
             QTest::newRow(qPrintable(edit)) << edit << (digits ? QStringLiteral("12") : QStringLiteral("-1a2"));
         }
     }
@@ -109,7 +109,7 @@ private slots:
         QFETCH(QString, shown);
         UiFixture f;
         f.dlg.m_tab->setCurrentIndex(1);
-        QLineEdit* e = f.Find<QLineEdit>(qPrintable(edit));
+        QLineEdit* e = f.find<QLineEdit>(qPrintable(edit));
         e->clear();
         QTest::keyClicks(e, QStringLiteral("-1a2"));
         QCOMPARE(e->text(), shown);
@@ -120,27 +120,27 @@ private slots:
         QTemporaryDir dir;
         QStringList files;
         for (const char* name : {"a.bmp", "b.bmp", "c.bmp", "d.bmp", "e.bmp"})
-            files << Bmp(dir, QLatin1String(name), 320, 240);
+            files << makeBmpFile(dir, QLatin1String(name), 320, 240);
         UiFixture f;
-        f.OpenPort();  // VK-320A: 320 × 240
+        f.openPort();  // VK-320A: 320 × 240
         f.dlg.m_tab->setCurrentIndex(1);
 
-        Add(f, files.mid(0, 3));
-        QCOMPARE(ListRows(f), (Rows{{"0", files[0]}, {"1", files[1]}, {"2", files[2]}}));
-        QCOMPARE(f.prompts.Texts(), QStringList{kHint});
+        add(f, files.mid(0, 3));
+        QCOMPARE(listRows(f), (Rows{{"0", files[0]}, {"1", files[1]}, {"2", files[2]}}));
+        QCOMPARE(f.prompts.texts(), QStringList{kHint});
 
-        ClickRow(f, 1);
-        f.Click("btnDeleteSelected");
-        Add(f, {files[3]});
-        QCOMPARE(ListRows(f), (Rows{{"0", files[0]}, {"2", files[2]}, {"3", files[3]}}));
+        clickRow(f, 1);
+        f.click("deleteSelectedButton");
+        add(f, {files[3]});
+        QCOMPARE(listRows(f), (Rows{{"0", files[0]}, {"2", files[2]}, {"3", files[3]}}));
 
-        f.Click("btnClearList");
-        QCOMPARE(ListRows(f), Rows());
-        Add(f, {files[4]});
-        QCOMPARE(ListRows(f), (Rows{{"0", files[4]}}));
-        QCOMPARE(f.prompts.Texts(), (QStringList{kHint, kHint, kHint}));
-        for (const auto& box : f.prompts.Boxes())
-            QCOMPARE(box.owner, QStringLiteral("CPicturePage"));
+        f.click("clearListButton");
+        QCOMPARE(listRows(f), Rows());
+        add(f, {files[4]});
+        QCOMPARE(listRows(f), (Rows{{"0", files[4]}}));
+        QCOMPARE(f.prompts.texts(), (QStringList{kHint, kHint, kHint}));
+        for (const auto& box : f.prompts.boxes())
+            QCOMPARE(box.owner, QStringLiteral("PicturePage"));
     }
 
     void picturesOfAnotherSizeAreCountedAndNamedInTheNotAddedMessage_data()
@@ -166,30 +166,30 @@ private slots:
         QTemporaryDir dir;
         QStringList files;
         for (int i = 0; i < sizes.size(); ++i)
-            files << Bmp(dir, QStringLiteral("%1.bmp").arg(i), sizes[i].width(), sizes[i].height());
+            files << makeBmpFile(dir, QStringLiteral("%1.bmp").arg(i), sizes[i].width(), sizes[i].height());
         UiFixture f;
-        f.OpenPort(model);
-        Add(f, files);
+        f.openPort(model);
+        add(f, files);
         QStringList shown;
-        for (const QStringList& row : ListRows(f))
+        for (const QStringList& row : listRows(f))
             shown << row[0];
         QCOMPARE(shown, slotTexts);
-        QCOMPARE(f.prompts.Texts(), (QStringList{kHint, message}));
-        QCOMPARE(f.prompts.Boxes().last().kind, core::BoxKind::Plain);
-        QCOMPARE(f.prompts.Boxes().last().owner, QStringLiteral("CPicturePage"));
+        QCOMPARE(f.prompts.texts(), (QStringList{kHint, message}));
+        QCOMPARE(f.prompts.boxes().last().kind, core::BoxKind::Plain);
+        QCOMPARE(f.prompts.boxes().last().owner, QStringLiteral("PicturePage"));
     }
 
     void theSelectedRowIsHighlightedWithItsTextReadable()
     {
         QTemporaryDir dir;
-        const QString file = Bmp(dir, "a.bmp", 320, 240);
+        const QString file = makeBmpFile(dir, "a.bmp", 320, 240);
         UiFixture f;
-        f.OpenPort();
+        f.openPort();
         f.dlg.m_tab->setCurrentIndex(1);
-        Add(f, {file, file});
-        ClickRow(f, 1);
+        add(f, {file, file});
+        clickRow(f, 1);
 
-        QTreeWidget* list = testing::PictureList(f);
+        QTreeWidget* list = testing::pictureList(f);
         const QImage shot = list->viewport()->grab().toImage();
         const QRect row = list->visualItemRect(list->topLevelItem(1)) & shot.rect();
         const QRgb highlight = list->palette().color(QPalette::Highlight).rgb();
@@ -210,12 +210,12 @@ private slots:
     {
         QTemporaryDir dir;
         QVERIFY(QDir(dir.path()).mkpath(QString(120, QLatin1Char('d'))));
-        const QString file = Bmp(dir, QString(120, QLatin1Char('d')) + QStringLiteral("/a.bmp"), 320, 240);
+        const QString file = makeBmpFile(dir, QString(120, QLatin1Char('d')) + QStringLiteral("/a.bmp"), 320, 240);
         UiFixture f;
-        f.OpenPort();
+        f.openPort();
         f.dlg.m_tab->setCurrentIndex(1);
-        Add(f, QStringList(30, file));
-        QTreeWidget* list = testing::PictureList(f);
+        add(f, QStringList(30, file));
+        QTreeWidget* list = testing::pictureList(f);
         QVERIFY(list->horizontalScrollBar()->maximum() > 0);
 
         const QRect path = list->visualItemRect(list->topLevelItem(1));
@@ -244,107 +244,107 @@ private slots:
         QFETCH(std::optional<int>, answer);
         QFETCH(QStringList, slotTexts);
         QTemporaryDir dir;
-        const QString file = Bmp(dir, "a.bmp", 320, 240);
+        const QString file = makeBmpFile(dir, "a.bmp", 320, 240);
         UiFixture f;
-        f.OpenPort();
+        f.openPort();
         f.dlg.m_tab->setCurrentIndex(1);
-        Add(f, {file, file, file});
-        f.Find<QLineEdit>("m_nShowSlot")->setText(QStringLiteral("7"));  // typed, never read
+        add(f, {file, file, file});
+        f.find<QLineEdit>("showSlotEdit")->setText(QStringLiteral("7"));  // typed, never read
 
-        ClickRow(f, 1);
-        f.prompts.QueueSlot(answer);
-        f.Click("btnChangeSlot");
+        clickRow(f, 1);
+        f.prompts.queueSlot(answer);
+        f.click("changeSlotButton");
         QStringList shown;
-        for (const QStringList& row : ListRows(f))
+        for (const QStringList& row : listRows(f))
             shown << row[0];
         QCOMPARE(shown, slotTexts);
-        QCOMPARE(f.Find<QLineEdit>("m_nShowSlot")->text(), QStringLiteral("0"));
+        QCOMPARE(f.find<QLineEdit>("showSlotEdit")->text(), QStringLiteral("0"));
         // The next picture goes on with the numbering.
-        Add(f, {file});
-        QCOMPARE(ListRows(f).last().first(), QStringLiteral("3"));
+        add(f, {file});
+        QCOMPARE(listRows(f).last().first(), QStringLiteral("3"));
     }
 
     void changingOrDeletingWithoutASelectedRowSaysSo_data()
     {
         QTest::addColumn<QString>("button");
-        QTest::newRow("修改位号") << "btnChangeSlot";
-        QTest::newRow("删除选中") << "btnDeleteSelected";
+        QTest::newRow("修改位号") << "changeSlotButton";
+        QTest::newRow("删除选中") << "deleteSelectedButton";
     }
     void changingOrDeletingWithoutASelectedRowSaysSo()
     {
         QFETCH(QString, button);
         QTemporaryDir dir;
         UiFixture f;
-        f.OpenPort();
+        f.openPort();
         f.dlg.m_tab->setCurrentIndex(1);
-        Add(f, {Bmp(dir, "a.bmp", 320, 240)});
-        f.prompts.Clear();
-        const Rows before = ListRows(f);
+        add(f, {makeBmpFile(dir, "a.bmp", 320, 240)});
+        f.prompts.clear();
+        const Rows before = listRows(f);
 
-        f.prompts.QueueSlot(9);
-        f.Find<QPushButton>(qPrintable(button))->click();
-        QCOMPARE(f.prompts.Texts(), QStringList{kNoneSelected});
-        QCOMPARE(f.prompts.Boxes().first().kind, core::BoxKind::Plain);
-        QCOMPARE(f.prompts.Boxes().first().owner, QStringLiteral("CPicturePage"));
-        QCOMPARE(ListRows(f), before);
+        f.prompts.queueSlot(9);
+        f.find<QPushButton>(qPrintable(button))->click();
+        QCOMPARE(f.prompts.texts(), QStringList{kNoneSelected});
+        QCOMPARE(f.prompts.boxes().first().kind, core::BoxKind::Plain);
+        QCOMPARE(f.prompts.boxes().first().owner, QStringLiteral("PicturePage"));
+        QCOMPARE(listRows(f), before);
 
         // A row deleted takes the selection with it.
-        ClickRow(f, 0);
-        f.Click("btnDeleteSelected");
-        QCOMPARE(ListRows(f), Rows());
-        f.Find<QPushButton>(qPrintable(button))->click();
-        QCOMPARE(f.prompts.Texts(), (QStringList{kNoneSelected, kNoneSelected}));
+        clickRow(f, 0);
+        f.click("deleteSelectedButton");
+        QCOMPARE(listRows(f), Rows());
+        f.find<QPushButton>(qPrintable(button))->click();
+        QCOMPARE(f.prompts.texts(), (QStringList{kNoneSelected, kNoneSelected}));
     }
 
     void aSavedListLoadsBackAndTheNumberingStartsAgain()
     {
         QTemporaryDir dir;
-        const QString a = Bmp(dir, "a.bmp", 320, 240), b = Bmp(dir, "b.bmp", 320, 240);
+        const QString a = makeBmpFile(dir, "a.bmp", 320, 240), b = makeBmpFile(dir, "b.bmp", 320, 240);
         UiFixture f;
-        f.OpenPort();
+        f.openPort();
         f.dlg.m_tab->setCurrentIndex(1);
-        Add(f, {a, b});
-        ClickRow(f, 1);
-        f.prompts.QueueSlot(300);
-        f.Click("btnChangeSlot");
+        add(f, {a, b});
+        clickRow(f, 1);
+        f.prompts.queueSlot(300);
+        f.click("changeSlotButton");
 
-        f.prompts.QueueFile(dir.filePath("pics"));
-        f.Click("btnSaveList");
-        QCOMPARE(testing::ReadFile(dir.filePath("pics.kin")), QByteArray("0\r\n" + a.toLatin1() + "\r\n300\r\n" + b.toLatin1() + "\r\n"));
-        QCOMPARE(testing::ReadFile(dir.filePath("pics.txt")),
+        f.prompts.queueFile(dir.filePath("pics"));
+        f.click("saveListButton");
+        QCOMPARE(testing::readFile(dir.filePath("pics.kin")), QByteArray("0\r\n" + a.toLatin1() + "\r\n300\r\n" + b.toLatin1() + "\r\n"));
+        QCOMPARE(testing::readFile(dir.filePath("pics.txt")),
                  QByteArray::fromHex("cdbcc6accebbbac5") + "        " + QByteArray::fromHex("c2b7beb6") + "\r\n"
                      + "0               " + a.toLatin1() + "\r\n" + "300             " + b.toLatin1() + "\r\n");
 
-        f.Click("btnClearList");
-        f.prompts.QueueFile(dir.filePath("pics.kin"));
-        f.Click("btnLoadList");
-        QCOMPARE(ListRows(f), (Rows{{"0", a}, {"300", b}}));
-        Add(f, {a});
-        QCOMPARE(ListRows(f), (Rows{{"0", a}, {"300", b}, {"0", a}}));
+        f.click("clearListButton");
+        f.prompts.queueFile(dir.filePath("pics.kin"));
+        f.click("loadListButton");
+        QCOMPARE(listRows(f), (Rows{{"0", a}, {"300", b}}));
+        add(f, {a});
+        QCOMPARE(listRows(f), (Rows{{"0", a}, {"300", b}, {"0", a}}));
 
         // Cancelling the chooser leaves the list as it was.
-        f.prompts.Clear();
-        f.Click("btnLoadList");
-        QCOMPARE(f.prompts.Texts(), QStringList{QStringLiteral("加载文件失败！")});
-        QCOMPARE(f.prompts.Boxes().first().kind, core::BoxKind::Warning);
-        QCOMPARE(ListRows(f).size(), 3);
+        f.prompts.clear();
+        f.click("loadListButton");
+        QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("加载文件失败！")});
+        QCOMPARE(f.prompts.boxes().first().kind, core::BoxKind::Warning);
+        QCOMPARE(listRows(f).size(), 3);
     }
 
     void aListWithASlotLineLeftOverTakesTheNextPictureBeforeIt()
     {
         QTemporaryDir dir;
-        const QString a = Bmp(dir, "a.bmp", 320, 240);
+        const QString a = makeBmpFile(dir, "a.bmp", 320, 240);
         QFile list(dir.filePath("odd.kin"));
         QVERIFY(list.open(QIODevice::WriteOnly));
         list.write("5\r\n/p/x.bmp\r\n6\r\n");
         list.close();
         UiFixture f;
-        f.OpenPort();
-        f.prompts.QueueFile(list.fileName());
-        f.Click("btnLoadList");
-        QCOMPARE(ListRows(f), (Rows{{"5", "/p/x.bmp"}, {"6", ""}}));
-        Add(f, {a});
-        QCOMPARE(ListRows(f), (Rows{{"5", "/p/x.bmp"}, {"0", a}, {"6", ""}}));
+        f.openPort();
+        f.prompts.queueFile(list.fileName());
+        f.click("loadListButton");
+        QCOMPARE(listRows(f), (Rows{{"5", "/p/x.bmp"}, {"6", ""}}));
+        add(f, {a});
+        QCOMPARE(listRows(f), (Rows{{"5", "/p/x.bmp"}, {"0", a}, {"6", ""}}));
     }
 
     void showAndCropSendTheirFrames_data()
@@ -353,21 +353,21 @@ private slots:
         QTest::addColumn<QString>("button");
         QTest::addColumn<QByteArray>("sent");
         QTest::addColumn<QStringList>("boxes");
-        const QStringList crop{"m_nCropSlot=0",   "m_nCropLeft=100",   "m_nCropTop=100", "m_nCropRight=200",
-                               "m_nCropBottom=200", "m_nPlaceX=15", "m_nPlaceY=15"};
-        QTest::newRow("show 5") << QStringList{"m_nShowSlot=5"} << "btnShowPicture"
+        const QStringList crop{"cropSlotEdit=0",   "cropLeftEdit=100",   "cropTopEdit=100", "cropRightEdit=200",
+                               "cropBottomEdit=200", "placeXEdit=15", "placeYEdit=15"};
+        QTest::newRow("show 5") << QStringList{"showSlotEdit=5"} << "showPictureButton"
                                 << QByteArray::fromHex("aa700005cc33c33c") << QStringList();
-        QTest::newRow("show 300") << QStringList{"m_nShowSlot=300"} << "btnShowPicture"
+        QTest::newRow("show 300") << QStringList{"showSlotEdit=300"} << "showPictureButton"
                                   << QByteArray::fromHex("aa70012ccc33c33c") << QStringList();
         QTest::newRow("crop 100..200 placed at 15,15")
-            << crop << "btnCropShow" << QByteArray::fromHex("aa7100000064006400c800c8000f000fcc33c33c") << QStringList();
+            << crop << "cropShowButton" << QByteArray::fromHex("aa7100000064006400c800c8000f000fcc33c33c") << QStringList();
         QTest::newRow("crop beyond the screen")
-            << (crop + QStringList{"m_nCropRight=321"}) << "btnCropShow" << QByteArray()
+            << (crop + QStringList{"cropRightEdit=321"}) << "cropShowButton" << QByteArray()
             << QStringList{QStringLiteral("输入的坐标有误！")};
         // The reading stops at the emptied slot edit, before any crop field:
         // the crop goes out with the values the members held.
         QTest::newRow("crop with the show slot emptied")
-            << (crop + QStringList{"m_nShowSlot="}) << "btnCropShow"
+            << (crop + QStringList{"showSlotEdit="}) << "cropShowButton"
             << QByteArray::fromHex("aa710000000000000000000000000000cc33c33c")
             << QStringList{QStringLiteral("请键入一个整数。")};
     }
@@ -378,68 +378,68 @@ private slots:
         QFETCH(QByteArray, sent);
         QFETCH(QStringList, boxes);
         UiFixture f;
-        f.OpenPort();
+        f.openPort();
         f.dlg.m_tab->setCurrentIndex(1);
         for (const QString& t : typed)
-            f.Find<QLineEdit>(qPrintable(t.section(QLatin1Char('='), 0, 0)))->setText(t.section(QLatin1Char('='), 1));
-        f.Find<QPushButton>(qPrintable(button))->click();
+            f.find<QLineEdit>(qPrintable(t.section(QLatin1Char('='), 0, 0)))->setText(t.section(QLatin1Char('='), 1));
+        f.find<QPushButton>(qPrintable(button))->click();
         if (!sent.isEmpty())
-            QCOMPARE(f.Wire(int(sent.size())), sent);
-        QCOMPARE(f.WireNow(), QByteArray());
-        QCOMPARE(f.prompts.Texts(), boxes);
+            QCOMPARE(f.wireBytes(int(sent.size())), sent);
+        QCOMPARE(f.wireNow(), QByteArray());
+        QCOMPARE(f.prompts.texts(), boxes);
     }
 
     void helpShowsTheFieldsAgainAndKeepsTheListInView()
     {
         UiFixture f;
-        f.OpenPort();
+        f.openPort();
         f.dlg.m_tab->setCurrentIndex(1);
-        QLineEdit* slot = f.Find<QLineEdit>("m_nShowSlot");
+        QLineEdit* slot = f.find<QLineEdit>("showSlotEdit");
         slot->setText(QStringLiteral("5"));
-        f.Click("btnShowPicture");
-        QCOMPARE(f.Wire(8), QByteArray::fromHex("aa700005cc33c33c"));
+        f.click("showPictureButton");
+        QCOMPARE(f.wireBytes(8), QByteArray::fromHex("aa700005cc33c33c"));
         slot->setText(QStringLiteral("77"));  // typed, never used
 
-        f.Click("btnHelp");
-        QCOMPARE(f.prompts.Texts(), QStringList{QStringLiteral("此版本无帮助信息，请参考相关说明文档。")});
-        QCOMPARE(f.prompts.Boxes().first().owner, QStringLiteral("CPicturePage"));
+        f.click("helpButton");
+        QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("此版本无帮助信息，请参考相关说明文档。")});
+        QCOMPARE(f.prompts.boxes().first().owner, QStringLiteral("PicturePage"));
         QCOMPARE(slot->text(), QStringLiteral("5"));
-        QVERIFY(testing::PictureList(f)->isVisible());
-        auto* help = f.Find<QPlainTextEdit>("m_strHelp");
+        QVERIFY(testing::pictureList(f)->isVisible());
+        auto* help = f.find<QPlainTextEdit>("helpEdit");
         QVERIFY(!help->isVisible());
-        QCOMPARE(help->toPlainText(), app::PictureCommands::HelpText().remove(QLatin1Char('\r')));
-        QCOMPARE(f.WireNow(), QByteArray());
+        QCOMPARE(help->toPlainText(), app::PictureCommands::helpText().remove(QLatin1Char('\r')));
+        QCOMPARE(f.wireNow(), QByteArray());
     }
 
     void downloadingAllReadsEachRowWhenItsTurnComes()
     {
         QTemporaryDir dir;
-        const QString a = Bmp(dir, "a.bmp", 320, 240), b = Bmp(dir, "b.bmp", 320, 240), c = Bmp(dir, "c.bmp", 320, 240);
+        const QString a = makeBmpFile(dir, "a.bmp", 320, 240), b = makeBmpFile(dir, "b.bmp", 320, 240), c = makeBmpFile(dir, "c.bmp", 320, 240);
         UiFixture f;
-        f.clock.SetPeerGraceMs(10000);  // the test answers for the module
-        f.OpenPort();
+        f.clock.setPeerGraceMs(10000);  // the test answers for the module
+        f.openPort();
         f.dlg.m_tab->setCurrentIndex(1);
-        Add(f, {a, b, c});
-        f.prompts.Clear();
+        add(f, {a, b, c});
+        f.prompts.clear();
         const int picture = 4 + 2 * 320 * 240;
 
-        f.Click("btnDownloadAll");
-        const QByteArray first = WireUntil(f, 4 + picture);
+        f.click("downloadAllButton");
+        const QByteArray first = wireUntil(f, 4 + picture);
         QCOMPARE(first.left(4), QByteArray::fromHex("55230000"));
         QCOMPARE(first.size(), 4 + picture);
         // The second row goes while the first picture is being stored.
-        ClickRow(f, 1);
-        f.Click("btnDeleteSelected");
-        f.wire.Write(QByteArray::fromHex("5574"));
-        const QByteArray second = WireUntil(f, 4 + 4 + picture);
+        clickRow(f, 1);
+        f.click("deleteSelectedButton");
+        f.wire.write(QByteArray::fromHex("5574"));
+        const QByteArray second = wireUntil(f, 4 + 4 + picture);
         QCOMPARE(second.left(4), QByteArray::fromHex("cc33c33c"));  // the acknowledgement
         QCOMPARE(second.mid(4, 4), QByteArray::fromHex("55230002"));
-        f.wire.Write(QByteArray::fromHex("5574"));
+        f.wire.write(QByteArray::fromHex("5574"));
 
         // Three rows were counted at the start; the third is past the end now.
-        QVERIFY(WaitFor([&] { return f.prompts.Count() > 0; }));
-        QCOMPARE(f.prompts.Texts(), QStringList{QStringLiteral("请选择文件！")});
-        QVERIFY(WaitFor([&] { return f.link.m_bLinkIdle == 1; }));
+        QVERIFY(waitFor([&] { return f.prompts.count() > 0; }));
+        QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("请选择文件！")});
+        QVERIFY(waitFor([&] { return f.link.m_linkIdle == 1; }));
     }
 };
 

@@ -19,10 +19,10 @@ using testing::UiFixture;
 
 namespace {
 
-const QStringList kNumberEdits{"m_nTextX", "m_nTextY", "m_nSpacingH", "m_nSpacingV"};
+const QStringList kNumberEdits{"textXEdit", "textYEdit", "spacingHEdit", "spacingVEdit"};
 
 template <class T = QWidget>
-T* Control(UiFixture& f, const QString& name)
+T* control(UiFixture& f, const QString& name)
 {
     T* w = f.dlg.m_textPage->findChild<T*>(name);
     if (!w)
@@ -32,14 +32,14 @@ T* Control(UiFixture& f, const QString& name)
 
 // Model VK-320A, port open, palette F800 on 07E0 picked on the swatches (and
 // its two frames taken off the wire).
-void Ready(UiFixture& f)
+void ready(UiFixture& f)
 {
-    f.OpenPort();
-    f.prompts.QueueColor(protocol::MakeColorRef(255, 0, 0));
-    emit f.dlg.m_swatchFore->clicked();
-    f.prompts.QueueColor(protocol::MakeColorRef(0, 255, 0));
-    emit f.dlg.m_swatchBack->clicked();
-    QCOMPARE(f.Wire(20), QByteArray::fromHex("aa40f800001fcc33c33c" "aa40f80007e0cc33c33c"));
+    f.openPort();
+    f.prompts.queueColor(protocol::makeColorRef(255, 0, 0));
+    emit f.dlg.m_foreSwatch->clicked();
+    f.prompts.queueColor(protocol::makeColorRef(0, 255, 0));
+    emit f.dlg.m_backSwatch->clicked();
+    QCOMPARE(f.wireBytes(20), QByteArray::fromHex("aa40f800001fcc33c33c" "aa40f80007e0cc33c33c"));
 }
 
 QList<QStringList> Rows(QTreeWidget* list)
@@ -58,12 +58,12 @@ private slots:
     void startsWithAnEmptyFontListNoSizeAndUntickedBoxes()
     {
         UiFixture f;
-        ui::CTextPage* page = f.dlg.m_textPage;
-        QCOMPARE(page->objectName(), QStringLiteral("CTextPage"));
+        ui::TextPage* page = f.dlg.m_textPage;
+        QCOMPARE(page->objectName(), QStringLiteral("TextPage"));
         QCOMPARE(f.dlg.m_tab->tabText(2), QStringLiteral("文本操作"));
         QCOMPARE(f.dlg.m_tab->widget(2), page);
 
-        auto* size = Control<QComboBox>(f, "m_comboSize");
+        auto* size = control<QComboBox>(f, "sizeBox");
         QStringList items;
         for (int i = 0; i < size->count(); ++i)
             items << size->itemText(i);
@@ -71,16 +71,16 @@ private slots:
         QCOMPARE(size->currentIndex(), 0);
         // Its longest item shows whole, and it stays clear of the check boxes.
         QVERIFY(size->width() >= size->sizeHint().width());
-        QVERIFY(size->geometry().right() < Control<QCheckBox>(f, "chkFore")->geometry().left());
-        QCOMPARE(Control<QCheckBox>(f, "chkFore")->text(), QStringLiteral("文本前景色显示"));
-        QCOMPARE(Control<QCheckBox>(f, "chkBack")->text(), QStringLiteral("文本背景色显示"));
-        QVERIFY(!Control<QCheckBox>(f, "chkFore")->isChecked());
-        QVERIFY(!Control<QCheckBox>(f, "chkBack")->isChecked());
+        QVERIFY(size->geometry().right() < control<QCheckBox>(f, "foreCheck")->geometry().left());
+        QCOMPARE(control<QCheckBox>(f, "foreCheck")->text(), QStringLiteral("文本前景色显示"));
+        QCOMPARE(control<QCheckBox>(f, "backCheck")->text(), QStringLiteral("文本背景色显示"));
+        QVERIFY(!control<QCheckBox>(f, "foreCheck")->isChecked());
+        QVERIFY(!control<QCheckBox>(f, "backCheck")->isChecked());
         for (const QString& edit : kNumberEdits)
-            QCOMPARE(Control<QLineEdit>(f, edit)->text(), QStringLiteral("0"));
-        QCOMPARE(Control<QPlainTextEdit>(f, "m_strText")->toPlainText(), QString());
+            QCOMPARE(control<QLineEdit>(f, edit)->text(), QStringLiteral("0"));
+        QCOMPARE(control<QPlainTextEdit>(f, "textEdit")->toPlainText(), QString());
 
-        auto* list = Control<QTreeWidget>(f, "m_listFonts");
+        auto* list = control<QTreeWidget>(f, "fontsList");
         QCOMPARE(list->columnCount(), 2);
         QCOMPARE(list->headerItem()->text(0), QStringLiteral("字体大小"));
         QCOMPARE(list->headerItem()->text(1), QStringLiteral("字库路径"));
@@ -88,10 +88,10 @@ private slots:
         QCOMPARE(list->header()->sectionSize(1), 350);
         QCOMPARE(list->topLevelItemCount(), 0);
 
-        const QStringList captions{"btnAddFonts",      "添加字库", "btnClearFonts", "清除列表", "btnEraseFonts",
-                                   "擦除字库区",       "btnDownloadFonts", "下载字库", "btnSendText", "发送>>"};
+        const QStringList captions{"addFontsButton",      "添加字库", "clearFontsButton", "清除列表", "eraseFontsButton",
+                                   "擦除字库区",       "downloadFontsButton", "下载字库", "sendTextButton", "发送>>"};
         for (int i = 0; i < captions.size(); i += 2)
-            QCOMPARE(Control<QPushButton>(f, captions[i])->text(), captions[i + 1]);
+            QCOMPARE(control<QPushButton>(f, captions[i])->text(), captions[i + 1]);
         QStringList texts;
         for (const QGroupBox* g : page->findChildren<QGroupBox*>())
             texts << g->title();
@@ -105,7 +105,7 @@ private slots:
     {
         UiFixture f;
         for (const QString& name : kNumberEdits) {
-            QLineEdit* edit = Control<QLineEdit>(f, name);
+            QLineEdit* edit = control<QLineEdit>(f, name);
             edit->clear();
             QTest::keyClicks(edit, QStringLiteral("-1a2 .3"));
             QCOMPARE(edit->text(), QStringLiteral("123"));
@@ -149,27 +149,27 @@ private slots:
         QFETCH(QByteArray, textFrame);
         QFETCH(QStringList, boxes);
         UiFixture f;
-        Ready(f);
-        Control<QPlainTextEdit>(f, "m_strText")->setPlainText(text);
+        ready(f);
+        control<QPlainTextEdit>(f, "textEdit")->setPlainText(text);
         for (int i = 0; i < kNumberEdits.size(); ++i)
-            Control<QLineEdit>(f, kNumberEdits[i])->setText(numbers[i]);
-        Control<QComboBox>(f, "m_comboSize")->setCurrentIndex(size);
-        Control<QCheckBox>(f, "chkFore")->setChecked(fore);
-        Control<QCheckBox>(f, "chkBack")->setChecked(back);
+            control<QLineEdit>(f, kNumberEdits[i])->setText(numbers[i]);
+        control<QComboBox>(f, "sizeBox")->setCurrentIndex(size);
+        control<QCheckBox>(f, "foreCheck")->setChecked(fore);
+        control<QCheckBox>(f, "backCheck")->setChecked(back);
 
-        f.Click("btnSendText");
-        QCOMPARE(f.Wire(int(spacing.size())), spacing);
+        f.click("sendTextButton");
+        QCOMPARE(f.wireBytes(int(spacing.size())), spacing);
         // The window goes on while the text waits for its pause.
-        f.clock.Advance(99);
-        QCOMPARE(f.WireNow(), QByteArray());
-        f.clock.Advance(1);
+        f.clock.advance(99);
+        QCOMPARE(f.wireNow(), QByteArray());
+        f.clock.advance(1);
         if (!textFrame.isEmpty())
-            QCOMPARE(f.Wire(int(textFrame.size())), textFrame);
-        QCOMPARE(f.WireNow(), QByteArray());
-        QCOMPARE(f.prompts.Texts(), boxes);
-        for (const auto& box : f.prompts.Boxes()) {
+            QCOMPARE(f.wireBytes(int(textFrame.size())), textFrame);
+        QCOMPARE(f.wireNow(), QByteArray());
+        QCOMPARE(f.prompts.texts(), boxes);
+        for (const auto& box : f.prompts.boxes()) {
             QCOMPARE(box.kind, core::BoxKind::Plain);
-            QCOMPARE(box.owner, QStringLiteral("CTextPage"));
+            QCOMPARE(box.owner, QStringLiteral("TextPage"));
         }
     }
 
@@ -179,25 +179,25 @@ private slots:
         QTest::addColumn<QString>("focused");
         for (const QString& edit : kNumberEdits)
             QTest::newRow(qPrintable(edit)) << QStringList{edit} << edit;
-        QTest::newRow("y before the horizontal spacing") << QStringList{"m_nSpacingH", "m_nTextY"} << "m_nTextY";
+        QTest::newRow("y before the horizontal spacing") << QStringList{"spacingHEdit", "textYEdit"} << "textYEdit";
     }
     void anEmptiedNumberEditEndsTheSendWithNothingSent()
     {
         QFETCH(QStringList, emptied);
         QFETCH(QString, focused);
         UiFixture f;
-        Ready(f);
-        Control<QComboBox>(f, "m_comboSize")->setCurrentIndex(3);
-        Control<QPlainTextEdit>(f, "m_strText")->setPlainText(QStringLiteral("A"));
+        ready(f);
+        control<QComboBox>(f, "sizeBox")->setCurrentIndex(3);
+        control<QPlainTextEdit>(f, "textEdit")->setPlainText(QStringLiteral("A"));
         for (const QString& edit : emptied)
-            Control<QLineEdit>(f, edit)->clear();
+            control<QLineEdit>(f, edit)->clear();
 
-        f.Click("btnSendText");
-        f.clock.Advance(100);
-        QCOMPARE(f.prompts.Texts(), QStringList{QStringLiteral("请键入一个整数。")});
-        QCOMPARE(f.prompts.Boxes().first().kind, core::BoxKind::Warning);
-        QCOMPARE(f.dlg.focusWidget(), Control<QLineEdit>(f, focused));
-        QCOMPARE(f.WireNow(), QByteArray());
+        f.click("sendTextButton");
+        f.clock.advance(100);
+        QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("请键入一个整数。")});
+        QCOMPARE(f.prompts.boxes().first().kind, core::BoxKind::Warning);
+        QCOMPARE(f.dlg.focusWidget(), control<QLineEdit>(f, focused));
+        QCOMPARE(f.wireNow(), QByteArray());
     }
 
     void addingAFolderListsItsLibrariesInPlacementOrder()
@@ -209,25 +209,25 @@ private slots:
         }
         auto path = [&](const char* name) { return QDir::toNativeSeparators(dir.filePath(QLatin1String(name))); };
         UiFixture f;
-        auto* list = Control<QTreeWidget>(f, "m_listFonts");
+        auto* list = control<QTreeWidget>(f, "fontsList");
         // What is typed in the text group stays as it is.
-        Control<QPlainTextEdit>(f, "m_strText")->setPlainText(QStringLiteral("未发送"));
-        Control<QLineEdit>(f, "m_nTextX")->setText(QStringLiteral("12"));
+        control<QPlainTextEdit>(f, "textEdit")->setPlainText(QStringLiteral("未发送"));
+        control<QLineEdit>(f, "textXEdit")->setText(QStringLiteral("12"));
 
-        f.prompts.QueueFolder(dir.path());
-        f.Click("btnAddFonts");
+        f.prompts.queueFolder(dir.path());
+        f.click("addFontsButton");
         QCOMPARE(Rows(list), (QList<QStringList>{{"8*8 Asc II码", path("88.txt")},
                                                  {"24*24国标汉字", path("2424.txt")},
                                                  {"32*32国标汉字", path("3232.txt")},
                                                  {"16*16国标汉字", path("1616.txt")},
                                                  {"12*12国标汉字", path("1212.txt")}}));
-        QCOMPARE(f.prompts.Texts(), QStringList());
-        QCOMPARE(Control<QPlainTextEdit>(f, "m_strText")->toPlainText(), QStringLiteral("未发送"));
-        QCOMPARE(Control<QLineEdit>(f, "m_nTextX")->text(), QStringLiteral("12"));
+        QCOMPARE(f.prompts.texts(), QStringList());
+        QCOMPARE(control<QPlainTextEdit>(f, "textEdit")->toPlainText(), QStringLiteral("未发送"));
+        QCOMPARE(control<QLineEdit>(f, "textXEdit")->text(), QStringLiteral("12"));
 
-        f.Click("btnAddFonts");  // the folder chooser cancelled
+        f.click("addFontsButton");  // the folder chooser cancelled
         QCOMPARE(list->topLevelItemCount(), 5);
-        f.Click("btnClearFonts");
+        f.click("clearFontsButton");
         QCOMPARE(list->topLevelItemCount(), 0);
     }
 };

@@ -14,19 +14,19 @@ namespace ui {
 
 class FieldExchange;
 
-class CSlotNumberDlg : public QDialog {
+class SlotNumberDialog : public QDialog {
     Q_OBJECT
 public:
-    CSlotNumberDlg(core::Prompts& prompts, QWidget* parent = nullptr);
-    ~CSlotNumberDlg() override;
+    SlotNumberDialog(core::Prompts& prompts, QWidget* parent = nullptr);
+    ~SlotNumberDialog() override;
 
-    int m_nSlot = 0;
+    int m_slot = 0;
 
     void accept() override;  // "确定": reads the field; stays open on a bad number
 
 private:
-    QLineEdit* edit_;
-    FieldExchange* fields_;
+    QLineEdit* m_edit;
+    FieldExchange* m_fields;
 };
 
 }  // namespace ui

@@ -18,47 +18,47 @@ class QTabWidget;
 
 namespace ui {
 
-class CGraphicsPage;
+class GraphicsPage;
 class DialogUnits;
-class CPicturePage;
-class CTextPage;
+class PicturePage;
+class TextPage;
 class ColorSwatch;
 class LogView;
 
-QIcon AppIcon();
+QIcon appIcon();
 
-class CPanelToolDlg : public QDialog {
+class MainWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit CPanelToolDlg(UiContext& ctx, QWidget* parent = nullptr);
-    ~CPanelToolDlg() override;
+    explicit MainWindow(UiContext& ctx, QWidget* parent = nullptr);
+    ~MainWindow() override;
 
-    CGraphicsPage* m_graphicsPage;
-    CPicturePage* m_picturePage;
-    CTextPage* m_textPage;
+    GraphicsPage* m_graphicsPage;
+    PicturePage* m_picturePage;
+    TextPage* m_textPage;
 
-    QProgressBar* m_progress;
-    QLineEdit* m_editProgress;
-    QPushButton* m_btnCancelDownload;  // "取消": enabled while a download runs
-    LogView* m_editCommandLog;
-    QCheckBox* m_chkShowCommands;
-    QComboBox* m_comboModel;
-    QCheckBox* m_chkShowData;
-    QPushButton* m_btnBacklight;
-    LogView* m_editReceiveLog;
-    QLineEdit* m_editStatus;
-    ColorSwatch* m_swatchBack;
-    ColorSwatch* m_swatchFore;
-    QPushButton* m_btnPort;
-    QComboBox* m_comboBaud;
-    QComboBox* m_comboPort;
+    QProgressBar* m_progressBar;
+    QLineEdit* m_progressText;
+    QPushButton* m_cancelDownloadButton;  // "取消": enabled while a download runs
+    LogView* m_commandLog;
+    QCheckBox* m_showCommandsCheck;
+    QComboBox* m_modelBox;
+    QCheckBox* m_showDataCheck;
+    QPushButton* m_backlightButton;
+    LogView* m_receiveLog;
+    QLineEdit* m_statusLine;
+    ColorSwatch* m_backSwatch;
+    ColorSwatch* m_foreSwatch;
+    QPushButton* m_portButton;
+    QComboBox* m_baudBox;
+    QComboBox* m_portBox;
     QTabWidget* m_tab;
 
-    void OnSendData();
-    void OnClearSendArea();
-    void OnClearReceiveArea();
-    void OnAutoDemo();
-    void OnAbout();
+    void onSendData();
+    void onClearSendArea();
+    void onClearReceiveArea();
+    void onAutoDemo();
+    void onAbout();
 
 protected:
     // Closing while a download runs asks first; closing anyway stops the
@@ -68,19 +68,19 @@ protected:
     void contextMenuEvent(QContextMenuEvent* e) override;
 
 private:
-    void Build();
-    void Bind();
+    void build();
+    void bind();
     // The room a line edit takes around its text, in pixels.
-    static int TextChrome(const QLineEdit* edit);
+    static int textChrome(const QLineEdit* edit);
     // The status line, "进度：", the progress text, the bar and "取消", side
     // by side without overlapping, each as wide as its longest text needs.
-    void LayOutBottomRow(const DialogUnits& units, QLabel* progressLabel);
+    void layOutBottomRow(const DialogUnits& units, QLabel* progressLabel);
     // The status line and the port button, from the link's open state.
-    void ShowPortState();
+    void showPortState();
     // The status line's tooltip: the status with the device behind the port.
-    void UpdateStatusToolTip();
+    void updateStatusToolTip();
 
-    UiContext& ctx_;
+    UiContext& m_context;
 };
 
 }  // namespace ui

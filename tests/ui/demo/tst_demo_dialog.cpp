@@ -5,7 +5,7 @@
 
 #include "app/DemoScript.h"
 #include "protocol/CommandText.h"
-#include "ui/demo/DemoDlg.h"
+#include "ui/demo/DemoDialog.h"
 #include "ui/main/DialogUnits.h"
 
 #include <QApplication>
@@ -26,36 +26,36 @@ namespace {
 // condition (a stop) turns true, so the test can act while a run sits there.
 class HoldingClock : public testing::FakeClock {
 public:
-    void HoldAt(int n) { hold_ = n; }
-    int Held() const { return held_; }  // the pause being held, 0 for none
+    void holdAt(int n) { m_hold = n; }
+    int held() const { return m_held; }  // the pause being held, 0 for none
 
-    bool Pause(int ms, const std::function<bool()>& until = {}) override
+    bool pause(int ms, const std::function<bool()>& until = {}) override
     {
-        const int n = ++count_;
-        if (hold_ > 0 && n >= hold_) {
-            std::unique_lock<std::mutex> lock(mutex_);
-            held_ = n;
-            cv_.wait(lock, [&] { return until && until(); });
-            held_ = 0;
+        const int n = ++m_count;
+        if (m_hold > 0 && n >= m_hold) {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            m_held = n;
+            m_wakeCondition.wait(lock, [&] { return until && until(); });
+            m_held = 0;
         }
-        return FakeClock::Pause(ms, until);
+        return FakeClock::pause(ms, until);
     }
-    ~HoldingClock() override { std::lock_guard<std::mutex> lock(mutex_); }  // as FakeClock's
-    void Wake() override
+    ~HoldingClock() override { std::lock_guard<std::mutex> lock(m_mutex); }  // as FakeClock's
+    void wake() override
     {
         {
-            std::lock_guard<std::mutex> lock(mutex_);
-            cv_.notify_all();
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_wakeCondition.notify_all();
         }
-        FakeClock::Wake();
+        FakeClock::wake();
     }
 
 private:
-    std::atomic<int> hold_{0};
-    std::atomic<int> held_{0};
-    std::atomic<int> count_{0};
-    std::mutex mutex_;
-    std::condition_variable cv_;
+    std::atomic<int> m_hold{0};
+    std::atomic<int> m_held{0};
+    std::atomic<int> m_count{0};
+    std::mutex m_mutex;
+    std::condition_variable m_wakeCondition;
 };
 
 // The tool's window on a pty with the port open, and the demonstration
@@ -63,56 +63,56 @@ private:
 struct DemoFixture : testing::UiFixture {
     explicit DemoFixture(int modelIndex = 1)
     {
-        OpenPort(modelIndex);
+        openPort(modelIndex);
         demo.show();
     }
     // The dialog is a child of the window: Find and Click reach its controls.
-    void Tick(const char* box) { Find<QCheckBox>(box)->setChecked(true); }
-    bool SingleEnabled() { return Find("btnSingle")->isEnabled(); }
-    bool LoopEnabled() { return Find("btnLoop")->isEnabled(); }
-    QString LoopCaption() { return Find<QPushButton>("btnLoop")->text(); }
+    void tick(const char* box) { find<QCheckBox>(box)->setChecked(true); }
+    bool singleEnabled() { return find("singleButton")->isEnabled(); }
+    bool loopEnabled() { return find("loopButton")->isEnabled(); }
+    QString loopCaption() { return find<QPushButton>("loopButton")->text(); }
 
     HoldingClock demoClock;
     ui::UiContext demoCtx{link, reports, prompts, demoClock, palette, device};
-    ui::CDemoDlg demo{demoCtx, &dlg};
+    ui::DemoDialog demo{demoCtx, &dlg};
 };
 
-QByteArray Bytes(const QStringList& commands)
+QByteArray bytes(const QStringList& commands)
 {
     QByteArray out;
     for (const QString& c : commands)
-        out += protocol::ConvertCommandText(c).bytes;
+        out += protocol::convertCommandText(c).bytes;
     return out;
 }
 
-QByteArray Bytes(const app::DemoSteps& steps)
+QByteArray bytes(const app::DemoSteps& steps)
 {
     QStringList commands;
     for (const app::DemoStep& s : steps)
         commands << s.command;
-    return Bytes(commands);
+    return bytes(commands);
 }
 
-const char* const kBoxes[] = {"chkColor", "chkLine", "chkPicture", "chkCharacter", "chkBuzzer"};
+const char* const kBoxes[] = {"colorCheck", "lineCheck", "pictureCheck", "characterCheck", "buzzerCheck"};
 const QString kBacklightOn = QStringLiteral("aa5fcc33c33c");
 
 }  // namespace
 
-class DemoDlgTest : public QObject {
+class DemoDialogTest : public QObject {
     Q_OBJECT
 private slots:
     void opensFromTheWindowWithItsControlsAndEveryBoxClearEachTime()
     {
         testing::UiFixture f;
-        f.OpenPort();
+        f.openPort();
         QStringList seen;
         auto inspect = [&](bool tickAll) {
             QTimer::singleShot(0, [&, tickAll] {
-                auto* demo = qobject_cast<ui::CDemoDlg*>(QApplication::activeModalWidget());
+                auto* demo = qobject_cast<ui::DemoDialog*>(QApplication::activeModalWidget());
                 QVERIFY(demo);
                 seen << demo->windowTitle();
-                const ui::DialogUnits units(ui::DialogFont());
-                QCOMPARE(demo->size(), QSize(units.X(316), units.Y(244)));
+                const ui::DialogUnits units(ui::dialogFont());
+                QCOMPARE(demo->size(), QSize(units.pixelsX(316), units.pixelsY(244)));
                 QStringList groups;
                 for (QGroupBox* g : demo->findChildren<QGroupBox*>())
                     groups << g->title();
@@ -125,13 +125,13 @@ private slots:
                     seen << box->text() + (box->isChecked() ? QStringLiteral("√") : QString());
                     box->setChecked(tickAll);
                 }
-                for (const char* name : {"btnSingle", "btnLoop", "btnClose"}) {
+                for (const char* name : {"singleButton", "loopButton", "closeButton"}) {
                     auto* b = demo->findChild<QPushButton*>(QLatin1String(name));
                     seen << b->text() + (b->isEnabled() ? QString() : QStringLiteral("(disabled)"));
                 }
-                demo->findChild<QPushButton*>(QStringLiteral("btnClose"))->click();
+                demo->findChild<QPushButton*>(QStringLiteral("closeButton"))->click();
             });
-            f.Click("btnAutoDemo");
+            f.click("autoDemoButton");
         };
         inspect(true);
         const QStringList first = seen;
@@ -141,30 +141,30 @@ private slots:
         seen.clear();
         inspect(false);
         QCOMPARE(seen, first);  // nothing ticked carries over
-        QCOMPARE(f.WireNow(), QByteArray());
+        QCOMPARE(f.wireNow(), QByteArray());
     }
 
     void escapeAndEnterDoNothing()
     {
         DemoFixture f;
-        f.Tick("chkPicture");
-        QPushButton* single = f.Find<QPushButton>("btnSingle");
+        f.tick("pictureCheck");
+        QPushButton* single = f.find<QPushButton>("singleButton");
         single->setFocus();
         for (QWidget* target : {static_cast<QWidget*>(single), static_cast<QWidget*>(&f.demo)})
             for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape})
                 QTest::keyClick(target, key);
         QVERIFY(f.demo.isVisible());
         QCOMPARE(f.demo.result(), 0);
-        QCOMPARE(f.WireNow(), QByteArray());
+        QCOMPARE(f.wireNow(), QByteArray());
     }
 
     void aShortSingleRunSendsItsCommandsAndGivesTheButtonsBack()
     {
         DemoFixture f;
-        f.dlg.m_chkShowCommands->setChecked(true);
-        f.Tick("chkPicture");
-        f.Tick("chkBuzzer");
-        f.Click("btnSingle");
+        f.dlg.m_showCommandsCheck->setChecked(true);
+        f.tick("pictureCheck");
+        f.tick("buzzerCheck");
+        f.click("singleButton");
         const QStringList sent{kBacklightOn,
                                "aa7950cc33c33c",
                                "aa7000cc33c33c",
@@ -174,49 +174,49 @@ private slots:
                                "aa7100000064006400c800c8002f002fcc33c33c",
                                "aa7100000064006400c800c8003f003fcc33c33c",
                                "aa7100000064006400c800c8004f004fcc33c33c"};
-        const QByteArray expected = Bytes(sent);
-        QCOMPARE(f.Wire(int(expected.size())), expected);
-        QVERIFY(testing::WaitFor([&] { return f.SingleEnabled() && f.LoopEnabled(); }));
-        QCOMPARE(f.LoopCaption(), QStringLiteral("循环演示"));
-        QCOMPARE(f.demoClock.Pauses(), (QVector<int>{1000, 1000, 100, 100, 100, 100, 2000}));
-        QCOMPARE(f.WireNow(), QByteArray());
+        const QByteArray expected = bytes(sent);
+        QCOMPARE(f.wireBytes(int(expected.size())), expected);
+        QVERIFY(testing::waitFor([&] { return f.singleEnabled() && f.loopEnabled(); }));
+        QCOMPARE(f.loopCaption(), QStringLiteral("循环演示"));
+        QCOMPARE(f.demoClock.pauses(), (QVector<int>{1000, 1000, 100, 100, 100, 100, 2000}));
+        QCOMPARE(f.wireNow(), QByteArray());
         // Echoed from the worker, in order, on the window's thread.
         QString echo;
         for (const QString& c : sent)
             echo += QStringLiteral("\r\n  09:05:03  指令：") + c;
-        QVERIFY(testing::WaitFor([&] { return f.CommandLog() == echo; }));
+        QVERIFY(testing::waitFor([&] { return f.commandLog() == echo; }));
     }
 
     void aSingleRunWithNothingTickedSendsOnlyTheBacklight()
     {
         DemoFixture f;
-        f.Tick("chkBuzzer");
-        f.Click("btnSingle");
-        QCOMPARE(f.Wire(6), QByteArray::fromHex("aa5fcc33c33c"));
-        QVERIFY(testing::WaitFor([&] { return f.SingleEnabled() && f.LoopEnabled(); }));
-        QCOMPARE(f.WireNow(), QByteArray());
+        f.tick("buzzerCheck");
+        f.click("singleButton");
+        QCOMPARE(f.wireBytes(6), QByteArray::fromHex("aa5fcc33c33c"));
+        QVERIFY(testing::waitFor([&] { return f.singleEnabled() && f.loopEnabled(); }));
+        QCOMPARE(f.wireNow(), QByteArray());
     }
 
     void theColourRunChangesTheModulesPaletteButNotTheWindows()
     {
         DemoFixture f;
-        const QString fore = f.palette.m_strForeColor, back = f.palette.m_strBackColor;
-        const protocol::ColorRef swatch = f.dlg.m_swatchBack->Color();
-        f.Tick("chkColor");
-        f.Click("btnSingle");
-        const QByteArray expected = Bytes(QStringList{kBacklightOn}) + Bytes(app::ColorDemo({protocol::ModelVK320A, 320, 240}));
-        const QByteArray wire = f.Wire(int(expected.size()));
+        const QString fore = f.palette.m_foreColorText, back = f.palette.m_backColorText;
+        const protocol::ColorRef swatch = f.dlg.m_backSwatch->color();
+        f.tick("colorCheck");
+        f.click("singleButton");
+        const QByteArray expected = bytes(QStringList{kBacklightOn}) + bytes(app::colorDemo({protocol::ModelVK320A, 320, 240}));
+        const QByteArray wire = f.wireBytes(int(expected.size()));
         QCOMPARE(wire, expected);
         QVERIFY(wire.endsWith(QByteArray::fromHex("aa400000ffffcc33c33c" "aa5a01180000013f00efcc33c33c")));
-        QVERIFY(testing::WaitFor([&] { return f.SingleEnabled(); }));
-        const QVector<int> pauses = f.demoClock.Pauses();
+        QVERIFY(testing::waitFor([&] { return f.singleEnabled(); }));
+        const QVector<int> pauses = f.demoClock.pauses();
         QCOMPARE(std::accumulate(pauses.begin(), pauses.end(), 0), 9800);
-        QCOMPARE(f.palette.m_strForeColor, fore);
-        QCOMPARE(f.palette.m_strBackColor, back);
-        QCOMPARE(f.dlg.m_swatchBack->Color(), swatch);
-        QCOMPARE(f.link.m_bPaletteSet.load(), 0);
-        QCOMPARE(f.link.m_bLinkIdle.load(), 1);
-        QCOMPARE(f.dlg.m_btnBacklight->text(), QStringLiteral("打开背光"));
+        QCOMPARE(f.palette.m_foreColorText, fore);
+        QCOMPARE(f.palette.m_backColorText, back);
+        QCOMPARE(f.dlg.m_backSwatch->color(), swatch);
+        QCOMPARE(f.link.m_paletteSet.load(), 0);
+        QCOMPARE(f.link.m_linkIdle.load(), 1);
+        QCOMPARE(f.dlg.m_backlightButton->text(), QStringLiteral("打开背光"));
     }
 
     // A loop is held in one of its pauses, then stopped with its button.
@@ -227,9 +227,9 @@ private slots:
         QTest::addColumn<int>("pause");
         QTest::addColumn<QStringList>("sent");
         QTest::newRow("colour, first full-screen colour")
-            << 1 << "chkColor" << 1 << QStringList{kBacklightOn, "aa400000001fcc33c33c", "aa52cc33c33c"};
+            << 1 << "colorCheck" << 1 << QStringList{kBacklightOn, "aa400000001fcc33c33c", "aa52cc33c33c"};
         QTest::newRow("line, in the first grid on the VK-480B")
-            << 2 << "chkLine" << 3
+            << 2 << "lineCheck" << 3
             << QStringList{kBacklightOn, "aa40f8000000cc33c33c", "aa52cc33c33c", "aa40f80007e0cc33c33c",
                            "aa5d0000000001df0000cc33c33c", "aa5d00000000000000f0cc33c33c"};
     }
@@ -240,27 +240,27 @@ private slots:
         QFETCH(int, pause);
         QFETCH(QStringList, sent);
         DemoFixture f(model);
-        f.Tick(box.toLatin1());
-        f.demoClock.HoldAt(pause);
-        f.Click("btnLoop");
-        const QByteArray expected = Bytes(sent);
-        QCOMPARE(f.Wire(int(expected.size())), expected);
-        QVERIFY(testing::WaitFor([&] { return f.demoClock.Held() == pause; }));
-        QVERIFY(!f.SingleEnabled());
-        QVERIFY(f.LoopEnabled());
-        QCOMPARE(f.LoopCaption(), QStringLiteral("停止演示"));
+        f.tick(box.toLatin1());
+        f.demoClock.holdAt(pause);
+        f.click("loopButton");
+        const QByteArray expected = bytes(sent);
+        QCOMPARE(f.wireBytes(int(expected.size())), expected);
+        QVERIFY(testing::waitFor([&] { return f.demoClock.held() == pause; }));
+        QVERIFY(!f.singleEnabled());
+        QVERIFY(f.loopEnabled());
+        QCOMPARE(f.loopCaption(), QStringLiteral("停止演示"));
 
-        f.Click("btnLoop");
-        QCOMPARE(f.LoopCaption(), QStringLiteral("循环演示"));
-        QVERIFY(f.SingleEnabled());
-        QVERIFY(f.LoopEnabled());
-        QCOMPARE(f.demo.m_bLooping, 0);
-        QCOMPARE(f.WireNow(), QByteArray());
-        QCOMPARE(f.link.m_nScreenWidth.load(), model == 2 ? 480 : 320);
-        QCOMPARE(f.link.m_nScreenHeight.load(), model == 2 ? 272 : 240);
+        f.click("loopButton");
+        QCOMPARE(f.loopCaption(), QStringLiteral("循环演示"));
+        QVERIFY(f.singleEnabled());
+        QVERIFY(f.loopEnabled());
+        QCOMPARE(f.demo.m_looping, 0);
+        QCOMPARE(f.wireNow(), QByteArray());
+        QCOMPARE(f.link.m_screenWidth.load(), model == 2 ? 480 : 320);
+        QCOMPARE(f.link.m_screenHeight.load(), model == 2 ? 272 : 240);
         // The link is free for the window's own buttons.
-        f.Click("btnBuzzer");
-        QCOMPARE(f.Wire(7), QByteArray::fromHex("aa790acc33c33c"));
+        f.click("buzzerButton");
+        QCOMPARE(f.wireBytes(7), QByteArray::fromHex("aa790acc33c33c"));
     }
 
     void closeDuringASingleRunEndsItAndClosesTheDialog_data()
@@ -273,33 +273,33 @@ private slots:
     {
         QFETCH(bool, closeBox);
         DemoFixture f;
-        f.Tick("chkPicture");
-        f.demoClock.HoldAt(1);
-        f.Click("btnSingle");
-        QCOMPARE(f.Wire(13), QByteArray::fromHex("aa5fcc33c33c" "aa7000cc33c33c"));
-        QVERIFY(testing::WaitFor([&] { return f.demoClock.Held() == 1; }));
-        QVERIFY(!f.SingleEnabled());
-        QVERIFY(!f.LoopEnabled());
-        QCOMPARE(f.LoopCaption(), QStringLiteral("循环演示"));
+        f.tick("pictureCheck");
+        f.demoClock.holdAt(1);
+        f.click("singleButton");
+        QCOMPARE(f.wireBytes(13), QByteArray::fromHex("aa5fcc33c33c" "aa7000cc33c33c"));
+        QVERIFY(testing::waitFor([&] { return f.demoClock.held() == 1; }));
+        QVERIFY(!f.singleEnabled());
+        QVERIFY(!f.loopEnabled());
+        QCOMPARE(f.loopCaption(), QStringLiteral("循环演示"));
 
         if (closeBox)
             f.demo.close();
         else
-            f.Click("btnClose");
+            f.click("closeButton");
         QVERIFY(!f.demo.isVisible());
         QCOMPARE(f.demo.result(), int(QDialog::Accepted));
-        QCOMPARE(f.WireNow(), QByteArray());
+        QCOMPARE(f.wireNow(), QByteArray());
     }
 
     void aLoopWithNothingTickedRepeatsTheBacklightUntilStopped()
     {
         DemoFixture f;
-        f.Click("btnLoop");
-        QByteArray wire = f.Wire(5 * 6);
-        f.Click("btnLoop");
+        f.click("loopButton");
+        QByteArray wire = f.wireBytes(5 * 6);
+        f.click("loopButton");
         // What was already handed to the port may still arrive; then nothing.
         QByteArray more;
-        for (int round = 0; round < 100 && !(more = f.WireNow()).isEmpty(); ++round)
+        for (int round = 0; round < 100 && !(more = f.wireNow()).isEmpty(); ++round)
             wire += more;
         QCOMPARE(more, QByteArray());
         QCOMPARE(wire.size() % 6, 0);
@@ -307,5 +307,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(DemoDlgTest)
-#include "tst_demo_dlg.moc"
+QTEST_MAIN(DemoDialogTest)
+#include "tst_demo_dialog.moc"

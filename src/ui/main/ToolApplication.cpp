@@ -1,10 +1,10 @@
-#include "ui/main/PanelToolApp.h"
+#include "ui/main/ToolApplication.h"
 
 #include "BuildConfig.h"
 #include "app/ToolCore.h"
 #include "comm/PortMap.h"
 #include "core/Clock.h"
-#include "ui/main/PanelToolDlg.h"
+#include "ui/main/MainWindow.h"
 #include "ui/main/QtPrompts.h"
 
 #include <QApplication>
@@ -22,12 +22,12 @@ static const char kUsage[] =
     "  --version      print the version\n"
     "Without --com, COMn is the machine's n-th serial port (/dev/ttyS(n-1) on Linux).\n";
 
-QLocale ToolLanguage()
+QLocale toolLanguage()
 {
     return QLocale(QLocale::Chinese, QLocale::China);
 }
 
-bool InstallQtTranslations(const QLocale& language)
+bool installQtTranslations(const QLocale& language)
 {
     if (language.language() == QLocale::English)
         return true;
@@ -40,7 +40,7 @@ bool InstallQtTranslations(const QLocale& language)
     return QCoreApplication::installTranslator(qt);
 }
 
-int CPanelToolApp::InitInstance(int argc, char** argv)
+int ToolApplication::initInstance(int argc, char** argv)
 {
     // Answered before the application starts: they need no display.
     if (argc == 2 && (!qstrcmp(argv[1], "--help") || !qstrcmp(argv[1], "-h"))) {
@@ -54,11 +54,11 @@ int CPanelToolApp::InitInstance(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QFileInfo(QString::fromLocal8Bit(argv[0])).baseName());
     QApplication::setDesktopFileName(QLatin1String(build::kToolAppId));
-    QApplication::setWindowIcon(AppIcon());
+    QApplication::setWindowIcon(appIcon());
 
     QStringList args = QApplication::arguments();
     comm::PortMap ports;
-    const QString error = ports.TakeArguments(args);
+    const QString error = ports.takeArguments(args);
     QTextStream err(stderr);
     if (args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"))) {
         QTextStream(stdout) << kUsage;
@@ -71,7 +71,7 @@ int CPanelToolApp::InitInstance(int argc, char** argv)
     }
     if (QFontDatabase::families(QFontDatabase::SimplifiedChinese).isEmpty())
         err << "paneltool: no Chinese font is installed; captions will show as boxes (install fonts-wqy-zenhei)\n";
-    if (!InstallQtTranslations(ToolLanguage()))
+    if (!installQtTranslations(toolLanguage()))
         err << "paneltool: Qt's Chinese translations are missing; its dialogs will be in English (install "
                "qt6-translations-l10n)\n";
 
@@ -79,14 +79,14 @@ int CPanelToolApp::InitInstance(int argc, char** argv)
     core::GuiThreadPrompts prompts(screen, &app);
     core::SystemClock clock(&app);
     app::ToolCore core(prompts, clock, &ports);
-    UiContext ctx = MakeContext(core, prompts, clock);
+    UiContext ctx = makeContext(core, prompts, clock);
 
-    CPanelToolDlg dlg(ctx);
-    screen.SetMainWindow(&dlg);
+    MainWindow dlg(ctx);
+    screen.setMainWindow(&dlg);
     dlg.show();
     const int rc = app.exec();
     // Workers still running end while the window goes; none may wait for a box.
-    prompts.ShutDown();
+    prompts.shutDown();
     return rc;
 }
 

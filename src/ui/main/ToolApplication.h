@@ -7,18 +7,18 @@
 namespace ui {
 
 // The language of the tool's texts: Chinese.
-QLocale ToolLanguage();
+QLocale toolLanguage();
 
 // Qt's own texts (the colour, file and folder dialogs, the boxes' standard
 // buttons) in `language`, from the translations Qt installs. Nothing for
 // English, which they are written in. False when a translation is wanted
 // but missing.
-bool InstallQtTranslations(const QLocale& language);
+bool installQtTranslations(const QLocale& language);
 
-class CPanelToolApp {
+class ToolApplication {
 public:
     // Returns the program's exit status.
-    int InitInstance(int argc, char** argv);
+    int initInstance(int argc, char** argv);
 };
 
 }  // namespace ui

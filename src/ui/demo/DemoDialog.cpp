@@ -1,0 +1,140 @@
+#include "ui/demo/DemoDialog.h"
+
+#include "ui/main/Form.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QPushButton>
+
+namespace ui {
+
+namespace {
+const QString kLoopCaption = QStringLiteral("循环演示");
+const QString kStopCaption = QStringLiteral("停止演示");
+}  // namespace
+
+DemoDialog::DemoDialog(UiContext& ctx, QWidget* parent)
+    : QDialog(parent), m_singleRun(ctx.link, ctx.clock), m_loopRun(ctx.link, ctx.clock)
+{
+    setObjectName(QStringLiteral("DemoDialog"));
+    setWindowTitle(QStringLiteral("自动演示"));
+    // A modal frame with a system menu: title bar and close box only.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowCloseButtonHint);
+
+    Form f(this);
+    f.resize(316, 244);
+    f.group(QStringLiteral("请选择演示内容"), 7, 7, 162, 230);
+    f.label(QStringLiteral("至少选择一项演示内容"), 40, 25);
+    addBox(f, "colorCheck", QStringLiteral("色彩演示"), 55, app::DemoBox::Color);
+    addBox(f, "lineCheck", QStringLiteral("线条演示"), 92, app::DemoBox::Line);
+    addBox(f, "pictureCheck", QStringLiteral("图片演示"), 129, app::DemoBox::Picture);
+    f.label(app::pictureDemoHint(), 61, 141);
+    addBox(f, "characterCheck", QStringLiteral("字符演示"), 166, app::DemoBox::Character);
+    f.label(QStringLiteral("请确保字库已经烧录"), 62, 177);
+    addBox(f, "buzzerCheck", QStringLiteral("蜂鸣器开"), 202, app::DemoBox::Buzzer);
+
+    f.group(QStringLiteral("演示模式"), 173, 7, 136, 230);
+    m_singleButton = f.button("singleButton", QStringLiteral("单次演示"), 197, 30, 88, 29);
+    m_loopButton = f.button("loopButton", QString(), 197, 94, 88, 29);
+    QPushButton* close = f.button("closeButton", QStringLiteral("关闭"), 197, 158, 88, 29);
+
+    connect(m_singleButton, &QPushButton::clicked, this, &DemoDialog::onSingleRun);
+    connect(m_loopButton, &QPushButton::clicked, this, &DemoDialog::onLoopRun);
+    connect(close, &QPushButton::clicked, this, &DemoDialog::onCloseDemo);
+
+    onInitDialog();
+}
+
+DemoDialog::~DemoDialog()
+{
+    // However the dialog ends, no worker outlives it.
+    m_loopRun.stop();
+    m_singleRun.stop();
+}
+
+QCheckBox* DemoDialog::addBox(Form& f, const char* name, const QString& text, int y, app::DemoBox box)
+{
+    QCheckBox* c = f.check(name, text, 49, y, 48, 10);
+    connect(c, &QCheckBox::toggled, this, [this, box](bool on) { m_choices.set(box, on); });
+    return c;
+}
+
+bool DemoDialog::onInitDialog()
+{
+    // The boxes start unticked: nothing carries over from an earlier opening.
+    m_loopButton->setText(kLoopCaption);
+    m_looping = 0;
+    return true;
+}
+
+void DemoDialog::onSingleRun()
+{
+    m_singleButton->setEnabled(false);
+    m_loopButton->setEnabled(false);
+    m_singleRun.start([this] { singleRunWorker(); });
+}
+
+void DemoDialog::singleRunWorker()
+{
+    m_singleRun.runDemoSequence(m_choices);
+    // Buttons belong to the window's thread.
+    QMetaObject::invokeMethod(this, [this] { onSingleRunEnded(); }, Qt::QueuedConnection);
+}
+
+void DemoDialog::onSingleRunEnded()
+{
+    m_singleButton->setEnabled(true);
+    m_loopButton->setEnabled(true);
+}
+
+void DemoDialog::onLoopRun()
+{
+    if (!m_looping) {
+        m_loopButton->setText(kStopCaption);
+        m_looping = 1;
+        m_singleButton->setEnabled(false);
+        m_loopRun.start([this] { loopRunWorker(); });
+        return;
+    }
+    m_loopButton->setText(kLoopCaption);
+    m_singleButton->setEnabled(true);
+    m_looping = 0;
+    m_loopRun.stop();
+}
+
+void DemoDialog::loopRunWorker()
+{
+    // Pass after pass with no pause between them, until stopped.
+    while (m_loopRun.runDemoSequence(m_choices)) {
+    }
+}
+
+void DemoDialog::onCloseDemo()
+{
+    if (m_looping) {
+        m_loopButton->setText(kLoopCaption);
+        m_looping = 0;
+        m_loopRun.stop();
+    }
+    m_singleRun.stop();
+    accept();
+}
+
+void DemoDialog::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Escape || e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        e->accept();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+void DemoDialog::closeEvent(QCloseEvent* e)
+{
+    onCloseDemo();
+    e->accept();
+}
+
+}  // namespace ui

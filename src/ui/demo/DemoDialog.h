@@ -1,0 +1,51 @@
+// The automatic demonstration's dialog: which shows to play, once or in a
+// loop, with or without the buzzer. It only renders and forwards: the shows
+// are app::DemoScript, played by app::DemoRunner on a worker thread.
+#pragma once
+
+#include "app/DemoRunner.h"
+#include "app/DemoScript.h"
+#include "ui/main/UiContext.h"
+
+#include <QDialog>
+
+class QCheckBox;
+class QPushButton;
+
+namespace ui {
+
+class Form;
+
+class DemoDialog : public QDialog {
+    Q_OBJECT
+public:
+    DemoDialog(UiContext& ctx, QWidget* parent = nullptr);
+    ~DemoDialog() override;
+
+    QPushButton* m_loopButton;   // 1071: "循环演示" or "停止演示"
+    int m_looping = 0;       // 1 while a loop run goes on
+
+    void onSingleRun();   // 1002 "单次演示"
+    void onLoopRun();     // 1071
+    void onCloseDemo();   // 1004 "关闭" and the close box
+
+protected:
+    bool onInitDialog();
+    // Escape and Enter do nothing: the dialog ends only through OnCloseDemo,
+    // which stops the workers first.
+    void keyPressEvent(QKeyEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void singleRunWorker();
+    void loopRunWorker();
+    void onSingleRunEnded();
+    QCheckBox* addBox(Form& f, const char* name, const QString& text, int y, app::DemoBox box);
+
+    QPushButton* m_singleButton;
+    app::DemoChoices m_choices;
+    app::DemoRunner m_singleRun;  // worker of the latest single run
+    app::DemoRunner m_loopRun;    // worker of the current loop run
+};
+
+}  // namespace ui

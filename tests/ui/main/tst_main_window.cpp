@@ -1,0 +1,552 @@
+// The tool's window as a user meets it: its start-up state, what each device
+// button checks and sends, the palette, the logs and the keys.
+#include "../UiFixture.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QLabel>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyleOptionFrame>
+#include <QSerialPort>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <QThread>
+#include <QWindow>
+#include <QtTest>
+
+using testing::UiFixture;
+
+namespace {
+const QString kPortClosed = QStringLiteral("串口没有打开，请打开串口！");
+const QString kBusy = QStringLiteral("串口忙！");
+
+// The 32 x 32 library going out through the window (107 s at 115200); the
+// module has taken its command and the first 4 KiB and reads no more for
+// now. The clock moves only when the test says so.
+struct LibraryDownload {
+    LibraryDownload()
+    {
+        QFile file(folder.filePath(QStringLiteral("3232.txt")));
+        if (!file.open(QIODevice::WriteOnly) || file.write(library) != library.size())
+            qFatal("cannot write the library");
+        file.close();
+        f->clock.setPeerGraceMs(30000);  // the module answers in real time
+        f->openPort();
+        f->dlg.m_tab->setCurrentIndex(2);
+        f->prompts.queueFolder(folder.path());
+        f->click("addFontsButton");
+        f->click("downloadFontsButton");
+        head = f->wireBytes(3 + 4096);
+        waiting = testing::waitFor([this] { return f->dlg.m_progressText->text() == QStringLiteral("0/%1s").arg(kEstimate); });
+    }
+    static constexpr int kEstimate = 107;  // whole seconds of 1,131,008 bytes at 11 bits each
+    QTemporaryDir folder;
+    const QByteArray library = QByteArray(1131008, char(0x3C));
+    std::unique_ptr<UiFixture> f = std::make_unique<UiFixture>();
+    QByteArray head;
+    bool waiting = false;  // for the module's report, the seconds counting
+};
+
+// Whether the edit shows `text` whole: QLineEdit draws its text inside its
+// frame's contents, less its text margins and 2 px on either side.
+bool showsWhole(QLineEdit* edit, const QString& text)
+{
+    QStyleOptionFrame option;
+    option.initFrom(edit);
+    option.lineWidth = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit) : 0;
+    const QRect contents = edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit);
+    const int room = contents.marginsRemoved(edit->textMargins()).width() - 2 * 2;
+    return edit->fontMetrics().horizontalAdvance(text) <= room;
+}
+
+// What the window shows of the bar now, against the bar drawn afresh at its
+// value (along its middle, inside the frame): equal when the screen is up to
+// date.
+bool barShownAsItIs(ui::MainWindow& dlg)
+{
+    const QRect r = dlg.m_progressBar->geometry();
+    const QImage shown = dlg.windowHandle()->screen()->grabWindow(dlg.winId(), r.x(), r.y(), r.width(), r.height()).toImage();
+    const QImage fresh = dlg.m_progressBar->grab().toImage();
+    const int y = r.height() / 2;
+    for (int x = 2; x < r.width() - 2; ++x)
+        if (shown.pixel(x, y) != fresh.pixel(x, y))
+            return false;
+    return true;
+}
+
+}  // namespace
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void startsClosedOnCom1At115200WithNoModel()
+    {
+        UiFixture f;
+        QCOMPARE(f.dlg.windowTitle(), QStringLiteral("QOR-Z UART  TOOLS V1.06"));
+        QCOMPARE(f.dlg.m_tab->currentIndex(), 0);
+        QCOMPARE(f.dlg.m_tab->count(), 3);
+        QCOMPARE(f.dlg.m_tab->tabText(0), QStringLiteral("图形操作"));
+        QCOMPARE(f.dlg.m_tab->tabText(1), QStringLiteral("图片操作"));
+        QCOMPARE(f.dlg.m_tab->tabText(2), QStringLiteral("文本操作"));
+        QVERIFY(f.dlg.m_tab->currentWidget()->isVisible());
+        QCOMPARE(f.dlg.m_portBox->currentText(), QStringLiteral("COM1"));
+        QCOMPARE(f.dlg.m_portBox->count(), 19);
+        QCOMPARE(f.dlg.m_baudBox->currentText(), QStringLiteral("115200"));
+        QCOMPARE(f.dlg.m_modelBox->currentText(), QStringLiteral("请选择模组型号"));
+        QCOMPARE(f.dlg.m_statusLine->text(), QStringLiteral("当前状态：串口关闭！"));
+        QCOMPARE(f.dlg.m_portButton->text(), QStringLiteral("打开串口"));
+        QCOMPARE(f.dlg.m_backlightButton->text(), QStringLiteral("打开背光"));
+        QCOMPARE(f.commandLog(), QString());
+        QCOMPARE(f.receiveLog(), QString());
+        QVERIFY(!f.dlg.m_showCommandsCheck->isChecked());
+        QVERIFY(!f.dlg.m_showDataCheck->isChecked());
+        QVERIFY(f.dlg.m_portBox->toolTip().contains(f.wire.slavePath()));
+        QCOMPARE(f.dlg.m_foreSwatch->color(), protocol::makeColorRef(0, 0, 0));
+        QCOMPARE(f.dlg.m_backSwatch->color(), protocol::makeColorRef(0, 0, 255));
+        QCOMPARE(f.dlg.m_progressBar->value(), 0);
+    }
+
+    // The bar's range is a download's estimate in seconds; one under a
+    // second must not turn it into a full busy bar.
+    void theProgressBarSpansTheEstimate_data()
+    {
+        QTest::addColumn<int>("estimate");
+        QTest::addColumn<int>("maximum");
+        QTest::newRow("under a second") << 0 << 1;
+        QTest::newRow("a picture") << 25 << 25;
+        QTest::newRow("beyond the bar") << 70000 << 65535;
+    }
+    void theProgressBarSpansTheEstimate()
+    {
+        QFETCH(int, estimate);
+        QFETCH(int, maximum);
+        UiFixture f;
+        f.link.setProgressRange(estimate);
+        f.link.setProgressPosition(0);
+        QCoreApplication::processEvents();
+        QCOMPARE(f.dlg.m_progressBar->maximum(), maximum);
+        QCOMPARE(f.dlg.m_progressBar->value(), 0);
+    }
+
+    // The bottom row holds every text whole, side by side: the status of an
+    // open port whatever its number, the seconds of the longest download,
+    // "进度：", "取消"; nothing overlaps and all is inside the window.
+    void theBottomRowShowsEveryTextWholeWithoutOverlaps()
+    {
+        UiFixture f;
+        QStringList statuses{QStringLiteral("当前状态：串口关闭！")};
+        for (int port = 1; port <= 19; ++port)
+            statuses << QStringLiteral("当前状态：COM%1打开,波特率：115200,无校验位，8数据位，2停止位").arg(port);
+        for (const QString& text : statuses)
+            QVERIFY2(showsWhole(f.dlg.m_statusLine, text), qPrintable(text));
+        for (const QString& text : {QStringLiteral("116/107s"), QStringLiteral("1305/1296s"), QStringLiteral("第120个")})
+            QVERIFY2(showsWhole(f.dlg.m_progressText, text), qPrintable(text));
+
+        QLabel* label = nullptr;
+        for (QLabel* l : f.dlg.findChildren<QLabel*>())
+            if (l->text() == QStringLiteral("进度："))
+                label = l;
+        QVERIFY(label);
+        QVERIFY(label->fontMetrics().horizontalAdvance(label->text()) <= label->contentsRect().width());
+        QPushButton* cancel = f.find<QPushButton>("cancelDownloadButton");
+        QVERIFY(cancel->sizeHint().width() <= cancel->width());
+        const QList<QWidget*> row{f.dlg.m_statusLine, label, f.dlg.m_progressText, f.dlg.m_progressBar, cancel};
+        for (int i = 0; i < row.size(); ++i) {
+            QVERIFY2(f.dlg.rect().contains(row[i]->geometry()), qPrintable(row[i]->objectName()));
+            for (int j = i + 1; j < row.size(); ++j)
+                QVERIFY2(!row[i]->geometry().intersects(row[j]->geometry()),
+                         qPrintable(QStringLiteral("%1 / %2").arg(i).arg(j)));
+        }
+        QVERIFY(f.dlg.m_progressBar->width() >= 100);
+    }
+
+    void openingThroughTheWindowShowsTheOpenState()
+    {
+        UiFixture f;
+        f.choose("baudBox", 3);  // refused while closed: the list returns to the rate in use
+        QCOMPARE(f.dlg.m_baudBox->currentText(), QStringLiteral("115200"));
+        QCOMPARE(f.prompts.texts(), QStringList{kPortClosed});
+        f.openPort();
+        QCOMPARE(f.dlg.m_portButton->text(), QStringLiteral("关闭串口"));
+        QCOMPARE(f.dlg.m_statusLine->text(), QStringLiteral("当前状态：COM1打开,波特率：115200,无校验位，8数据位，2停止位"));
+        f.choose("baudBox", 3);
+        QCOMPARE(f.wireBytes(13), QByteArray::fromHex("aae05aa56996000600cc33c33c"));
+        QCOMPARE(f.dlg.m_statusLine->text(), QStringLiteral("当前状态：COM1打开,波特率：57600,无校验位，8数据位，2停止位"));
+        // the tooltip holds it with the device
+        QVERIFY(f.dlg.m_statusLine->toolTip().startsWith(f.dlg.m_statusLine->text() + QLatin1Char('\n')));
+        QVERIFY(f.dlg.m_statusLine->toolTip().contains(f.wire.slavePath()));
+        f.choose("portBox", 5);
+        QCOMPARE(f.dlg.m_portBox->currentText(), QStringLiteral("COM1"));
+        QCOMPARE(f.prompts.lastText(), QStringLiteral("请先关闭串口！"));
+    }
+
+    // The button and the status line say what the link is, whichever way it
+    // got there: lost, reopened by a download's worker, failed to reopen.
+    void thePortButtonAndTheStatusLineFollowTheLinkThroughLossAndReopening()
+    {
+        UiFixture f;
+        const QString open = QStringLiteral("当前状态：COM1打开,波特率：115200,无校验位，8数据位，2停止位");
+        const QString closed = QStringLiteral("当前状态：串口关闭！");
+        auto shows = [&](bool isOpen) {
+            testing::drain();
+            return f.link.m_portOpen == (isOpen ? 1 : 0) && f.link.m_link.isOpen() == isOpen
+                   && f.dlg.m_portButton->text() == (isOpen ? QStringLiteral("关闭串口") : QStringLiteral("打开串口"))
+                   && f.dlg.m_statusLine->text() == (isOpen ? open : closed);
+        };
+        auto reopenFromAWorker = [&] {
+            std::unique_ptr<QThread> worker(QThread::create([&] { f.link.reopenPort(); }));
+            worker->start();
+            QVERIFY(testing::waitFor([&] { return worker->isFinished(); }));
+        };
+        f.openPort();
+        QVERIFY(shows(true));
+        f.wire.close();  // the adapter is pulled
+        QVERIFY(testing::waitFor([&] { return shows(false); }));
+        comm::PseudoTerminal back;  // and plugged in again
+        QVERIFY(back.open());
+        f.ports.bind(1, back.slavePath());
+        reopenFromAWorker();
+        QVERIFY(testing::waitFor([&] { return shows(true); }));
+        f.ports.bind(1, QStringLiteral("/nonexistent/tty"));
+        reopenFromAWorker();
+        QVERIFY(testing::waitFor([&] { return shows(false); }));
+        f.ports.bind(1, back.slavePath());
+        f.click("portButton");  // one click opens it
+        QVERIFY(shows(true));
+    }
+
+    // Closing the window while a library goes out: the question first; closed
+    // anyway, the download stops at once, the device is free for another
+    // program and the rest of the program's end does not wait for the
+    // download; kept open, the download goes on to its end.
+    void closingDuringADownloadAsksFirst_data()
+    {
+        QTest::addColumn<bool>("closeAnyway");
+        QTest::newRow("close anyway") << true;
+        QTest::newRow("keep downloading") << false;
+    }
+    void closingDuringADownloadAsksFirst()
+    {
+        QFETCH(bool, closeAnyway);
+        LibraryDownload run;
+        std::unique_ptr<UiFixture>& f = run.f;
+        const QByteArray& library = run.library;
+        QCOMPARE(run.head, QByteArray::fromHex("552033") + library.left(4096));
+        QVERIFY(f->link.m_downloadRunning);
+
+        f->prompts.queueAnswer(closeAnyway ? core::Answer::Yes : core::Answer::No);
+        f->dlg.close();
+        QCOMPARE(f->prompts.questions().size(), 1);
+        QCOMPARE(f->prompts.questions().first().kind, core::QuestionKind::YesNoWarning);
+        QCOMPARE(f->prompts.questions().first().owner, QStringLiteral("MainWindow"));
+        QCOMPARE(f->prompts.questions().first().text, QStringLiteral("正在下载，关闭窗口将中断下载。\r\n\r\n确定要关闭吗？"));
+        if (!closeAnyway) {
+            QVERIFY(f->dlg.isVisible());
+            QVERIFY(f->link.m_downloadRunning);
+            QCOMPARE(f->wireBytes(library.size() - 4096, 20000).size(), library.size() - 4096);
+            f->wire.write(QByteArray::fromHex("5573"));
+            QVERIFY(testing::waitFor([&] { return f->prompts.texts().contains(QStringLiteral("字库下载完成！")); }));
+            QCOMPARE(f->wireBytes(4), QByteArray::fromHex("cc33c33c"));
+            return;
+        }
+        QVERIFY(!f->dlg.isVisible());
+        QSerialPort other;
+        other.setPortName(f->wire.slavePath());
+        QVERIFY(testing::waitFor([&] { return other.open(QIODevice::ReadWrite); }, 1000));
+        other.close();
+        // At most what the line held already; not the rest of the library.
+        const qsizetype after = f->wire.readUntilQuiet(50).size();
+        QVERIFY2(after < 65536, qPrintable(QString::number(after)));
+        QCOMPARE(f->prompts.count(), 0);
+        QElapsedTimer end;
+        end.start();
+        f.reset();  // what the program does once its window has closed
+        QVERIFY2(end.elapsed() < 1000, qPrintable(QString::number(end.elapsed())));
+    }
+
+    // The bar follows the seconds beside it for the whole of a long library
+    // (it used to stay empty past ~30 s), and ends empty.
+    void theProgressBarFollowsTheSecondsOfALongLibrary()
+    {
+        LibraryDownload run;
+        QVERIFY(run.waiting);
+        UiFixture& f = *run.f;
+        QCOMPARE(f.wireBytes(int(run.library.size()) - 4096, 30000).size(), run.library.size() - 4096);
+        for (int second = 1; second <= LibraryDownload::kEstimate; ++second) {
+            f.clock.advance(1000);
+            const QString text = QStringLiteral("%1/%2s").arg(second).arg(LibraryDownload::kEstimate);
+            QVERIFY2(testing::waitFor([&] { return f.dlg.m_progressText->text() == text && f.dlg.m_progressBar->value() == second; }),
+                     qPrintable(text));
+            testing::drain();
+            QCOMPARE(f.dlg.m_progressBar->maximum(), LibraryDownload::kEstimate);
+            QVERIFY2(barShownAsItIs(f.dlg), qPrintable(text));
+        }
+        f.wire.write(QByteArray::fromHex("5573"));
+        QVERIFY(testing::waitFor([&] { return f.prompts.texts().contains(QStringLiteral("字库下载完成！")); }));
+        QVERIFY(testing::waitFor([&] { return f.dlg.m_progressBar->value() == 0 && f.dlg.m_progressText->text().isEmpty(); }));
+        testing::drain();
+        QVERIFY(barShownAsItIs(f.dlg));
+    }
+
+    // "取消" is there only while a download runs; it ends the download like
+    // a failed one: the rest of the data dropped, the port open again.
+    void cancelEndsADownloadLikeAFailureWithThePortBack()
+    {
+        UiFixture idle;
+        QVERIFY(!idle.find<QPushButton>("cancelDownloadButton")->isEnabled());
+        LibraryDownload run;
+        UiFixture& f = *run.f;
+        QPushButton* cancel = f.find<QPushButton>("cancelDownloadButton");
+        QCOMPARE(cancel->text(), QStringLiteral("取消"));
+        QVERIFY(run.waiting);
+        QVERIFY(cancel->isEnabled());
+        f.clock.advance(3000);
+        QVERIFY(testing::waitFor([&] { return f.dlg.m_progressBar->value() == 3; }));
+
+        cancel->click();
+        QVERIFY(testing::waitFor([&] { return !f.link.m_downloadRunning; }));
+        testing::drain();
+        QVERIFY(!cancel->isEnabled());
+        QVERIFY(f.receiveLog().endsWith(QStringLiteral("          下载已取消！\r\n")));
+        QCOMPARE(f.prompts.count(), 0);
+        QCOMPARE(f.dlg.m_progressBar->value(), 0);
+        QCOMPARE(f.dlg.m_progressText->text(), QString());
+        QCOMPARE(f.link.m_portOpen.load(), 1);
+        QVERIFY(f.link.m_link.isOpen());
+        QCOMPARE(f.link.m_linkIdle.load(), 1);
+        QCOMPARE(f.link.m_link.writeCapacity(), 1024);
+        QCOMPARE(f.dlg.m_portButton->text(), QStringLiteral("关闭串口"));
+        QCOMPARE(f.dlg.m_statusLine->text(), QStringLiteral("当前状态：COM1打开,波特率：115200,无校验位，8数据位，2停止位"));
+        // At most what the line held already; then the port serves again.
+        QVERIFY(f.wire.readUntilQuiet(50).size() < 65536);
+        f.click("handshakeButton");
+        QCOMPARE(f.wireBytes(6), QByteArray::fromHex("aa00cc33c33c"));
+    }
+
+    // Each device button: which check speaks first when the port is closed
+    // and the link is busy, and what it sends when both pass.
+    void deviceButtonsCheckInTheirOrderThenSend_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("firstCheck");
+        QTest::addColumn<QByteArray>("sent");
+        QTest::newRow("handshake") << "handshakeButton" << kPortClosed << QByteArray::fromHex("aa00cc33c33c");
+        QTest::newRow("backlight") << "backlightButton" << kPortClosed << QByteArray::fromHex("aa5fcc33c33c");
+        QTest::newRow("touch on") << "touchOnButton" << kBusy << QByteArray::fromHex("aae496695affcc33c33c");
+        QTest::newRow("touch off") << "touchOffButton" << kBusy << QByteArray::fromHex("aae496695a00cc33c33c");
+        QTest::newRow("buzzer") << "buzzerButton" << kBusy << QByteArray::fromHex("aa790acc33c33c");
+        QTest::newRow("send data") << "sendDataButton" << kBusy << QByteArray::fromHex("aa52cc33c33c");
+        QTest::newRow("palette") << "setPaletteButton" << kBusy << QByteArray::fromHex("aa400000001fcc33c33c");
+    }
+    void deviceButtonsCheckInTheirOrderThenSend()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, firstCheck);
+        QFETCH(QByteArray, sent);
+        UiFixture f;
+        f.dlg.m_commandLog->setPlainText(QStringLiteral("aa52cc33c33c"));
+        f.link.m_linkIdle = 0;
+        f.click(button.toLatin1());
+        QCOMPARE(f.prompts.texts(), QStringList{firstCheck});
+        const bool plain = firstCheck == kBusy;
+        QCOMPARE(f.prompts.boxes().first().kind, plain ? core::BoxKind::Plain : core::BoxKind::Warning);
+        if (plain)
+            QCOMPARE(f.prompts.boxes().first().owner, QStringLiteral("MainWindow"));
+
+        f.link.m_linkIdle = 1;
+        f.openPort();
+        f.link.m_linkIdle = 0;
+        f.prompts.clear();
+        f.click(button.toLatin1());
+        QCOMPARE(f.prompts.texts(), QStringList{kBusy});
+        f.link.m_linkIdle = 1;
+        f.click(button.toLatin1());
+        QCOMPARE(f.wireBytes(int(sent.size())), sent);
+        QCOMPARE(f.wireNow(), QByteArray());
+    }
+
+    void backlightAlternatesAndItsCaptionNamesTheNextPress()
+    {
+        UiFixture f;
+        f.openPort();
+        for (int i = 0; i < 3; ++i)
+            f.click("backlightButton");
+        QCOMPARE(f.wireBytes(18), QByteArray::fromHex("aa5fcc33c33c" "aa5ecc33c33c" "aa5fcc33c33c"));
+        QCOMPARE(f.dlg.m_backlightButton->text(), QStringLiteral("关闭背光"));
+    }
+
+    void handshakeWithoutAnswerReportsTheFailureAfter200ms()
+    {
+        UiFixture f;
+        f.openPort();
+        f.click("handshakeButton");
+        QCOMPARE(f.wireBytes(6), QByteArray::fromHex("aa00cc33c33c"));
+        f.clock.advance(200);
+        QCOMPARE(f.receiveLog(), QStringLiteral("  09:05:03  握手失败！\r\n\t    请检查模组是否正常供电，与PC机相连的串口连接是否正常，波特率设置是否正确。\r\n"));
+    }
+
+    void handshakeAnsweredByTheModuleIsLogged()
+    {
+        UiFixture f;
+        f.openPort();
+        f.click("handshakeButton");
+        QCOMPARE(f.wireBytes(6), QByteArray::fromHex("aa00cc33c33c"));
+        f.wire.write(QByteArray::fromHex("aa00cc33c33c"));
+        QVERIFY(testing::waitFor([&] { return f.link.m_handshakePending == 0; }));
+        f.clock.advance(200);
+        QCOMPARE(f.receiveLog(), QStringLiteral("  09:05:03  握手成功！\r\n"));
+    }
+
+    void calibrationNeedsTheTouchPanelOnEvenWithThePortClosed()
+    {
+        UiFixture f;
+        f.click("touchCalibrateButton");
+        QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("触摸屏没有打开！")});
+        QCOMPARE(f.prompts.boxes().first().kind, core::BoxKind::Warning);
+        f.openPort();
+        f.click("touchOnButton");
+        f.click("touchCalibrateButton");
+        QCOMPARE(f.wireBytes(20), QByteArray::fromHex("aae496695affcc33c33c" "aae45aa56996cc33c33c"));
+        QCOMPARE(f.receiveLog(), QStringLiteral("    校准程序已启动，系统正在等待校准坐标，请依次点击屏上光标……\r\n"));
+        f.click("touchOffButton");
+        f.prompts.clear();
+        f.click("touchCalibrateButton");
+        QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("触摸屏没有打开！")});
+    }
+
+    void sendDataSendsTheLeadingPairsOfTheCommandLog()
+    {
+        UiFixture f;
+        f.openPort();
+        f.dlg.m_showCommandsCheck->setChecked(true);
+        QTest::keyClicks(f.dlg.m_commandLog, QStringLiteral("aa52cc33c33c"));
+        f.click("sendDataButton");
+        QCOMPARE(f.wireBytes(6), QByteArray::fromHex("aa52cc33c33c"));
+        QCOMPARE(f.commandLog(), QStringLiteral("aa52cc33c33c\r\n  09:05:03  指令：aa52cc33c33c"));
+        // The echo starts on a new line, where the conversion stops.
+        f.click("sendDataButton");
+        QCOMPARE(f.wireBytes(6), QByteArray::fromHex("aa52cc33c33c"));
+        QCOMPARE(f.wireNow(), QByteArray());
+    }
+
+    void clearButtonsEmptyTheirOwnLogOnly()
+    {
+        UiFixture f;
+        f.dlg.m_commandLog->setPlainText(QStringLiteral("aa00"));
+        f.link.appendToLog(comm::Log::Receive, QStringLiteral("x\r\n"));
+        f.click("clearSendButton");
+        QCOMPARE(f.commandLog(), QString());
+        QCOMPARE(f.receiveLog(), QStringLiteral("x\r\n"));
+        f.dlg.m_commandLog->setPlainText(QStringLiteral("aa00"));
+        f.click("clearReceiveButton");
+        QCOMPARE(f.receiveLog(), QString());
+        QCOMPARE(f.commandLog(), QStringLiteral("aa00"));
+    }
+
+    void enterAndEscapeDoNotEndTheWindow()
+    {
+        UiFixture f;
+        f.dlg.m_commandLog->setFocus();
+        QTest::keyClicks(f.dlg.m_commandLog, QStringLiteral("aa00"));
+        QTest::keyClick(f.dlg.m_commandLog, Qt::Key_Return);
+        QTest::keyClicks(f.dlg.m_commandLog, QStringLiteral("cc"));
+        QTest::keyClick(&f.dlg, Qt::Key_Escape);
+        QTest::keyClick(&f.dlg, Qt::Key_Return);
+        QVERIFY(f.dlg.isVisible());
+        QCOMPARE(f.dlg.result(), 0);
+        QCOMPARE(f.commandLog(), QStringLiteral("aa00\r\ncc"));
+    }
+
+    void paletteSendsThePickedColoursAndUnlocksDrawing()
+    {
+        UiFixture f;
+        emit f.dlg.m_foreSwatch->clicked();
+        QCOMPARE(f.prompts.texts(), QStringList{kPortClosed});
+        QVERIFY(f.prompts.colorInitials.isEmpty());
+        f.openPort();
+        f.prompts.queueColor(protocol::makeColorRef(255, 0, 0));
+        emit f.dlg.m_foreSwatch->clicked();
+        QCOMPARE(f.prompts.colorInitials, QList<protocol::ColorRef>{protocol::makeColorRef(1, 0, 0)});
+        QCOMPARE(f.wireBytes(10), QByteArray::fromHex("aa40f800001fcc33c33c"));
+        QCOMPARE(f.palette.m_foreColorText, QStringLiteral("F800"));
+        QCOMPARE(f.dlg.m_foreSwatch->color(), protocol::makeColorRef(255, 0, 0));
+        QCOMPARE(f.link.m_paletteSet.load(), 1);
+        f.prompts.queueColor(protocol::makeColorRef(0, 255, 0));
+        emit f.dlg.m_backSwatch->clicked();
+        QCOMPARE(f.wireBytes(10), QByteArray::fromHex("aa40f80007e0cc33c33c"));
+        // Cancelling changes nothing and sends nothing.
+        emit f.dlg.m_backSwatch->clicked();
+        QCOMPARE(f.wireNow(), QByteArray());
+        QCOMPARE(f.palette.m_backColorText, QStringLiteral("07E0"));
+        QCOMPARE(f.dlg.m_backSwatch->color(), protocol::makeColorRef(0, 255, 0));
+    }
+
+    void swatchesCheckThePortFirstAndThePaletteButtonTheBusyFlag()
+    {
+        UiFixture f;
+        f.link.m_linkIdle = 0;
+        emit f.dlg.m_backSwatch->clicked();
+        f.click("setPaletteButton");
+        QCOMPARE(f.prompts.texts(), (QStringList{kPortClosed, kBusy}));
+        QCOMPARE(f.link.m_paletteSet.load(), 0);
+    }
+
+    void receiveLogCountsLinesAsTheEditShowsThem()
+    {
+        UiFixture f;
+        ui::LogView* log = f.dlg.m_receiveLog;
+        for (int i = 0; i < 700; ++i)
+            log->append(QString::asprintf("%02X ", i & 0xFF));
+        log->append(QStringLiteral("\r\n  09:05:03  触摸屏被按下，坐标为：(300,240)\r\n"));
+        log->append(QStringLiteral("  09:05:03  握手失败！\r\n\t    请检查模组是否正常供电，与PC机相连的串口连接是否正常，波特率设置是否正确。\r\n"));
+        for (int i = 0; i < 90; ++i)
+            log->append(QStringLiteral("成功"));
+        log->flush();
+        int shown = 0;
+        for (QTextBlock b = log->document()->begin(); b.isValid(); b = b.next()) {
+            log->document()->documentLayout()->blockBoundingRect(b);  // lays the block out
+            shown += b.layout()->lineCount();
+        }
+        QVERIFY(shown > 20);
+        QCOMPARE(log->lineCount(), shown);
+    }
+
+    void theAboutBoxOpensAndClosesWithItsButton()
+    {
+        UiFixture f;
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            QWidget* box = QApplication::activeModalWidget();
+            QVERIFY(box);
+            QCOMPARE(box->windowTitle(), QStringLiteral("关于 TAVRIN_PC"));
+            seen = box->findChild<QLabel*>() != nullptr;
+            box->findChild<QPushButton*>(QStringLiteral("okButton"))->click();
+        });
+        f.dlg.onAbout();
+        QVERIFY(seen);
+    }
+
+    void demonstrationNeedsAnIdleOpenPortAndAModel()
+    {
+        UiFixture f;
+        f.link.m_linkIdle = 0;
+        f.click("autoDemoButton");
+        f.link.m_linkIdle = 1;
+        f.click("autoDemoButton");
+        f.choose("modelBox", 1);
+        f.click("portButton");
+        f.choose("modelBox", 0);
+        f.click("autoDemoButton");
+        QCOMPARE(f.prompts.texts(), (QStringList{kBusy, kPortClosed, QStringLiteral("请先选择模组型号！")}));
+    }
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "tst_main_window.moc"
