@@ -127,7 +127,7 @@ bool writePreview(const QString& path, const imaging::PictureData& picture, QStr
     return true;
 }
 
-int usage(const QString& command, const QString& error)
+int usageError(const QString& command, const QString& error)
 {
     err() << "panelctl " << command << ": " << error << Qt::endl;
     return 2;
@@ -159,12 +159,12 @@ int runConvert(const QStringList& args)
     ImageArgs a;
     QString error;
     if (!imageOptionsOf(p, true, &a, &error))
-        return usage(command, error);
+        return usageError(command, error);
     const QStringList files = p.positionalArguments();
     if (files.size() != 2)
-        return usage(command, QStringLiteral("expected IN and OUT (see panelctl convert --help)"));
+        return usageError(command, QStringLiteral("expected IN and OUT (see panelctl convert --help)"));
     if (!a.preview.isEmpty() && (sameFile(a.preview, files[0]) || sameFile(a.preview, files[1])))
-        return usage(command, QStringLiteral("--preview %1: the preview needs a file of its own (not IN or OUT)").arg(a.preview));
+        return usageError(command, QStringLiteral("--preview %1: the preview needs a file of its own (not IN or OUT)").arg(a.preview));
 
     imaging::ConvertOptions options;
     options.fit = a.fit.value_or(imaging::Fit::None);

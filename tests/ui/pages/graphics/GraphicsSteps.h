@@ -1,8 +1,8 @@
 // Acting on the graphics page as a user does, in short steps that a test's
 // data table can hold:
-//   "m_x1=160"           types 160 into that edit
-//   "m_rectModeBox:2"   picks item 2 of that list
-//   "btnAddRect"          clicks that button or radio button
+//   "x1Edit=160"         types 160 into that edit
+//   "rectModeBox:2"     picks item 2 of that list
+//   "addRectButton"      clicks that button or radio button
 #pragma once
 
 #include "ui/pages/graphics/GraphicsPage.h"
