@@ -31,7 +31,7 @@ struct Rig {
         QDir(dir + QStringLiteral("/fonts")).removeRecursively();
         if (!flash.open(dir, nullptr))
             abort();
-        module = std::make_unique<sim::Module>(*sim::modelByName(QLatin1String(model)), 115200, flash,
+        module = std::make_unique<sim::Module>(*protocol::modelByName(QLatin1String(model)), 115200, flash,
                                                [this](const QString& text) {
                                                    if (text.contains(QLatin1String("larger than the screen")))
                                                        pictureOnlyForLarger = true;
