@@ -14,6 +14,8 @@
 #ifdef Q_OS_UNIX
 #include <poll.h>
 #include <termios.h>
+
+#include <memory>
 #endif
 
 namespace comm {
@@ -132,18 +134,17 @@ public:
     OpenResult open(const QString& device, int baud, char parity, int dataBits, int stopBits)
     {
         OpenResult r;
-        m_port = new QSerialPort(this);
+        m_port = std::make_unique<QSerialPort>();
         m_port->setPortName(portNameFor(device));
         if (!m_port->open(QIODevice::ReadWrite)) {
-            delete m_port;
-            m_port = nullptr;
+            m_port.reset();
             return r;
         }
         r.opened = true;
         m_baud = baud > 0 ? baud : 9600;
         m_running->store(true);
-        connect(m_port, &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError e) { onError(e); });
-        connect(m_port, &QSerialPort::bytesWritten, this, [this] { publishWritten(); });
+        connect(m_port.get(), &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError e) { onError(e); });
+        connect(m_port.get(), &QSerialPort::bytesWritten, this, [this] { publishWritten(); });
 
         // The line settings, in the order the tool has always applied them;
         // the first step that fails is reported and the rest are skipped.
@@ -188,7 +189,7 @@ public:
         if (!m_port || !m_port->isOpen())
             return;
         m_port->clear(QSerialPort::Input);
-        connect(m_port, &QSerialPort::readyRead, this, [this] { onReadyRead(); });
+        connect(m_port.get(), &QSerialPort::readyRead, this, [this] { onReadyRead(); });
     }
 
     void write(const QByteArray& bytes)
@@ -229,8 +230,7 @@ public:
                 m_port->clear(QSerialPort::Output);
             m_port->close();
         }
-        delete m_port;
-        m_port = nullptr;
+        m_port.reset();
         publishWritten();
         m_running->store(false);
         QThread::currentThread()->quit();
@@ -301,7 +301,7 @@ private:
     const qint64 m_base;
     qint64 m_accepted = 0;  // bytes handed to Write
     std::atomic<bool> m_abandoned{false};
-    QSerialPort* m_port = nullptr;
+    std::unique_ptr<QSerialPort> m_port;
     int m_baud = 9600;
     bool m_lost = false;
 };

@@ -1,6 +1,6 @@
 #include "core/Clock.h"
 
-#include <QHash>
+#include <unordered_map>
 #include <QMetaObject>
 #include <QPointer>
 #include <QThread>
@@ -22,20 +22,28 @@ struct SystemClock::Impl {
     std::mutex mutex;
     std::condition_variable cv;
     std::atomic<int> nextId{1};
-    QHash<int, QTimer*> timers;  // touched on the host's thread only
+    std::unordered_map<int, std::unique_ptr<QTimer>> timers;  // touched on the host's thread only
+
+    // Takes timer `id` out of the clock's hands; it is deleted once its own
+    // signal (which may be running now) has returned.
+    QTimer* release(int id)
+    {
+        auto it = timers.find(id);
+        if (it == timers.end())
+            return nullptr;
+        QTimer* t = it->second.release();
+        timers.erase(it);
+        t->deleteLater();
+        return t;
+    }
 };
 
-SystemClock::SystemClock(QObject* host) : d(new Impl)
+SystemClock::SystemClock(QObject* host) : d(std::make_unique<Impl>())
 {
     d->host = host;
 }
 
-SystemClock::~SystemClock()
-{
-    for (QTimer* t : std::as_const(d->timers))
-        delete t;
-    delete d;
-}
+SystemClock::~SystemClock() = default;
 
 QDateTime SystemClock::now()
 {
@@ -62,22 +70,21 @@ void SystemClock::wake()
 int SystemClock::startTimer(QObject* /*context*/, int ms, bool repeat, std::function<void()> fn)
 {
     const int id = d->nextId++;
-    Impl* impl = d;
+    Impl* impl = d.get();
     // Real timers all run on the host's thread, the window's thread, which
     // is the context of every caller.
     auto start = [impl, id, ms, repeat, fn = std::move(fn)]() {
-        auto* t = new QTimer;
+        auto owned = std::make_unique<QTimer>();
+        QTimer* t = owned.get();
         t->setInterval(ms);
         t->setTimerType(Qt::PreciseTimer);  // a coarse timer may fire 5 % early; pauses are minimums
         t->setSingleShot(!repeat);
         QObject::connect(t, &QTimer::timeout, t, [impl, id, repeat, fn, t]() {
-            if (!repeat) {
-                impl->timers.remove(id);
-                t->deleteLater();
-            }
+            if (!repeat)
+                impl->release(id);
             fn();
         });
-        impl->timers.insert(id, t);
+        impl->timers[id] = std::move(owned);
         t->start();
     };
     if (!d->host || d->host->thread() == QThread::currentThread())
@@ -89,12 +96,10 @@ int SystemClock::startTimer(QObject* /*context*/, int ms, bool repeat, std::func
 
 void SystemClock::stopTimer(int id)
 {
-    Impl* impl = d;
+    Impl* impl = d.get();
     auto stop = [impl, id]() {
-        if (QTimer* t = impl->timers.take(id)) {
+        if (QTimer* t = impl->release(id))
             t->stop();
-            t->deleteLater();
-        }
     };
     if (!d->host || d->host->thread() == QThread::currentThread())
         stop();

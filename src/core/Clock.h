@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QObject>
 #include <functional>
+#include <memory>
 
 namespace core {
 
@@ -48,7 +49,7 @@ public:
 
 private:
     struct Impl;
-    Impl* d;
+    std::unique_ptr<Impl> d;
 };
 
 }  // namespace core

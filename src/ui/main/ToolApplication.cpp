@@ -13,6 +13,7 @@
 #include <QLibraryInfo>
 #include <QTextStream>
 #include <QTranslator>
+#include <memory>
 
 namespace ui {
 
@@ -31,13 +32,12 @@ bool installQtTranslations(const QLocale& language)
 {
     if (language.language() == QLocale::English)
         return true;
-    auto* qt = new QTranslator(QCoreApplication::instance());
+    auto qt = std::make_unique<QTranslator>();
     if (!qt->load(language, QStringLiteral("qtbase"), QStringLiteral("_"),
-                  QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-        delete qt;
+                  QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         return false;
-    }
-    return QCoreApplication::installTranslator(qt);
+    qt->setParent(QCoreApplication::instance());  // the application owns it from here
+    return QCoreApplication::installTranslator(qt.release());
 }
 
 int ToolApplication::initInstance(int argc, char** argv)

@@ -9,7 +9,7 @@
 namespace ui {
 
 SlotNumberDialog::SlotNumberDialog(core::Prompts& prompts, QWidget* parent)
-    : QDialog(parent), m_fields(new FieldExchange(prompts))
+    : QDialog(parent), m_fields(std::make_unique<FieldExchange>(prompts))
 {
     setWindowTitle(QStringLiteral("修改选中文件的存放位号"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -24,10 +24,7 @@ SlotNumberDialog::SlotNumberDialog(core::Prompts& prompts, QWidget* parent)
     m_fields->write();
 }
 
-SlotNumberDialog::~SlotNumberDialog()
-{
-    delete m_fields;
-}
+SlotNumberDialog::~SlotNumberDialog() = default;
 
 void SlotNumberDialog::accept()
 {

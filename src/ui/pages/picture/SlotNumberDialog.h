@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QDialog>
+#include <memory>
 
 class QLineEdit;
 
@@ -26,7 +27,7 @@ public:
 
 private:
     QLineEdit* m_edit;
-    FieldExchange* m_fields;
+    std::unique_ptr<FieldExchange> m_fields;
 };
 
 }  // namespace ui
