@@ -3,11 +3,10 @@
 #include "app/CharacterDisplay.h"
 #include "comm/LinkController.h"
 #include "comm/PortMap.h"
-#include "comm/PseudoTerminal.h"
 #include "protocol/CommandText.h"
-#include "support/LinkOnPty.h"
 #include "support/FakeClock.h"
 #include "support/FakePrompts.h"
+#include "support/ToolOnLine.h"
 
 #include <QtTest>
 
@@ -18,13 +17,13 @@ Q_DECLARE_METATYPE(core::BoxKind)
 
 namespace {
 
-struct Fixture : testing::LinkOnPty {
+struct Fixture : testing::ToolOnLine {
     Fixture()
     {
-        controller.m_showCommands = true;
+        link.m_showCommands = true;
         page.setObjectName(QStringLiteral("textPage"));
         openWithModel(1);  // VK-320A: 320 x 240
-        controller.m_paletteSet = 1;
+        link.m_paletteSet = 1;
         fields = TextFields{QStringLiteral("A中"), 10, 20, 2, 4};
         style = TextStyle{3, true, true, QStringLiteral("F800"), QStringLiteral("07E0")};
     }
@@ -44,10 +43,9 @@ struct Fixture : testing::LinkOnPty {
         return bytes;
     }
 
-    QObject page;
     std::optional<TextFields> fields;
     TextStyle style;
-    CharacterDisplay display{controller, &page, [this] { return fields; }, [this] { return style; }};
+    CharacterDisplay display{link, &page, [this] { return fields; }, [this] { return style; }};
 };
 
 const QString kSpacing24 = QStringLiteral("aa410204cc33c33c");
@@ -87,7 +85,7 @@ private slots:
         QCOMPARE(f.sent().size(), 1);
         f.clock.advance(1);
         QCOMPARE(f.sent().size(), 2);
-        QCOMPARE(f.pty.readExactly(8 + frame.size(), 2000), QByteArray::fromHex("aa410204cc33c33c") + frame);
+        QCOMPARE(f.module.take(8 + frame.size(), 2000), QByteArray::fromHex("aa410204cc33c33c") + frame);
         QCOMPARE(f.prompts.count(), 0);
     }
 
@@ -155,7 +153,7 @@ private slots:
         QCOMPARE(sent.size(), 2);
         const QByteArray frame = protocol::convertCommandText(sent[1]).bytes;
         QCOMPARE(frame.size(), 17 + textBytes);
-        QCOMPARE(f.pty.readExactly(8 + frame.size(), 2000), f.wireBytes(sent));
+        QCOMPARE(f.module.take(8 + frame.size(), 2000), f.wireBytes(sent));
         if (text.contains(QLatin1Char('\n')))
             QCOMPARE(frame.mid(13 + 198, 2), QByteArray("\r\n"));
     }
@@ -180,9 +178,9 @@ private slots:
         QFETCH(BoxKind, kind);
         Fixture f;
         f.fields = TextFields{QString(500, QLatin1Char('a')), 999, 999, 999, 999};  // also wrong
-        f.controller.m_linkIdle = idle;
-        f.controller.m_portOpen = portOpen;
-        f.controller.m_paletteSet = palette;
+        f.link.m_linkIdle = idle;
+        f.link.m_portOpen = portOpen;
+        f.link.m_paletteSet = palette;
         f.display.onSendText();
         f.clock.advance(100);
         QCOMPARE(f.prompts.texts(), QStringList{message});
@@ -228,7 +226,7 @@ private slots:
         QCOMPARE(f.sent(), (QStringList{kSpacing24, text, spacing74}));
         f.clock.advance(100);
         QCOMPARE(f.sent(), (QStringList{kSpacing24, text, spacing74, text}));
-        QCOMPARE(f.pty.readExactly(2 * (8 + 20), 2000), f.wireBytes(f.sent()));
+        QCOMPARE(f.module.take(2 * (8 + 20), 2000), f.wireBytes(f.sent()));
     }
 
     // The window stays usable during the pause; what happened there decides
@@ -246,15 +244,15 @@ private slots:
         f.display.onSendText();
         f.clock.advance(50);
         if (closePort)
-            f.controller.onOpenClosePort();
+            f.link.onOpenClosePort();
         else
-            f.controller.m_downloadRunning = true;
+            f.link.m_downloadRunning = true;
         f.clock.advance(100);
         QCOMPARE(f.sent(), QStringList{kSpacing24});
         QCOMPARE(f.prompts.count(), 0);
-        f.controller.m_downloadRunning = false;
+        f.link.m_downloadRunning = false;
         if (closePort)
-            f.controller.onOpenClosePort();
+            f.link.onOpenClosePort();
         f.display.onSendText();  // the page is free again
         f.clock.advance(100);
         QCOMPARE(f.sent().size(), 3);

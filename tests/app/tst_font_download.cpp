@@ -4,11 +4,10 @@
 #include "app/FontDownload.h"
 #include "comm/LinkController.h"
 #include "comm/PortMap.h"
-#include "comm/PseudoTerminal.h"
 #include "comm/ReportHandler.h"
-#include "support/LinkOnPty.h"
 #include "support/FakeClock.h"
 #include "support/FakePrompts.h"
+#include "support/ToolOnLine.h"
 #include "support/Wait.h"
 
 #include <QSignalSpy>
@@ -27,11 +26,12 @@ namespace {
 const QByteArray kFontStored = QByteArray::fromHex("5573");
 const QByteArray kAck = QByteArray::fromHex("cc33c33c");
 
-// The module's side of a download: per library it reads the download
-// command and the library's bytes, answers "font stored" (or not) and reads
-// the acknowledgement. It notes whether the tool's link was busy whenever a
-// command or a library's first byte arrived.
-class ModulePeer {
+// The module's side of a download, played by the line's peer: per library
+// it takes the download command and the library's bytes, answers "font
+// stored" (or not) and takes the acknowledgement, and nothing beyond. It
+// notes whether the tool's link was busy whenever a command or a library's
+// first byte arrived.
+class LibraryModule {
 public:
     enum Answer { AfterLibrary, Never };
     struct Seen {
@@ -42,35 +42,47 @@ public:
         bool busyAtLibrary = false;
     };
 
-    void start(comm::PseudoTerminal& pty, const std::atomic<int>& linkIdle, QList<int> lengths, Answer answer)
+    LibraryModule(testing::ToolOnLine& tool, const QList<int>& lengths, Answer answer)
+        : m_module(tool.module), m_lengths(lengths), m_answer(answer), m_seen(lengths.size())
     {
-        m_thread = std::thread([this, &pty, &linkIdle, lengths, answer] {
-            for (int length : lengths) {
-                Seen s;
-                s.command = pty.readExactly(3, 10000);
-                s.busyAtCommand = linkIdle == 0;
-                s.library = pty.readExactly(1, 10000);
-                s.busyAtLibrary = linkIdle == 0;
-                s.library += pty.readExactly(length - 1, 10000);
-                if (answer == AfterLibrary)
-                    pty.write(kFontStored);
-                if (answer != Never)
-                    s.ack = pty.readExactly(4, 10000);
-                seen.append(s);
+        for (int i = 0; i < lengths.size(); ++i) {
+            Seen& s = m_seen[i];
+            m_module.at(m_end + 3, [&s, &tool] { s.busyAtCommand = tool.link.m_linkIdle == 0; });
+            m_module.at(m_end + 4, [&s, &tool] { s.busyAtLibrary = tool.link.m_linkIdle == 0; });
+            m_end += 3 + lengths[i];
+            if (answer == AfterLibrary) {
+                m_module.at(m_end, [this] { m_module.write(kFontStored); });
+                m_end += 4;
             }
-        });
+        }
+        m_module.holdAt(m_end);
+        m_module.play(testing::ModulePeer::Pictures::Ignore);
     }
-    void join()
+    // Waits until the module has taken all it takes, then stops it; what it saw per library.
+    QList<Seen> finish()
     {
-        if (m_thread.joinable())
-            m_thread.join();
+        waitFor([this] { return m_module.line().size() >= m_end; }, 10000);
+        m_module.stop();
+        const QByteArray line = m_module.line();
+        qsizetype at = 0;
+        for (int i = 0; i < m_lengths.size(); ++i) {
+            m_seen[i].command = line.mid(at, 3);
+            m_seen[i].library = line.mid(at + 3, m_lengths[i]);
+            at += 3 + m_lengths[i];
+            if (m_answer == AfterLibrary) {
+                m_seen[i].ack = line.mid(at, 4);
+                at += 4;
+            }
+        }
+        return m_seen;
     }
-    ~ModulePeer() { join(); }
-
-    QList<Seen> seen;
 
 private:
-    std::thread m_thread;
+    testing::ModulePeer& m_module;
+    QList<int> m_lengths;
+    Answer m_answer;
+    QList<Seen> m_seen;
+    qsizetype m_end = 0;
 };
 
 QByteArray pattern(int n, int seed)
@@ -81,10 +93,9 @@ QByteArray pattern(int n, int seed)
     return b;
 }
 
-struct Fixture : testing::LinkOnPty {
+struct Fixture : testing::ToolOnLine {
     Fixture()
     {
-        controller.setByteHandler([this](quint8 b) { reports.onLinkByte(b); });
         page.setObjectName(QStringLiteral("textPage"));
         openWithModel(1);
         QObject::connect(&download, &FontDownload::finished, &main,
@@ -101,20 +112,20 @@ struct Fixture : testing::LinkOnPty {
     // What reached the module besides what the peer took.
     QByteArray rest()
     {
-        controller.m_link.waitUntilWritten(2000);
-        return pty.read(4096, 0);
+        link.m_link.waitUntilWritten(2000);
+        return module.takeAvailable(4096);
     }
     // All of it, however much.
     QByteArray allSent()
     {
-        controller.m_link.waitUntilWritten(2000);
-        return pty.readUntilQuiet(0);
+        link.m_link.waitUntilWritten(2000);
+        return module.takeUntilQuiet(0);
     }
 
     QTemporaryDir dir;
     QObject page;
-    comm::ReportHandler reports{controller};
-    FontDownload download{controller, &page};
+    comm::ReportHandler reports{link};
+    FontDownload download{link, &page};
     std::optional<FontDownload::Outcome> outcome;
 };
 
@@ -133,20 +144,19 @@ private slots:
         f.prompts.queueFolder(f.dir.path());
         f.download.onAddFonts();  // rows: 88.txt, 1616.txt
 
-        ModulePeer peer;
-        peer.start(f.pty, f.controller.m_linkIdle, {int(ascii.size()), int(gb16.size())}, ModulePeer::AfterLibrary);
+        LibraryModule module(f, {int(ascii.size()), int(gb16.size())}, LibraryModule::AfterLibrary);
         f.download.onDownloadFonts();
-        QCOMPARE(f.controller.m_linkIdle.load(), 0);  // busy from the click on
+        QCOMPARE(f.link.m_linkIdle.load(), 0);  // busy from the click on
         QVERIFY(f.finished());
-        peer.join();
+        const QList<LibraryModule::Seen> seen = module.finish();
 
         QCOMPARE(*f.outcome, FontDownload::Outcome::Completed);
-        QCOMPARE(peer.seen.size(), 2);
-        QCOMPARE(peer.seen[0].command, QByteArray::fromHex("552055"));
-        QCOMPARE(peer.seen[0].library, ascii);
-        QCOMPARE(peer.seen[1].command, QByteArray::fromHex("552022"));
-        QCOMPARE(peer.seen[1].library, gb16);
-        for (const ModulePeer::Seen& s : peer.seen) {
+        QCOMPARE(seen.size(), 2);
+        QCOMPARE(seen[0].command, QByteArray::fromHex("552055"));
+        QCOMPARE(seen[0].library, ascii);
+        QCOMPARE(seen[1].command, QByteArray::fromHex("552022"));
+        QCOMPARE(seen[1].library, gb16);
+        for (const LibraryModule::Seen& s : seen) {
             QCOMPARE(s.ack, kAck);
             QVERIFY(s.busyAtCommand);
             QVERIFY(s.busyAtLibrary);
@@ -161,10 +171,10 @@ private slots:
                  qPrintable(log));
         QVERIFY(log.contains(QStringLiteral("准备下载第 2 个字库文件,共2个。\r\n            当前波特率为115200,约需要 1 s完成。")));
         QCOMPARE(log.count(QStringLiteral("当前字库下载完成！")), 2);
-        QCOMPARE(f.controller.m_linkIdle.load(), 1);
-        QCOMPARE(f.controller.m_writeBufferSize.load(), 1024);
-        QCOMPARE(f.controller.m_link.writeCapacity(), 1024);
-        QCOMPARE(f.controller.m_portOpen.load(), 1);
+        QCOMPARE(f.link.m_linkIdle.load(), 1);
+        QCOMPARE(f.link.m_writeBufferSize.load(), 1024);
+        QCOMPARE(f.link.m_link.writeCapacity(), 1024);
+        QCOMPARE(f.link.m_portOpen.load(), 1);
     }
 
     void aDroppedReportTimesOutReopensThePortAndSendsNoMore()
@@ -173,17 +183,16 @@ private slots:
         const QByteArray gb16 = pattern(20000, 3);  // E = 220,000 / 115,200 = 1 s
         f.download.fonts().append(f.library(QStringLiteral("1616.txt"), gb16));
         f.download.fonts().append(f.library(QStringLiteral("88.txt"), pattern(1024, 4)));
-        QSignalSpy progress(&f.controller, &comm::LinkController::progressTextChanged);
+        QSignalSpy progress(&f.link, &comm::LinkController::progressTextChanged);
 
-        ModulePeer peer;
-        peer.start(f.pty, f.controller.m_linkIdle, {int(gb16.size())}, ModulePeer::Never);
+        LibraryModule module(f, {int(gb16.size())}, LibraryModule::Never);
         f.download.onDownloadFonts();
         QVERIFY(f.finished());
-        peer.join();
+        const QList<LibraryModule::Seen> seen = module.finish();
 
         QCOMPARE(*f.outcome, FontDownload::Outcome::TimedOut);
-        QCOMPARE(peer.seen.size(), 1);
-        QCOMPARE(peer.seen[0].library, gb16);
+        QCOMPARE(seen.size(), 1);
+        QCOMPARE(seen[0].library, gb16);
         QCOMPARE(f.rest(), QByteArray());  // the second library was never sent
         QVERIFY(f.receiveLog.text().endsWith(QStringLiteral("          下载超时！！！请重启串口模组！！！\r\n")));
         QCOMPARE(f.prompts.count(), 0);
@@ -191,10 +200,10 @@ private slots:
         QCOMPARE(progress.first().first().toString(), QStringLiteral("0/1s"));
         QCOMPARE(progress.at(progress.size() - 2).first().toString(), QStringLiteral("10/1s"));
         QCOMPARE(progress.last().first().toString(), QString());
-        QCOMPARE(f.controller.m_portOpen.load(), 1);
-        QVERIFY(f.controller.m_link.isOpen());
-        QCOMPARE(f.controller.m_linkIdle.load(), 1);
-        QCOMPARE(f.controller.m_writeBufferSize.load(), 1024);
+        QCOMPARE(f.link.m_portOpen.load(), 1);
+        QVERIFY(f.link.m_link.isOpen());
+        QCOMPARE(f.link.m_linkIdle.load(), 1);
+        QCOMPARE(f.link.m_writeBufferSize.load(), 1024);
     }
 
     // The module ends a library at a pause in the tool's writing (or answers
@@ -218,9 +227,9 @@ private slots:
 
         QByteArray command, head;
         std::thread module([&] {
-            command = f.pty.readExactly(3, 10000);
-            head = f.pty.readExactly(answerAfter, 10000);
-            f.pty.write(kFontStored);  // and reads no more until the tool has ended the download
+            command = f.module.take(3, 10000);
+            head = f.module.take(answerAfter, 10000);
+            f.module.write(kFontStored);  // and reads no more until the tool has ended the download
         });
         f.download.onDownloadFonts();
         QVERIFY(f.finished());
@@ -238,11 +247,11 @@ private slots:
         const QByteArray rest = f.allSent();
         QVERIFY2(rest.size() < 65536 + 4, qPrintable(QString::number(rest.size())));
         QVERIFY(rest.endsWith(kAck));
-        QCOMPARE(f.controller.m_portOpen.load(), 1);
-        QVERIFY(f.controller.m_link.isOpen());
-        QCOMPARE(f.controller.m_linkIdle.load(), 1);
-        QCOMPARE(f.controller.m_writeBufferSize.load(), 1024);
-        QCOMPARE(f.controller.m_link.writeCapacity(), 1024);
+        QCOMPARE(f.link.m_portOpen.load(), 1);
+        QVERIFY(f.link.m_link.isOpen());
+        QCOMPARE(f.link.m_linkIdle.load(), 1);
+        QCOMPARE(f.link.m_writeBufferSize.load(), 1024);
+        QCOMPARE(f.link.m_link.writeCapacity(), 1024);
     }
 
     // The adapter is pulled in the middle of a library: the download ends
@@ -254,8 +263,8 @@ private slots:
         const QByteArray gb16 = pattern(282752, 8);
         f.download.fonts().append(f.library(QStringLiteral("1616.txt"), gb16));
         std::thread module([&] {
-            f.pty.readExactly(3 + 1000, 10000);
-            f.pty.close();
+            f.module.take(3 + 1000, 10000);
+            f.module.hangUp();
         });
         f.download.onDownloadFonts();
         QVERIFY(waitFor([&] { return f.outcome.has_value(); }, 10000));
@@ -265,13 +274,13 @@ private slots:
         QCOMPARE(f.prompts.count(), 1);  // the link's box, nothing of the download's
         QCOMPARE(f.prompts.boxes().first().kind, BoxKind::Error);
         QVERIFY(!f.receiveLog.text().contains(QStringLiteral("下载超时")));
-        QVERIFY(f.controller.m_seconds < 26 + kGraceSeconds);
-        QCOMPARE(f.controller.m_portOpen.load(), 0);
-        QCOMPARE(f.controller.statusText(), QStringLiteral("当前状态：串口关闭！"));
-        QCOMPARE(f.controller.portButtonCaption(), QStringLiteral("打开串口"));
-        QCOMPARE(f.controller.m_linkIdle.load(), 1);
-        QVERIFY(!f.controller.m_downloadRunning);
-        QCOMPARE(f.controller.m_writeBufferSize.load(), 1024);
+        QVERIFY(f.link.m_seconds < 26 + kGraceSeconds);
+        QCOMPARE(f.link.m_portOpen.load(), 0);
+        QCOMPARE(f.link.statusText(), QStringLiteral("当前状态：串口关闭！"));
+        QCOMPARE(f.link.portButtonCaption(), QStringLiteral("打开串口"));
+        QCOMPARE(f.link.m_linkIdle.load(), 1);
+        QVERIFY(!f.link.m_downloadRunning);
+        QCOMPARE(f.link.m_writeBufferSize.load(), 1024);
         QCOMPARE(f.clock.activeTimers(), 0);
     }
 
@@ -303,8 +312,8 @@ private slots:
         QCOMPARE(f.prompts.boxes().first().kind, BoxKind::Warning);
         QCOMPARE(f.download.stoppedAt(), first);
         QCOMPARE(f.rest(), QByteArray());
-        QCOMPARE(f.controller.m_linkIdle.load(), 1);
-        QCOMPARE(f.controller.m_writeBufferSize.load(), 1024);
+        QCOMPARE(f.link.m_linkIdle.load(), 1);
+        QCOMPARE(f.link.m_writeBufferSize.load(), 1024);
     }
 
     void theRateQuestionComesBeforeTheListIsLookedAt_data()
@@ -336,13 +345,13 @@ private slots:
         QFETCH(int, finalBaud);
         QFETCH(int, listIndex);
         Fixture f;
-        f.controller.m_baud = baud;
-        f.controller.reopenPort();
-        f.controller.m_maxBaud = maxBaud;
-        QSignalSpy list(&f.controller, &comm::LinkController::baudSelectionChanged);
+        f.link.m_baud = baud;
+        f.link.reopenPort();
+        f.link.m_maxBaud = maxBaud;
+        QSignalSpy list(&f.link, &comm::LinkController::baudSelectionChanged);
         QStringList status;  // as each change is announced
-        QObject::connect(&f.controller, &comm::LinkController::portStateChanged, &f.controller,
-                         [&] { status << f.controller.statusText(); }, Qt::DirectConnection);
+        QObject::connect(&f.link, &comm::LinkController::portStateChanged, &f.link,
+                         [&] { status << f.link.statusText(); }, Qt::DirectConnection);
         f.prompts.queueAnswer(answer);
 
         f.download.onDownloadFonts();
@@ -364,13 +373,13 @@ private slots:
         QCOMPARE(f.prompts.boxes().first().kind, BoxKind::Plain);
         QCOMPARE(f.prompts.boxes().first().owner, QStringLiteral("main"));
         QCOMPARE(f.rest(), rateCommand);
-        QCOMPARE(f.controller.m_baud.load(), finalBaud);
-        QCOMPARE(f.pty.slaveSettings().baud, finalBaud);
+        QCOMPARE(f.link.m_baud.load(), finalBaud);
+        QCOMPARE(f.module.settings().baud, finalBaud);
         QCOMPARE(list.isEmpty() ? -1 : list.last().first().toInt(), listIndex);
         // The port passes through the closed state, shown until the reopening.
         QCOMPARE(status.first(), QStringLiteral("当前状态：串口关闭！"));
         QCOMPARE(status.last(), QStringLiteral("当前状态：COM1打开,波特率：%1,无校验位，8数据位，2停止位").arg(finalBaud));
-        QCOMPARE(f.controller.m_linkIdle.load(), 1);
+        QCOMPARE(f.link.m_linkIdle.load(), 1);
     }
 
     void refusalsAndCancelSendNothing_data()
@@ -390,18 +399,18 @@ private slots:
         QFETCH(QStringList, boxes);
         QFETCH(int, questions);
         Fixture f;
-        f.controller.m_maxBaud = 115200;
-        f.controller.m_baud = 38400;
-        f.controller.reopenPort();
-        f.controller.m_linkIdle = idle;
-        f.controller.m_portOpen = portOpen;
+        f.link.m_maxBaud = 115200;
+        f.link.m_baud = 38400;
+        f.link.reopenPort();
+        f.link.m_linkIdle = idle;
+        f.link.m_portOpen = portOpen;
         f.prompts.queueAnswer(Answer::Cancel);
         f.download.onDownloadFonts();
         QCOMPARE(f.prompts.texts(), boxes);
         QCOMPARE(f.prompts.questions().size(), questions);
         QVERIFY(!f.download.isRunning());
-        QCOMPARE(f.controller.m_linkIdle.load(), idle);
-        QCOMPARE(f.controller.m_baud.load(), 38400);
+        QCOMPARE(f.link.m_linkIdle.load(), idle);
+        QCOMPARE(f.link.m_baud.load(), 38400);
         QCOMPARE(f.rest(), QByteArray());
     }
 
@@ -428,8 +437,8 @@ private slots:
         QFETCH(QStringList, boxes);
         QFETCH(QByteArray, wire);
         Fixture f;
-        f.controller.m_linkIdle = idle;
-        f.controller.m_portOpen = portOpen;
+        f.link.m_linkIdle = idle;
+        f.link.m_portOpen = portOpen;
         f.prompts.queueAnswer(answer);
         f.download.onEraseFonts();
         QCOMPARE(f.prompts.questions().size(), questions);

@@ -1,7 +1,11 @@
 // "显示图片", "裁切显示", "擦除图片区" and "打开帮助": the bytes the module
 // receives, the checks in their order, and the boxes.
 #include "app/PictureCommands.h"
-#include "tst_picture_fixture.h"
+#include "app/PictureList.h"
+#include "support/BmpFixture.h"
+#include "support/Files.h"
+#include "support/ToolOnLine.h"
+#include "support/Wait.h"
 
 #include <QtTest>
 
@@ -14,7 +18,7 @@ Q_DECLARE_METATYPE(app::CropFields)
 class PictureCommandsTest : public QObject {
     Q_OBJECT
 
-    static bool written(ModuleOnPty& module, const QByteArray& hex)
+    static bool written(ModulePeer& module, const QByteArray& hex)
     {
         return waitFor([&] { return module.line() == QByteArray::fromHex(hex); }, 5000);
     }
@@ -34,8 +38,9 @@ private slots:
         QFETCH(int, slot);
         QFETCH(QByteArray, line);
         QFETCH(QString, box);
-        ModuleOnPty module;
-        ToolOnLink tool(module.device());
+        ToolOnLine tool;
+        ModulePeer& module = tool.module;
+        module.play();
         tool.open(115200);
         PictureCommands commands(tool.link, &tool.page);
 
@@ -74,9 +79,10 @@ private slots:
         QFETCH(CropFields, fields);
         QFETCH(QByteArray, line);
         QFETCH(QString, box);
-        ModuleOnPty module;
-        ToolOnLink tool(module.device(), 1);  // VK-320A, 320 × 240
-        tool.open(115200);
+        ToolOnLine tool;
+        ModulePeer& module = tool.module;
+        module.play();
+        tool.open(115200, 1);  // VK-320A, 320 × 240
         PictureCommands commands(tool.link, &tool.page);
 
         QCOMPARE(commands.onCropShow([&] { return fields; }), box.isEmpty());
@@ -129,8 +135,9 @@ private slots:
 
     void eraseAsksThenSendsAndLeavesTheLinkIdle()
     {
-        ModuleOnPty module;
-        ToolOnLink tool(module.device());
+        ToolOnLine tool;
+        ModulePeer& module = tool.module;
+        module.play();
         tool.open(115200);
         PictureCommands commands(tool.link, &tool.page);
 
@@ -146,7 +153,7 @@ private slots:
         QCOMPARE(tool.link.m_linkIdle.load(), 1);
 
         // The module's answer is acknowledged and logged; the link stays idle.
-        module.pty().write(QByteArray::fromHex("5572"));
+        module.write(QByteArray::fromHex("5572"));
         QVERIFY(written(module, "552f20cc33c33c"));
         QVERIFY(waitFor([&] { return tool.receiveLog.text().endsWith(QStringLiteral("Flash图片区已擦除！\r\n")); }));
         QCOMPARE(tool.link.m_linkIdle.load(), 1);

@@ -2,9 +2,13 @@
 // on the line, what the module's report (or its absence) leads to, the boxes
 // and log lines the user sees, and the link's state afterwards.
 #include "app/PictureDownload.h"
+#include "app/PictureList.h"
 #include "imaging/BmpFile.h"
 #include "protocol/Frames.h"
-#include "tst_picture_fixture.h"
+#include "support/BmpFixture.h"
+#include "support/Files.h"
+#include "support/ToolOnLine.h"
+#include "support/Wait.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -36,8 +40,9 @@ QByteArray baudRateBytes(int code)
 // picture list and the job.
 struct Session {
     explicit Session(const QVector<PictureRow>& list, int selected = -1, int baud = 115200, int graceMs = 2000)
-        : tool(module.device()), rows(list), job(tool.link, rows, &tool.page)
+        : rows(list), job(tool.link, rows, &tool.page)
     {
+        module.play();
         tool.clock.setPeerGraceMs(graceMs);
         tool.open(baud);
         rows.select(selected);
@@ -45,8 +50,8 @@ struct Session {
     bool click(bool all) { return all ? job.onDownloadAll() : job.onDownloadSelected(); }
     bool finish() { return waitFor([&] { return !job.isRunning(); }, 20000) && job.waitForEnd(5000); }
 
-    ModuleOnPty module;
-    ToolOnLink tool;
+    ToolOnLine tool;
+    ModulePeer& module = tool.module;
     PictureRows rows;
     PictureDownloadJob job;
 };
@@ -103,7 +108,7 @@ private slots:
     void downloadAllSendsEveryRowInOrderAndEitherReportEndsTheWait()
     {
         Session run({{"0", m_small[0]}, {"1", m_small[1]}, {"7", m_small[2]}});
-        run.module.answer({"5574", "5575", "5574"});
+        run.module.answerPictures({"5574", "5575", "5574"});
 
         QVERIFY(run.job.onDownloadAll());
         QVERIFY(run.finish());
@@ -156,7 +161,7 @@ private slots:
         QFETCH(bool, all);
         const QString path = writeTestFile(m_dir, QStringLiteral("t.bmp"), testBmp(width, height));
         Session run({{"5", path}, {"6", path}}, 0, baud, 2);
-        run.module.answer({""});  // the report is lost
+        run.module.answerPictures({""});  // the report is lost
         run.tool.prompts.queueAnswer(Answer::No);
 
         QVERIFY(run.click(all));
@@ -176,7 +181,7 @@ private slots:
         QCOMPARE(run.tool.link.m_portOpen.load(), 1);
         QVERIFY(run.tool.link.m_link.isOpen());
         QCOMPARE(run.tool.link.m_link.writeCapacity(), 1024);
-        QCOMPARE(run.module.pty().slaveSettings().baud, baud);
+        QCOMPARE(run.module.settings().baud, baud);
         QCOMPARE(run.tool.link.m_linkIdle.load(), 1);
         QCOMPARE(run.tool.clock.activeTimers(), 0);
     }
@@ -202,7 +207,7 @@ private slots:
 
         QVERIFY(run.click(all));
         QVERIFY(waitFor([&] { return run.module.line().size() == hold; }, 10000));
-        QVERIFY(run.module.pty().write(QByteArray::fromHex("5574")));
+        QVERIFY(run.module.write(QByteArray::fromHex("5574")));
         QVERIFY(run.finish());
         QCOMPARE(run.job.lastEnd(), DownloadEnd::CutShort);
         QCOMPARE(run.tool.prompts.texts(), QStringList{QStringLiteral("模组在图片数据发送完之前就报告了存储完成，图片被截断，下载失败！")});
@@ -374,7 +379,7 @@ private slots:
                  QStringLiteral("是否要将波特率设置为最大 ?\r\n点击“是”波特率设置为115200开始下载；点击“否”保持现波特率开始下载；点击“取消” 取消下载"));
         QCOMPARE(run.tool.link.m_baud.load(), rate);
         QCOMPARE(run.tool.recorded(run.tool.baudSelections), selections);
-        QCOMPARE(run.module.pty().slaveSettings().baud, rate);
+        QCOMPARE(run.module.settings().baud, rate);
         if (!started) {
             QCOMPARE(run.tool.link.m_linkIdle.load(), 1);
             QCOMPARE(run.tool.link.m_portOpen.load(), 1);

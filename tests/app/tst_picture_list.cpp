@@ -2,8 +2,10 @@
 // names "保存列表" gives them, loading, the slot-number rule and which chosen
 // files "添加图片" takes.
 #include "app/PictureList.h"
+#include "support/BmpFixture.h"
 #include "support/Files.h"
-#include "tst_picture_fixture.h"
+#include "support/ToolOnLine.h"
+#include "support/Wait.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -3,11 +3,15 @@
 // screen is that picture, pixel for pixel after the RGB565 rule.
 #include "app/PictureCommands.h"
 #include "app/PictureDownload.h"
+#include "app/PictureList.h"
 #include "imaging/BmpFile.h"
 #include "protocol/Frames.h"
 #include "protocol/Rgb565.h"
+#include "support/BmpFixture.h"
+#include "support/Files.h"
 #include "support/SimProcess.h"
-#include "tst_picture_fixture.h"
+#include "support/ToolOnLine.h"
+#include "support/Wait.h"
 
 #include <QJsonArray>
 #include <QtTest>
@@ -20,11 +24,11 @@ namespace {
 // The module, the tool's port open to it, the list and the jobs.
 struct SimSession {
     explicit SimSession(const QVector<PictureRow>& list, int graceMs = 2000)
-        : tool(sim.linkPath(), 1), rows(list), job(tool.link, rows, &tool.page), commands(tool.link, &tool.page)
+        : tool(sim.linkPath()), rows(list), job(tool.link, rows, &tool.page), commands(tool.link, &tool.page)
     {
         tool.clock.setPeerGraceMs(graceMs);
         if (sim.isReady())
-            tool.open(115200);
+            tool.open(115200, 1);
     }
     bool startDownload(bool all)
     {
@@ -39,7 +43,7 @@ struct SimSession {
     }
 
     SimProcess sim;
-    ToolOnLink tool;
+    ToolOnLine tool;
     PictureRows rows;
     PictureDownloadJob job;
     PictureCommands commands;

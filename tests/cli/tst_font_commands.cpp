@@ -1,7 +1,7 @@
 // panelctl make-font and download-fonts, run as a user runs them: the
 // libraries they write and the bytes they send.
-#include "comm/PseudoTerminal.h"
 #include "imaging/FontLibrary.h"
+#include "support/ModulePeer.h"
 #include "support/Panelctl.h"
 
 #include <QTemporaryDir>
@@ -166,8 +166,7 @@ private slots:
 
     void downloadFontsSendsEachLibraryByItsNameAndAwaitsTheReport()
     {
-        comm::PseudoTerminal pty;
-        QVERIFY(pty.open());
+        testing::ModulePeer module;
         const QString ascii = dir.filePath("88.txt");
         const QString gb12 = dir.filePath("1212.txt");
         QFile a(ascii), b(gb12);
@@ -175,16 +174,16 @@ private slots:
         const QList<QByteArray> libraries{a.readAll(), b.readAll()};
 
         QList<QByteArray> commands, received, acks;
-        std::thread module([&] {
+        std::thread reader([&] {
             for (const QByteArray& lib : libraries) {
-                commands << pty.readExactly(3, 20000);
-                received << pty.readExactly(int(lib.size()), 20000);
-                pty.write(QByteArray::fromHex("5573"));
-                acks << pty.readExactly(4, 20000);
+                commands << module.take(3, 20000);
+                received << module.take(int(lib.size()), 20000);
+                module.write(QByteArray::fromHex("5573"));
+                acks << module.take(4, 20000);
             }
         });
-        const PanelctlRun r = runPanelctl({"download-fonts", "--port", pty.slavePath(), ascii, gb12});
-        module.join();
+        const PanelctlRun r = runPanelctl({"download-fonts", "--port", module.device(), ascii, gb12});
+        reader.join();
         QVERIFY2(r.exitCode == 0, qPrintable(r.err));
         QCOMPARE(commands, (QList<QByteArray>{QByteArray::fromHex("552055"), QByteArray::fromHex("552011")}));
         QCOMPARE(received, libraries);
@@ -197,18 +196,17 @@ private slots:
     // A report that comes before the library has all gone out: a failure.
     void anEarlyReportEndsWithAnErrorNeverDone()
     {
-        comm::PseudoTerminal pty;
-        QVERIFY(pty.open());
+        testing::ModulePeer module;
         QFile library(dir.filePath("1212.txt"));
         QVERIFY(library.open(QIODevice::ReadOnly));
         const QByteArray bytes = library.readAll();
         QByteArray head;
-        std::thread module([&] {
-            head = pty.readExactly(3 + 1000, 20000);
-            pty.write(QByteArray::fromHex("5573"));  // and reads no more
+        std::thread reader([&] {
+            head = module.take(3 + 1000, 20000);
+            module.write(QByteArray::fromHex("5573"));  // and reads no more
         });
-        const PanelctlRun r = runPanelctl({"download-fonts", "--port", pty.slavePath(), library.fileName()});
-        module.join();
+        const PanelctlRun r = runPanelctl({"download-fonts", "--port", module.device(), library.fileName()});
+        reader.join();
         QCOMPARE(head, QByteArray::fromHex("552011") + bytes.left(1000));
         QCOMPARE(r.exitCode, 1);
         QVERIFY2(r.err.contains(QStringLiteral("panelctl download-fonts: the module reported a library stored before all "
@@ -236,23 +234,21 @@ private slots:
             QFile f(path);
             QVERIFY(f.open(QIODevice::WriteOnly));
         }
-        comm::PseudoTerminal pty;
-        QVERIFY(pty.open());
-        const PanelctlRun r = runPanelctl({"download-fonts", "--port", pty.slavePath(), dir.filePath("88.txt"), path});
+        testing::ModulePeer module;
+        const PanelctlRun r = runPanelctl({"download-fonts", "--port", module.device(), dir.filePath("88.txt"), path});
         QCOMPARE(r.exitCode, 1);
         QCOMPARE(r.err, QStringLiteral("panelctl download-fonts: ") + text.arg(path) + QLatin1Char('\n'));
-        QCOMPARE(pty.read(4096, 100), QByteArray());
+        QCOMPARE(module.takeAvailable(4096, 100), QByteArray());
     }
 
     // A module that never reports: the time-out is an error, on stderr.
     void aTimeOutIsAnErrorOnStandardError()
     {
-        comm::PseudoTerminal pty;
-        QVERIFY(pty.open());
+        testing::ModulePeer module;
         const QString ascii = dir.filePath("88.txt");
-        std::thread module([&] { pty.readExactly(3 + 1024, 20000); });  // and never answers
-        const PanelctlRun r = runPanelctl({"download-fonts", "--port", pty.slavePath(), ascii});
-        module.join();
+        std::thread reader([&] { module.take(3 + 1024, 20000); });  // and never answers
+        const PanelctlRun r = runPanelctl({"download-fonts", "--port", module.device(), ascii});
+        reader.join();
         QCOMPARE(r.exitCode, 1);
         QVERIFY(r.out.contains(QStringLiteral("下载超时！！！请重启串口模组！！！")));
         QVERIFY2(r.err.endsWith(QStringLiteral("panelctl download-fonts: the module did not report the library stored in time\n")),

@@ -1,6 +1,6 @@
 // panelctl bytes / send / listen as a script sees them: output, exit status,
 // and what reaches the device.
-#include "comm/PseudoTerminal.h"
+#include "support/ModulePeer.h"
 #include "support/Panelctl.h"
 #include "support/SimProcess.h"
 #include "support/Wait.h"
@@ -42,12 +42,11 @@ private slots:
 
     void sendWritesEveryTextAtTheLineSettings()
     {
-        comm::PseudoTerminal pty;
-        QVERIFY(pty.open());
+        testing::ModulePeer module;
         QProcess p;
         p.start(qEnvironmentVariable("PANELCTL"),
-                {"send", "--port", pty.slavePath(), "--baud", "9600", "aa52cc33c33c", "aa 00 cc 33 c3 3c"});
-        QCOMPARE(pty.readExactly(12, 10000), QByteArray::fromHex("aa52cc33c33caa00cc33c33c"));
+                {"send", "--port", module.device(), "--baud", "9600", "aa52cc33c33c", "aa 00 cc 33 c3 3c"});
+        QCOMPARE(module.take(12, 10000), QByteArray::fromHex("aa52cc33c33caa00cc33c33c"));
         QVERIFY(p.waitForFinished(10000));
         QCOMPARE(p.exitCode(), 0);
     }
@@ -70,14 +69,13 @@ private slots:
     // A link in the working directory, as panelsim's --link may be.
     void sendTakesAPortPathRelativeToTheWorkingDirectory()
     {
-        comm::PseudoTerminal pty;
-        QVERIFY(pty.open());
+        testing::ModulePeer module;
         QTemporaryDir dir;
-        QVERIFY(QFile::link(pty.slavePath(), dir.filePath(QStringLiteral("sim.link"))));
+        QVERIFY(QFile::link(module.device(), dir.filePath(QStringLiteral("sim.link"))));
         QProcess p;
         p.setWorkingDirectory(dir.path());
         p.start(qEnvironmentVariable("PANELCTL"), {"send", "--port", "sim.link", "aa52cc33c33c"});
-        QCOMPARE(pty.readExactly(6, 10000), QByteArray::fromHex("aa52cc33c33c"));
+        QCOMPARE(module.take(6, 10000), QByteArray::fromHex("aa52cc33c33c"));
         QVERIFY(p.waitForFinished(10000));
         QCOMPARE(p.exitCode(), 0);
     }
@@ -102,13 +100,12 @@ private slots:
 
     void listenPrintsWhatTheDeviceSends()
     {
-        comm::PseudoTerminal pty;
-        QVERIFY(pty.open());
+        testing::ModulePeer module;
         QProcess p;
-        p.start(qEnvironmentVariable("PANELCTL"), {"listen", "--port", pty.slavePath(), "--seconds", "1"});
+        p.start(qEnvironmentVariable("PANELCTL"), {"listen", "--port", module.device(), "--seconds", "1"});
         // panelctl discards what came before it listened: keep sending until it ends.
         while (!p.waitForFinished(20))
-            pty.write(QByteArray::fromHex("aa00cc33c33c"));
+            module.write(QByteArray::fromHex("aa00cc33c33c"));
         QCOMPARE(p.exitCode(), 0);
         const QString out = QString::fromUtf8(p.readAllStandardOutput());
         QVERIFY2(out.contains(QStringLiteral("AA 00 CC 33 C3 3C")), qPrintable(out));

@@ -1,12 +1,14 @@
 // panelctl convert, download-picture and download-list as a script runs them:
 // exit codes, messages, the file written and the bytes on the line.
-#include "app/tst_picture_fixture.h"
 #include "imaging/BmpFile.h"
 #include "imaging/ImageFile.h"
 #include "imaging/Rgb565Image.h"
 #include "protocol/Models.h"
+#include "support/BmpFixture.h"
 #include "support/Files.h"
+#include "support/ModulePeer.h"
 #include "support/SimProcess.h"
+#include "support/Wait.h"
 
 #include <QFileInfo>
 #include <QJsonArray>
@@ -322,7 +324,8 @@ private slots:
     {
         const QByteArray bmp = testBmp(4, 3);
         const QString in = writeTestFile(m_dir, QStringLiteral("p.bmp"), bmp);
-        ModuleOnPty module;
+        ModulePeer module;
+        module.play();
         const Result r = run(panelctl(), {"download-picture", "--port", module.device(), "--slot", "300", in});
         QCOMPARE(r.exitCode, 0);
         QVERIFY(module.waitForLineEnding(QByteArray::fromHex("cc33c33c")));
@@ -346,8 +349,9 @@ private slots:
         const QString list = writeTestFile(
             m_dir, "l.kin",
             QStringLiteral("1\r\n%1\r\n2\r\n%2\r\n3\r\n%3\r\n").arg(writeTestFile(m_dir, "a.bmp", a), middle, writeTestFile(m_dir, "c.bmp", c)).toUtf8());
-        ModuleOnPty module;
-        module.answer({"5574", "5575", "5574"});
+        ModulePeer module;
+        module.answerPictures({"5574", "5575", "5574"});
+        module.play();
         const Result r = run(panelctl(), {"download-list", "--port", module.device(), list});
         const QByteArray ack = QByteArray::fromHex("cc33c33c");
         QVERIFY(module.waitForLineEnding(ack));
@@ -369,11 +373,12 @@ private slots:
     void anEarlyReportEndsWithAnErrorNeverDone()
     {
         const QString in = writeTestFile(m_dir, QStringLiteral("big.bmp"), testBmp(320, 240));
-        ModuleOnPty module;
+        ModulePeer module;
         module.holdAt(4 + 1000);
+        module.play();
         std::thread early([&] {
             if (waitFor([&] { return module.line().size() == 4 + 1000; }, 20000))
-                module.pty().write(QByteArray::fromHex("5574"));
+                module.write(QByteArray::fromHex("5574"));
         });
         const Result r = run(panelctl(), {"download-picture", "--port", module.device(), "--slot", "1", in});
         early.join();
@@ -410,7 +415,8 @@ private slots:
 
     void aSlotBeyondSixteenBitsIsRefusedBeforeAnythingIsSent()
     {
-        ModuleOnPty module;
+        ModulePeer module;
+        module.play();
         const Result r = run(panelctl(), {"download-picture", "--port", module.device(), "--slot", "70000",
                                           writeTestFile(m_dir, "s.bmp", testBmp(1, 1))});
         QCOMPARE(r.exitCode, 2);

@@ -1,11 +1,10 @@
-// The link controller: port, rate and model choices, the status line, the
+// The link link: port, rate and model choices, the status line, the
 // send path and the time-out recovery, seen on the wire and in the texts.
 #include "comm/LinkController.h"
 #include "comm/PortMap.h"
-#include "comm/PseudoTerminal.h"
-#include "support/LinkOnPty.h"
 #include "support/FakeClock.h"
 #include "support/FakePrompts.h"
+#include "support/ToolOnLine.h"
 #include "support/Wait.h"
 
 #include <QSignalSpy>
@@ -17,8 +16,8 @@ using testing::waitFor;
 namespace {
 const QString kOpenAt115200 = QStringLiteral("当前状态：COM1打开,波特率：115200,无校验位，8数据位，2停止位");
 
-struct Fixture : testing::LinkOnPty {
-    Fixture() { ports.bind(3, pty.slavePath()); }
+struct Fixture : testing::ToolOnLine {
+    Fixture() { ports.bind(3, module.device()); }
 };
 }  // namespace
 
@@ -28,40 +27,40 @@ private slots:
     void portButtonWithoutModelSaysSoAndChangesNothing()
     {
         Fixture f;
-        f.controller.onOpenClosePort();
+        f.link.onOpenClosePort();
         QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("请先选择模组型号！")});
         QCOMPARE(f.prompts.boxes().first().kind, core::BoxKind::Plain);
         QCOMPARE(f.prompts.boxes().first().owner, QStringLiteral("main"));
-        QCOMPARE(f.controller.m_portOpen.load(), 0);
-        QCOMPARE(f.controller.statusText(), QStringLiteral("当前状态：串口关闭！"));
+        QCOMPARE(f.link.m_portOpen.load(), 0);
+        QCOMPARE(f.link.statusText(), QStringLiteral("当前状态：串口关闭！"));
 
         // Also an open port cannot be closed with the button while no model is chosen.
         f.openWithModel();
-        QCOMPARE(f.controller.m_portOpen.load(), 1);
-        f.controller.onModelChanged(0);
+        QCOMPARE(f.link.m_portOpen.load(), 1);
+        f.link.onModelChanged(0);
         f.prompts.clear();
-        f.controller.onOpenClosePort();
+        f.link.onOpenClosePort();
         QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("请先选择模组型号！")});
-        QCOMPARE(f.controller.m_portOpen.load(), 1);
+        QCOMPARE(f.link.m_portOpen.load(), 1);
     }
 
     void openingAndClosingShowTheStateInCaptionAndStatusLine()
     {
         Fixture f;
-        f.controller.onPortChanged(2);
-        f.controller.m_baud = 57600;
+        f.link.onPortChanged(2);
+        f.link.m_baud = 57600;
         f.openWithModel(2);
-        QCOMPARE(f.controller.m_portOpen.load(), 1);
-        QCOMPARE(f.controller.portButtonCaption(), QStringLiteral("关闭串口"));
-        QCOMPARE(f.controller.statusText(), QStringLiteral("当前状态：COM3打开,波特率：57600,无校验位，8数据位，2停止位"));
-        QCOMPARE(f.pty.slaveSettings().baud, 57600);
-        QVERIFY(f.controller.deviceDescription().contains(f.pty.slavePath()));
+        QCOMPARE(f.link.m_portOpen.load(), 1);
+        QCOMPARE(f.link.portButtonCaption(), QStringLiteral("关闭串口"));
+        QCOMPARE(f.link.statusText(), QStringLiteral("当前状态：COM3打开,波特率：57600,无校验位，8数据位，2停止位"));
+        QCOMPARE(f.module.settings().baud, 57600);
+        QVERIFY(f.link.deviceDescription().contains(f.module.device()));
 
-        f.controller.onOpenClosePort();
-        QCOMPARE(f.controller.m_portOpen.load(), 0);
-        QCOMPARE(f.controller.portButtonCaption(), QStringLiteral("打开串口"));
-        QCOMPARE(f.controller.statusText(), QStringLiteral("当前状态：串口关闭！"));
-        QVERIFY(waitFor([&] { return !f.controller.m_link.isOpen(); }));
+        f.link.onOpenClosePort();
+        QCOMPARE(f.link.m_portOpen.load(), 0);
+        QCOMPARE(f.link.portButtonCaption(), QStringLiteral("打开串口"));
+        QCOMPARE(f.link.statusText(), QStringLiteral("当前状态：串口关闭！"));
+        QVERIFY(waitFor([&] { return !f.link.m_link.isOpen(); }));
         QCOMPARE(f.prompts.count(), 0);
     }
 
@@ -72,52 +71,52 @@ private slots:
         f.openWithModel();
         QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("没有发现串口或串口被占用")});
         QCOMPARE(f.prompts.boxes().first().kind, core::BoxKind::Warning);
-        QCOMPARE(f.controller.m_portOpen.load(), 0);
-        QCOMPARE(f.controller.statusText(), QStringLiteral("当前状态：串口关闭！"));
+        QCOMPARE(f.link.m_portOpen.load(), 0);
+        QCOMPARE(f.link.statusText(), QStringLiteral("当前状态：串口关闭！"));
     }
 
     void busyLinkRefusesThePortButton()
     {
         Fixture f;
-        f.controller.onModelChanged(1);
-        f.controller.m_linkIdle = 0;
-        f.controller.onOpenClosePort();
+        f.link.onModelChanged(1);
+        f.link.m_linkIdle = 0;
+        f.link.onOpenClosePort();
         QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("串口忙！")});
-        QCOMPARE(f.controller.m_portOpen.load(), 0);
+        QCOMPARE(f.link.m_portOpen.load(), 0);
     }
 
     void aRunningDownloadKeepsTheLinkBusyBetweenItsSteps()
     {
         Fixture f;
-        f.controller.onModelChanged(1);
-        f.controller.m_downloadRunning = true;  // the module's report has just freed m_linkIdle
-        f.controller.onOpenClosePort();
+        f.link.onModelChanged(1);
+        f.link.m_downloadRunning = true;  // the module's report has just freed m_linkIdle
+        f.link.onOpenClosePort();
         QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("串口忙！")});
-        f.controller.m_downloadRunning = false;
-        f.controller.onOpenClosePort();
-        QCOMPARE(f.controller.m_portOpen.load(), 1);
+        f.link.m_downloadRunning = false;
+        f.link.onOpenClosePort();
+        QCOMPARE(f.link.m_portOpen.load(), 1);
     }
 
     void changingTheRateWhileOpenTellsTheModuleFirstThenReopens()
     {
         Fixture f;
         f.openWithModel();
-        f.controller.onBaudChanged(2);  // "38400"
-        QCOMPARE(f.pty.readExactly(13, 2000), QByteArray::fromHex("aae05aa56996000500cc33c33c"));
-        QCOMPARE(f.controller.m_baud.load(), 38400);
-        QCOMPARE(f.pty.slaveSettings().baud, 38400);
-        QCOMPARE(f.controller.statusText(), QStringLiteral("当前状态：COM1打开,波特率：38400,无校验位，8数据位，2停止位"));
-        QCOMPARE(f.controller.m_portOpen.load(), 1);
+        f.link.onBaudChanged(2);  // "38400"
+        QCOMPARE(f.module.take(13, 2000), QByteArray::fromHex("aae05aa56996000500cc33c33c"));
+        QCOMPARE(f.link.m_baud.load(), 38400);
+        QCOMPARE(f.module.settings().baud, 38400);
+        QCOMPARE(f.link.statusText(), QStringLiteral("当前状态：COM1打开,波特率：38400,无校验位，8数据位，2停止位"));
+        QCOMPARE(f.link.m_portOpen.load(), 1);
         QCOMPARE(f.prompts.count(), 0);
     }
 
     void changingTheRateWhileClosedKeepsTheRateAndTheListShowsIt()
     {
         Fixture f;
-        QSignalSpy selection(&f.controller, &LinkController::baudSelectionChanged);
-        f.controller.onBaudChanged(0);
+        QSignalSpy selection(&f.link, &LinkController::baudSelectionChanged);
+        f.link.onBaudChanged(0);
         QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("串口没有打开，请打开串口！")});
-        QCOMPARE(f.controller.m_baud.load(), 115200);
+        QCOMPARE(f.link.m_baud.load(), 115200);
         QCOMPARE(selection.count(), 1);
         QCOMPARE(selection.first().first().toInt(), 4);  // back to "115200"
     }
@@ -126,28 +125,28 @@ private slots:
     {
         Fixture f;
         f.openWithModel();
-        QSignalSpy selection(&f.controller, &LinkController::portSelectionChanged);
-        f.controller.onPortChanged(4);
+        QSignalSpy selection(&f.link, &LinkController::portSelectionChanged);
+        f.link.onPortChanged(4);
         QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("请先关闭串口！")});
-        QCOMPARE(f.controller.m_port.load(), 1);
+        QCOMPARE(f.link.m_port.load(), 1);
         QCOMPARE(selection.first().first().toInt(), 0);
     }
 
     void modelListSetsSizeAndRateAndTheEmptyItemKeepsThem()
     {
         Fixture f;
-        f.controller.onModelChanged(1);
-        QCOMPARE(f.controller.m_screenWidth.load(), 320);
-        QCOMPARE(f.controller.m_screenHeight.load(), 240);
-        f.controller.onModelChanged(2);
-        QCOMPARE(f.controller.m_screenWidth.load(), 480);
-        QCOMPARE(f.controller.m_screenHeight.load(), 272);
-        QVERIFY(f.controller.m_model != protocol::ModelNone);
-        f.controller.onModelChanged(0);
-        QCOMPARE(f.controller.m_model.load(), int(protocol::ModelNone));
-        QCOMPARE(f.controller.m_screenWidth.load(), 480);
-        QCOMPARE(f.controller.m_screenHeight.load(), 272);
-        QCOMPARE(f.controller.m_maxBaud.load(), 115200);
+        f.link.onModelChanged(1);
+        QCOMPARE(f.link.m_screenWidth.load(), 320);
+        QCOMPARE(f.link.m_screenHeight.load(), 240);
+        f.link.onModelChanged(2);
+        QCOMPARE(f.link.m_screenWidth.load(), 480);
+        QCOMPARE(f.link.m_screenHeight.load(), 272);
+        QVERIFY(f.link.m_model != protocol::ModelNone);
+        f.link.onModelChanged(0);
+        QCOMPARE(f.link.m_model.load(), int(protocol::ModelNone));
+        QCOMPARE(f.link.m_screenWidth.load(), 480);
+        QCOMPARE(f.link.m_screenHeight.load(), 272);
+        QCOMPARE(f.link.m_maxBaud.load(), 115200);
         QCOMPARE(f.prompts.count(), 0);
     }
 
@@ -155,39 +154,39 @@ private slots:
     {
         Fixture f;
         f.openWithModel();
-        f.controller.sendCommandText(QStringLiteral("aa52cc33c33c"));
+        f.link.sendCommandText(QStringLiteral("aa52cc33c33c"));
         QCOMPARE(f.commandLog.text(), QString());
-        f.controller.m_showCommands = true;
-        f.controller.sendCommandText(QStringLiteral("aa00cc33c33c"));
+        f.link.m_showCommands = true;
+        f.link.sendCommandText(QStringLiteral("aa00cc33c33c"));
         QCOMPARE(f.commandLog.text(), QStringLiteral("\r\n  09:05:03  指令：aa00cc33c33c"));
-        QCOMPARE(f.pty.readExactly(12, 2000), QByteArray::fromHex("aa52cc33c33caa00cc33c33c"));
+        QCOMPARE(f.module.take(12, 2000), QByteArray::fromHex("aa52cc33c33caa00cc33c33c"));
     }
 
     void aTextOfMoreThan1024BytesIsRefusedAndNothingIsSent()
     {
         Fixture f;
         f.openWithModel();
-        f.controller.m_showCommands = true;
-        f.controller.sendCommandText(QString(2050, QLatin1Char('a')));
-        f.controller.sendCommandText(QStringLiteral("aa52cc33c33c"));
+        f.link.m_showCommands = true;
+        f.link.sendCommandText(QString(2050, QLatin1Char('a')));
+        f.link.sendCommandText(QStringLiteral("aa52cc33c33c"));
         QCOMPARE(f.prompts.count(), 1);
         QCOMPARE(f.prompts.boxes().first().kind, core::BoxKind::Warning);
-        QCOMPARE(f.pty.readExactly(6, 2000), QByteArray::fromHex("aa52cc33c33c"));
+        QCOMPARE(f.module.take(6, 2000), QByteArray::fromHex("aa52cc33c33c"));
         QVERIFY(!f.commandLog.text().contains(QStringLiteral("aaaa")));
     }
 
     void timeOutRecoveryLogsAndReopensAtTheCurrentRate()
     {
         Fixture f;
-        f.controller.m_baud = 57600;
+        f.link.m_baud = 57600;
         f.openWithModel();
-        QSignalSpy pos(&f.controller, &LinkController::progressPositionChanged);
-        QSignalSpy text(&f.controller, &LinkController::progressTextChanged);
-        f.controller.recoverFromTimeout();
+        QSignalSpy pos(&f.link, &LinkController::progressPositionChanged);
+        QSignalSpy text(&f.link, &LinkController::progressTextChanged);
+        f.link.recoverFromTimeout();
         QCOMPARE(f.receiveLog.text(), QStringLiteral("          下载超时！！！请重启串口模组！！！\r\n"));
-        QCOMPARE(f.controller.m_portOpen.load(), 1);
-        QCOMPARE(f.pty.slaveSettings().baud, 57600);
-        QVERIFY(f.controller.statusText().contains(QStringLiteral("57600")));
+        QCOMPARE(f.link.m_portOpen.load(), 1);
+        QCOMPARE(f.module.settings().baud, 57600);
+        QVERIFY(f.link.statusText().contains(QStringLiteral("57600")));
         QCOMPARE(pos.last().first().toInt(), 0);
         QCOMPARE(text.last().first().toString(), QString());
     }
@@ -196,25 +195,25 @@ private slots:
     {
         Fixture f;
         f.openWithModel();
-        f.pty.close();
-        QVERIFY(waitFor([&] { return f.controller.m_portOpen == 0; }));
-        QCOMPARE(f.controller.portButtonCaption(), QStringLiteral("打开串口"));
-        QCOMPARE(f.controller.statusText(), QStringLiteral("当前状态：串口关闭！"));
+        f.module.hangUp();
+        QVERIFY(waitFor([&] { return f.link.m_portOpen == 0; }));
+        QCOMPARE(f.link.portButtonCaption(), QStringLiteral("打开串口"));
+        QCOMPARE(f.link.statusText(), QStringLiteral("当前状态：串口关闭！"));
         QCOMPARE(f.prompts.count(), 1);
     }
 
     void secondsTimerCountsOnlyWhileRunning()
     {
         Fixture f;
-        f.controller.startSecondsTimer();
+        f.link.startSecondsTimer();
         f.clock.advance(3500);
-        QCOMPARE(f.controller.m_seconds.load(), 3);
-        f.controller.startSecondsTimer();  // restarting replaces, never doubles
+        QCOMPARE(f.link.m_seconds.load(), 3);
+        f.link.startSecondsTimer();  // restarting replaces, never doubles
         f.clock.advance(1000);
-        QCOMPARE(f.controller.m_seconds.load(), 4);
-        f.controller.stopSecondsTimer();
+        QCOMPARE(f.link.m_seconds.load(), 4);
+        f.link.stopSecondsTimer();
         f.clock.advance(5000);
-        QCOMPARE(f.controller.m_seconds.load(), 4);
+        QCOMPARE(f.link.m_seconds.load(), 4);
     }
 
     void portMapBindsNumbersFromTheCommandLine()

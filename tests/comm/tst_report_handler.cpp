@@ -2,11 +2,10 @@
 // wire, and the link state afterwards.
 #include "comm/LinkController.h"
 #include "comm/PortMap.h"
-#include "comm/PseudoTerminal.h"
 #include "comm/ReportHandler.h"
-#include "support/LinkOnPty.h"
 #include "support/FakeClock.h"
 #include "support/FakePrompts.h"
+#include "support/ToolOnLine.h"
 #include "support/Wait.h"
 
 #include <QSignalSpy>
@@ -18,17 +17,13 @@ namespace {
 const QByteArray kAck = QByteArray::fromHex("cc33c33c");
 const QString kStamp = QStringLiteral("  09:05:03  ");
 
-struct Fixture : testing::LinkOnPty {
-    Fixture() : LinkOnPty(60) { openWithModel(1); }
+struct Fixture : testing::ToolOnLine {
+    Fixture() : ToolOnLine(QString(), 60) { openWithModel(1); }
     void feed(const QByteArray& bytes)
     {
         for (char b : bytes)
-            handler.onLinkByte(quint8(b));
+            reports.onLinkByte(quint8(b));
     }
-    QByteArray wireBytes(int n) { return pty.readExactly(n, 2000); }
-    QByteArray wireNow() { return pty.read(4096, 50); }
-
-    ReportHandler handler{controller};
 };
 }  // namespace
 
@@ -58,37 +53,37 @@ private slots:
         QFETCH(bool, acknowledged);
         QFETCH(int, idleAfter);
         Fixture f;
-        f.controller.m_linkIdle = 0;
-        f.controller.m_handshakePending = 1;
-        QSignalSpy progress(&f.controller, &LinkController::progressTextChanged);
+        f.link.m_linkIdle = 0;
+        f.link.m_handshakePending = 1;
+        QSignalSpy progress(&f.link, &LinkController::progressTextChanged);
         f.feed(bytes);
         QCOMPARE(f.receiveLog.text(), log);
-        QCOMPARE(f.controller.m_linkIdle.load(), idleAfter);
-        QCOMPARE(f.controller.m_handshakePending.load(), bytes == QByteArray::fromHex("aa00") ? 0 : 1);
+        QCOMPARE(f.link.m_linkIdle.load(), idleAfter);
+        QCOMPARE(f.link.m_handshakePending.load(), bytes == QByteArray::fromHex("aa00") ? 0 : 1);
         QCOMPARE(progress.count(), idleAfter);  // completion reports empty the progress text
         if (acknowledged)
-            QCOMPARE(f.wireBytes(4), kAck);
-        QCOMPARE(f.wireNow(), QByteArray());
+            QCOMPARE(f.module.take(4), kAck);
+        QCOMPARE(f.module.takeNow(), QByteArray());
         QCOMPARE(f.prompts.count(), 0);
     }
 
     void hexModeShowsEveryByteAndStillActsOnReports()
     {
         Fixture f;
-        f.handler.m_showData = true;
-        f.controller.m_handshakePending = 1;
-        f.controller.m_linkIdle = 0;
+        f.reports.m_showData = true;
+        f.link.m_handshakePending = 1;
+        f.link.m_linkIdle = 0;
         f.feed(QByteArray::fromHex("aa00cc33c33c5574"));
         QCOMPARE(f.receiveLog.text(), QStringLiteral("AA 00 CC 33 C3 3C 55 74 "));
-        QCOMPARE(f.controller.m_handshakePending.load(), 0);
-        QCOMPARE(f.controller.m_linkIdle.load(), 1);
-        QCOMPARE(f.wireBytes(4), kAck);
+        QCOMPARE(f.link.m_handshakePending.load(), 0);
+        QCOMPARE(f.link.m_linkIdle.load(), 1);
+        QCOMPARE(f.module.take(4), kAck);
     }
 
     void acknowledgementsAreEchoedLikeAnyCommand()
     {
         Fixture f;
-        f.controller.m_showCommands = true;
+        f.link.m_showCommands = true;
         f.feed(QByteArray::fromHex("5571"));
         QCOMPARE(f.commandLog.text(), QStringLiteral("\r\n") + kStamp + QStringLiteral("指令：cc33c33c"));
     }
@@ -98,7 +93,7 @@ private slots:
         Fixture f;
         f.feed(QByteArray::fromHex("aa73012c00f0cc33c3"));
         QCOMPARE(f.receiveLog.text(), kStamp + QStringLiteral("触摸屏被按下，坐标为：(300,240)\r\n"));
-        QCOMPARE(f.handler.m_touchCount, 0);
+        QCOMPARE(f.reports.m_touchCount, 0);
         f.feed(QByteArray::fromHex("3c"));  // handled as an ordinary byte
         QCOMPARE(f.receiveLog.text(), kStamp + QStringLiteral("触摸屏被按下，坐标为：(300,240)\r\n"));
     }
@@ -106,26 +101,26 @@ private slots:
     void pairsInsideTouchCoordinatesFollowTheirOwnRules()
     {
         Fixture f;
-        f.controller.m_handshakePending = 1;
-        f.controller.m_linkIdle = 0;
+        f.link.m_handshakePending = 1;
+        f.link.m_linkIdle = 0;
         // x = AA 00 is no handshake; y = 55 74 is a picture report.
         f.feed(QByteArray::fromHex("aa73aa005574cc33c3"));
         const QString log = f.receiveLog.text();
         QVERIFY(!log.contains(QStringLiteral("握手成功")));
-        QCOMPARE(f.controller.m_handshakePending.load(), 1);
+        QCOMPARE(f.link.m_handshakePending.load(), 1);
         QVERIFY(log.contains(QStringLiteral("成功下载一幅图片至Flash！")));
         QVERIFY(log.endsWith(QStringLiteral("(43520,21876)\r\n")));
-        QCOMPARE(f.controller.m_linkIdle.load(), 1);
-        QCOMPARE(f.wireBytes(4), kAck);
+        QCOMPARE(f.link.m_linkIdle.load(), 1);
+        QCOMPARE(f.module.take(4), kAck);
     }
 
     void hexModeDoesNotAdvanceATouchCollection()
     {
         Fixture f;
         f.feed(QByteArray::fromHex("aa730001"));
-        f.handler.m_showData = true;
+        f.reports.m_showData = true;
         f.feed(QByteArray::fromHex("ffff"));
-        f.handler.m_showData = false;
+        f.reports.m_showData = false;
         f.feed(QByteArray::fromHex("0002000000"));
         QVERIFY(f.receiveLog.text().endsWith(QStringLiteral("(1,2)\r\n")));
     }
@@ -133,7 +128,7 @@ private slots:
     void calibrationInHexModeOpensABoxOfTheMainWindow()
     {
         Fixture f;
-        f.handler.m_showData = true;
+        f.reports.m_showData = true;
         f.feed(QByteArray::fromHex("aaf0"));
         QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("触摸屏校准完毕！")});
         QCOMPARE(f.prompts.boxes().first().kind, core::BoxKind::Plain);
@@ -144,7 +139,7 @@ private slots:
     void theByteThatBringsTheLogTo501LinesEmptiesIt()
     {
         Fixture f;
-        f.handler.m_showData = true;
+        f.reports.m_showData = true;
         // 60 characters a line: 20 bytes fill a line; 500 lines take 10,000 bytes.
         f.feed(QByteArray(10000, char(0x11)));
         QCOMPARE(f.receiveLog.lineCount(), 500);
@@ -156,8 +151,8 @@ private slots:
     void handshakeWithoutAnswerIsReportedAfter200msInPlainModeOnly()
     {
         Fixture f;
-        f.controller.m_handshakePending = 1;
-        f.handler.startHandshakeTimer();
+        f.link.m_handshakePending = 1;
+        f.reports.startHandshakeTimer();
         f.clock.advance(199);
         QCOMPARE(f.receiveLog.text(), QString());
         f.clock.advance(1);
@@ -166,12 +161,12 @@ private slots:
         // A late answer still succeeds.
         f.feed(QByteArray::fromHex("aa00"));
         QVERIFY(f.receiveLog.text().endsWith(QStringLiteral("握手成功！\r\n")));
-        QCOMPARE(f.controller.m_handshakePending.load(), 0);
+        QCOMPARE(f.link.m_handshakePending.load(), 0);
 
         Fixture hex;
-        hex.handler.m_showData = true;
-        hex.controller.m_handshakePending = 1;
-        hex.handler.startHandshakeTimer();
+        hex.reports.m_showData = true;
+        hex.link.m_handshakePending = 1;
+        hex.reports.startHandshakeTimer();
         hex.clock.advance(500);
         QCOMPARE(hex.receiveLog.text(), QString());
     }
@@ -179,8 +174,8 @@ private slots:
     void answeredHandshakeWritesNoFailure()
     {
         Fixture f;
-        f.controller.m_handshakePending = 1;
-        f.handler.startHandshakeTimer();
+        f.link.m_handshakePending = 1;
+        f.reports.startHandshakeTimer();
         f.feed(QByteArray::fromHex("aa00"));
         f.clock.advance(1000);
         QCOMPARE(f.receiveLog.text(), kStamp + QStringLiteral("握手成功！\r\n"));
@@ -192,7 +187,7 @@ private slots:
         f.feed(QByteArray::fromHex("00"));
         f.feed(QByteArray::fromHex("74"));
         QCOMPARE(f.receiveLog.text(), QString());
-        QCOMPARE(f.wireNow(), QByteArray());
+        QCOMPARE(f.module.takeNow(), QByteArray());
     }
 };
 

@@ -31,4 +31,16 @@ inline int bmpStride(int w, int depth)
     return ((w * depth + 31) / 32) * 4;
 }
 
+// A BMP file of w × h pixels at `depth` bits, each pixel a colour of its own.
+inline QByteArray testBmp(int w, int h, int depth = 24, int seed = 0)
+{
+    const int bpp = depth / 8;
+    const int stride = bmpStride(w, depth);
+    QByteArray pixels(stride * h, '\0');
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w * (bpp > 2 ? bpp : 1); ++x)
+            pixels[y * stride + x] = char((x * 7 + y * 13 + seed * 29) & 0xFF);
+    return bmpFile(w, h, quint32(depth), pixels);
+}
+
 }  // namespace testing

@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QFile>
 #include <QString>
+#include <QTemporaryDir>
 #include <QtEndian>
 
 namespace testing {
@@ -29,6 +30,14 @@ inline QByteArray withField(QByteArray bytes, int at, quint32 value)
 {
     qToLittleEndian(value, bytes.data() + at);
     return bytes;
+}
+
+// Writes `bytes` as the file `name` in `dir`; its path.
+inline QString writeTestFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes)
+{
+    const QString path = dir.filePath(name);
+    writeFile(path, bytes);
+    return path;
 }
 
 }  // namespace testing

@@ -1,14 +1,9 @@
-// The tool's window on a pty: everything the window needs, with scripted
-// prompts and a clock that moves only when the test says so. COM1 is the
-// pty's slave; `wire` is the module's end of the line. Given a device (such
-// as panelsim's link), COM1 is that device instead and `wire` stays closed.
+// The tool's window on a line: the tool's parts on a pty whose far end
+// `module` plays (or on another device given for COM1, such as panelsim's
+// link), with the window on top of them.
 #pragma once
 
-#include "app/ToolCore.h"
-#include "comm/PortMap.h"
-#include "comm/PseudoTerminal.h"
-#include "support/FakeClock.h"
-#include "support/FakePrompts.h"
+#include "support/ToolOnLine.h"
 #include "support/Wait.h"
 #include "ui/main/ColorSwatch.h"
 #include "ui/main/LogView.h"
@@ -20,8 +15,8 @@
 
 namespace testing {
 
-struct UiFixture {
-    explicit UiFixture(const QString& com1Device = QString()) : com1(com1Device) { dlg.show(); }
+struct UiFixture : ToolOnLine {
+    explicit UiFixture(const QString& com1Device = QString()) : ToolOnLine(com1Device) { dlg.show(); }
 
     template <class T = QWidget>
     T* find(const char* name)
@@ -45,30 +40,10 @@ struct UiFixture {
         choose("modelBox", modelIndex);
         click("portButton");
     }
-    QByteArray wireBytes(int n, int timeoutMs = 2000) { return wire.readExactly(n, timeoutMs); }
-    // Whatever arrives within a short while (to show that nothing was sent).
-    QByteArray wireNow() { return wire.read(65536, 50); }
+    // The window's logs (they take the place of the line's text logs).
     QString receiveLog() { return dlg.m_receiveLog->text(); }
     QString commandLog() { return dlg.m_commandLog->text(); }
 
-    QString com1;
-    comm::PseudoTerminal wire;
-    comm::PortMap ports;
-    bool prepared = [this] {  // before the window is built: it shows COM1's device
-        if (com1.isEmpty()) {
-            wire.open();
-            com1 = wire.slavePath();
-        }
-        ports.bind(1, com1);
-        return true;
-    }();
-    FakePrompts prompts;
-    FakeClock clock;
-    app::ToolCore core{prompts, clock, &ports};
-    comm::LinkController& link = core.link;
-    comm::ReportHandler& reports = core.reports;
-    app::Palette& palette = core.palette;
-    app::DeviceCommands& device = core.device;
     ui::UiContext ctx = ui::makeContext(core, prompts, clock);
     ui::MainWindow dlg{ctx};
 };

@@ -141,7 +141,7 @@ private slots:
         seen.clear();
         inspect(false);
         QCOMPARE(seen, first);  // nothing ticked carries over
-        QCOMPARE(f.wireNow(), QByteArray());
+        QCOMPARE(f.module.takeNow(), QByteArray());
     }
 
     void escapeAndEnterDoNothing()
@@ -155,7 +155,7 @@ private slots:
                 QTest::keyClick(target, key);
         QVERIFY(f.demo.isVisible());
         QCOMPARE(f.demo.result(), 0);
-        QCOMPARE(f.wireNow(), QByteArray());
+        QCOMPARE(f.module.takeNow(), QByteArray());
     }
 
     void aShortSingleRunSendsItsCommandsAndGivesTheButtonsBack()
@@ -175,11 +175,11 @@ private slots:
                                "aa7100000064006400c800c8003f003fcc33c33c",
                                "aa7100000064006400c800c8004f004fcc33c33c"};
         const QByteArray expected = bytes(sent);
-        QCOMPARE(f.wireBytes(int(expected.size())), expected);
+        QCOMPARE(f.module.take(int(expected.size())), expected);
         QVERIFY(testing::waitFor([&] { return f.singleEnabled() && f.loopEnabled(); }));
         QCOMPARE(f.loopCaption(), QStringLiteral("循环演示"));
         QCOMPARE(f.demoClock.pauses(), (QVector<int>{1000, 1000, 100, 100, 100, 100, 2000}));
-        QCOMPARE(f.wireNow(), QByteArray());
+        QCOMPARE(f.module.takeNow(), QByteArray());
         // Echoed from the worker, in order, on the window's thread.
         QString echo;
         for (const QString& c : sent)
@@ -192,9 +192,9 @@ private slots:
         DemoFixture f;
         f.tick("buzzerCheck");
         f.click("singleButton");
-        QCOMPARE(f.wireBytes(6), QByteArray::fromHex("aa5fcc33c33c"));
+        QCOMPARE(f.module.take(6), QByteArray::fromHex("aa5fcc33c33c"));
         QVERIFY(testing::waitFor([&] { return f.singleEnabled() && f.loopEnabled(); }));
-        QCOMPARE(f.wireNow(), QByteArray());
+        QCOMPARE(f.module.takeNow(), QByteArray());
     }
 
     void theColourRunChangesTheModulesPaletteButNotTheWindows()
@@ -205,7 +205,7 @@ private slots:
         f.tick("colorCheck");
         f.click("singleButton");
         const QByteArray expected = bytes(QStringList{kBacklightOn}) + bytes(app::colorDemo({protocol::ModelVK320A, 320, 240}));
-        const QByteArray wire = f.wireBytes(int(expected.size()));
+        const QByteArray wire = f.module.take(int(expected.size()));
         QCOMPARE(wire, expected);
         QVERIFY(wire.endsWith(QByteArray::fromHex("aa400000ffffcc33c33c" "aa5a01180000013f00efcc33c33c")));
         QVERIFY(testing::waitFor([&] { return f.singleEnabled(); }));
@@ -244,7 +244,7 @@ private slots:
         f.demoClock.holdAt(pause);
         f.click("loopButton");
         const QByteArray expected = bytes(sent);
-        QCOMPARE(f.wireBytes(int(expected.size())), expected);
+        QCOMPARE(f.module.take(int(expected.size())), expected);
         QVERIFY(testing::waitFor([&] { return f.demoClock.held() == pause; }));
         QVERIFY(!f.singleEnabled());
         QVERIFY(f.loopEnabled());
@@ -255,12 +255,12 @@ private slots:
         QVERIFY(f.singleEnabled());
         QVERIFY(f.loopEnabled());
         QCOMPARE(f.demo.m_looping, 0);
-        QCOMPARE(f.wireNow(), QByteArray());
+        QCOMPARE(f.module.takeNow(), QByteArray());
         QCOMPARE(f.link.m_screenWidth.load(), model == 2 ? 480 : 320);
         QCOMPARE(f.link.m_screenHeight.load(), model == 2 ? 272 : 240);
         // The link is free for the window's own buttons.
         f.click("buzzerButton");
-        QCOMPARE(f.wireBytes(7), QByteArray::fromHex("aa790acc33c33c"));
+        QCOMPARE(f.module.take(7), QByteArray::fromHex("aa790acc33c33c"));
     }
 
     void closeDuringASingleRunEndsItAndClosesTheDialog_data()
@@ -276,7 +276,7 @@ private slots:
         f.tick("pictureCheck");
         f.demoClock.holdAt(1);
         f.click("singleButton");
-        QCOMPARE(f.wireBytes(13), QByteArray::fromHex("aa5fcc33c33c" "aa7000cc33c33c"));
+        QCOMPARE(f.module.take(13), QByteArray::fromHex("aa5fcc33c33c" "aa7000cc33c33c"));
         QVERIFY(testing::waitFor([&] { return f.demoClock.held() == 1; }));
         QVERIFY(!f.singleEnabled());
         QVERIFY(!f.loopEnabled());
@@ -288,18 +288,18 @@ private slots:
             f.click("closeButton");
         QVERIFY(!f.demo.isVisible());
         QCOMPARE(f.demo.result(), int(QDialog::Accepted));
-        QCOMPARE(f.wireNow(), QByteArray());
+        QCOMPARE(f.module.takeNow(), QByteArray());
     }
 
     void aLoopWithNothingTickedRepeatsTheBacklightUntilStopped()
     {
         DemoFixture f;
         f.click("loopButton");
-        QByteArray wire = f.wireBytes(5 * 6);
+        QByteArray wire = f.module.take(5 * 6);
         f.click("loopButton");
         // What was already handed to the port may still arrive; then nothing.
         QByteArray more;
-        for (int round = 0; round < 100 && !(more = f.wireNow()).isEmpty(); ++round)
+        for (int round = 0; round < 100 && !(more = f.module.takeNow()).isEmpty(); ++round)
             wire += more;
         QCOMPARE(more, QByteArray());
         QCOMPARE(wire.size() % 6, 0);

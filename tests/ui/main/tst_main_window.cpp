@@ -43,7 +43,7 @@ struct LibraryDownload {
         f->prompts.queueFolder(folder.path());
         f->click("addFontsButton");
         f->click("downloadFontsButton");
-        head = f->wireBytes(3 + 4096);
+        head = f->module.take(3 + 4096);
         waiting = testing::waitFor([this] { return f->dlg.m_progressText->text() == QStringLiteral("0/%1s").arg(kEstimate); });
     }
     static constexpr int kEstimate = 107;  // whole seconds of 1,131,008 bytes at 11 bits each
@@ -107,7 +107,7 @@ private slots:
         QCOMPARE(f.receiveLog(), QString());
         QVERIFY(!f.dlg.m_showCommandsCheck->isChecked());
         QVERIFY(!f.dlg.m_showDataCheck->isChecked());
-        QVERIFY(f.dlg.m_portBox->toolTip().contains(f.wire.slavePath()));
+        QVERIFY(f.dlg.m_portBox->toolTip().contains(f.module.device()));
         QCOMPARE(f.dlg.m_foreSwatch->color(), protocol::makeColorRef(0, 0, 0));
         QCOMPARE(f.dlg.m_backSwatch->color(), protocol::makeColorRef(0, 0, 255));
         QCOMPARE(f.dlg.m_progressBar->value(), 0);
@@ -177,11 +177,11 @@ private slots:
         QCOMPARE(f.dlg.m_portButton->text(), QStringLiteral("关闭串口"));
         QCOMPARE(f.dlg.m_statusLine->text(), QStringLiteral("当前状态：COM1打开,波特率：115200,无校验位，8数据位，2停止位"));
         f.choose("baudBox", 3);
-        QCOMPARE(f.wireBytes(13), QByteArray::fromHex("aae05aa56996000600cc33c33c"));
+        QCOMPARE(f.module.take(13), QByteArray::fromHex("aae05aa56996000600cc33c33c"));
         QCOMPARE(f.dlg.m_statusLine->text(), QStringLiteral("当前状态：COM1打开,波特率：57600,无校验位，8数据位，2停止位"));
         // the tooltip holds it with the device
         QVERIFY(f.dlg.m_statusLine->toolTip().startsWith(f.dlg.m_statusLine->text() + QLatin1Char('\n')));
-        QVERIFY(f.dlg.m_statusLine->toolTip().contains(f.wire.slavePath()));
+        QVERIFY(f.dlg.m_statusLine->toolTip().contains(f.module.device()));
         f.choose("portBox", 5);
         QCOMPARE(f.dlg.m_portBox->currentText(), QStringLiteral("COM1"));
         QCOMPARE(f.prompts.lastText(), QStringLiteral("请先关闭串口！"));
@@ -207,17 +207,16 @@ private slots:
         };
         f.openPort();
         QVERIFY(shows(true));
-        f.wire.close();  // the adapter is pulled
+        f.module.hangUp();  // the adapter is pulled
         QVERIFY(testing::waitFor([&] { return shows(false); }));
-        comm::PseudoTerminal back;  // and plugged in again
-        QVERIFY(back.open());
-        f.ports.bind(1, back.slavePath());
+        testing::ModulePeer back;  // and plugged in again
+        f.ports.bind(1, back.device());
         reopenFromAWorker();
         QVERIFY(testing::waitFor([&] { return shows(true); }));
         f.ports.bind(1, QStringLiteral("/nonexistent/tty"));
         reopenFromAWorker();
         QVERIFY(testing::waitFor([&] { return shows(false); }));
-        f.ports.bind(1, back.slavePath());
+        f.ports.bind(1, back.device());
         f.click("portButton");  // one click opens it
         QVERIFY(shows(true));
     }
@@ -250,19 +249,19 @@ private slots:
         if (!closeAnyway) {
             QVERIFY(f->dlg.isVisible());
             QVERIFY(f->link.m_downloadRunning);
-            QCOMPARE(f->wireBytes(library.size() - 4096, 20000).size(), library.size() - 4096);
-            f->wire.write(QByteArray::fromHex("5573"));
+            QCOMPARE(f->module.take(library.size() - 4096, 20000).size(), library.size() - 4096);
+            f->module.write(QByteArray::fromHex("5573"));
             QVERIFY(testing::waitFor([&] { return f->prompts.texts().contains(QStringLiteral("字库下载完成！")); }));
-            QCOMPARE(f->wireBytes(4), QByteArray::fromHex("cc33c33c"));
+            QCOMPARE(f->module.take(4), QByteArray::fromHex("cc33c33c"));
             return;
         }
         QVERIFY(!f->dlg.isVisible());
         QSerialPort other;
-        other.setPortName(f->wire.slavePath());
+        other.setPortName(f->module.device());
         QVERIFY(testing::waitFor([&] { return other.open(QIODevice::ReadWrite); }, 1000));
         other.close();
         // At most what the line held already; not the rest of the library.
-        const qsizetype after = f->wire.readUntilQuiet(50).size();
+        const qsizetype after = f->module.takeUntilQuiet(50).size();
         QVERIFY2(after < 65536, qPrintable(QString::number(after)));
         QCOMPARE(f->prompts.count(), 0);
         QElapsedTimer end;
@@ -278,7 +277,7 @@ private slots:
         LibraryDownload run;
         QVERIFY(run.waiting);
         UiFixture& f = *run.f;
-        QCOMPARE(f.wireBytes(int(run.library.size()) - 4096, 30000).size(), run.library.size() - 4096);
+        QCOMPARE(f.module.take(int(run.library.size()) - 4096, 30000).size(), run.library.size() - 4096);
         for (int second = 1; second <= LibraryDownload::kEstimate; ++second) {
             f.clock.advance(1000);
             const QString text = QStringLiteral("%1/%2s").arg(second).arg(LibraryDownload::kEstimate);
@@ -288,7 +287,7 @@ private slots:
             QCOMPARE(f.dlg.m_progressBar->maximum(), LibraryDownload::kEstimate);
             QVERIFY2(barShownAsItIs(f.dlg), qPrintable(text));
         }
-        f.wire.write(QByteArray::fromHex("5573"));
+        f.module.write(QByteArray::fromHex("5573"));
         QVERIFY(testing::waitFor([&] { return f.prompts.texts().contains(QStringLiteral("字库下载完成！")); }));
         QVERIFY(testing::waitFor([&] { return f.dlg.m_progressBar->value() == 0 && f.dlg.m_progressText->text().isEmpty(); }));
         testing::drain();
@@ -325,9 +324,9 @@ private slots:
         QCOMPARE(f.dlg.m_portButton->text(), QStringLiteral("关闭串口"));
         QCOMPARE(f.dlg.m_statusLine->text(), QStringLiteral("当前状态：COM1打开,波特率：115200,无校验位，8数据位，2停止位"));
         // At most what the line held already; then the port serves again.
-        QVERIFY(f.wire.readUntilQuiet(50).size() < 65536);
+        QVERIFY(f.module.takeUntilQuiet(50).size() < 65536);
         f.click("handshakeButton");
-        QCOMPARE(f.wireBytes(6), QByteArray::fromHex("aa00cc33c33c"));
+        QCOMPARE(f.module.take(6), QByteArray::fromHex("aa00cc33c33c"));
     }
 
     // Each device button: which check speaks first when the port is closed
@@ -368,8 +367,8 @@ private slots:
         QCOMPARE(f.prompts.texts(), QStringList{kBusy});
         f.link.m_linkIdle = 1;
         f.click(button.toLatin1());
-        QCOMPARE(f.wireBytes(int(sent.size())), sent);
-        QCOMPARE(f.wireNow(), QByteArray());
+        QCOMPARE(f.module.take(int(sent.size())), sent);
+        QCOMPARE(f.module.takeNow(), QByteArray());
     }
 
     void backlightAlternatesAndItsCaptionNamesTheNextPress()
@@ -378,7 +377,7 @@ private slots:
         f.openPort();
         for (int i = 0; i < 3; ++i)
             f.click("backlightButton");
-        QCOMPARE(f.wireBytes(18), QByteArray::fromHex("aa5fcc33c33c" "aa5ecc33c33c" "aa5fcc33c33c"));
+        QCOMPARE(f.module.take(18), QByteArray::fromHex("aa5fcc33c33c" "aa5ecc33c33c" "aa5fcc33c33c"));
         QCOMPARE(f.dlg.m_backlightButton->text(), QStringLiteral("关闭背光"));
     }
 
@@ -387,7 +386,7 @@ private slots:
         UiFixture f;
         f.openPort();
         f.click("handshakeButton");
-        QCOMPARE(f.wireBytes(6), QByteArray::fromHex("aa00cc33c33c"));
+        QCOMPARE(f.module.take(6), QByteArray::fromHex("aa00cc33c33c"));
         f.clock.advance(200);
         QCOMPARE(f.receiveLog(), QStringLiteral("  09:05:03  握手失败！\r\n\t    请检查模组是否正常供电，与PC机相连的串口连接是否正常，波特率设置是否正确。\r\n"));
     }
@@ -397,8 +396,8 @@ private slots:
         UiFixture f;
         f.openPort();
         f.click("handshakeButton");
-        QCOMPARE(f.wireBytes(6), QByteArray::fromHex("aa00cc33c33c"));
-        f.wire.write(QByteArray::fromHex("aa00cc33c33c"));
+        QCOMPARE(f.module.take(6), QByteArray::fromHex("aa00cc33c33c"));
+        f.module.write(QByteArray::fromHex("aa00cc33c33c"));
         QVERIFY(testing::waitFor([&] { return f.link.m_handshakePending == 0; }));
         f.clock.advance(200);
         QCOMPARE(f.receiveLog(), QStringLiteral("  09:05:03  握手成功！\r\n"));
@@ -413,7 +412,7 @@ private slots:
         f.openPort();
         f.click("touchOnButton");
         f.click("touchCalibrateButton");
-        QCOMPARE(f.wireBytes(20), QByteArray::fromHex("aae496695affcc33c33c" "aae45aa56996cc33c33c"));
+        QCOMPARE(f.module.take(20), QByteArray::fromHex("aae496695affcc33c33c" "aae45aa56996cc33c33c"));
         QCOMPARE(f.receiveLog(), QStringLiteral("    校准程序已启动，系统正在等待校准坐标，请依次点击屏上光标……\r\n"));
         f.click("touchOffButton");
         f.prompts.clear();
@@ -428,12 +427,12 @@ private slots:
         f.dlg.m_showCommandsCheck->setChecked(true);
         QTest::keyClicks(f.dlg.m_commandLog, QStringLiteral("aa52cc33c33c"));
         f.click("sendDataButton");
-        QCOMPARE(f.wireBytes(6), QByteArray::fromHex("aa52cc33c33c"));
+        QCOMPARE(f.module.take(6), QByteArray::fromHex("aa52cc33c33c"));
         QCOMPARE(f.commandLog(), QStringLiteral("aa52cc33c33c\r\n  09:05:03  指令：aa52cc33c33c"));
         // The echo starts on a new line, where the conversion stops.
         f.click("sendDataButton");
-        QCOMPARE(f.wireBytes(6), QByteArray::fromHex("aa52cc33c33c"));
-        QCOMPARE(f.wireNow(), QByteArray());
+        QCOMPARE(f.module.take(6), QByteArray::fromHex("aa52cc33c33c"));
+        QCOMPARE(f.module.takeNow(), QByteArray());
     }
 
     void clearButtonsEmptyTheirOwnLogOnly()
@@ -474,16 +473,16 @@ private slots:
         f.prompts.queueColor(protocol::makeColorRef(255, 0, 0));
         emit f.dlg.m_foreSwatch->clicked();
         QCOMPARE(f.prompts.colorInitials, QList<protocol::ColorRef>{protocol::makeColorRef(1, 0, 0)});
-        QCOMPARE(f.wireBytes(10), QByteArray::fromHex("aa40f800001fcc33c33c"));
+        QCOMPARE(f.module.take(10), QByteArray::fromHex("aa40f800001fcc33c33c"));
         QCOMPARE(f.palette.m_foreColorText, QStringLiteral("F800"));
         QCOMPARE(f.dlg.m_foreSwatch->color(), protocol::makeColorRef(255, 0, 0));
         QCOMPARE(f.link.m_paletteSet.load(), 1);
         f.prompts.queueColor(protocol::makeColorRef(0, 255, 0));
         emit f.dlg.m_backSwatch->clicked();
-        QCOMPARE(f.wireBytes(10), QByteArray::fromHex("aa40f80007e0cc33c33c"));
+        QCOMPARE(f.module.take(10), QByteArray::fromHex("aa40f80007e0cc33c33c"));
         // Cancelling changes nothing and sends nothing.
         emit f.dlg.m_backSwatch->clicked();
-        QCOMPARE(f.wireNow(), QByteArray());
+        QCOMPARE(f.module.takeNow(), QByteArray());
         QCOMPARE(f.palette.m_backColorText, QStringLiteral("07E0"));
         QCOMPARE(f.dlg.m_backSwatch->color(), protocol::makeColorRef(0, 255, 0));
     }

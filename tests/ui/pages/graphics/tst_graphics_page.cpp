@@ -60,7 +60,7 @@ void ready(UiFixture& f, int modelIndex = 1)
 {
     f.openPort(modelIndex);
     f.click("setPaletteButton");
-    QCOMPARE(f.wireBytes(10), QByteArray::fromHex("aa400000001fcc33c33c"));
+    QCOMPARE(f.module.take(10), QByteArray::fromHex("aa400000001fcc33c33c"));
 }
 
 }  // namespace
@@ -156,8 +156,8 @@ private slots:
         ready(f);
         perform(f.dlg.m_graphicsPage, steps);
         QCOMPARE(f.prompts.texts(), QStringList());
-        QCOMPARE(f.wireBytes(int(sent.size())), sent);
-        QCOMPARE(f.wireNow(), QByteArray());
+        QCOMPARE(f.module.take(int(sent.size())), sent);
+        QCOMPARE(f.module.takeNow(), QByteArray());
     }
 
     // Both lists: how many they hold, the lines they show, numbering from 1
@@ -212,7 +212,7 @@ private slots:
         QCOMPARE(int(full.size()), fullFrameBytes);
         perform(page, draw);
         perform(page, draw);
-        QCOMPARE(f.wireBytes(2 * int(full.size())), full + full);
+        QCOMPARE(f.module.take(2 * int(full.size())), full + full);
 
         perform(page, {clear});
         QCOMPARE(listText(page, list), QString());
@@ -225,8 +225,8 @@ private slots:
         perform(page, addOne);
         QCOMPARE(listText(page, list), firstLine + QLatin1Char('\n'));
         perform(page, draw);
-        QCOMPARE(f.wireBytes(int(oneEntryFrame.size())), oneEntryFrame);
-        QCOMPARE(f.wireNow(), QByteArray());
+        QCOMPARE(f.module.take(int(oneEntryFrame.size())), oneEntryFrame);
+        QCOMPARE(f.module.takeNow(), QByteArray());
     }
 
     void rectanglesAreDrawnInTheModeChosenAtDrawing()
@@ -238,7 +238,7 @@ private slots:
         QCOMPARE(listText(page, "rectListEdit"), QStringLiteral("矩形1(10,20;100,200)\n矩形2(0,0;5,5)\n"));
         // What the edits show now is not drawn: only the listed rectangles are.
         perform(page, {"rectLeftEdit=7", "rectModeBox:2", "drawRectsButton", "rectModeBox:3", "drawRectsButton"});
-        QCOMPARE(f.wireBytes(44), QByteArray::fromHex("aa5b000a0014006400c80000000000050005cc33c33c"
+        QCOMPARE(f.module.take(44), QByteArray::fromHex("aa5b000a0014006400c80000000000050005cc33c33c"
                                                  "aa5a000a0014006400c80000000000050005cc33c33c"));
     }
 
@@ -251,7 +251,7 @@ private slots:
         QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("请至少输入2个点坐标！")});
         QCOMPARE(f.prompts.boxes().first().kind, core::BoxKind::Warning);
         perform(page, addPoint(7, 8) + QStringList{"drawPointsButton", "multiPointRadio", "drawPointsButton"});
-        QCOMPARE(f.wireBytes(40), QByteArray::fromHex("aa5d0005000600070008cc33c33c" "aa500005000600070008cc33c33c"));
+        QCOMPARE(f.module.take(40), QByteArray::fromHex("aa5d0005000600070008cc33c33c" "aa500005000600070008cc33c33c"));
         QCOMPARE(listText(page, "pointListEdit"), QStringLiteral("第1点(5,6)\n第2点(7,8)\n"));
     }
 
@@ -306,8 +306,8 @@ private slots:
         perform(f.dlg.m_graphicsPage, steps);
         QCOMPARE(f.prompts.texts(), boxes);
         if (!sent.isEmpty())
-            QCOMPARE(f.wireBytes(int(sent.size())), sent);
-        QCOMPARE(f.wireNow(), QByteArray());
+            QCOMPARE(f.module.take(int(sent.size())), sent);
+        QCOMPARE(f.module.takeNow(), QByteArray());
     }
 
     void beforeAnyModelIsChosenOnlyTheOriginFits()
@@ -355,13 +355,13 @@ private slots:
         QCOMPARE(click(), QStringList{"warning - " + kPortClosed});
         f.openPort();
         QCOMPARE(click(), QStringList{"warning - " + kNoPalette});
-        QCOMPARE(f.wireNow(), QByteArray());
+        QCOMPARE(f.module.takeNow(), QByteArray());
         f.click("setPaletteButton");
-        QCOMPARE(f.wireBytes(10), QByteArray::fromHex("aa400000001fcc33c33c"));
+        QCOMPARE(f.module.take(10), QByteArray::fromHex("aa400000001fcc33c33c"));
         QCOMPARE(click(), emptyList.isEmpty() ? QStringList() : QStringList{"warning - " + emptyList});
         if (!sent.isEmpty())
-            QCOMPARE(f.wireBytes(int(sent.size())), sent);
-        QCOMPARE(f.wireNow(), QByteArray());
+            QCOMPARE(f.module.take(int(sent.size())), sent);
+        QCOMPARE(f.module.takeNow(), QByteArray());
     }
 
     void addingNeedsNeitherPortNorPalette()
@@ -409,7 +409,7 @@ private slots:
         ready(f);
         ui::GraphicsPage* page = f.dlg.m_graphicsPage;
         perform(page, {"x1Edit=12", "y1Edit=34", "pointRadio", "drawShapeButton"});
-        QCOMPARE(f.wireBytes(10), QByteArray::fromHex("aa50000c0022cc33c33c"));
+        QCOMPARE(f.module.take(10), QByteArray::fromHex("aa50000c0022cc33c33c"));
     }
 
     // Values the module's fields cannot take are refused with a message of
@@ -441,7 +441,7 @@ private slots:
         perform(f.dlg.m_graphicsPage, steps);
         QCOMPARE(f.prompts.texts().value(0), box);
         QCOMPARE(int(f.prompts.boxes().first().kind), kind);
-        QCOMPARE(f.wireNow(), QByteArray());
+        QCOMPARE(f.module.takeNow(), QByteArray());
         QCOMPARE(listText(f.dlg.m_graphicsPage, "rectListEdit"), QString());
         QCOMPARE(listText(f.dlg.m_graphicsPage, "pointListEdit"), QString());
     }
@@ -457,7 +457,7 @@ private slots:
         QCOMPARE(f.prompts.texts().size(), 1);
         QVERIFY2(f.prompts.lastText().contains(QLatin1String("65536")), qPrintable(f.prompts.lastText()));
         QCOMPARE(f.prompts.boxes().first().kind, core::BoxKind::Warning);
-        QCOMPARE(f.wireNow(), QByteArray());
+        QCOMPARE(f.module.takeNow(), QByteArray());
     }
 
     // An edit without a whole number ends the operation at that edit, in the
@@ -499,8 +499,8 @@ private slots:
         QCOMPARE(f.dlg.focusWidget(), bad);
         QCOMPARE(bad->selectedText(), bad->text());
         if (!sent.isEmpty())
-            QCOMPARE(f.wireBytes(int(sent.size())), sent);
-        QCOMPARE(f.wireNow(), QByteArray());
+            QCOMPARE(f.module.take(int(sent.size())), sent);
+        QCOMPARE(f.module.takeNow(), QByteArray());
         QCOMPARE(listText(page, "rectListEdit"), rects);
         QCOMPARE(listText(page, "pointListEdit"), points);
     }
@@ -513,7 +513,7 @@ private slots:
         control<QPlainTextEdit>(page, "rectListEdit")->setPlainText(QStringLiteral("备注\n"));
         perform(page, addRect(1, 2, 3, 4) + QStringList{"drawRectsButton"});
         QCOMPARE(listText(page, "rectListEdit"), QStringLiteral("备注\n矩形1(1,2;3,4)\n"));
-        QCOMPARE(f.wireBytes(14), QByteArray::fromHex("aa690001000200030004cc33c33c"));
+        QCOMPARE(f.module.take(14), QByteArray::fromHex("aa690001000200030004cc33c33c"));
         perform(page, {"clearRectsButton"});
         QCOMPARE(listText(page, "rectListEdit"), QString());
     }

@@ -40,7 +40,7 @@ QByteArray wireUntil(UiFixture& f, int n, int timeoutMs = 10000)
 {
     QByteArray got;
     waitFor([&] {
-        got += f.wire.read(n - int(got.size()), 0);
+        got += f.module.takeAvailable(n - int(got.size()));
         return got.size() >= n;
     }, timeoutMs);
     return got;
@@ -448,8 +448,8 @@ private slots:
             f.find<QLineEdit>(qPrintable(t.section(QLatin1Char('='), 0, 0)))->setText(t.section(QLatin1Char('='), 1));
         f.find<QPushButton>(qPrintable(button))->click();
         if (!sent.isEmpty())
-            QCOMPARE(f.wireBytes(int(sent.size())), sent);
-        QCOMPARE(f.wireNow(), QByteArray());
+            QCOMPARE(f.module.take(int(sent.size())), sent);
+        QCOMPARE(f.module.takeNow(), QByteArray());
         QCOMPARE(f.prompts.texts(), boxes);
     }
 
@@ -461,7 +461,7 @@ private slots:
         QLineEdit* slot = f.find<QLineEdit>("showSlotEdit");
         slot->setText(QStringLiteral("5"));
         f.click("showPictureButton");
-        QCOMPARE(f.wireBytes(8), QByteArray::fromHex("aa700005cc33c33c"));
+        QCOMPARE(f.module.take(8), QByteArray::fromHex("aa700005cc33c33c"));
         slot->setText(QStringLiteral("77"));  // typed, never used
 
         f.click("helpButton");
@@ -472,7 +472,7 @@ private slots:
         auto* help = f.find<QPlainTextEdit>("helpEdit");
         QVERIFY(!help->isVisible());
         QCOMPARE(help->toPlainText(), app::PictureCommands::helpText().remove(QLatin1Char('\r')));
-        QCOMPARE(f.wireNow(), QByteArray());
+        QCOMPARE(f.module.takeNow(), QByteArray());
     }
 
     void downloadingAllReadsEachRowWhenItsTurnComes()
@@ -494,11 +494,11 @@ private slots:
         // The second row goes while the first picture is being stored.
         clickRow(f, 1);
         f.click("deleteSelectedButton");
-        f.wire.write(QByteArray::fromHex("5574"));
+        f.module.write(QByteArray::fromHex("5574"));
         const QByteArray second = wireUntil(f, 4 + 4 + picture);
         QCOMPARE(second.left(4), QByteArray::fromHex("cc33c33c"));  // the acknowledgement
         QCOMPARE(second.mid(4, 4), QByteArray::fromHex("55230002"));
-        f.wire.write(QByteArray::fromHex("5574"));
+        f.module.write(QByteArray::fromHex("5574"));
 
         // Three rows were counted at the start; the third is past the end now.
         QVERIFY(waitFor([&] { return f.prompts.count() > 0; }));

@@ -39,7 +39,7 @@ void ready(UiFixture& f)
     emit f.dlg.m_foreSwatch->clicked();
     f.prompts.queueColor(protocol::makeColorRef(0, 255, 0));
     emit f.dlg.m_backSwatch->clicked();
-    QCOMPARE(f.wireBytes(20), QByteArray::fromHex("aa40f800001fcc33c33c" "aa40f80007e0cc33c33c"));
+    QCOMPARE(f.module.take(20), QByteArray::fromHex("aa40f800001fcc33c33c" "aa40f80007e0cc33c33c"));
 }
 
 QList<QStringList> Rows(QTreeWidget* list)
@@ -158,14 +158,14 @@ private slots:
         control<QCheckBox>(f, "backCheck")->setChecked(back);
 
         f.click("sendTextButton");
-        QCOMPARE(f.wireBytes(int(spacing.size())), spacing);
+        QCOMPARE(f.module.take(int(spacing.size())), spacing);
         // The window goes on while the text waits for its pause.
         f.clock.advance(99);
-        QCOMPARE(f.wireNow(), QByteArray());
+        QCOMPARE(f.module.takeNow(), QByteArray());
         f.clock.advance(1);
         if (!textFrame.isEmpty())
-            QCOMPARE(f.wireBytes(int(textFrame.size())), textFrame);
-        QCOMPARE(f.wireNow(), QByteArray());
+            QCOMPARE(f.module.take(int(textFrame.size())), textFrame);
+        QCOMPARE(f.module.takeNow(), QByteArray());
         QCOMPARE(f.prompts.texts(), boxes);
         for (const auto& box : f.prompts.boxes()) {
             QCOMPARE(box.kind, core::BoxKind::Plain);
@@ -197,7 +197,7 @@ private slots:
         QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("请键入一个整数。")});
         QCOMPARE(f.prompts.boxes().first().kind, core::BoxKind::Warning);
         QCOMPARE(f.dlg.focusWidget(), control<QLineEdit>(f, focused));
-        QCOMPARE(f.wireNow(), QByteArray());
+        QCOMPARE(f.module.takeNow(), QByteArray());
     }
 
     void addingAFolderListsItsLibrariesInPlacementOrder()

@@ -1,0 +1,70 @@
+#include "support/ToolOnLine.h"
+
+namespace testing {
+
+bool WorkerPauseClock::pause(int ms, const std::function<bool()>& until)
+{
+    if (!until && QThread::currentThread() != m_main) {
+        QMutexLocker l(&m_mutex);
+        m_workerPauses << ms;
+    }
+    return FakeClock::pause(ms, until);
+}
+
+QVector<int> WorkerPauseClock::workerPauses() const
+{
+    QMutexLocker l(&m_mutex);
+    return m_workerPauses;
+}
+
+ToolOnLine::ToolOnLine(const QString& com1Device, int receiveWrapColumns)
+    : com1(com1Device.isEmpty() ? module.device() : com1Device), receiveLog(receiveWrapColumns)
+{
+    ports.bind(1, com1);
+    main.setObjectName(QStringLiteral("main"));
+    page.setObjectName(QStringLiteral("page"));
+    link.setLogs(&commandLog, &receiveLog);
+    link.setBoxOwner(&main);
+    QObject::connect(&link, &comm::LinkController::progressRangeChanged, &link,
+                     [this](int max) { record(progressRanges, max); }, Qt::DirectConnection);
+    QObject::connect(&link, &comm::LinkController::progressPositionChanged, &link,
+                     [this](int pos) { record(progressPositions, pos); }, Qt::DirectConnection);
+    QObject::connect(&link, &comm::LinkController::baudSelectionChanged, &link,
+                     [this](int index) { record(baudSelections, index); }, Qt::DirectConnection);
+}
+
+void ToolOnLine::openWithModel(int modelIndex)
+{
+    link.onModelChanged(modelIndex);
+    link.onOpenClosePort();
+}
+
+void ToolOnLine::open(int baud, int modelIndex)
+{
+    link.onModelChanged(modelIndex);
+    link.m_baud = baud;
+    link.onOpenClosePort();
+    if (!link.m_portOpen)
+        qFatal("the port did not open");
+}
+
+QList<int> ToolOnLine::recorded(const QList<int>& list) const
+{
+    QMutexLocker l(&mutex);
+    return list;
+}
+
+void ToolOnLine::record(QList<int>& list, int v)
+{
+    QMutexLocker l(&mutex);
+    list << v;
+}
+
+OfflineTool::OfflineTool(bool busy, bool open, int modelIndex) : ToolOnLine(QStringLiteral("/nonexistent/tty"))
+{
+    link.onModelChanged(modelIndex);
+    link.m_linkIdle = busy ? 0 : 1;
+    link.m_portOpen = open ? 1 : 0;
+}
+
+}  // namespace testing
