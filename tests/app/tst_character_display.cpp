@@ -19,12 +19,13 @@ Q_DECLARE_METATYPE(core::BoxKind)
 namespace {
 
 struct Fixture : testing::LinkOnPty {
-    Fixture()
+    explicit Fixture(bool paletteSet = true)
     {
-        controller.m_showCommands = true;
+        controller.setShowCommands(true);
         page.setObjectName(QStringLiteral("textPage"));
         openWithModel(1);  // VK-320A: 320 x 240
-        controller.m_paletteSet = 1;
+        if (paletteSet)
+            controller.markPaletteSet();
         fields = TextFields{QStringLiteral("A中"), 10, 20, 2, 4};
         style = TextStyle{3, true, true, QStringLiteral("F800"), QStringLiteral("07E0")};
     }
@@ -178,11 +179,12 @@ private slots:
         QFETCH(int, palette);
         QFETCH(QString, message);
         QFETCH(BoxKind, kind);
-        Fixture f;
+        Fixture f(palette);
         f.fields = TextFields{QString(500, QLatin1Char('a')), 999, 999, 999, 999};  // also wrong
-        f.controller.m_linkIdle = idle;
-        f.controller.m_portOpen = portOpen;
-        f.controller.m_paletteSet = palette;
+        if (!idle)
+            f.controller.holdBusy();
+        if (!portOpen)
+            f.controller.closePort();
         f.display.onSendText();
         f.clock.advance(100);
         QCOMPARE(f.prompts.texts(), QStringList{message});
@@ -245,14 +247,15 @@ private slots:
         Fixture f;
         f.display.onSendText();
         f.clock.advance(50);
+        comm::DownloadLease download;
         if (closePort)
             f.controller.onOpenClosePort();
         else
-            f.controller.m_downloadRunning = true;
+            download = f.controller.beginDownload();
         f.clock.advance(100);
         QCOMPARE(f.sent(), QStringList{kSpacing24});
         QCOMPARE(f.prompts.count(), 0);
-        f.controller.m_downloadRunning = false;
+        download.release();
         if (closePort)
             f.controller.onOpenClosePort();
         f.display.onSendText();  // the page is free again

@@ -42,15 +42,15 @@ public:
         bool busyAtLibrary = false;
     };
 
-    void start(comm::PseudoTerminal& pty, const std::atomic<int>& linkIdle, QList<int> lengths, Answer answer)
+    void start(comm::PseudoTerminal& pty, const comm::LinkController& link, QList<int> lengths, Answer answer)
     {
-        m_thread = std::thread([this, &pty, &linkIdle, lengths, answer] {
+        m_thread = std::thread([this, &pty, &link, lengths, answer] {
             for (int length : lengths) {
                 Seen s;
                 s.command = pty.readExactly(3, 10000);
-                s.busyAtCommand = linkIdle == 0;
+                s.busyAtCommand = !link.isIdle();
                 s.library = pty.readExactly(1, 10000);
-                s.busyAtLibrary = linkIdle == 0;
+                s.busyAtLibrary = !link.isIdle();
                 s.library += pty.readExactly(length - 1, 10000);
                 if (answer == AfterLibrary)
                     pty.write(kFontStored);
@@ -101,13 +101,13 @@ struct Fixture : testing::LinkOnPty {
     // What reached the module besides what the peer took.
     QByteArray rest()
     {
-        controller.m_link.waitUntilWritten(2000);
+        controller.waitUntilWritten(2000);
         return pty.read(4096, 0);
     }
     // All of it, however much.
     QByteArray allSent()
     {
-        controller.m_link.waitUntilWritten(2000);
+        controller.waitUntilWritten(2000);
         return pty.readUntilQuiet(0);
     }
 
@@ -134,9 +134,9 @@ private slots:
         f.download.onAddFonts();  // rows: 88.txt, 1616.txt
 
         ModulePeer peer;
-        peer.start(f.pty, f.controller.m_linkIdle, {int(ascii.size()), int(gb16.size())}, ModulePeer::AfterLibrary);
+        peer.start(f.pty, f.controller, {int(ascii.size()), int(gb16.size())}, ModulePeer::AfterLibrary);
         f.download.onDownloadFonts();
-        QCOMPARE(f.controller.m_linkIdle.load(), 0);  // busy from the click on
+        QVERIFY(!f.controller.isIdle());  // busy from the click on
         QVERIFY(f.finished());
         peer.join();
 
@@ -161,10 +161,10 @@ private slots:
                  qPrintable(log));
         QVERIFY(log.contains(QStringLiteral("准备下载第 2 个字库文件,共2个。\r\n            当前波特率为115200,约需要 1 s完成。")));
         QCOMPARE(log.count(QStringLiteral("当前字库下载完成！")), 2);
-        QCOMPARE(f.controller.m_linkIdle.load(), 1);
-        QCOMPARE(f.controller.m_writeBufferSize.load(), 1024);
-        QCOMPARE(f.controller.m_link.writeCapacity(), 1024);
-        QCOMPARE(f.controller.m_portOpen.load(), 1);
+        QVERIFY(f.controller.isIdle());
+        QCOMPARE(f.controller.writeBufferSize(), 1024);
+        QCOMPARE(f.controller.serialLink().writeCapacity(), 1024);
+        QVERIFY(f.controller.isPortOpen());
     }
 
     void aDroppedReportTimesOutReopensThePortAndSendsNoMore()
@@ -176,7 +176,7 @@ private slots:
         QSignalSpy progress(&f.controller, &comm::LinkController::progressTextChanged);
 
         ModulePeer peer;
-        peer.start(f.pty, f.controller.m_linkIdle, {int(gb16.size())}, ModulePeer::Never);
+        peer.start(f.pty, f.controller, {int(gb16.size())}, ModulePeer::Never);
         f.download.onDownloadFonts();
         QVERIFY(f.finished());
         peer.join();
@@ -191,10 +191,10 @@ private slots:
         QCOMPARE(progress.first().first().toString(), QStringLiteral("0/1s"));
         QCOMPARE(progress.at(progress.size() - 2).first().toString(), QStringLiteral("10/1s"));
         QCOMPARE(progress.last().first().toString(), QString());
-        QCOMPARE(f.controller.m_portOpen.load(), 1);
-        QVERIFY(f.controller.m_link.isOpen());
-        QCOMPARE(f.controller.m_linkIdle.load(), 1);
-        QCOMPARE(f.controller.m_writeBufferSize.load(), 1024);
+        QVERIFY(f.controller.isPortOpen());
+        QVERIFY(f.controller.serialLink().isOpen());
+        QVERIFY(f.controller.isIdle());
+        QCOMPARE(f.controller.writeBufferSize(), 1024);
     }
 
     // The module ends a library at a pause in the tool's writing (or answers
@@ -238,11 +238,11 @@ private slots:
         const QByteArray rest = f.allSent();
         QVERIFY2(rest.size() < 65536 + 4, qPrintable(QString::number(rest.size())));
         QVERIFY(rest.endsWith(kAck));
-        QCOMPARE(f.controller.m_portOpen.load(), 1);
-        QVERIFY(f.controller.m_link.isOpen());
-        QCOMPARE(f.controller.m_linkIdle.load(), 1);
-        QCOMPARE(f.controller.m_writeBufferSize.load(), 1024);
-        QCOMPARE(f.controller.m_link.writeCapacity(), 1024);
+        QVERIFY(f.controller.isPortOpen());
+        QVERIFY(f.controller.serialLink().isOpen());
+        QVERIFY(f.controller.isIdle());
+        QCOMPARE(f.controller.writeBufferSize(), 1024);
+        QCOMPARE(f.controller.serialLink().writeCapacity(), 1024);
     }
 
     // The adapter is pulled in the middle of a library: the download ends
@@ -265,13 +265,13 @@ private slots:
         QCOMPARE(f.prompts.count(), 1);  // the link's box, nothing of the download's
         QCOMPARE(f.prompts.boxes().first().kind, BoxKind::Error);
         QVERIFY(!f.receiveLog.text().contains(QStringLiteral("下载超时")));
-        QVERIFY(f.controller.m_seconds < 26 + kGraceSeconds);
-        QCOMPARE(f.controller.m_portOpen.load(), 0);
+        QVERIFY(f.controller.secondsWaited() < 26 + kGraceSeconds);
+        QVERIFY(!f.controller.isPortOpen());
         QCOMPARE(f.controller.statusText(), QStringLiteral("当前状态：串口关闭！"));
         QCOMPARE(f.controller.portButtonCaption(), QStringLiteral("打开串口"));
-        QCOMPARE(f.controller.m_linkIdle.load(), 1);
-        QVERIFY(!f.controller.m_downloadRunning);
-        QCOMPARE(f.controller.m_writeBufferSize.load(), 1024);
+        QVERIFY(f.controller.isIdle());
+        QVERIFY(!f.controller.isDownloadRunning());
+        QCOMPARE(f.controller.writeBufferSize(), 1024);
         QCOMPARE(f.clock.activeTimers(), 0);
     }
 
@@ -303,8 +303,8 @@ private slots:
         QCOMPARE(f.prompts.boxes().first().kind, BoxKind::Warning);
         QCOMPARE(f.download.stoppedAt(), first);
         QCOMPARE(f.rest(), QByteArray());
-        QCOMPARE(f.controller.m_linkIdle.load(), 1);
-        QCOMPARE(f.controller.m_writeBufferSize.load(), 1024);
+        QVERIFY(f.controller.isIdle());
+        QCOMPARE(f.controller.writeBufferSize(), 1024);
     }
 
     void theRateQuestionComesBeforeTheListIsLookedAt_data()
@@ -336,9 +336,9 @@ private slots:
         QFETCH(int, finalBaud);
         QFETCH(int, listIndex);
         Fixture f;
-        f.controller.m_baud = baud;
+        f.controller.setRate(baud);
         f.controller.reopenPort();
-        f.controller.m_maxBaud = maxBaud;
+        f.controller.setHighestRate(maxBaud);
         QSignalSpy list(&f.controller, &comm::LinkController::baudSelectionChanged);
         QStringList status;  // as each change is announced
         QObject::connect(&f.controller, &comm::LinkController::portStateChanged, &f.controller,
@@ -364,13 +364,13 @@ private slots:
         QCOMPARE(f.prompts.boxes().first().kind, BoxKind::Plain);
         QCOMPARE(f.prompts.boxes().first().owner, QStringLiteral("main"));
         QCOMPARE(f.rest(), rateCommand);
-        QCOMPARE(f.controller.m_baud.load(), finalBaud);
+        QCOMPARE(f.controller.baud(), finalBaud);
         QCOMPARE(f.pty.slaveSettings().baud, finalBaud);
         QCOMPARE(list.isEmpty() ? -1 : list.last().first().toInt(), listIndex);
         // The port passes through the closed state, shown until the reopening.
         QCOMPARE(status.first(), QStringLiteral("当前状态：串口关闭！"));
         QCOMPARE(status.last(), QStringLiteral("当前状态：COM1打开,波特率：%1,无校验位，8数据位，2停止位").arg(finalBaud));
-        QCOMPARE(f.controller.m_linkIdle.load(), 1);
+        QVERIFY(f.controller.isIdle());
     }
 
     void refusalsAndCancelSendNothing_data()
@@ -390,18 +390,20 @@ private slots:
         QFETCH(QStringList, boxes);
         QFETCH(int, questions);
         Fixture f;
-        f.controller.m_maxBaud = 115200;
-        f.controller.m_baud = 38400;
+        f.controller.setHighestRate(115200);
+        f.controller.setRate(38400);
         f.controller.reopenPort();
-        f.controller.m_linkIdle = idle;
-        f.controller.m_portOpen = portOpen;
+        if (!idle)
+            f.controller.holdBusy();
+        if (!portOpen)
+            f.controller.closePort();
         f.prompts.queueAnswer(Answer::Cancel);
         f.download.onDownloadFonts();
         QCOMPARE(f.prompts.texts(), boxes);
         QCOMPARE(f.prompts.questions().size(), questions);
         QVERIFY(!f.download.isRunning());
-        QCOMPARE(f.controller.m_linkIdle.load(), idle);
-        QCOMPARE(f.controller.m_baud.load(), 38400);
+        QCOMPARE(f.controller.isIdle(), idle);
+        QCOMPARE(f.controller.baud(), 38400);
         QCOMPARE(f.rest(), QByteArray());
     }
 
@@ -428,8 +430,10 @@ private slots:
         QFETCH(QStringList, boxes);
         QFETCH(QByteArray, wire);
         Fixture f;
-        f.controller.m_linkIdle = idle;
-        f.controller.m_portOpen = portOpen;
+        if (!idle)
+            f.controller.holdBusy();
+        if (!portOpen)
+            f.controller.closePort();
         f.prompts.queueAnswer(answer);
         f.download.onEraseFonts();
         QCOMPARE(f.prompts.questions().size(), questions);

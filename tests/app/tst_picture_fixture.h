@@ -192,9 +192,9 @@ struct ToolOnLink {
     // Opens the port at `baud` as button 1002 does.
     void open(int baud)
     {
-        link.m_baud = baud;
+        link.setRate(baud);
         link.onOpenClosePort();
-        if (!link.m_portOpen)
+        if (!link.isPortOpen())
             qFatal("the port did not open");
     }
 
@@ -224,12 +224,24 @@ private:
     }
 };
 
-// The tool with no port behind it, in a given link state.
-struct OfflineTool : ToolOnLink {
-    OfflineTool(bool busy, bool open) : ToolOnLink(QStringLiteral("/nonexistent/tty"))
+// A pseudo-terminal no module answers on.
+struct SilentLine {
+    SilentLine()
     {
-        link.m_linkIdle = busy ? 0 : 1;
-        link.m_portOpen = open ? 1 : 0;
+        if (!pty.open())
+            qFatal("no pseudo-terminal");
+    }
+    comm::PseudoTerminal pty;
+};
+
+// The tool with no module behind its port, in a given link state.
+struct OfflineTool : SilentLine, ToolOnLink {
+    OfflineTool(bool busy, bool open) : ToolOnLink(pty.slavePath())
+    {
+        if (open)
+            link.reopenPort();
+        if (busy)
+            link.holdBusy();
     }
 };
 

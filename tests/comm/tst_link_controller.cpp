@@ -32,36 +32,36 @@ private slots:
         QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("请先选择模组型号！")});
         QCOMPARE(f.prompts.boxes().first().kind, core::BoxKind::Plain);
         QCOMPARE(f.prompts.boxes().first().owner, QStringLiteral("main"));
-        QCOMPARE(f.controller.m_portOpen.load(), 0);
+        QVERIFY(!f.controller.isPortOpen());
         QCOMPARE(f.controller.statusText(), QStringLiteral("当前状态：串口关闭！"));
 
         // Also an open port cannot be closed with the button while no model is chosen.
         f.openWithModel();
-        QCOMPARE(f.controller.m_portOpen.load(), 1);
+        QVERIFY(f.controller.isPortOpen());
         f.controller.onModelChanged(0);
         f.prompts.clear();
         f.controller.onOpenClosePort();
         QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("请先选择模组型号！")});
-        QCOMPARE(f.controller.m_portOpen.load(), 1);
+        QVERIFY(f.controller.isPortOpen());
     }
 
     void openingAndClosingShowTheStateInCaptionAndStatusLine()
     {
         Fixture f;
         f.controller.onPortChanged(2);
-        f.controller.m_baud = 57600;
+        f.controller.setRate(57600);
         f.openWithModel(2);
-        QCOMPARE(f.controller.m_portOpen.load(), 1);
+        QVERIFY(f.controller.isPortOpen());
         QCOMPARE(f.controller.portButtonCaption(), QStringLiteral("关闭串口"));
         QCOMPARE(f.controller.statusText(), QStringLiteral("当前状态：COM3打开,波特率：57600,无校验位，8数据位，2停止位"));
         QCOMPARE(f.pty.slaveSettings().baud, 57600);
         QVERIFY(f.controller.deviceDescription().contains(f.pty.slavePath()));
 
         f.controller.onOpenClosePort();
-        QCOMPARE(f.controller.m_portOpen.load(), 0);
+        QVERIFY(!f.controller.isPortOpen());
         QCOMPARE(f.controller.portButtonCaption(), QStringLiteral("打开串口"));
         QCOMPARE(f.controller.statusText(), QStringLiteral("当前状态：串口关闭！"));
-        QVERIFY(waitFor([&] { return !f.controller.m_link.isOpen(); }));
+        QVERIFY(waitFor([&] { return !f.controller.serialLink().isOpen(); }));
         QCOMPARE(f.prompts.count(), 0);
     }
 
@@ -72,7 +72,7 @@ private slots:
         f.openWithModel();
         QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("没有发现串口或串口被占用")});
         QCOMPARE(f.prompts.boxes().first().kind, core::BoxKind::Warning);
-        QCOMPARE(f.controller.m_portOpen.load(), 0);
+        QVERIFY(!f.controller.isPortOpen());
         QCOMPARE(f.controller.statusText(), QStringLiteral("当前状态：串口关闭！"));
     }
 
@@ -80,22 +80,53 @@ private slots:
     {
         Fixture f;
         f.controller.onModelChanged(1);
-        f.controller.m_linkIdle = 0;
+        f.controller.holdBusy();
         f.controller.onOpenClosePort();
         QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("串口忙！")});
-        QCOMPARE(f.controller.m_portOpen.load(), 0);
+        QVERIFY(!f.controller.isPortOpen());
     }
 
     void aRunningDownloadKeepsTheLinkBusyBetweenItsSteps()
     {
         Fixture f;
         f.controller.onModelChanged(1);
-        f.controller.m_downloadRunning = true;  // the module's report has just freed m_linkIdle
+        {
+            const DownloadLease lease = f.controller.beginDownload();
+            f.controller.completionReported();  // the module's report between two steps frees the link
+            f.controller.onOpenClosePort();
+            QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("串口忙！")});
+        }
         f.controller.onOpenClosePort();
-        QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("串口忙！")});
-        f.controller.m_downloadRunning = false;
-        f.controller.onOpenClosePort();
-        QCOMPARE(f.controller.m_portOpen.load(), 1);
+        QVERIFY(f.controller.isPortOpen());
+    }
+
+    void theEndOfADownloadRestoresTheLinkOnEveryPath_data()
+    {
+        QTest::addColumn<bool>("released");
+        QTest::newRow("released by the job") << true;
+        QTest::newRow("lease dropped") << false;
+    }
+    void theEndOfADownloadRestoresTheLinkOnEveryPath()
+    {
+        QFETCH(bool, released);
+        Fixture f;
+        QSignalSpy running(&f.controller, &LinkController::downloadRunningChanged);
+        {
+            DownloadLease lease = f.controller.beginDownload();
+            QVERIFY(f.controller.isDownloadRunning());
+            QVERIFY(!f.controller.isIdle());
+            lease.setWriteSize(70000);
+            QCOMPARE(f.controller.writeBufferSize(), 70000);
+            DownloadLease moved = std::move(lease);
+            QVERIFY(!lease);
+            QVERIFY(f.controller.isDownloadRunning());  // a moved lease still holds the link
+            if (released)
+                moved.release();
+        }
+        QVERIFY(!f.controller.isDownloadRunning());
+        QVERIFY(f.controller.isIdle());
+        QCOMPARE(f.controller.writeBufferSize(), 1024);
+        QCOMPARE(running.count(), 2);  // one start, one end
     }
 
     void changingTheRateWhileOpenTellsTheModuleFirstThenReopens()
@@ -104,10 +135,10 @@ private slots:
         f.openWithModel();
         f.controller.onBaudChanged(2);  // "38400"
         QCOMPARE(f.pty.readExactly(13, 2000), QByteArray::fromHex("aae05aa56996000500cc33c33c"));
-        QCOMPARE(f.controller.m_baud.load(), 38400);
+        QCOMPARE(f.controller.baud(), 38400);
         QCOMPARE(f.pty.slaveSettings().baud, 38400);
         QCOMPARE(f.controller.statusText(), QStringLiteral("当前状态：COM1打开,波特率：38400,无校验位，8数据位，2停止位"));
-        QCOMPARE(f.controller.m_portOpen.load(), 1);
+        QVERIFY(f.controller.isPortOpen());
         QCOMPARE(f.prompts.count(), 0);
     }
 
@@ -117,9 +148,29 @@ private slots:
         QSignalSpy selection(&f.controller, &LinkController::baudSelectionChanged);
         f.controller.onBaudChanged(0);
         QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("串口没有打开，请打开串口！")});
-        QCOMPARE(f.controller.m_baud.load(), 115200);
+        QCOMPARE(f.controller.baud(), 115200);
         QCOMPARE(selection.count(), 1);
         QCOMPARE(selection.first().first().toInt(), 4);  // back to "115200"
+    }
+
+    void changingTheRateWhileADownloadRunsIsRefusedAndTheListShowsTheRunningRate()
+    {
+        Fixture f;
+        f.openWithModel();
+        QSignalSpy selection(&f.controller, &LinkController::baudSelectionChanged);
+        {
+            const DownloadLease lease = f.controller.beginDownload();
+            f.controller.completionReported();  // between two pictures: only the download holds the link
+            f.controller.onBaudChanged(2);  // "38400"
+        }
+        QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("串口忙！")});
+        QCOMPARE(f.prompts.boxes().first().kind, core::BoxKind::Plain);
+        QCOMPARE(f.controller.baud(), 115200);
+        QCOMPARE(selection.count(), 1);
+        QCOMPARE(selection.first().first().toInt(), 4);  // back to "115200"
+        QCOMPARE(f.pty.readUntilQuiet(200), QByteArray());  // no rate command
+        QVERIFY(f.controller.isPortOpen());
+        QCOMPARE(f.pty.slaveSettings().baud, 115200);
     }
 
     void changingThePortWhileOpenIsRefusedAndTheListGoesBack()
@@ -129,7 +180,7 @@ private slots:
         QSignalSpy selection(&f.controller, &LinkController::portSelectionChanged);
         f.controller.onPortChanged(4);
         QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("请先关闭串口！")});
-        QCOMPARE(f.controller.m_port.load(), 1);
+        QCOMPARE(f.controller.port(), 1);
         QCOMPARE(selection.first().first().toInt(), 0);
     }
 
@@ -137,17 +188,17 @@ private slots:
     {
         Fixture f;
         f.controller.onModelChanged(1);
-        QCOMPARE(f.controller.m_screenWidth.load(), 320);
-        QCOMPARE(f.controller.m_screenHeight.load(), 240);
+        QCOMPARE(f.controller.screenSize().width(), 320);
+        QCOMPARE(f.controller.screenSize().height(), 240);
         f.controller.onModelChanged(2);
-        QCOMPARE(f.controller.m_screenWidth.load(), 480);
-        QCOMPARE(f.controller.m_screenHeight.load(), 272);
-        QVERIFY(f.controller.m_model != protocol::ModelNone);
+        QCOMPARE(f.controller.screenSize().width(), 480);
+        QCOMPARE(f.controller.screenSize().height(), 272);
+        QVERIFY(f.controller.model() != protocol::ModelNone);
         f.controller.onModelChanged(0);
-        QCOMPARE(f.controller.m_model.load(), int(protocol::ModelNone));
-        QCOMPARE(f.controller.m_screenWidth.load(), 480);
-        QCOMPARE(f.controller.m_screenHeight.load(), 272);
-        QCOMPARE(f.controller.m_maxBaud.load(), 115200);
+        QCOMPARE(f.controller.model(), int(protocol::ModelNone));
+        QCOMPARE(f.controller.screenSize().width(), 480);
+        QCOMPARE(f.controller.screenSize().height(), 272);
+        QCOMPARE(f.controller.maxBaud(), 115200);
         QCOMPARE(f.prompts.count(), 0);
     }
 
@@ -157,7 +208,7 @@ private slots:
         f.openWithModel();
         f.controller.sendCommandText(QStringLiteral("aa52cc33c33c"));
         QCOMPARE(f.commandLog.text(), QString());
-        f.controller.m_showCommands = true;
+        f.controller.setShowCommands(true);
         f.controller.sendCommandText(QStringLiteral("aa00cc33c33c"));
         QCOMPARE(f.commandLog.text(), QStringLiteral("\r\n  09:05:03  指令：aa00cc33c33c"));
         QCOMPARE(f.pty.readExactly(12, 2000), QByteArray::fromHex("aa52cc33c33caa00cc33c33c"));
@@ -167,7 +218,7 @@ private slots:
     {
         Fixture f;
         f.openWithModel();
-        f.controller.m_showCommands = true;
+        f.controller.setShowCommands(true);
         f.controller.sendCommandText(QString(2050, QLatin1Char('a')));
         f.controller.sendCommandText(QStringLiteral("aa52cc33c33c"));
         QCOMPARE(f.prompts.count(), 1);
@@ -179,13 +230,13 @@ private slots:
     void timeOutRecoveryLogsAndReopensAtTheCurrentRate()
     {
         Fixture f;
-        f.controller.m_baud = 57600;
+        f.controller.setRate(57600);
         f.openWithModel();
         QSignalSpy pos(&f.controller, &LinkController::progressPositionChanged);
         QSignalSpy text(&f.controller, &LinkController::progressTextChanged);
         f.controller.recoverFromTimeout();
         QCOMPARE(f.receiveLog.text(), QStringLiteral("          下载超时！！！请重启串口模组！！！\r\n"));
-        QCOMPARE(f.controller.m_portOpen.load(), 1);
+        QVERIFY(f.controller.isPortOpen());
         QCOMPARE(f.pty.slaveSettings().baud, 57600);
         QVERIFY(f.controller.statusText().contains(QStringLiteral("57600")));
         QCOMPARE(pos.last().first().toInt(), 0);
@@ -197,7 +248,7 @@ private slots:
         Fixture f;
         f.openWithModel();
         f.pty.close();
-        QVERIFY(waitFor([&] { return f.controller.m_portOpen == 0; }));
+        QVERIFY(waitFor([&] { return !f.controller.isPortOpen(); }));
         QCOMPARE(f.controller.portButtonCaption(), QStringLiteral("打开串口"));
         QCOMPARE(f.controller.statusText(), QStringLiteral("当前状态：串口关闭！"));
         QCOMPARE(f.prompts.count(), 1);
@@ -208,13 +259,13 @@ private slots:
         Fixture f;
         f.controller.startSecondsTimer();
         f.clock.advance(3500);
-        QCOMPARE(f.controller.m_seconds.load(), 3);
-        f.controller.startSecondsTimer();  // restarting replaces, never doubles
+        QCOMPARE(f.controller.secondsWaited(), 3);
+        f.controller.startSecondsTimer();  // restarting counts from 0 again, never doubles
         f.clock.advance(1000);
-        QCOMPARE(f.controller.m_seconds.load(), 4);
+        QCOMPARE(f.controller.secondsWaited(), 1);
         f.controller.stopSecondsTimer();
         f.clock.advance(5000);
-        QCOMPARE(f.controller.m_seconds.load(), 4);
+        QCOMPARE(f.controller.secondsWaited(), 1);
     }
 
     void portMapBindsNumbersFromTheCommandLine()

@@ -58,13 +58,13 @@ private slots:
         QFETCH(bool, acknowledged);
         QFETCH(int, idleAfter);
         Fixture f;
-        f.controller.m_linkIdle = 0;
-        f.controller.m_handshakePending = 1;
+        f.controller.holdBusy();
+        f.controller.beginHandshake();
         QSignalSpy progress(&f.controller, &LinkController::progressTextChanged);
         f.feed(bytes);
         QCOMPARE(f.receiveLog.text(), log);
-        QCOMPARE(f.controller.m_linkIdle.load(), idleAfter);
-        QCOMPARE(f.controller.m_handshakePending.load(), bytes == QByteArray::fromHex("aa00") ? 0 : 1);
+        QCOMPARE(f.controller.isIdle(), idleAfter);
+        QCOMPARE(f.controller.isHandshakePending(), bytes == QByteArray::fromHex("aa00") ? 0 : 1);
         QCOMPARE(progress.count(), idleAfter);  // completion reports empty the progress text
         if (acknowledged)
             QCOMPARE(f.wireBytes(4), kAck);
@@ -75,20 +75,20 @@ private slots:
     void hexModeShowsEveryByteAndStillActsOnReports()
     {
         Fixture f;
-        f.handler.m_showData = true;
-        f.controller.m_handshakePending = 1;
-        f.controller.m_linkIdle = 0;
+        f.handler.setShowData(true);
+        f.controller.beginHandshake();
+        f.controller.holdBusy();
         f.feed(QByteArray::fromHex("aa00cc33c33c5574"));
         QCOMPARE(f.receiveLog.text(), QStringLiteral("AA 00 CC 33 C3 3C 55 74 "));
-        QCOMPARE(f.controller.m_handshakePending.load(), 0);
-        QCOMPARE(f.controller.m_linkIdle.load(), 1);
+        QVERIFY(!f.controller.isHandshakePending());
+        QVERIFY(f.controller.isIdle());
         QCOMPARE(f.wireBytes(4), kAck);
     }
 
     void acknowledgementsAreEchoedLikeAnyCommand()
     {
         Fixture f;
-        f.controller.m_showCommands = true;
+        f.controller.setShowCommands(true);
         f.feed(QByteArray::fromHex("5571"));
         QCOMPARE(f.commandLog.text(), QStringLiteral("\r\n") + kStamp + QStringLiteral("指令：cc33c33c"));
     }
@@ -98,7 +98,7 @@ private slots:
         Fixture f;
         f.feed(QByteArray::fromHex("aa73012c00f0cc33c3"));
         QCOMPARE(f.receiveLog.text(), kStamp + QStringLiteral("触摸屏被按下，坐标为：(300,240)\r\n"));
-        QCOMPARE(f.handler.m_touchCount, 0);
+        QCOMPARE(f.handler.touchBytesCollected(), 0);
         f.feed(QByteArray::fromHex("3c"));  // handled as an ordinary byte
         QCOMPARE(f.receiveLog.text(), kStamp + QStringLiteral("触摸屏被按下，坐标为：(300,240)\r\n"));
     }
@@ -106,16 +106,16 @@ private slots:
     void pairsInsideTouchCoordinatesFollowTheirOwnRules()
     {
         Fixture f;
-        f.controller.m_handshakePending = 1;
-        f.controller.m_linkIdle = 0;
+        f.controller.beginHandshake();
+        f.controller.holdBusy();
         // x = AA 00 is no handshake; y = 55 74 is a picture report.
         f.feed(QByteArray::fromHex("aa73aa005574cc33c3"));
         const QString log = f.receiveLog.text();
         QVERIFY(!log.contains(QStringLiteral("握手成功")));
-        QCOMPARE(f.controller.m_handshakePending.load(), 1);
+        QVERIFY(f.controller.isHandshakePending());
         QVERIFY(log.contains(QStringLiteral("成功下载一幅图片至Flash！")));
         QVERIFY(log.endsWith(QStringLiteral("(43520,21876)\r\n")));
-        QCOMPARE(f.controller.m_linkIdle.load(), 1);
+        QVERIFY(f.controller.isIdle());
         QCOMPARE(f.wireBytes(4), kAck);
     }
 
@@ -123,9 +123,9 @@ private slots:
     {
         Fixture f;
         f.feed(QByteArray::fromHex("aa730001"));
-        f.handler.m_showData = true;
+        f.handler.setShowData(true);
         f.feed(QByteArray::fromHex("ffff"));
-        f.handler.m_showData = false;
+        f.handler.setShowData(false);
         f.feed(QByteArray::fromHex("0002000000"));
         QVERIFY(f.receiveLog.text().endsWith(QStringLiteral("(1,2)\r\n")));
     }
@@ -133,7 +133,7 @@ private slots:
     void calibrationInHexModeOpensABoxOfTheMainWindow()
     {
         Fixture f;
-        f.handler.m_showData = true;
+        f.handler.setShowData(true);
         f.feed(QByteArray::fromHex("aaf0"));
         QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("触摸屏校准完毕！")});
         QCOMPARE(f.prompts.boxes().first().kind, core::BoxKind::Plain);
@@ -144,7 +144,7 @@ private slots:
     void theByteThatBringsTheLogTo501LinesEmptiesIt()
     {
         Fixture f;
-        f.handler.m_showData = true;
+        f.handler.setShowData(true);
         // 60 characters a line: 20 bytes fill a line; 500 lines take 10,000 bytes.
         f.feed(QByteArray(10000, char(0x11)));
         QCOMPARE(f.receiveLog.lineCount(), 500);
@@ -156,7 +156,7 @@ private slots:
     void handshakeWithoutAnswerIsReportedAfter200msInPlainModeOnly()
     {
         Fixture f;
-        f.controller.m_handshakePending = 1;
+        f.controller.beginHandshake();
         f.handler.startHandshakeTimer();
         f.clock.advance(199);
         QCOMPARE(f.receiveLog.text(), QString());
@@ -166,11 +166,11 @@ private slots:
         // A late answer still succeeds.
         f.feed(QByteArray::fromHex("aa00"));
         QVERIFY(f.receiveLog.text().endsWith(QStringLiteral("握手成功！\r\n")));
-        QCOMPARE(f.controller.m_handshakePending.load(), 0);
+        QVERIFY(!f.controller.isHandshakePending());
 
         Fixture hex;
-        hex.handler.m_showData = true;
-        hex.controller.m_handshakePending = 1;
+        hex.handler.setShowData(true);
+        hex.controller.beginHandshake();
         hex.handler.startHandshakeTimer();
         hex.clock.advance(500);
         QCOMPARE(hex.receiveLog.text(), QString());
@@ -179,7 +179,7 @@ private slots:
     void answeredHandshakeWritesNoFailure()
     {
         Fixture f;
-        f.controller.m_handshakePending = 1;
+        f.controller.beginHandshake();
         f.handler.startHandshakeTimer();
         f.feed(QByteArray::fromHex("aa00"));
         f.clock.advance(1000);
