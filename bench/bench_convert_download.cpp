@@ -52,7 +52,7 @@ int main(int argc, char** argv)
     app::ToolCore core(prompts, clock, &ports);
     core.link.onModelChanged(2);
     core.link.onOpenClosePort();
-    if (!core.link.m_portOpen)
+    if (!core.link.isPortOpen())
         return 1;
     app::PictureRows rows({{QStringLiteral("0"), bmpPath}});
     rows.select(0);

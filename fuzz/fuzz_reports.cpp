@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     core::TextLogSink commandLog, receiveLog;
     link.setLogs(&commandLog, &receiveLog);
     comm::ReportHandler reports(link);
-    reports.m_showData = data[0] & 1;
+    reports.setShowData(data[0] & 1);
     link.setByteHandler([&](quint8 b) { reports.onLinkByte(b); });
     for (size_t i = 1; i < size; ++i) {
         link.onLinkByte(data[i], 1);

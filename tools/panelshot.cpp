@@ -76,12 +76,8 @@ int main(int argc, char** argv)
         dlg.m_showCommandsCheck->setChecked(true);
         d.click(&dlg, "handshakeButton");
         // Red on dark blue, as if picked in the colour dialog.
-        core.palette.m_foreColor = protocol::makeColorRef(255, 0, 0);
-        core.palette.m_foreColorText = QStringLiteral("F800");
-        core.palette.m_backColor = protocol::makeColorRef(0, 0, 128);
-        core.palette.m_backColorText = protocol::fourDigitText(protocol::colorToRgb565(core.palette.m_backColor));
-        dlg.m_foreSwatch->setColor(core.palette.m_foreColor);
-        dlg.m_backSwatch->setColor(core.palette.m_backColor);
+        core.palette.setForeColor(protocol::makeColorRef(255, 0, 0));
+        core.palette.setBackColor(protocol::makeColorRef(0, 0, 128));
         d.click(&dlg, "setPaletteButton");
         QWidget* page = dlg.m_graphicsPage;
         d.click(page, "clearScreenButton");

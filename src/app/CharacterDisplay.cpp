@@ -79,7 +79,7 @@ void CharacterDisplay::onSendText()
     };
     // A negative value does not fit its field: it is outside the display or
     // the spacing's range just as a value above the bound is.
-    if (f.x < 0 || f.y < 0 || f.x > m_link.m_screenWidth || f.y > m_link.m_screenHeight)
+    if (f.x < 0 || f.y < 0 || f.x > m_link.screenSize().width() || f.y > m_link.screenSize().height())
         return refuse(QStringLiteral("输入坐标超出显示区域！"));
     QByteArray gbk;
     const QString lacking = encodeGbk(f.text, &gbk);
@@ -102,7 +102,7 @@ void CharacterDisplay::sendText(const TextFields& f, const QByteArray& gbk)
 {
     // The window stays usable during the pause: a port closed or a download
     // started meanwhile gets no text command after its own.
-    if (!m_link.m_portOpen || m_link.m_downloadRunning)
+    if (!m_link.isPortOpen() || m_link.isDownloadRunning())
         return done();
     const TextStyle style = m_readStyle();
     const int size = sizeCode(style.sizeIndex);

@@ -48,7 +48,7 @@ bool DemoRunner::play(const DemoStep& step)
 
 bool DemoRunner::runDemoSequence(const DemoChoices& boxes)
 {
-    const DemoScreen screen{m_link.m_model, m_link.m_screenWidth, m_link.m_screenHeight};
+    const DemoScreen screen{m_link.model(), m_link.screenSize().width(), m_link.screenSize().height()};
     bool paused = false;
     const bool done = app::runDemoSequence(boxes, screen, [&](const DemoStep& step) {
         paused = paused || step.pauseAfterMs > 0;
@@ -57,7 +57,7 @@ bool DemoRunner::runDemoSequence(const DemoChoices& boxes)
     // A pass without pauses (nothing ticked) goes at the pace of the line:
     // a loop must not queue commands faster than the port can write them.
     if (done && !paused)
-        m_link.m_link.waitUntilWritten(kLineWaitMs);
+        m_link.waitUntilWritten(kLineWaitMs);
     return done && !m_stop;
 }
 

@@ -35,7 +35,7 @@ void DeviceCommands::onHandshake()
     if (!portThenIdle())
         return;
     m_link.sendCommandText(cmd::handshake().text);
-    m_link.m_handshakePending = 1;
+    m_link.beginHandshake();
     m_reports.startHandshakeTimer();
 }
 
@@ -103,7 +103,7 @@ bool DeviceCommands::mayStartDemo()
         return false;
     // Without a model the screen size is 0 × 0 and the shows would send
     // sizes of -1, which do not fit their fields.
-    if (m_link.m_model == protocol::ModelNone) {
+    if (m_link.model() == protocol::ModelNone) {
         m_link.prompts().message(core::BoxKind::Plain, m_link.boxOwner(), QStringLiteral("请先选择模组型号！"));
         return false;
     }

@@ -34,34 +34,26 @@ int estimateSeconds(qint64 bytes, int baud)
     return baud > 0 ? int(quint64(bytes) * 11u / unsigned(baud)) : 0;
 }
 
-bool beginDownload(comm::LinkController& link, QObject* page)
+comm::DownloadLease beginDownload(comm::LinkController& link, QObject* page)
 {
     if (!link.checkIdle(page) || !link.checkPortOpen())
-        return false;
-    if (link.m_baud != link.m_maxBaud && !offerMaximumRate(link, page))
-        return false;
-    link.setDownloadRunning(true);
-    return true;
-}
-
-void endDownload(comm::LinkController& link)
-{
-    link.m_writeBufferSize = kNormalWriteBuffer;
-    link.m_linkIdle = 1;
-    link.setDownloadRunning(false);
+        return {};
+    if (link.baud() != link.maxBaud() && !offerMaximumRate(link, page))
+        return {};
+    return link.beginDownload();
 }
 
 bool offerMaximumRate(comm::LinkController& link, QObject* page)
 {
-    const core::Answer a = link.prompts().question(core::QuestionKind::YesNoCancelQuestion, page, maximumRateQuestion(link.m_maxBaud));
+    const core::Answer a = link.prompts().question(core::QuestionKind::YesNoCancelQuestion, page, maximumRateQuestion(link.maxBaud()));
     if (a == core::Answer::Cancel)
         return false;
     if (a == core::Answer::Yes) {
-        const bool top = link.m_maxBaud == 115200;
+        const bool top = link.maxBaud() == 115200;
         // Queued at the old rate; the link writes it before the port closes.
         link.sendCommandText(protocol::cmd::baudRate(top ? 7 : 6).text);
         link.showBaudSelection(top ? 4 : 3);
-        link.m_baud = top ? 115200 : 57600;
+        link.setRate(top ? 115200 : 57600);
         link.closePort();
     }
     return true;
@@ -75,20 +67,19 @@ PayloadEnd sendPayload(comm::LinkController& link, const QByteArray& payload, in
         return *early;
     // Busy before the bytes go out: a module that answers at once must find
     // its report awaited, not overwritten.
-    link.m_linkIdle = 0;
+    link.holdBusy();
     link.setProgressRange(estimate);
     link.setProgressPosition(0);
-    link.m_seconds = 0;
-    const qint64 end = link.m_link.writeBytes(payload);
+    const qint64 end = link.writeBytes(payload);
     link.startSecondsTimer();
     PayloadEnd result;
     for (;;) {
-        const int seconds = link.m_seconds;
+        const int seconds = link.secondsWaited();
         if (const std::optional<PayloadEnd> asked = stopAsked(link, stop)) {
             result = *asked;
             break;
         }
-        if (!link.m_portOpen) {
+        if (!link.isPortOpen()) {
             result = PayloadEnd::PortLost;  // no report can come any more
             break;
         }
@@ -96,11 +87,11 @@ PayloadEnd sendPayload(comm::LinkController& link, const QByteArray& payload, in
             result = PayloadEnd::TimedOut;
             break;
         }
-        if (link.m_linkIdle) {
+        if (link.isIdle()) {
             // A report read while part of the payload still waited to go out
             // is the module ending it at a gap: what it stored is cut short,
             // and the rest would reach it as commands.
-            result = link.m_writtenAtReport >= end ? PayloadEnd::Stored : PayloadEnd::CutShort;
+            result = link.writtenAtReport() >= end ? PayloadEnd::Stored : PayloadEnd::CutShort;
             break;
         }
         const QString text = progressText(seconds);
@@ -108,8 +99,8 @@ PayloadEnd sendPayload(comm::LinkController& link, const QByteArray& payload, in
             link.setProgressText(text);
         link.setProgressPosition(seconds);
         link.clock().pause(kWaitStepMs, [&] {
-            return link.m_linkIdle || stop || link.stopRequested() != comm::DownloadStop::None || !link.m_portOpen
-                   || link.m_seconds != seconds;
+            return link.isIdle() || stop || link.stopRequested() != comm::DownloadStop::None || !link.isPortOpen()
+                   || link.secondsWaited() != seconds;
         });
     }
     link.stopSecondsTimer();
@@ -122,9 +113,9 @@ PayloadEnd sendPayload(comm::LinkController& link, const QByteArray& payload, in
     return result;
 }
 
-void recoverAfter(comm::LinkController& link, PayloadEnd end, const QString& what)
+void recoverAfter(comm::LinkController& link, comm::DownloadLease& lease, PayloadEnd end, const QString& what)
 {
-    link.m_writeBufferSize = kNormalWriteBuffer;  // the port reopens with the normal write size
+    lease.restoreWriteSize();  // the port reopens with the normal write size
     switch (end) {
     case PayloadEnd::TimedOut: link.recoverFromTimeout(); break;
     case PayloadEnd::CutShort:

@@ -6,6 +6,8 @@
 // or it came too early.
 #pragma once
 
+#include "comm/LinkController.h"
+
 #include <QString>
 #include <QtGlobal>
 #include <atomic>
@@ -13,15 +15,9 @@
 
 class QObject;
 
-namespace comm {
-class LinkController;
-}
-
 namespace app {
 
-// The write size every ordinary command needs; a download raises it for its
-// data and puts it back at every end.
-constexpr int kNormalWriteBuffer = 1024;
+using comm::kNormalWriteBuffer;
 // How long past its estimate a download waits for the module's report.
 constexpr int kGraceSeconds = 10;
 
@@ -31,14 +27,10 @@ int estimateSeconds(qint64 bytes, int baud);
 // The question offering the model's highest rate.
 QString maximumRateQuestion(int maxBaud);
 
-// Runs the checks and the offer; false when the download must not start (a
-// check failed, or the user cancelled). `page` owns the plain boxes. From a
-// true answer on, the link counts as busy until EndDownload.
-bool beginDownload(comm::LinkController& link, QObject* page);
-
-// Every end of a download, early ones included: the normal write size for
-// the next command, and the link free again.
-void endDownload(comm::LinkController& link);
+// Runs the checks and the offer; an empty lease when the download must not
+// start (a check failed, or the user cancelled). `page` owns the plain boxes.
+// The link is busy until the lease ends.
+comm::DownloadLease beginDownload(comm::LinkController& link, QObject* page);
 
 // The offer of the model's highest rate; false when the user cancelled.
 bool offerMaximumRate(comm::LinkController& link, QObject* page);
@@ -61,12 +53,12 @@ enum class PayloadEnd {
 PayloadEnd sendPayload(comm::LinkController& link, const QByteArray& payload, int estimate,
                        const std::function<QString(int seconds)>& progressText, const std::atomic<bool>& stop);
 
-// After a payload that was not stored: the normal write size again, and the
+// After a payload that was not stored: the normal write size again (`lease`), and the
 // recovery of a time-out (log, port reopened), of a cut-off (a box naming
 // `what`, "图片" or "字库"; log, the rest of the payload dropped, port
 // reopened, the early report acknowledged) or of a cancel (log, port
 // reopened); a lost port only resets the progress display (the link has
 // shown its box); a stop, nothing.
-void recoverAfter(comm::LinkController& link, PayloadEnd end, const QString& what);
+void recoverAfter(comm::LinkController& link, comm::DownloadLease& lease, PayloadEnd end, const QString& what);
 
 }  // namespace app

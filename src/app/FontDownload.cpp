@@ -61,17 +61,19 @@ void FontDownload::onEraseFonts()
 
 void FontDownload::onDownloadFonts()
 {
-    if (!beginDownload(m_link, m_page))  // also refuses while this download runs
+    comm::DownloadLease lease = beginDownload(m_link, m_page);  // also refuses while this download runs
+    if (!lease)
         return;
-    m_link.m_linkIdle = 0;
     m_running = true;
     m_stop = false;
     if (m_worker) {
         m_worker->wait();  // the previous worker has already finished its work
         delete m_worker;
     }
+    m_lease = std::move(lease);
     m_worker = QThread::create([this] {
         const Outcome outcome = fontDownloadWorker();
+        m_lease.release();  // finish() has ended it on every path; this makes sure
         emit finished(outcome);
     });
     m_worker->setObjectName(QStringLiteral("font download"));
@@ -100,7 +102,7 @@ QString FontDownload::stoppedAt() const
 FontDownload::Outcome FontDownload::finish(Outcome outcome)
 {
     m_running = false;
-    endDownload(m_link);
+    m_lease.release();
     return outcome;
 }
 
@@ -113,7 +115,7 @@ FontDownload::Outcome FontDownload::fontDownloadWorker()
     if (m_stop)
         return finish(Outcome::Stopped);
     m_link.reopenPort();
-    if (!m_link.m_portOpen)
+    if (!m_link.isPortOpen())
         return finish(Outcome::PortFailed);
 
     const int rows = m_fonts.count();
@@ -127,7 +129,7 @@ FontDownload::Outcome FontDownload::fontDownloadWorker()
             return outcome;
     }
     m_link.prompts().message(core::BoxKind::Plain, m_link.boxOwner(), QStringLiteral("字库下载完成！"));
-    m_link.m_writeBufferSize = kNormalWriteBuffer;
+    m_lease.restoreWriteSize();
     m_link.reopenPort();
     return finish(Outcome::Completed);
 }
@@ -154,16 +156,16 @@ FontDownload::Outcome FontDownload::sendLibrary(int row, int rows)
 
     // The library goes out in one write; the buffer never drops below what
     // the download command after the reopening needs.
-    m_link.m_writeBufferSize = qMax(int(library.size()), kNormalWriteBuffer);
+    m_lease.setWriteSize(qMax(int(library.size()), kNormalWriteBuffer));
     m_link.reopenPort();
-    if (!m_link.m_portOpen)
+    if (!m_link.isPortOpen())
         return finish(Outcome::PortFailed);
     m_link.sendCommandText(command);
     m_link.clock().pause(kCommandPauseMs);
     if (m_stop)
         return finish(Outcome::Stopped);
 
-    const int baud = m_link.m_baud;
+    const int baud = m_link.baud();
     const int estimate = estimateSeconds(library.size(), baud);
     m_link.appendToLog(Log::Receive,
                       m_link.stampNow()
@@ -176,10 +178,10 @@ FontDownload::Outcome FontDownload::sendLibrary(int row, int rows)
         return QStringLiteral("%1/%2s").arg(seconds).arg(estimate);
     }, m_stop);
     if (end != PayloadEnd::Stored) {
-        recoverAfter(m_link, end, QStringLiteral("字库"));
+        recoverAfter(m_link, m_lease, end, QStringLiteral("字库"));
         return finish(outcomeOf(end));
     }
-    m_link.m_linkIdle = 0;  // busy on until the last library is stored
+    m_link.holdBusy();  // busy on until the last library is stored
     return Outcome::Completed;
 }
 

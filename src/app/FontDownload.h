@@ -83,6 +83,8 @@ private:
     QObject* m_page;
     FontList m_fonts;
     QThread* m_worker = nullptr;
+    // The link held from the start to the end of the run; the worker ends it.
+    comm::DownloadLease m_lease;
     std::atomic<bool> m_running{false};
     std::atomic<bool> m_stop{false};
     mutable QMutex m_stoppedMutex;

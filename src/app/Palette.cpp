@@ -23,6 +23,20 @@ void Palette::onClickBackSwatch()
     pick(false);
 }
 
+void Palette::setForeColor(protocol::ColorRef colour)
+{
+    m_foreColor = colour;
+    m_foreColorText = protocol::fourDigitText(protocol::colorToRgb565(colour));
+    emit foreColorChanged(colour);
+}
+
+void Palette::setBackColor(protocol::ColorRef colour)
+{
+    m_backColor = colour;
+    m_backColorText = protocol::fourDigitText(protocol::colorToRgb565(colour));
+    emit backColorChanged(colour);
+}
+
 void Palette::pick(bool foreground)
 {
     // The swatches look at the port first, the palette button at the busy flag first.
@@ -32,25 +46,19 @@ void Palette::pick(bool foreground)
     if (!picked)
         return;
     const protocol::ColorRef c = *picked & 0x00FFFFFF;
-    const QString text = protocol::fourDigitText(protocol::colorToRgb565(c));
-    if (foreground) {
-        m_foreColor = c;
-        emit foreColorChanged(c);
-        m_foreColorText = text;
-    } else {
-        m_backColor = c;
-        emit backColorChanged(c);
-        m_backColorText = text;
-    }
+    if (foreground)
+        setForeColor(c);
+    else
+        setBackColor(c);
     m_link.sendCommandText(paletteCommand());
-    m_link.m_paletteSet = 1;
+    m_link.markPaletteSet();
 }
 
 void Palette::onSetPalette()
 {
     if (!m_link.checkIdle(m_link.boxOwner()) || !m_link.checkPortOpen())
         return;
-    m_link.m_paletteSet = 1;
+    m_link.markPaletteSet();
     m_link.sendCommandText(paletteCommand());
 }
 

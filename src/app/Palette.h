@@ -22,10 +22,14 @@ public:
     // The colour dialog starts at this near-black colour, not at the swatch's.
     static constexpr protocol::ColorRef kInitialPick = 1;
 
-    protocol::ColorRef m_foreColor = protocol::makeColorRef(0, 0, 0);
-    protocol::ColorRef m_backColor = protocol::makeColorRef(0, 0, 255);
-    QString m_foreColorText = QStringLiteral("0000");
-    QString m_backColorText = QStringLiteral("001f");
+    protocol::ColorRef foreColor() const { return m_foreColor; }
+    protocol::ColorRef backColor() const { return m_backColor; }
+    // The colours' RGB565 texts, as the palette command carries them.
+    QString foreColorText() const { return m_foreColorText; }
+    QString backColorText() const { return m_backColorText; }
+    // A colour and its text; the swatch is told, nothing is sent.
+    void setForeColor(protocol::ColorRef colour);
+    void setBackColor(protocol::ColorRef colour);
 
     void onClickForeSwatch();
     void onClickBackSwatch();
@@ -43,6 +47,10 @@ private:
     void pick(bool foreground);
 
     comm::LinkController& m_link;
+    protocol::ColorRef m_foreColor = protocol::makeColorRef(0, 0, 0);
+    protocol::ColorRef m_backColor = protocol::makeColorRef(0, 0, 255);
+    QString m_foreColorText = QStringLiteral("0000");
+    QString m_backColorText = QStringLiteral("001f");
 };
 
 }  // namespace app

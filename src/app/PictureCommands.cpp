@@ -45,7 +45,7 @@ bool PictureCommands::onCropShow(const std::function<CropFields()>& readCropFiel
     if (!m_controller.checkIdle(m_page) || !m_controller.checkPortOpen())
         return false;
     const CropFields f = readCropFields();
-    if (!cropFitsScreen(f, m_controller.m_screenWidth, m_controller.m_screenHeight)) {
+    if (!cropFitsScreen(f, m_controller.screenSize().width(), m_controller.screenSize().height())) {
         m_controller.prompts().message(core::BoxKind::Warning, nullptr, QStringLiteral("输入的坐标有误！"));
         return false;
     }

@@ -57,9 +57,9 @@ PictureRow PictureDownloadJob::stoppedAt() const
 
 bool PictureDownloadJob::start(bool all)
 {
-    if (!beginDownload(m_controller, m_page))
+    comm::DownloadLease lease = beginDownload(m_controller, m_page);
+    if (!lease)
         return false;
-    m_controller.m_linkIdle = 0;
     m_controller.closePort();
 
     // A worker that has just ended may still be on its way out.
@@ -67,6 +67,7 @@ bool PictureDownloadJob::start(bool all)
         m_worker->wait();
         delete m_worker;
     }
+    m_lease = std::move(lease);
     m_stopping = false;
     m_running = true;
     m_worker = QThread::create([this, all] {
@@ -79,6 +80,7 @@ bool PictureDownloadJob::start(bool all)
             downloadAllWorker();
         else
             downloadSelectedWorker();
+        m_lease.release();  // end() has ended it on every path; this makes sure
     });
     m_worker->setObjectName(all ? QStringLiteral("DownloadAllWorker") : QStringLiteral("DownloadSelectedWorker"));
     m_worker->start();
@@ -95,9 +97,9 @@ void PictureDownloadJob::downloadSelectedWorker()
     const std::optional<PayloadEnd> sent = sendPicture(m_rows.row(selected), 0, 1, false);
     if (sent != PayloadEnd::Stored)
         return end(ended(sent));
-    m_controller.m_linkIdle = 0;  // the report freed the link; the run holds it until the port is back
+    m_controller.holdBusy();  // the report freed the link; the run holds it until the port is back
     showBox(QStringLiteral("下载完成！"));
-    m_controller.m_writeBufferSize = kNormalWriteBuffer;
+    m_lease.restoreWriteSize();
     end(reopen() ? DownloadEnd::Completed : DownloadEnd::PortLost);
 }
 
@@ -112,10 +114,10 @@ void PictureDownloadJob::downloadAllWorker()
         const std::optional<PayloadEnd> sent = sendPicture(m_rows.row(i), i, n, true);
         if (sent != PayloadEnd::Stored)
             return end(ended(sent));
-        m_controller.m_linkIdle = 0;  // the report freed the link; the run still holds it
+        m_controller.holdBusy();  // the report freed the link; the run still holds it
     }
     showBox(QStringLiteral("全部%1张图片下载完成！").arg(n));
-    m_controller.m_writeBufferSize = kNormalWriteBuffer;
+    m_lease.restoreWriteSize();
     end(reopen() ? DownloadEnd::Completed : DownloadEnd::PortLost);
 }
 
@@ -132,9 +134,9 @@ std::optional<PayloadEnd> PictureDownloadJob::sendPicture(const PictureRow& row,
                 .arg(row.slotText, QString::number(kMaxSlot), row.path));
         return std::nullopt;
     }
-    m_controller.m_linkIdle = 0;
+    m_controller.holdBusy();
 
-    const QSize screen(m_controller.m_screenWidth, m_controller.m_screenHeight);
+    const QSize screen(m_controller.screenSize().width(), m_controller.screenSize().height());
     const imaging::PictureData picture =
         imaging::convertImageFile(row.path, convertOptionsFor(row, screen, m_background.load()));
     if (picture.status == imaging::PictureStatus::CannotOpen) {
@@ -149,13 +151,13 @@ std::optional<PayloadEnd> PictureDownloadJob::sendPicture(const PictureRow& row,
     }
 
     const qint64 length = picture.bytes.size();
-    m_controller.m_writeBufferSize = int(length);
+    m_lease.setWriteSize(int(length));
     if (!reopen())
         return PayloadEnd::PortLost;
     m_controller.sendCommandText(protocol::cmd::pictureDownload(int(slot)).text);
     m_controller.clock().pause(kCommandToDataMs);
 
-    const int baud = m_controller.m_baud;
+    const int baud = m_controller.baud();
     const int estimate = estimateSeconds(length, baud);
     const QString size = QStringLiteral("%1 * %2像素").arg(m_picWidth.load()).arg(m_picHeight.load());
     const QString rate = QStringLiteral("当前波特率为%1,约需要 %2 s完成。\r\n").arg(baud).arg(estimate);
@@ -171,7 +173,7 @@ std::optional<PayloadEnd> PictureDownloadJob::sendPicture(const PictureRow& row,
 bool PictureDownloadJob::reopen()
 {
     m_controller.reopenPort();
-    return m_controller.m_portOpen;
+    return m_controller.isPortOpen();
 }
 
 void PictureDownloadJob::showBox(const QString& text)
@@ -189,7 +191,7 @@ DownloadEnd PictureDownloadJob::ended(std::optional<PayloadEnd> sent)
 {
     if (!sent)
         return DownloadEnd::Stopped;
-    recoverAfter(m_controller, *sent, QStringLiteral("图片"));
+    recoverAfter(m_controller, m_lease, *sent, QStringLiteral("图片"));
     switch (*sent) {
     case PayloadEnd::TimedOut: return DownloadEnd::TimedOut;
     case PayloadEnd::CutShort: return DownloadEnd::CutShort;
@@ -206,7 +208,7 @@ void PictureDownloadJob::end(DownloadEnd end)
     m_controller.stopSecondsTimer();
     m_lastEnd = end;
     m_running = false;
-    endDownload(m_controller);
+    m_lease.release();
     m_controller.clock().wake();
     emit finished(end);
 }

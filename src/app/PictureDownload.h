@@ -97,6 +97,8 @@ private:
     PictureRowSource& m_rows;
     QObject* m_page;
     QThread* m_worker = nullptr;
+    // The link held from the start to the end of the run; the worker ends it.
+    comm::DownloadLease m_lease;
     std::atomic<bool> m_running{false};
     std::atomic<bool> m_stopping{false};
     std::atomic<DownloadEnd> m_lastEnd{DownloadEnd::Refused};

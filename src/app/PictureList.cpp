@@ -248,7 +248,7 @@ QStringList choosePicturesToAdd(comm::LinkController& link, QObject* page)
     core::Prompts& prompts = link.prompts();
     prompts.message(core::BoxKind::Plain, page, QStringLiteral("可以一次框选多个文件"));
     const QStringList files = prompts.openFiles(page, chooserFilter());
-    const int w = link.m_screenWidth, h = link.m_screenHeight;
+    const int w = link.screenSize().width(), h = link.screenSize().height();
     const ChosenPictures chosen = sortChosenPictures(files, w, h);
     if (!chosen.notAdded.isEmpty())
         prompts.message(core::BoxKind::Plain, page, notAddedText(chosen.notAdded, w, h));

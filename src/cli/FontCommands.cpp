@@ -211,10 +211,10 @@ int runDownloadFonts(const QStringList& args)
     app::ToolCore core(prompts, clock, &ports);
     comm::LinkController& link = core.link;
     link.setLogs(nullptr, &log);
-    link.m_baud = baud;
-    link.m_maxBaud = baud;  // the rate asked for is the rate used
+    link.setRate(baud);
+    link.setHighestRate(baud);  // the rate asked for is the rate used
     link.reopenPort();
-    if (!link.m_portOpen) {
+    if (!link.isPortOpen()) {
         err() << "panelctl download-fonts: cannot open " << device << " (missing or in use)" << Qt::endl;
         return 1;
     }
@@ -244,7 +244,7 @@ int runDownloadFonts(const QStringList& args)
     loop.exec();
     if (tty)
         err() << "\r" << Qt::flush;
-    link.m_link.waitUntilWritten(2000);  // the last acknowledgement
+    link.waitUntilWritten(2000);  // the last acknowledgement
     if (outcome == app::FontDownload::Outcome::Completed)
         return 0;
     const QString why = endText(outcome, download.stoppedAt());

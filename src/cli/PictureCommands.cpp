@@ -333,15 +333,12 @@ int runDownload(const QStringList& args, bool list)
             log.progress(s);
     });
     // The rate given is the rate of the whole download: no question to raise it.
-    link.m_baud = baud;
-    link.m_maxBaud = baud;
-    if (image.model) {
-        link.m_model = image.model->code;
-        link.m_screenWidth = image.model->width;
-        link.m_screenHeight = image.model->height;
-    }
+    if (image.model)
+        link.selectModel(*image.model);
+    link.setRate(baud);
+    link.setHighestRate(baud);
     link.reopenPort();
-    if (!link.m_portOpen) {
+    if (!link.isPortOpen()) {
         err() << "panelctl " << name << ": cannot open " << device << " (missing or in use)" << Qt::endl;
         return 1;
     }

@@ -8,6 +8,7 @@
 
 #include <QMetaObject>
 #include <QThread>
+#include <utility>
 
 namespace comm {
 
@@ -142,6 +143,49 @@ void LinkController::recoverFromCancel()
     recover(QStringLiteral("          下载已取消！\r\n"), true);
 }
 
+DownloadLease::DownloadLease(DownloadLease&& other) noexcept : m_link(std::exchange(other.m_link, nullptr)) {}
+
+DownloadLease& DownloadLease::operator=(DownloadLease&& other) noexcept
+{
+    if (this != &other) {
+        release();
+        m_link = std::exchange(other.m_link, nullptr);
+    }
+    return *this;
+}
+
+void DownloadLease::setWriteSize(int bytes)
+{
+    if (m_link)
+        m_link->setWriteBufferSize(bytes);
+}
+
+void DownloadLease::release()
+{
+    if (LinkController* link = std::exchange(m_link, nullptr))
+        link->endDownload();
+}
+
+DownloadLease LinkController::beginDownload()
+{
+    holdBusy();
+    setDownloadRunning(true);
+    return DownloadLease(*this);
+}
+
+void LinkController::endDownload()
+{
+    m_writeBufferSize = kNormalWriteBuffer;
+    m_linkIdle = 1;
+    setDownloadRunning(false);
+}
+
+void LinkController::completionReported()
+{
+    m_writtenAtReport = m_link.writtenAtReceipt();
+    m_linkIdle = 1;
+}
+
 void LinkController::setDownloadRunning(bool running)
 {
     if (running)
@@ -182,11 +226,16 @@ void LinkController::recover(const QString& logText, bool dropQueued)
     setProgressText(QString());
 }
 
+QString LinkController::busyText()
+{
+    return QStringLiteral("串口忙！");
+}
+
 bool LinkController::checkIdle(QObject* owner)
 {
-    if (m_linkIdle && !m_downloadRunning)
+    if (isFree())
         return true;
-    prompts().message(core::BoxKind::Plain, owner, QStringLiteral("串口忙！"));
+    prompts().message(core::BoxKind::Plain, owner, busyText());
     return false;
 }
 
@@ -236,6 +285,12 @@ void LinkController::onPortChanged(int index)
 
 void LinkController::onBaudChanged(int index)
 {
+    if (!isFree()) {
+        // A download (or a command awaiting its report) runs at this rate.
+        emit baudSelectionChanged(protocol::lineRateIndex(m_baud));
+        prompts().message(core::BoxKind::Plain, m_boxOwner, busyText());
+        return;
+    }
     if (!m_portOpen) {
         // The list goes back to the rate in use: the next opening uses that
         // rate, and the list must not show another one.
@@ -259,17 +314,22 @@ void LinkController::onModelChanged(int index)
         m_model = protocol::ModelNone;
         return;
     }
-    if (const protocol::ModelInfo* m = protocol::modelForCode(index)) {
-        m_model = m->code;
-        m_maxBaud = m->maxBaud;
-        m_screenWidth = m->width;
-        m_screenHeight = m->height;
-    }
+    if (const protocol::ModelInfo* m = protocol::modelForCode(index))
+        selectModel(*m);
+}
+
+void LinkController::selectModel(const protocol::ModelInfo& model)
+{
+    m_model = model.code;
+    m_maxBaud = model.maxBaud;
+    m_screenWidth = model.width;
+    m_screenHeight = model.height;
 }
 
 void LinkController::startSecondsTimer()
 {
     stopSecondsTimer();  // one timer 1 at a time, as a restarted timer replaces the old one
+    m_seconds = 0;
     m_secondsTimer = m_clock.startTimer(nullptr, 1000, true, [this] {
         ++m_seconds;
         m_clock.wake();

@@ -13,6 +13,7 @@
 #include <QDateTime>
 #include <QMutex>
 #include <QObject>
+#include <QSize>
 #include <QString>
 #include <atomic>
 #include <functional>
@@ -39,6 +40,39 @@ enum class DownloadStop {
     Exit,    // the window closes: end at once and quietly, the port closed for good
 };
 
+// The write size every ordinary command needs; a download raises it for its
+// data and puts it back at every end.
+constexpr int kNormalWriteBuffer = 1024;
+
+class LinkController;
+
+// A download's hold on the link (LinkController::beginDownload). However the
+// download ends, the lease's end puts the write size back to
+// kNormalWriteBuffer, frees the link and clears the running flag.
+class DownloadLease {
+public:
+    DownloadLease() = default;  // holds nothing: no download started
+    DownloadLease(DownloadLease&& other) noexcept;
+    DownloadLease& operator=(DownloadLease&& other) noexcept;
+    DownloadLease(const DownloadLease&) = delete;
+    DownloadLease& operator=(const DownloadLease&) = delete;
+    ~DownloadLease() { release(); }
+
+    explicit operator bool() const { return m_link != nullptr; }
+    // The write size of the next opening: a payload goes out in one write.
+    void setWriteSize(int bytes);
+    // The normal write size again, for an opening after the payloads.
+    void restoreWriteSize() { setWriteSize(kNormalWriteBuffer); }
+    // Ends the download now; nothing more at the lease's end.
+    void release();
+
+private:
+    friend class LinkController;
+    explicit DownloadLease(LinkController& link) : m_link(&link) {}
+
+    LinkController* m_link = nullptr;
+};
+
 class LinkController : public QObject, public LinkOwner {
     Q_OBJECT
 public:
@@ -46,30 +80,62 @@ public:
                    QObject* parent = nullptr);
     ~LinkController() override;
 
-    // Link state; shared with workers, so every member is atomic.
-    std::atomic<int> m_portOpen{0};
-    std::atomic<int> m_linkIdle{1};
-    std::atomic<int> m_paletteSet{0};
-    std::atomic<int> m_handshakePending{0};
-    std::atomic<int> m_port{1};
-    std::atomic<int> m_baud{115200};
-    std::atomic<int> m_writeBufferSize{1024};
-    std::atomic<int> m_seconds{0};
-    std::atomic<int> m_model{protocol::ModelNone};
-    std::atomic<int> m_maxBaud{115200};
-    std::atomic<int> m_screenWidth{0};
-    std::atomic<int> m_screenHeight{0};
+    // The link state, read from any thread (download workers too).
+    bool isPortOpen() const { return m_portOpen.load() != 0; }
+    // No command awaits the module's completion report, and no download runs
+    // or holds the link between two of its payloads.
+    bool isIdle() const { return m_linkIdle.load() != 0; }
+    bool isPaletteSet() const { return m_paletteSet.load() != 0; }
+    bool isHandshakePending() const { return m_handshakePending.load() != 0; }
+    int port() const { return m_port.load(); }
+    int baud() const { return m_baud.load(); }
+    // The highest rate of the chosen model.
+    int maxBaud() const { return m_maxBaud.load(); }
+    int model() const { return m_model.load(); }
+    QSize screenSize() const { return QSize(m_screenWidth.load(), m_screenHeight.load()); }
+    // The write size the next opening of the port uses.
+    int writeBufferSize() const { return m_writeBufferSize.load(); }
+    // Seconds counted by timer 1 since it last started.
+    int secondsWaited() const { return m_seconds.load(); }
     // A download runs (from its start to its end, however it ends). The
-    // module's report frees m_linkIdle between two pictures or libraries;
+    // module's report frees the link between two pictures or libraries;
     // this keeps every other command out until the whole download is over.
-    std::atomic<bool> m_downloadRunning{false};
+    bool isDownloadRunning() const { return m_downloadRunning.load(); }
     // Check box "显示指令": echo every command into the command log.
-    std::atomic<bool> m_showCommands{false};
+    bool showsCommands() const { return m_showCommands.load(); }
+    void setShowCommands(bool on) { m_showCommands = on; }
     // How far the link's writes had gone out when the last completion report
-    // was read (SerialLink::writtenAtReceipt): set before it frees the link.
-    std::atomic<qint64> m_writtenAtReport{0};
+    // was read (SerialLink::writtenAtReceipt).
+    qint64 writtenAtReport() const { return m_writtenAtReport.load(); }
+    // The serial link itself, for what it tells (open, write size).
+    const SerialLink& serialLink() const { return m_link; }
 
-    SerialLink m_link;
+    // The rate of the next opening; the baud list is not changed.
+    void setRate(int baud) { m_baud = baud; }
+    // The highest rate downloads offer (a model sets it too).
+    void setHighestRate(int baud) { m_maxBaud = baud; }
+    // The model's code, highest rate and screen.
+    void selectModel(const protocol::ModelInfo& model);
+    // The palette has gone out once: drawing and text may follow.
+    void markPaletteSet() { m_paletteSet = 1; }
+    // A handshake went out; the module's answer ends it.
+    void beginHandshake() { m_handshakePending = 1; }
+    void endHandshake() { m_handshakePending = 0; }
+    // The link is busy until the module's completion report (or releaseBusy).
+    void holdBusy() { m_linkIdle = 0; }
+    void releaseBusy() { m_linkIdle = 1; }
+    // The module's completion report was read: note how far the writes had
+    // gone out, then free the link.
+    void completionReported();
+    // Writes bytes as they are (a download's payload); returns the write's end
+    // mark, as SerialLink::writeBytes.
+    qint64 writeBytes(const QByteArray& bytes) { return m_link.writeBytes(bytes); }
+    // Waits until every queued write has gone out, at most `timeoutMs`.
+    bool waitUntilWritten(int timeoutMs) { return m_link.waitUntilWritten(timeoutMs); }
+
+    // A download starts: the link busy and every other command refused until
+    // the lease ends. A start clears the last stop request.
+    DownloadLease beginDownload();
 
     // The logs and the owner of plain boxes (the main window).
     void setLogs(core::LogSink* commandLog, core::LogSink* receiveLog);
@@ -116,10 +182,6 @@ public:
     void onBaudChanged(int index);
     void onModelChanged(int index);
 
-    // A download starts or ends (BeginDownload, EndDownload): sets
-    // m_downloadRunning and tells the window (DownloadRunningChanged). A
-    // start clears the last stop request.
-    void setDownloadRunning(bool running);
     // The cancel button: the running download stops at once (the rest of its
     // data dropped, the port closed) and ends as a failed one.
     void cancelDownload();
@@ -128,7 +190,7 @@ public:
     void stopForExit();
     DownloadStop stopRequested() const { return m_stopRequest.load(); }
 
-    // Timer 1: adds 1 to m_seconds every second while a download waits.
+    // Timer 1: counts the seconds of a download's wait from 0, one a second.
     void startSecondsTimer();
     void stopSecondsTimer();
 
@@ -146,7 +208,7 @@ public:
     // Selects a rate in the baud list without running OnBaudChanged.
     void showBaudSelection(int index) { emit baudSelectionChanged(index); }
 
-    // The status line and the port button's caption, both from m_portOpen
+    // The status line and the port button's caption, both from isPortOpen()
     // (with the port and rate): they always agree with it and each other.
     QString statusText() const;
     QString portButtonCaption() const;
@@ -160,7 +222,7 @@ public:
     void onLinkLost(int portNumber) override;
 
 signals:
-    // m_portOpen (or the rate it shows) has changed: StatusText and
+    // isPortOpen() (or the rate it shows) has changed: StatusText and
     // PortButtonCaption say what now. From any thread.
     void portStateChanged();
     void downloadRunningChanged(bool running);
@@ -172,10 +234,35 @@ signals:
     void progressTextChanged(const QString& text);
 
 private:
+    friend class DownloadLease;
+
     bool openWithCurrentSettings();
+    void setDownloadRunning(bool running);
+    void endDownload();
+    void setWriteBufferSize(int bytes) { m_writeBufferSize = bytes; }
+    bool isFree() const { return m_linkIdle && !m_downloadRunning; }
+    static QString busyText();
     void recover(const QString& logText, bool dropQueued);
     void setPortOpen(bool open);
 
+    // Shared with download workers, so every one is atomic.
+    std::atomic<int> m_portOpen{0};
+    std::atomic<int> m_linkIdle{1};
+    std::atomic<int> m_paletteSet{0};
+    std::atomic<int> m_handshakePending{0};
+    std::atomic<int> m_port{1};
+    std::atomic<int> m_baud{115200};
+    std::atomic<int> m_writeBufferSize{kNormalWriteBuffer};
+    std::atomic<int> m_seconds{0};
+    std::atomic<int> m_model{protocol::ModelNone};
+    std::atomic<int> m_maxBaud{115200};
+    std::atomic<int> m_screenWidth{0};
+    std::atomic<int> m_screenHeight{0};
+    std::atomic<bool> m_downloadRunning{false};
+    std::atomic<bool> m_showCommands{false};
+    std::atomic<qint64> m_writtenAtReport{0};
+
+    SerialLink m_link;
     std::atomic<core::Prompts*> m_activePrompts;
     std::atomic<DownloadStop> m_stopRequest{DownloadStop::None};
     core::Clock& m_clock;

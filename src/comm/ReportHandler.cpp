@@ -29,8 +29,7 @@ void ReportHandler::acknowledge(bool completes)
 {
     m_controller.sendCommandText(cmd::acknowledge().text);
     if (completes) {
-        m_controller.m_writtenAtReport = m_controller.m_link.writtenAtReceipt();
-        m_controller.m_linkIdle = 1;
+        m_controller.completionReported();
         m_controller.clock().wake();  // a download waiting for the report may go on
         m_controller.clock().pause(5);
     }
@@ -49,7 +48,7 @@ void ReportHandler::hexMode(quint8 byte)
 {
     m_currentByte = byte;
     if (matches(kHandshakeOk, m_previousByte, m_currentByte))
-        m_controller.m_handshakePending = 0;
+        m_controller.endHandshake();
     if (m_previousByte == 0x55) {
         switch (m_currentByte) {
         case 0x73:
@@ -111,7 +110,7 @@ void ReportHandler::plainMode(quint8 byte)
         if (r.pair.second == kTouchPressed.second && r.pair.first == kTouchPressed.first)
             m_touchCount = 1;
         if (handshake)
-            m_controller.m_handshakePending = 0;
+            m_controller.endHandshake();
         break;
     }
     m_previousByte = m_currentByte;
@@ -140,7 +139,7 @@ void ReportHandler::startHandshakeTimer()
 
 void ReportHandler::onHandshakeTimeout()
 {
-    if (m_controller.m_handshakePending && !m_showData) {
+    if (m_controller.isHandshakePending() && !m_showData) {
         addLog(m_controller.stampNow()
                     + QStringLiteral("握手失败！\r\n\t    请检查模组是否正常供电，与PC机相连的串口连接是否正常，波特率设置是否正确。\r\n"));
     }

@@ -24,7 +24,8 @@ public:
     ~ReportHandler();
 
     // Check box "显示数据": hexadecimal display of every byte.
-    std::atomic<bool> m_showData{false};
+    bool showsData() const { return m_showData.load(); }
+    void setShowData(bool on) { m_showData = on; }
 
     // Handles one received byte (the window's thread).
     void onLinkByte(quint8 byte);
@@ -33,13 +34,16 @@ public:
     void startHandshakeTimer();
     void onHandshakeTimeout();
 
+    // Bytes of a touch report collected so far.
+    int touchBytesCollected() const { return m_touchCount; }
+
+private:
+    std::atomic<bool> m_showData{false};
     // The report pair and the touch collector.
     quint8 m_previousByte = 0;  // neither 0xAA nor 0x55: the first byte completes no pair
     quint8 m_currentByte = 0;
     int m_touchCount = 0;
     quint8 m_touchBytes[7] = {};
-
-private:
     void hexMode(quint8 byte);
     void plainMode(quint8 byte);
     void acknowledge(bool completes);

@@ -18,12 +18,13 @@ Q_DECLARE_METATYPE(core::BoxKind)
 namespace {
 
 struct Fixture : testing::ToolOnLine {
-    Fixture()
+    explicit Fixture(bool paletteSet = true)
     {
-        link.m_showCommands = true;
+        link.setShowCommands(true);
         page.setObjectName(QStringLiteral("textPage"));
         openWithModel(1);  // VK-320A: 320 x 240
-        link.m_paletteSet = 1;
+        if (paletteSet)
+            link.markPaletteSet();
         fields = TextFields{QStringLiteral("A中"), 10, 20, 2, 4};
         style = TextStyle{3, true, true, QStringLiteral("F800"), QStringLiteral("07E0")};
     }
@@ -176,11 +177,12 @@ private slots:
         QFETCH(int, palette);
         QFETCH(QString, message);
         QFETCH(BoxKind, kind);
-        Fixture f;
+        Fixture f(palette);
         f.fields = TextFields{QString(500, QLatin1Char('a')), 999, 999, 999, 999};  // also wrong
-        f.link.m_linkIdle = idle;
-        f.link.m_portOpen = portOpen;
-        f.link.m_paletteSet = palette;
+        if (!idle)
+            f.link.holdBusy();
+        if (!portOpen)
+            f.link.closePort();
         f.display.onSendText();
         f.clock.advance(100);
         QCOMPARE(f.prompts.texts(), QStringList{message});
@@ -243,14 +245,15 @@ private slots:
         Fixture f;
         f.display.onSendText();
         f.clock.advance(50);
+        comm::DownloadLease download;
         if (closePort)
             f.link.onOpenClosePort();
         else
-            f.link.m_downloadRunning = true;
+            download = f.link.beginDownload();
         f.clock.advance(100);
         QCOMPARE(f.sent(), QStringList{kSpacing24});
         QCOMPARE(f.prompts.count(), 0);
-        f.link.m_downloadRunning = false;
+        download.release();
         if (closePort)
             f.link.onOpenClosePort();
         f.display.onSendText();  // the page is free again

@@ -34,7 +34,7 @@ private slots:
         app::ToolCore core(prompts, clock, &ports);
         core.link.onModelChanged(modelIndex);
         core.link.onOpenClosePort();
-        QCOMPARE(core.link.m_portOpen.load(), 1);
+        QVERIFY(core.link.isPortOpen());
 
         app::DemoChoices boxes;
         boxes.set(app::DemoBox::Color, true);
@@ -42,7 +42,7 @@ private slots:
         runner.start([&] { runner.runDemoSequence(boxes); });
         QVERIFY(testing::waitFor([&] { return !runner.running(); }));
 
-        const int w = core.link.m_screenWidth, h = core.link.m_screenHeight, bw = w / 8;
+        const int w = core.link.screenSize().width(), h = core.link.screenSize().height(), bw = w / 8;
         const quint16 bars[8] = {0x0000, 0xF800, 0x001F, 0xF81F, 0xFFE0, 0x07E0, 0x07FF, 0xFFFF};
         QStringList wrong;
         const bool shown = testing::waitFor([&] {

@@ -47,8 +47,8 @@ public:
     {
         for (int i = 0; i < lengths.size(); ++i) {
             Seen& s = m_seen[i];
-            m_module.at(m_end + 3, [&s, &tool] { s.busyAtCommand = tool.link.m_linkIdle == 0; });
-            m_module.at(m_end + 4, [&s, &tool] { s.busyAtLibrary = tool.link.m_linkIdle == 0; });
+            m_module.at(m_end + 3, [&s, &tool] { s.busyAtCommand = tool.link.isIdle() == 0; });
+            m_module.at(m_end + 4, [&s, &tool] { s.busyAtLibrary = tool.link.isIdle() == 0; });
             m_end += 3 + lengths[i];
             if (answer == AfterLibrary) {
                 m_module.at(m_end, [this] { m_module.write(kFontStored); });
@@ -112,13 +112,13 @@ struct Fixture : testing::ToolOnLine {
     // What reached the module besides what the peer took.
     QByteArray rest()
     {
-        link.m_link.waitUntilWritten(2000);
+        link.waitUntilWritten(2000);
         return module.takeAvailable(4096);
     }
     // All of it, however much.
     QByteArray allSent()
     {
-        link.m_link.waitUntilWritten(2000);
+        link.waitUntilWritten(2000);
         return module.takeUntilQuiet(0);
     }
 
@@ -146,7 +146,7 @@ private slots:
 
         LibraryModule module(f, {int(ascii.size()), int(gb16.size())}, LibraryModule::AfterLibrary);
         f.download.onDownloadFonts();
-        QCOMPARE(f.link.m_linkIdle.load(), 0);  // busy from the click on
+        QCOMPARE(f.link.isIdle(), 0);  // busy from the click on
         QVERIFY(f.finished());
         const QList<LibraryModule::Seen> seen = module.finish();
 
@@ -171,10 +171,10 @@ private slots:
                  qPrintable(log));
         QVERIFY(log.contains(QStringLiteral("准备下载第 2 个字库文件,共2个。\r\n            当前波特率为115200,约需要 1 s完成。")));
         QCOMPARE(log.count(QStringLiteral("当前字库下载完成！")), 2);
-        QCOMPARE(f.link.m_linkIdle.load(), 1);
-        QCOMPARE(f.link.m_writeBufferSize.load(), 1024);
-        QCOMPARE(f.link.m_link.writeCapacity(), 1024);
-        QCOMPARE(f.link.m_portOpen.load(), 1);
+        QCOMPARE(f.link.isIdle(), 1);
+        QCOMPARE(f.link.writeBufferSize(), 1024);
+        QCOMPARE(f.link.serialLink().writeCapacity(), 1024);
+        QCOMPARE(f.link.isPortOpen(), 1);
     }
 
     void aDroppedReportTimesOutReopensThePortAndSendsNoMore()
@@ -200,10 +200,10 @@ private slots:
         QCOMPARE(progress.first().first().toString(), QStringLiteral("0/1s"));
         QCOMPARE(progress.at(progress.size() - 2).first().toString(), QStringLiteral("10/1s"));
         QCOMPARE(progress.last().first().toString(), QString());
-        QCOMPARE(f.link.m_portOpen.load(), 1);
-        QVERIFY(f.link.m_link.isOpen());
-        QCOMPARE(f.link.m_linkIdle.load(), 1);
-        QCOMPARE(f.link.m_writeBufferSize.load(), 1024);
+        QCOMPARE(f.link.isPortOpen(), 1);
+        QVERIFY(f.link.serialLink().isOpen());
+        QCOMPARE(f.link.isIdle(), 1);
+        QCOMPARE(f.link.writeBufferSize(), 1024);
     }
 
     // The module ends a library at a pause in the tool's writing (or answers
@@ -247,11 +247,11 @@ private slots:
         const QByteArray rest = f.allSent();
         QVERIFY2(rest.size() < 65536 + 4, qPrintable(QString::number(rest.size())));
         QVERIFY(rest.endsWith(kAck));
-        QCOMPARE(f.link.m_portOpen.load(), 1);
-        QVERIFY(f.link.m_link.isOpen());
-        QCOMPARE(f.link.m_linkIdle.load(), 1);
-        QCOMPARE(f.link.m_writeBufferSize.load(), 1024);
-        QCOMPARE(f.link.m_link.writeCapacity(), 1024);
+        QCOMPARE(f.link.isPortOpen(), 1);
+        QVERIFY(f.link.serialLink().isOpen());
+        QCOMPARE(f.link.isIdle(), 1);
+        QCOMPARE(f.link.writeBufferSize(), 1024);
+        QCOMPARE(f.link.serialLink().writeCapacity(), 1024);
     }
 
     // The adapter is pulled in the middle of a library: the download ends
@@ -274,13 +274,13 @@ private slots:
         QCOMPARE(f.prompts.count(), 1);  // the link's box, nothing of the download's
         QCOMPARE(f.prompts.boxes().first().kind, BoxKind::Error);
         QVERIFY(!f.receiveLog.text().contains(QStringLiteral("下载超时")));
-        QVERIFY(f.link.m_seconds < 26 + kGraceSeconds);
-        QCOMPARE(f.link.m_portOpen.load(), 0);
+        QVERIFY(f.link.secondsWaited() < 26 + kGraceSeconds);
+        QCOMPARE(f.link.isPortOpen(), 0);
         QCOMPARE(f.link.statusText(), QStringLiteral("当前状态：串口关闭！"));
         QCOMPARE(f.link.portButtonCaption(), QStringLiteral("打开串口"));
-        QCOMPARE(f.link.m_linkIdle.load(), 1);
-        QVERIFY(!f.link.m_downloadRunning);
-        QCOMPARE(f.link.m_writeBufferSize.load(), 1024);
+        QCOMPARE(f.link.isIdle(), 1);
+        QVERIFY(!f.link.isDownloadRunning());
+        QCOMPARE(f.link.writeBufferSize(), 1024);
         QCOMPARE(f.clock.activeTimers(), 0);
     }
 
@@ -312,8 +312,8 @@ private slots:
         QCOMPARE(f.prompts.boxes().first().kind, BoxKind::Warning);
         QCOMPARE(f.download.stoppedAt(), first);
         QCOMPARE(f.rest(), QByteArray());
-        QCOMPARE(f.link.m_linkIdle.load(), 1);
-        QCOMPARE(f.link.m_writeBufferSize.load(), 1024);
+        QCOMPARE(f.link.isIdle(), 1);
+        QCOMPARE(f.link.writeBufferSize(), 1024);
     }
 
     void theRateQuestionComesBeforeTheListIsLookedAt_data()
@@ -345,9 +345,9 @@ private slots:
         QFETCH(int, finalBaud);
         QFETCH(int, listIndex);
         Fixture f;
-        f.link.m_baud = baud;
+        f.link.setRate(baud);
         f.link.reopenPort();
-        f.link.m_maxBaud = maxBaud;
+        f.link.setHighestRate(maxBaud);
         QSignalSpy list(&f.link, &comm::LinkController::baudSelectionChanged);
         QStringList status;  // as each change is announced
         QObject::connect(&f.link, &comm::LinkController::portStateChanged, &f.link,
@@ -373,13 +373,13 @@ private slots:
         QCOMPARE(f.prompts.boxes().first().kind, BoxKind::Plain);
         QCOMPARE(f.prompts.boxes().first().owner, QStringLiteral("main"));
         QCOMPARE(f.rest(), rateCommand);
-        QCOMPARE(f.link.m_baud.load(), finalBaud);
+        QCOMPARE(f.link.baud(), finalBaud);
         QCOMPARE(f.module.settings().baud, finalBaud);
         QCOMPARE(list.isEmpty() ? -1 : list.last().first().toInt(), listIndex);
         // The port passes through the closed state, shown until the reopening.
         QCOMPARE(status.first(), QStringLiteral("当前状态：串口关闭！"));
         QCOMPARE(status.last(), QStringLiteral("当前状态：COM1打开,波特率：%1,无校验位，8数据位，2停止位").arg(finalBaud));
-        QCOMPARE(f.link.m_linkIdle.load(), 1);
+        QCOMPARE(f.link.isIdle(), 1);
     }
 
     void refusalsAndCancelSendNothing_data()
@@ -399,18 +399,20 @@ private slots:
         QFETCH(QStringList, boxes);
         QFETCH(int, questions);
         Fixture f;
-        f.link.m_maxBaud = 115200;
-        f.link.m_baud = 38400;
+        f.link.setHighestRate(115200);
+        f.link.setRate(38400);
         f.link.reopenPort();
-        f.link.m_linkIdle = idle;
-        f.link.m_portOpen = portOpen;
+        if (!idle)
+            f.link.holdBusy();
+        if (!portOpen)
+            f.link.closePort();
         f.prompts.queueAnswer(Answer::Cancel);
         f.download.onDownloadFonts();
         QCOMPARE(f.prompts.texts(), boxes);
         QCOMPARE(f.prompts.questions().size(), questions);
         QVERIFY(!f.download.isRunning());
-        QCOMPARE(f.link.m_linkIdle.load(), idle);
-        QCOMPARE(f.link.m_baud.load(), 38400);
+        QCOMPARE(f.link.isIdle(), idle);
+        QCOMPARE(f.link.baud(), 38400);
         QCOMPARE(f.rest(), QByteArray());
     }
 
@@ -437,8 +439,10 @@ private slots:
         QFETCH(QStringList, boxes);
         QFETCH(QByteArray, wire);
         Fixture f;
-        f.link.m_linkIdle = idle;
-        f.link.m_portOpen = portOpen;
+        if (!idle)
+            f.link.holdBusy();
+        if (!portOpen)
+            f.link.closePort();
         f.prompts.queueAnswer(answer);
         f.download.onEraseFonts();
         QCOMPARE(f.prompts.questions().size(), questions);

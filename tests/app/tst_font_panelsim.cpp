@@ -100,7 +100,7 @@ private slots:
         QVERIFY2(sim.isReady(), qPrintable(sim.error()));
         Tool tool(sim.linkPath());
         tool.clock.setPeerGraceMs(10000);  // panelsim answers in real time
-        QCOMPARE(tool.core.link.m_portOpen.load(), 1);
+        QVERIFY(tool.core.link.isPortOpen());
 
         tool.listLibrary();
         QVERIFY(tool.startDownload());
@@ -144,8 +144,8 @@ private slots:
         QVERIFY(tool.startDownload());
         QCOMPARE(*tool.outcome, FontDownload::Outcome::TimedOut);
         QVERIFY(tool.receiveLog.text().contains(QStringLiteral("          下载超时！！！请重启串口模组！！！\r\n")));
-        QCOMPARE(tool.core.link.m_portOpen.load(), 1);
-        QCOMPARE(tool.core.link.m_linkIdle.load(), 1);
+        QVERIFY(tool.core.link.isPortOpen());
+        QVERIFY(tool.core.link.isIdle());
         QVERIFY(tool.prompts.texts().isEmpty());
         // The module stored the library all the same; only its report was lost.
         QVERIFY(waitFor([&] { return fonts(sim) == QJsonArray{QStringLiteral("22")}; }));

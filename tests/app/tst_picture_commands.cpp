@@ -150,13 +150,13 @@ private slots:
         QCOMPARE(tool.prompts.questions().first().text,
                  QStringLiteral("此操作将擦除Flash中存储的所有图片数据\r\n\r\n       确定要擦除图片区吗?"));
         QVERIFY(written(module, "552f20"));
-        QCOMPARE(tool.link.m_linkIdle.load(), 1);
+        QVERIFY(tool.link.isIdle());
 
         // The module's answer is acknowledged and logged; the link stays idle.
         module.write(QByteArray::fromHex("5572"));
         QVERIFY(written(module, "552f20cc33c33c"));
         QVERIFY(waitFor([&] { return tool.receiveLog.text().endsWith(QStringLiteral("Flash图片区已擦除！\r\n")); }));
-        QCOMPARE(tool.link.m_linkIdle.load(), 1);
+        QVERIFY(tool.link.isIdle());
     }
 
     void helpShowsItsBoxAndKeepsTheTextForTheHiddenEdit()

@@ -98,10 +98,10 @@ private slots:
                                 "  09:05:03  成功下载一幅图片至Flash！\r\n"));
         QCOMPARE(run.tool.recorded(run.tool.progressRanges), QList<int>{0});
         QCOMPARE(run.tool.recorded(run.tool.progressPositions).last(), 0);
-        QCOMPARE(run.tool.link.m_linkIdle.load(), 1);
-        QCOMPARE(run.tool.link.m_portOpen.load(), 1);
-        QCOMPARE(run.tool.link.m_writeBufferSize.load(), 1024);
-        QCOMPARE(run.tool.link.m_link.writeCapacity(), 1024);
+        QCOMPARE(run.tool.link.isIdle(), 1);
+        QCOMPARE(run.tool.link.isPortOpen(), 1);
+        QCOMPARE(run.tool.link.writeBufferSize(), 1024);
+        QCOMPARE(run.tool.link.serialLink().writeCapacity(), 1024);
         QCOMPARE(run.tool.clock.activeTimers(), 0);
     }
 
@@ -124,8 +124,8 @@ private slots:
         QVERIFY(log.contains(QStringLiteral("正在下载第2个文件，共3个。\r\n            图片大小3 * 1像素。当前波特率为115200,约需要 0 s完成。\r\n")));
         QVERIFY(log.contains(QStringLiteral("正在下载第3个文件，共3个。\r\n            图片大小4 * 3像素。")));
         QVERIFY(log.contains(QStringLiteral("成功下载一幅图片至Flash的B区！\r\n")));
-        QCOMPARE(run.tool.link.m_linkIdle.load(), 1);
-        QCOMPARE(run.tool.link.m_writeBufferSize.load(), 1024);
+        QCOMPARE(run.tool.link.isIdle(), 1);
+        QCOMPARE(run.tool.link.writeBufferSize(), 1024);
     }
 
     void theLinkIsBusyFromTheClickSoASecondClickIsRefused()
@@ -133,7 +133,7 @@ private slots:
         Session run({{"0", m_small[0]}, {"1", m_small[1]}}, 0);
 
         QVERIFY(run.job.onDownloadAll());
-        QCOMPARE(run.tool.link.m_linkIdle.load(), 0);
+        QCOMPARE(run.tool.link.isIdle(), 0);
         QVERIFY(!run.job.onDownloadSelected());
         QVERIFY(run.finish());
         QCOMPARE(run.tool.prompts.texts(), QStringList({QStringLiteral("串口忙！"), QStringLiteral("全部2张图片下载完成！")}));
@@ -176,13 +176,13 @@ private slots:
         QCOMPARE(run.tool.recorded(run.tool.progressRanges), QList<int>{estimate});
         const QList<int> positions = run.tool.recorded(run.tool.progressPositions);
         QCOMPARE(*std::max_element(positions.begin(), positions.end()), estimate + 9);
-        QCOMPARE(run.tool.link.m_seconds.load(), estimate + 10);
+        QCOMPARE(run.tool.link.secondsWaited(), estimate + 10);
         // The port is open again, at the same rate, with the normal write buffer.
-        QCOMPARE(run.tool.link.m_portOpen.load(), 1);
-        QVERIFY(run.tool.link.m_link.isOpen());
-        QCOMPARE(run.tool.link.m_link.writeCapacity(), 1024);
+        QCOMPARE(run.tool.link.isPortOpen(), 1);
+        QVERIFY(run.tool.link.serialLink().isOpen());
+        QCOMPARE(run.tool.link.serialLink().writeCapacity(), 1024);
         QCOMPARE(run.module.settings().baud, baud);
-        QCOMPARE(run.tool.link.m_linkIdle.load(), 1);
+        QCOMPARE(run.tool.link.isIdle(), 1);
         QCOMPARE(run.tool.clock.activeTimers(), 0);
     }
 
@@ -219,11 +219,11 @@ private slots:
         QVERIFY2(run.module.line().size() < hold + 65536 + 4, qPrintable(QString::number(run.module.line().size())));
         QCOMPARE(run.module.line().left(4), command(5));
         QVERIFY(waitFor([&] { return run.tool.receiveLog.text().endsWith(QStringLiteral("          下载被截断！！！请重启串口模组！！！\r\n")); }));
-        QCOMPARE(run.tool.link.m_portOpen.load(), 1);
-        QVERIFY(run.tool.link.m_link.isOpen());
-        QCOMPARE(run.tool.link.m_linkIdle.load(), 1);
-        QCOMPARE(run.tool.link.m_writeBufferSize.load(), 1024);
-        QCOMPARE(run.tool.link.m_link.writeCapacity(), 1024);
+        QCOMPARE(run.tool.link.isPortOpen(), 1);
+        QVERIFY(run.tool.link.serialLink().isOpen());
+        QCOMPARE(run.tool.link.isIdle(), 1);
+        QCOMPARE(run.tool.link.writeBufferSize(), 1024);
+        QCOMPARE(run.tool.link.serialLink().writeCapacity(), 1024);
         QCOMPARE(run.tool.clock.activeTimers(), 0);
     }
 
@@ -245,11 +245,11 @@ private slots:
         QVERIFY(waitFor([&] { return run.tool.receiveLog.text().endsWith(QStringLiteral("          下载已取消！\r\n")); }));
         QVERIFY(!waitFor([&] { return run.module.pictures().size() > 0; }, 200));  // the rest never comes
         QVERIFY(run.module.line().size() < 4 + 1000 + 65536);
-        QCOMPARE(run.tool.link.m_portOpen.load(), 1);
-        QVERIFY(run.tool.link.m_link.isOpen());
-        QCOMPARE(run.tool.link.m_linkIdle.load(), 1);
-        QVERIFY(!run.tool.link.m_downloadRunning);
-        QCOMPARE(run.tool.link.m_link.writeCapacity(), 1024);
+        QCOMPARE(run.tool.link.isPortOpen(), 1);
+        QVERIFY(run.tool.link.serialLink().isOpen());
+        QCOMPARE(run.tool.link.isIdle(), 1);
+        QVERIFY(!run.tool.link.isDownloadRunning());
+        QCOMPARE(run.tool.link.serialLink().writeCapacity(), 1024);
         QCOMPARE(run.tool.clock.activeTimers(), 0);
     }
 
@@ -295,8 +295,8 @@ private slots:
         } else {
             QCOMPARE(run.module.line(), QByteArray());
         }
-        QCOMPARE(run.tool.link.m_linkIdle.load(), 1);
-        QCOMPARE(run.tool.link.m_writeBufferSize.load(), 1024);
+        QCOMPARE(run.tool.link.isIdle(), 1);
+        QCOMPARE(run.tool.link.writeBufferSize(), 1024);
     }
 
     void rowsAreReadWhenTheRunReachesThem()
@@ -377,12 +377,12 @@ private slots:
         QCOMPARE(run.tool.prompts.questions().first().kind, QuestionKind::YesNoCancelQuestion);
         QCOMPARE(run.tool.prompts.questions().first().text,
                  QStringLiteral("是否要将波特率设置为最大 ?\r\n点击“是”波特率设置为115200开始下载；点击“否”保持现波特率开始下载；点击“取消” 取消下载"));
-        QCOMPARE(run.tool.link.m_baud.load(), rate);
+        QCOMPARE(run.tool.link.baud(), rate);
         QCOMPARE(run.tool.recorded(run.tool.baudSelections), selections);
         QCOMPARE(run.module.settings().baud, rate);
         if (!started) {
-            QCOMPARE(run.tool.link.m_linkIdle.load(), 1);
-            QCOMPARE(run.tool.link.m_portOpen.load(), 1);
+            QCOMPARE(run.tool.link.isIdle(), 1);
+            QCOMPARE(run.tool.link.isPortOpen(), 1);
             QCOMPARE(run.module.line(), QByteArray());
             return;
         }
@@ -418,7 +418,7 @@ private slots:
             QCOMPARE(tool.prompts.texts(), QStringList{text});
             QCOMPARE(tool.prompts.boxes().first().kind, kind);
             QCOMPARE(tool.prompts.boxes().first().owner, owner);
-            QCOMPARE(tool.link.m_linkIdle.load(), busy ? 0 : 1);
+            QCOMPARE(tool.link.isIdle(), busy ? 0 : 1);
         }
     }
 
@@ -440,8 +440,8 @@ private slots:
         QCOMPARE(run.job.lastEnd(), DownloadEnd::NothingToSend);
         QCOMPARE(run.tool.prompts.texts(), QStringList{text});
         QCOMPARE(run.tool.prompts.boxes().first().owner, QStringLiteral("main"));
-        QCOMPARE(run.tool.link.m_linkIdle.load(), 1);
-        QCOMPARE(run.tool.link.m_portOpen.load(), 1);
+        QCOMPARE(run.tool.link.isIdle(), 1);
+        QCOMPARE(run.tool.link.isPortOpen(), 1);
         QCOMPARE(run.module.line(), QByteArray());
     }
 
@@ -454,8 +454,8 @@ private slots:
         QVERIFY(run.finish());
         QCOMPARE(run.job.lastEnd(), DownloadEnd::PortLost);
         QCOMPARE(run.tool.prompts.texts(), QStringList{QStringLiteral("没有发现串口或串口被占用")});
-        QCOMPARE(run.tool.link.m_portOpen.load(), 0);
-        QCOMPARE(run.tool.link.m_linkIdle.load(), 1);
+        QCOMPARE(run.tool.link.isPortOpen(), 0);
+        QCOMPARE(run.tool.link.isIdle(), 1);
         QCOMPARE(run.tool.link.statusText(), QStringLiteral("当前状态：串口关闭！"));
     }
 

@@ -134,8 +134,8 @@ private slots:
         QCOMPARE(s.job.lastEnd(), DownloadEnd::TimedOut);
         QVERIFY(waitFor([&] { return s.tool.receiveLog.text().endsWith(QStringLiteral("          下载超时！！！请重启串口模组！！！\r\n")); }));
         QCOMPARE(s.tool.prompts.texts(), QStringList());
-        QCOMPARE(s.tool.link.m_portOpen.load(), 1);
-        QCOMPARE(s.tool.link.m_linkIdle.load(), 1);
+        QVERIFY(s.tool.link.isPortOpen());
+        QVERIFY(s.tool.link.isIdle());
         // The port works again: the module answers a handshake on it.
         s.tool.link.sendCommandText(protocol::cmd::handshake().text);
         QVERIFY(waitFor([&] { return s.tool.receiveLog.text().endsWith(QStringLiteral("握手成功！\r\n")); }));
@@ -156,7 +156,7 @@ private slots:
                  QStringList{QStringLiteral("图片未下载：8 位 BMP 图片，只支持 24 位或 32 位未压缩的 BMP 图片。\r\n") + eight});
         QCOMPARE(s.stored(0), imaging::convertBmpData(first).bytes);
         QCOMPARE(s.sim.state()[QStringLiteral("pictures")].toArray(), QJsonArray{0});
-        QCOMPARE(s.tool.link.m_linkIdle.load(), 1);
+        QVERIFY(s.tool.link.isIdle());
     }
 };
 

@@ -1,4 +1,4 @@
-// The link link: port, rate and model choices, the status line, the
+// The link controller: port, rate and model choices, the status line, the
 // send path and the time-out recovery, seen on the wire and in the texts.
 #include "comm/LinkController.h"
 #include "comm/PortMap.h"
@@ -31,36 +31,36 @@ private slots:
         QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("请先选择模组型号！")});
         QCOMPARE(f.prompts.boxes().first().kind, core::BoxKind::Plain);
         QCOMPARE(f.prompts.boxes().first().owner, QStringLiteral("main"));
-        QCOMPARE(f.link.m_portOpen.load(), 0);
+        QCOMPARE(f.link.isPortOpen(), 0);
         QCOMPARE(f.link.statusText(), QStringLiteral("当前状态：串口关闭！"));
 
         // Also an open port cannot be closed with the button while no model is chosen.
         f.openWithModel();
-        QCOMPARE(f.link.m_portOpen.load(), 1);
+        QCOMPARE(f.link.isPortOpen(), 1);
         f.link.onModelChanged(0);
         f.prompts.clear();
         f.link.onOpenClosePort();
         QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("请先选择模组型号！")});
-        QCOMPARE(f.link.m_portOpen.load(), 1);
+        QCOMPARE(f.link.isPortOpen(), 1);
     }
 
     void openingAndClosingShowTheStateInCaptionAndStatusLine()
     {
         Fixture f;
         f.link.onPortChanged(2);
-        f.link.m_baud = 57600;
+        f.link.setRate(57600);
         f.openWithModel(2);
-        QCOMPARE(f.link.m_portOpen.load(), 1);
+        QCOMPARE(f.link.isPortOpen(), 1);
         QCOMPARE(f.link.portButtonCaption(), QStringLiteral("关闭串口"));
         QCOMPARE(f.link.statusText(), QStringLiteral("当前状态：COM3打开,波特率：57600,无校验位，8数据位，2停止位"));
         QCOMPARE(f.module.settings().baud, 57600);
         QVERIFY(f.link.deviceDescription().contains(f.module.device()));
 
         f.link.onOpenClosePort();
-        QCOMPARE(f.link.m_portOpen.load(), 0);
+        QCOMPARE(f.link.isPortOpen(), 0);
         QCOMPARE(f.link.portButtonCaption(), QStringLiteral("打开串口"));
         QCOMPARE(f.link.statusText(), QStringLiteral("当前状态：串口关闭！"));
-        QVERIFY(waitFor([&] { return !f.link.m_link.isOpen(); }));
+        QVERIFY(waitFor([&] { return !f.link.serialLink().isOpen(); }));
         QCOMPARE(f.prompts.count(), 0);
     }
 
@@ -71,7 +71,7 @@ private slots:
         f.openWithModel();
         QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("没有发现串口或串口被占用")});
         QCOMPARE(f.prompts.boxes().first().kind, core::BoxKind::Warning);
-        QCOMPARE(f.link.m_portOpen.load(), 0);
+        QCOMPARE(f.link.isPortOpen(), 0);
         QCOMPARE(f.link.statusText(), QStringLiteral("当前状态：串口关闭！"));
     }
 
@@ -79,22 +79,53 @@ private slots:
     {
         Fixture f;
         f.link.onModelChanged(1);
-        f.link.m_linkIdle = 0;
+        f.link.holdBusy();
         f.link.onOpenClosePort();
         QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("串口忙！")});
-        QCOMPARE(f.link.m_portOpen.load(), 0);
+        QCOMPARE(f.link.isPortOpen(), 0);
     }
 
     void aRunningDownloadKeepsTheLinkBusyBetweenItsSteps()
     {
         Fixture f;
         f.link.onModelChanged(1);
-        f.link.m_downloadRunning = true;  // the module's report has just freed m_linkIdle
+        {
+            const DownloadLease lease = f.link.beginDownload();
+            f.link.completionReported();  // the module's report between two steps frees the link
+            f.link.onOpenClosePort();
+            QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("串口忙！")});
+        }
         f.link.onOpenClosePort();
-        QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("串口忙！")});
-        f.link.m_downloadRunning = false;
-        f.link.onOpenClosePort();
-        QCOMPARE(f.link.m_portOpen.load(), 1);
+        QVERIFY(f.link.isPortOpen());
+    }
+
+    void theEndOfADownloadRestoresTheLinkOnEveryPath_data()
+    {
+        QTest::addColumn<bool>("released");
+        QTest::newRow("released by the job") << true;
+        QTest::newRow("lease dropped") << false;
+    }
+    void theEndOfADownloadRestoresTheLinkOnEveryPath()
+    {
+        QFETCH(bool, released);
+        Fixture f;
+        QSignalSpy running(&f.link, &LinkController::downloadRunningChanged);
+        {
+            DownloadLease lease = f.link.beginDownload();
+            QVERIFY(f.link.isDownloadRunning());
+            QVERIFY(!f.link.isIdle());
+            lease.setWriteSize(70000);
+            QCOMPARE(f.link.writeBufferSize(), 70000);
+            DownloadLease moved = std::move(lease);
+            QVERIFY(!lease);
+            QVERIFY(f.link.isDownloadRunning());  // a moved lease still holds the link
+            if (released)
+                moved.release();
+        }
+        QVERIFY(!f.link.isDownloadRunning());
+        QVERIFY(f.link.isIdle());
+        QCOMPARE(f.link.writeBufferSize(), 1024);
+        QCOMPARE(running.count(), 2);  // one start, one end
     }
 
     void changingTheRateWhileOpenTellsTheModuleFirstThenReopens()
@@ -103,10 +134,10 @@ private slots:
         f.openWithModel();
         f.link.onBaudChanged(2);  // "38400"
         QCOMPARE(f.module.take(13, 2000), QByteArray::fromHex("aae05aa56996000500cc33c33c"));
-        QCOMPARE(f.link.m_baud.load(), 38400);
+        QCOMPARE(f.link.baud(), 38400);
         QCOMPARE(f.module.settings().baud, 38400);
         QCOMPARE(f.link.statusText(), QStringLiteral("当前状态：COM1打开,波特率：38400,无校验位，8数据位，2停止位"));
-        QCOMPARE(f.link.m_portOpen.load(), 1);
+        QCOMPARE(f.link.isPortOpen(), 1);
         QCOMPARE(f.prompts.count(), 0);
     }
 
@@ -116,9 +147,29 @@ private slots:
         QSignalSpy selection(&f.link, &LinkController::baudSelectionChanged);
         f.link.onBaudChanged(0);
         QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("串口没有打开，请打开串口！")});
-        QCOMPARE(f.link.m_baud.load(), 115200);
+        QCOMPARE(f.link.baud(), 115200);
         QCOMPARE(selection.count(), 1);
         QCOMPARE(selection.first().first().toInt(), 4);  // back to "115200"
+    }
+
+    void changingTheRateWhileADownloadRunsIsRefusedAndTheListShowsTheRunningRate()
+    {
+        Fixture f;
+        f.openWithModel();
+        QSignalSpy selection(&f.link, &LinkController::baudSelectionChanged);
+        {
+            const DownloadLease lease = f.link.beginDownload();
+            f.link.completionReported();  // between two pictures: only the download holds the link
+            f.link.onBaudChanged(2);  // "38400"
+        }
+        QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("串口忙！")});
+        QCOMPARE(f.prompts.boxes().first().kind, core::BoxKind::Plain);
+        QCOMPARE(f.link.baud(), 115200);
+        QCOMPARE(selection.count(), 1);
+        QCOMPARE(selection.first().first().toInt(), 4);  // back to "115200"
+        QCOMPARE(f.module.takeUntilQuiet(200), QByteArray());  // no rate command
+        QVERIFY(f.link.isPortOpen());
+        QCOMPARE(f.module.settings().baud, 115200);
     }
 
     void changingThePortWhileOpenIsRefusedAndTheListGoesBack()
@@ -128,7 +179,7 @@ private slots:
         QSignalSpy selection(&f.link, &LinkController::portSelectionChanged);
         f.link.onPortChanged(4);
         QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("请先关闭串口！")});
-        QCOMPARE(f.link.m_port.load(), 1);
+        QCOMPARE(f.link.port(), 1);
         QCOMPARE(selection.first().first().toInt(), 0);
     }
 
@@ -136,17 +187,17 @@ private slots:
     {
         Fixture f;
         f.link.onModelChanged(1);
-        QCOMPARE(f.link.m_screenWidth.load(), 320);
-        QCOMPARE(f.link.m_screenHeight.load(), 240);
+        QCOMPARE(f.link.screenSize().width(), 320);
+        QCOMPARE(f.link.screenSize().height(), 240);
         f.link.onModelChanged(2);
-        QCOMPARE(f.link.m_screenWidth.load(), 480);
-        QCOMPARE(f.link.m_screenHeight.load(), 272);
-        QVERIFY(f.link.m_model != protocol::ModelNone);
+        QCOMPARE(f.link.screenSize().width(), 480);
+        QCOMPARE(f.link.screenSize().height(), 272);
+        QVERIFY(f.link.model() != protocol::ModelNone);
         f.link.onModelChanged(0);
-        QCOMPARE(f.link.m_model.load(), int(protocol::ModelNone));
-        QCOMPARE(f.link.m_screenWidth.load(), 480);
-        QCOMPARE(f.link.m_screenHeight.load(), 272);
-        QCOMPARE(f.link.m_maxBaud.load(), 115200);
+        QCOMPARE(f.link.model(), int(protocol::ModelNone));
+        QCOMPARE(f.link.screenSize().width(), 480);
+        QCOMPARE(f.link.screenSize().height(), 272);
+        QCOMPARE(f.link.maxBaud(), 115200);
         QCOMPARE(f.prompts.count(), 0);
     }
 
@@ -156,7 +207,7 @@ private slots:
         f.openWithModel();
         f.link.sendCommandText(QStringLiteral("aa52cc33c33c"));
         QCOMPARE(f.commandLog.text(), QString());
-        f.link.m_showCommands = true;
+        f.link.setShowCommands(true);
         f.link.sendCommandText(QStringLiteral("aa00cc33c33c"));
         QCOMPARE(f.commandLog.text(), QStringLiteral("\r\n  09:05:03  指令：aa00cc33c33c"));
         QCOMPARE(f.module.take(12, 2000), QByteArray::fromHex("aa52cc33c33caa00cc33c33c"));
@@ -166,7 +217,7 @@ private slots:
     {
         Fixture f;
         f.openWithModel();
-        f.link.m_showCommands = true;
+        f.link.setShowCommands(true);
         f.link.sendCommandText(QString(2050, QLatin1Char('a')));
         f.link.sendCommandText(QStringLiteral("aa52cc33c33c"));
         QCOMPARE(f.prompts.count(), 1);
@@ -178,13 +229,13 @@ private slots:
     void timeOutRecoveryLogsAndReopensAtTheCurrentRate()
     {
         Fixture f;
-        f.link.m_baud = 57600;
+        f.link.setRate(57600);
         f.openWithModel();
         QSignalSpy pos(&f.link, &LinkController::progressPositionChanged);
         QSignalSpy text(&f.link, &LinkController::progressTextChanged);
         f.link.recoverFromTimeout();
         QCOMPARE(f.receiveLog.text(), QStringLiteral("          下载超时！！！请重启串口模组！！！\r\n"));
-        QCOMPARE(f.link.m_portOpen.load(), 1);
+        QCOMPARE(f.link.isPortOpen(), 1);
         QCOMPARE(f.module.settings().baud, 57600);
         QVERIFY(f.link.statusText().contains(QStringLiteral("57600")));
         QCOMPARE(pos.last().first().toInt(), 0);
@@ -196,7 +247,7 @@ private slots:
         Fixture f;
         f.openWithModel();
         f.module.hangUp();
-        QVERIFY(waitFor([&] { return f.link.m_portOpen == 0; }));
+        QVERIFY(waitFor([&] { return f.link.isPortOpen() == 0; }));
         QCOMPARE(f.link.portButtonCaption(), QStringLiteral("打开串口"));
         QCOMPARE(f.link.statusText(), QStringLiteral("当前状态：串口关闭！"));
         QCOMPARE(f.prompts.count(), 1);
@@ -207,13 +258,13 @@ private slots:
         Fixture f;
         f.link.startSecondsTimer();
         f.clock.advance(3500);
-        QCOMPARE(f.link.m_seconds.load(), 3);
-        f.link.startSecondsTimer();  // restarting replaces, never doubles
+        QCOMPARE(f.link.secondsWaited(), 3);
+        f.link.startSecondsTimer();  // restarting counts from 0 again, never doubles
         f.clock.advance(1000);
-        QCOMPARE(f.link.m_seconds.load(), 4);
+        QCOMPARE(f.link.secondsWaited(), 1);
         f.link.stopSecondsTimer();
         f.clock.advance(5000);
-        QCOMPARE(f.link.m_seconds.load(), 4);
+        QCOMPARE(f.link.secondsWaited(), 1);
     }
 
     void portMapBindsNumbersFromTheCommandLine()

@@ -53,13 +53,13 @@ private slots:
         QFETCH(bool, acknowledged);
         QFETCH(int, idleAfter);
         Fixture f;
-        f.link.m_linkIdle = 0;
-        f.link.m_handshakePending = 1;
+        f.link.holdBusy();
+        f.link.beginHandshake();
         QSignalSpy progress(&f.link, &LinkController::progressTextChanged);
         f.feed(bytes);
         QCOMPARE(f.receiveLog.text(), log);
-        QCOMPARE(f.link.m_linkIdle.load(), idleAfter);
-        QCOMPARE(f.link.m_handshakePending.load(), bytes == QByteArray::fromHex("aa00") ? 0 : 1);
+        QCOMPARE(f.link.isIdle(), idleAfter);
+        QCOMPARE(f.link.isHandshakePending(), bytes == QByteArray::fromHex("aa00") ? 0 : 1);
         QCOMPARE(progress.count(), idleAfter);  // completion reports empty the progress text
         if (acknowledged)
             QCOMPARE(f.module.take(4), kAck);
@@ -70,20 +70,20 @@ private slots:
     void hexModeShowsEveryByteAndStillActsOnReports()
     {
         Fixture f;
-        f.reports.m_showData = true;
-        f.link.m_handshakePending = 1;
-        f.link.m_linkIdle = 0;
+        f.reports.setShowData(true);
+        f.link.beginHandshake();
+        f.link.holdBusy();
         f.feed(QByteArray::fromHex("aa00cc33c33c5574"));
         QCOMPARE(f.receiveLog.text(), QStringLiteral("AA 00 CC 33 C3 3C 55 74 "));
-        QCOMPARE(f.link.m_handshakePending.load(), 0);
-        QCOMPARE(f.link.m_linkIdle.load(), 1);
+        QCOMPARE(f.link.isHandshakePending(), 0);
+        QCOMPARE(f.link.isIdle(), 1);
         QCOMPARE(f.module.take(4), kAck);
     }
 
     void acknowledgementsAreEchoedLikeAnyCommand()
     {
         Fixture f;
-        f.link.m_showCommands = true;
+        f.link.setShowCommands(true);
         f.feed(QByteArray::fromHex("5571"));
         QCOMPARE(f.commandLog.text(), QStringLiteral("\r\n") + kStamp + QStringLiteral("指令：cc33c33c"));
     }
@@ -93,7 +93,7 @@ private slots:
         Fixture f;
         f.feed(QByteArray::fromHex("aa73012c00f0cc33c3"));
         QCOMPARE(f.receiveLog.text(), kStamp + QStringLiteral("触摸屏被按下，坐标为：(300,240)\r\n"));
-        QCOMPARE(f.reports.m_touchCount, 0);
+        QCOMPARE(f.reports.touchBytesCollected(), 0);
         f.feed(QByteArray::fromHex("3c"));  // handled as an ordinary byte
         QCOMPARE(f.receiveLog.text(), kStamp + QStringLiteral("触摸屏被按下，坐标为：(300,240)\r\n"));
     }
@@ -101,16 +101,16 @@ private slots:
     void pairsInsideTouchCoordinatesFollowTheirOwnRules()
     {
         Fixture f;
-        f.link.m_handshakePending = 1;
-        f.link.m_linkIdle = 0;
+        f.link.beginHandshake();
+        f.link.holdBusy();
         // x = AA 00 is no handshake; y = 55 74 is a picture report.
         f.feed(QByteArray::fromHex("aa73aa005574cc33c3"));
         const QString log = f.receiveLog.text();
         QVERIFY(!log.contains(QStringLiteral("握手成功")));
-        QCOMPARE(f.link.m_handshakePending.load(), 1);
+        QCOMPARE(f.link.isHandshakePending(), 1);
         QVERIFY(log.contains(QStringLiteral("成功下载一幅图片至Flash！")));
         QVERIFY(log.endsWith(QStringLiteral("(43520,21876)\r\n")));
-        QCOMPARE(f.link.m_linkIdle.load(), 1);
+        QCOMPARE(f.link.isIdle(), 1);
         QCOMPARE(f.module.take(4), kAck);
     }
 
@@ -118,9 +118,9 @@ private slots:
     {
         Fixture f;
         f.feed(QByteArray::fromHex("aa730001"));
-        f.reports.m_showData = true;
+        f.reports.setShowData(true);
         f.feed(QByteArray::fromHex("ffff"));
-        f.reports.m_showData = false;
+        f.reports.setShowData(false);
         f.feed(QByteArray::fromHex("0002000000"));
         QVERIFY(f.receiveLog.text().endsWith(QStringLiteral("(1,2)\r\n")));
     }
@@ -128,7 +128,7 @@ private slots:
     void calibrationInHexModeOpensABoxOfTheMainWindow()
     {
         Fixture f;
-        f.reports.m_showData = true;
+        f.reports.setShowData(true);
         f.feed(QByteArray::fromHex("aaf0"));
         QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("触摸屏校准完毕！")});
         QCOMPARE(f.prompts.boxes().first().kind, core::BoxKind::Plain);
@@ -139,7 +139,7 @@ private slots:
     void theByteThatBringsTheLogTo501LinesEmptiesIt()
     {
         Fixture f;
-        f.reports.m_showData = true;
+        f.reports.setShowData(true);
         // 60 characters a line: 20 bytes fill a line; 500 lines take 10,000 bytes.
         f.feed(QByteArray(10000, char(0x11)));
         QCOMPARE(f.receiveLog.lineCount(), 500);
@@ -151,7 +151,7 @@ private slots:
     void handshakeWithoutAnswerIsReportedAfter200msInPlainModeOnly()
     {
         Fixture f;
-        f.link.m_handshakePending = 1;
+        f.link.beginHandshake();
         f.reports.startHandshakeTimer();
         f.clock.advance(199);
         QCOMPARE(f.receiveLog.text(), QString());
@@ -161,11 +161,11 @@ private slots:
         // A late answer still succeeds.
         f.feed(QByteArray::fromHex("aa00"));
         QVERIFY(f.receiveLog.text().endsWith(QStringLiteral("握手成功！\r\n")));
-        QCOMPARE(f.link.m_handshakePending.load(), 0);
+        QCOMPARE(f.link.isHandshakePending(), 0);
 
         Fixture hex;
-        hex.reports.m_showData = true;
-        hex.link.m_handshakePending = 1;
+        hex.reports.setShowData(true);
+        hex.link.beginHandshake();
         hex.reports.startHandshakeTimer();
         hex.clock.advance(500);
         QCOMPARE(hex.receiveLog.text(), QString());
@@ -174,7 +174,7 @@ private slots:
     void answeredHandshakeWritesNoFailure()
     {
         Fixture f;
-        f.link.m_handshakePending = 1;
+        f.link.beginHandshake();
         f.reports.startHandshakeTimer();
         f.feed(QByteArray::fromHex("aa00"));
         f.clock.advance(1000);

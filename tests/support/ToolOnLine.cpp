@@ -42,9 +42,9 @@ void ToolOnLine::openWithModel(int modelIndex)
 void ToolOnLine::open(int baud, int modelIndex)
 {
     link.onModelChanged(modelIndex);
-    link.m_baud = baud;
+    link.setRate(baud);
     link.onOpenClosePort();
-    if (!link.m_portOpen)
+    if (!link.isPortOpen())
         qFatal("the port did not open");
 }
 
@@ -60,11 +60,13 @@ void ToolOnLine::record(QList<int>& list, int v)
     list << v;
 }
 
-OfflineTool::OfflineTool(bool busy, bool open, int modelIndex) : ToolOnLine(QStringLiteral("/nonexistent/tty"))
+OfflineTool::OfflineTool(bool busy, bool open, int modelIndex)
 {
     link.onModelChanged(modelIndex);
-    link.m_linkIdle = busy ? 0 : 1;
-    link.m_portOpen = open ? 1 : 0;
+    if (open)
+        link.reopenPort();
+    if (busy)
+        link.holdBusy();
 }
 
 }  // namespace testing

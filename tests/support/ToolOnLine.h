@@ -65,7 +65,7 @@ private:
     void record(QList<int>& list, int v);
 };
 
-// The tool with no port behind it, in a given link state.
+// The tool on a line no module answers on, in a given link state.
 struct OfflineTool : ToolOnLine {
     OfflineTool(bool busy, bool open, int modelIndex = 2);
 };

@@ -260,8 +260,8 @@ void MainWindow::bind()
     m_portBox->setToolTip(link.deviceDescription());
     updateStatusToolTip();
 
-    connect(m_showCommandsCheck, &QCheckBox::toggled, this, [this](bool on) { m_context.link.m_showCommands = on; });
-    connect(m_showDataCheck, &QCheckBox::toggled, this, [this](bool on) { m_context.reports.m_showData = on; });
+    connect(m_showCommandsCheck, &QCheckBox::toggled, this, [this](bool on) { m_context.link.setShowCommands(on); });
+    connect(m_showDataCheck, &QCheckBox::toggled, this, [this](bool on) { m_context.reports.setShowData(on); });
 
     connect(&m_context.device, &app::DeviceCommands::backlightCaptionChanged, m_backlightButton, &QPushButton::setText);
     m_backlightButton->setText(m_context.device.backlightCaption());
@@ -270,8 +270,8 @@ void MainWindow::bind()
     connect(m_backSwatch, &ColorSwatch::clicked, &m_context.palette, &app::Palette::onClickBackSwatch);
     connect(&m_context.palette, &app::Palette::foreColorChanged, m_foreSwatch, &ColorSwatch::setColor);
     connect(&m_context.palette, &app::Palette::backColorChanged, m_backSwatch, &ColorSwatch::setColor);
-    m_foreSwatch->setColor(m_context.palette.m_foreColor);
-    m_backSwatch->setColor(m_context.palette.m_backColor);
+    m_foreSwatch->setColor(m_context.palette.foreColor());
+    m_backSwatch->setColor(m_context.palette.backColor());
 }
 
 void MainWindow::onSendData()
@@ -321,7 +321,7 @@ void MainWindow::onAbout()
 void MainWindow::closeEvent(QCloseEvent* e)
 {
     comm::LinkController& link = m_context.link;
-    if (link.m_downloadRunning) {
+    if (link.isDownloadRunning()) {
         const core::Answer answer = m_context.prompts.question(
             core::QuestionKind::YesNoWarning, this,
             QStringLiteral("正在下载，关闭窗口将中断下载。\r\n\r\n确定要关闭吗？"));
@@ -331,7 +331,7 @@ void MainWindow::closeEvent(QCloseEvent* e)
         }
         // The download may have ended while the question was open; one that
         // runs on stops now, and the port is released before the window goes.
-        if (link.m_downloadRunning)
+        if (link.isDownloadRunning())
             link.stopForExit();
     }
     QDialog::closeEvent(e);

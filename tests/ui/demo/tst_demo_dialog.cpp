@@ -200,7 +200,7 @@ private slots:
     void theColourRunChangesTheModulesPaletteButNotTheWindows()
     {
         DemoFixture f;
-        const QString fore = f.palette.m_foreColorText, back = f.palette.m_backColorText;
+        const QString fore = f.palette.foreColorText(), back = f.palette.backColorText();
         const protocol::ColorRef swatch = f.dlg.m_backSwatch->color();
         f.tick("colorCheck");
         f.click("singleButton");
@@ -211,11 +211,11 @@ private slots:
         QVERIFY(testing::waitFor([&] { return f.singleEnabled(); }));
         const QVector<int> pauses = f.demoClock.pauses();
         QCOMPARE(std::accumulate(pauses.begin(), pauses.end(), 0), 9800);
-        QCOMPARE(f.palette.m_foreColorText, fore);
-        QCOMPARE(f.palette.m_backColorText, back);
+        QCOMPARE(f.palette.foreColorText(), fore);
+        QCOMPARE(f.palette.backColorText(), back);
         QCOMPARE(f.dlg.m_backSwatch->color(), swatch);
-        QCOMPARE(f.link.m_paletteSet.load(), 0);
-        QCOMPARE(f.link.m_linkIdle.load(), 1);
+        QCOMPARE(f.link.isPaletteSet(), 0);
+        QCOMPARE(f.link.isIdle(), 1);
         QCOMPARE(f.dlg.m_backlightButton->text(), QStringLiteral("打开背光"));
     }
 
@@ -256,8 +256,8 @@ private slots:
         QVERIFY(f.loopEnabled());
         QCOMPARE(f.demo.m_looping, 0);
         QCOMPARE(f.module.takeNow(), QByteArray());
-        QCOMPARE(f.link.m_screenWidth.load(), model == 2 ? 480 : 320);
-        QCOMPARE(f.link.m_screenHeight.load(), model == 2 ? 272 : 240);
+        QCOMPARE(f.link.screenSize().width(), model == 2 ? 480 : 320);
+        QCOMPARE(f.link.screenSize().height(), model == 2 ? 272 : 240);
         // The link is free for the window's own buttons.
         f.click("buzzerButton");
         QCOMPARE(f.module.take(7), QByteArray::fromHex("aa790acc33c33c"));

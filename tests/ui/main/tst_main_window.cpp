@@ -196,7 +196,7 @@ private slots:
         const QString closed = QStringLiteral("当前状态：串口关闭！");
         auto shows = [&](bool isOpen) {
             testing::drain();
-            return f.link.m_portOpen == (isOpen ? 1 : 0) && f.link.m_link.isOpen() == isOpen
+            return f.link.isPortOpen() == (isOpen ? 1 : 0) && f.link.serialLink().isOpen() == isOpen
                    && f.dlg.m_portButton->text() == (isOpen ? QStringLiteral("关闭串口") : QStringLiteral("打开串口"))
                    && f.dlg.m_statusLine->text() == (isOpen ? open : closed);
         };
@@ -238,7 +238,7 @@ private slots:
         std::unique_ptr<UiFixture>& f = run.f;
         const QByteArray& library = run.library;
         QCOMPARE(run.head, QByteArray::fromHex("552033") + library.left(4096));
-        QVERIFY(f->link.m_downloadRunning);
+        QVERIFY(f->link.isDownloadRunning());
 
         f->prompts.queueAnswer(closeAnyway ? core::Answer::Yes : core::Answer::No);
         f->dlg.close();
@@ -248,7 +248,7 @@ private slots:
         QCOMPARE(f->prompts.questions().first().text, QStringLiteral("正在下载，关闭窗口将中断下载。\r\n\r\n确定要关闭吗？"));
         if (!closeAnyway) {
             QVERIFY(f->dlg.isVisible());
-            QVERIFY(f->link.m_downloadRunning);
+            QVERIFY(f->link.isDownloadRunning());
             QCOMPARE(f->module.take(library.size() - 4096, 20000).size(), library.size() - 4096);
             f->module.write(QByteArray::fromHex("5573"));
             QVERIFY(testing::waitFor([&] { return f->prompts.texts().contains(QStringLiteral("字库下载完成！")); }));
@@ -310,17 +310,17 @@ private slots:
         QVERIFY(testing::waitFor([&] { return f.dlg.m_progressBar->value() == 3; }));
 
         cancel->click();
-        QVERIFY(testing::waitFor([&] { return !f.link.m_downloadRunning; }));
+        QVERIFY(testing::waitFor([&] { return !f.link.isDownloadRunning(); }));
         testing::drain();
         QVERIFY(!cancel->isEnabled());
         QVERIFY(f.receiveLog().endsWith(QStringLiteral("          下载已取消！\r\n")));
         QCOMPARE(f.prompts.count(), 0);
         QCOMPARE(f.dlg.m_progressBar->value(), 0);
         QCOMPARE(f.dlg.m_progressText->text(), QString());
-        QCOMPARE(f.link.m_portOpen.load(), 1);
-        QVERIFY(f.link.m_link.isOpen());
-        QCOMPARE(f.link.m_linkIdle.load(), 1);
-        QCOMPARE(f.link.m_link.writeCapacity(), 1024);
+        QCOMPARE(f.link.isPortOpen(), 1);
+        QVERIFY(f.link.serialLink().isOpen());
+        QCOMPARE(f.link.isIdle(), 1);
+        QCOMPARE(f.link.serialLink().writeCapacity(), 1024);
         QCOMPARE(f.dlg.m_portButton->text(), QStringLiteral("关闭串口"));
         QCOMPARE(f.dlg.m_statusLine->text(), QStringLiteral("当前状态：COM1打开,波特率：115200,无校验位，8数据位，2停止位"));
         // At most what the line held already; then the port serves again.
@@ -351,7 +351,7 @@ private slots:
         QFETCH(QByteArray, sent);
         UiFixture f;
         f.dlg.m_commandLog->setPlainText(QStringLiteral("aa52cc33c33c"));
-        f.link.m_linkIdle = 0;
+        f.link.holdBusy();
         f.click(button.toLatin1());
         QCOMPARE(f.prompts.texts(), QStringList{firstCheck});
         const bool plain = firstCheck == kBusy;
@@ -359,13 +359,13 @@ private slots:
         if (plain)
             QCOMPARE(f.prompts.boxes().first().owner, QStringLiteral("MainWindow"));
 
-        f.link.m_linkIdle = 1;
+        f.link.releaseBusy();
         f.openPort();
-        f.link.m_linkIdle = 0;
+        f.link.holdBusy();
         f.prompts.clear();
         f.click(button.toLatin1());
         QCOMPARE(f.prompts.texts(), QStringList{kBusy});
-        f.link.m_linkIdle = 1;
+        f.link.releaseBusy();
         f.click(button.toLatin1());
         QCOMPARE(f.module.take(int(sent.size())), sent);
         QCOMPARE(f.module.takeNow(), QByteArray());
@@ -398,7 +398,7 @@ private slots:
         f.click("handshakeButton");
         QCOMPARE(f.module.take(6), QByteArray::fromHex("aa00cc33c33c"));
         f.module.write(QByteArray::fromHex("aa00cc33c33c"));
-        QVERIFY(testing::waitFor([&] { return f.link.m_handshakePending == 0; }));
+        QVERIFY(testing::waitFor([&] { return f.link.isHandshakePending() == 0; }));
         f.clock.advance(200);
         QCOMPARE(f.receiveLog(), QStringLiteral("  09:05:03  握手成功！\r\n"));
     }
@@ -474,27 +474,27 @@ private slots:
         emit f.dlg.m_foreSwatch->clicked();
         QCOMPARE(f.prompts.colorInitials, QList<protocol::ColorRef>{protocol::makeColorRef(1, 0, 0)});
         QCOMPARE(f.module.take(10), QByteArray::fromHex("aa40f800001fcc33c33c"));
-        QCOMPARE(f.palette.m_foreColorText, QStringLiteral("F800"));
+        QCOMPARE(f.palette.foreColorText(), QStringLiteral("F800"));
         QCOMPARE(f.dlg.m_foreSwatch->color(), protocol::makeColorRef(255, 0, 0));
-        QCOMPARE(f.link.m_paletteSet.load(), 1);
+        QCOMPARE(f.link.isPaletteSet(), 1);
         f.prompts.queueColor(protocol::makeColorRef(0, 255, 0));
         emit f.dlg.m_backSwatch->clicked();
         QCOMPARE(f.module.take(10), QByteArray::fromHex("aa40f80007e0cc33c33c"));
         // Cancelling changes nothing and sends nothing.
         emit f.dlg.m_backSwatch->clicked();
         QCOMPARE(f.module.takeNow(), QByteArray());
-        QCOMPARE(f.palette.m_backColorText, QStringLiteral("07E0"));
+        QCOMPARE(f.palette.backColorText(), QStringLiteral("07E0"));
         QCOMPARE(f.dlg.m_backSwatch->color(), protocol::makeColorRef(0, 255, 0));
     }
 
     void swatchesCheckThePortFirstAndThePaletteButtonTheBusyFlag()
     {
         UiFixture f;
-        f.link.m_linkIdle = 0;
+        f.link.holdBusy();
         emit f.dlg.m_backSwatch->clicked();
         f.click("setPaletteButton");
         QCOMPARE(f.prompts.texts(), (QStringList{kPortClosed, kBusy}));
-        QCOMPARE(f.link.m_paletteSet.load(), 0);
+        QCOMPARE(f.link.isPaletteSet(), 0);
     }
 
     void receiveLogCountsLinesAsTheEditShowsThem()
@@ -535,9 +535,9 @@ private slots:
     void demonstrationNeedsAnIdleOpenPortAndAModel()
     {
         UiFixture f;
-        f.link.m_linkIdle = 0;
+        f.link.holdBusy();
         f.click("autoDemoButton");
-        f.link.m_linkIdle = 1;
+        f.link.releaseBusy();
         f.click("autoDemoButton");
         f.choose("modelBox", 1);
         f.click("portButton");

@@ -87,7 +87,7 @@ private slots:
         UiFixture f(sim.linkPath());
         f.openPort();
         QVERIFY(sim.fault(QStringLiteral("unplug")).startsWith(QStringLiteral("ok")));
-        QVERIFY(waitFor([&] { return f.link.m_portOpen == 0; }));
+        QVERIFY(waitFor([&] { return !f.link.isPortOpen(); }));
         QCOMPARE(f.dlg.m_portButton->text(), QStringLiteral("打开串口"));
         QCOMPARE(f.dlg.m_statusLine->text(), QStringLiteral("当前状态：串口关闭！"));
         QCOMPARE(f.prompts.count(), 1);
@@ -95,7 +95,7 @@ private slots:
         // When it is back, the port opens again.
         QVERIFY(sim.waitForReady(2));
         f.click("portButton");
-        QCOMPARE(f.link.m_portOpen.load(), 1);
+        QVERIFY(f.link.isPortOpen());
         f.click("handshakeButton");
         QVERIFY(waitFor([&] { return f.receiveLog().contains(QStringLiteral("握手成功！")); }));
     }
@@ -119,25 +119,25 @@ private slots:
         QCOMPARE(sim.fault(QStringLiteral("mute")), QStringLiteral("ok mute"));  // stored, never reported
         f.click("downloadSelectedButton");
         QVERIFY(waitFor([&] { return sim.state().value(QStringLiteral("pictures")).toArray().contains(0); }, 10000));
-        QVERIFY(f.link.m_downloadRunning);
+        QVERIFY(f.link.isDownloadRunning());
 
         QVERIFY(sim.fault(QStringLiteral("unplug")).startsWith(QStringLiteral("ok")));
-        QVERIFY(waitFor([&] { return !f.link.m_downloadRunning; }, 5000));
+        QVERIFY(waitFor([&] { return !f.link.isDownloadRunning(); }, 5000));
         testing::drain();
         QCOMPARE(f.prompts.count(), 1);  // the link's box only
         QCOMPARE(f.prompts.boxes().first().kind, core::BoxKind::Error);
         QVERIFY(!f.receiveLog().contains(QStringLiteral("下载超时")));
         QCOMPARE(f.dlg.m_progressBar->value(), 0);
-        QCOMPARE(f.link.m_portOpen.load(), 0);
-        QVERIFY(!f.link.m_link.isOpen());
-        QCOMPARE(f.link.m_linkIdle.load(), 1);
+        QVERIFY(!f.link.isPortOpen());
+        QVERIFY(!f.link.serialLink().isOpen());
+        QVERIFY(f.link.isIdle());
         QCOMPARE(f.dlg.m_portButton->text(), QStringLiteral("打开串口"));
         QCOMPARE(f.dlg.m_statusLine->text(), QStringLiteral("当前状态：串口关闭！"));
 
         QVERIFY(sim.waitForReady(2));
         f.click("portButton");
-        QCOMPARE(f.link.m_portOpen.load(), 1);
-        QVERIFY(f.link.m_link.isOpen());
+        QVERIFY(f.link.isPortOpen());
+        QVERIFY(f.link.serialLink().isOpen());
         QCOMPARE(f.dlg.m_portButton->text(), QStringLiteral("关闭串口"));
         QCOMPARE(f.dlg.m_statusLine->text(), QStringLiteral("当前状态：COM1打开,波特率：115200,无校验位，8数据位，2停止位"));
     }

@@ -208,8 +208,8 @@ void GraphicsPage::onAddRectangle()
     }
     if (!readFields())
         return;
-    const int w = m_context.link.m_screenWidth;
-    const int h = m_context.link.m_screenHeight;
+    const int w = m_context.link.screenSize().width();
+    const int h = m_context.link.screenSize().height();
     // Corners in order and inside the screen; a value equal to the screen's
     // size passes. Below 0 is off the screen too (and would not fit the
     // frame's unsigned field).
@@ -307,8 +307,8 @@ void GraphicsPage::onDrawShape()
         return;
     if (!readFields())
         return;
-    const int w = m_context.link.m_screenWidth;
-    const int h = m_context.link.m_screenHeight;
+    const int w = m_context.link.screenSize().width();
+    const int h = m_context.link.screenSize().height();
     const bool fore = foreground(m_shapeModeBox);
     auto onScreen = [w, h](int x, int y) { return x >= 0 && y >= 0 && x <= w && y <= h; };
 
@@ -366,8 +366,8 @@ void GraphicsPage::onAddPoint()
     }
     if (!readFields())
         return;
-    const int w = m_context.link.m_screenWidth;
-    const int h = m_context.link.m_screenHeight;
+    const int w = m_context.link.screenSize().width();
+    const int h = m_context.link.screenSize().height();
     if (m_pointX < 0 || m_pointY < 0 || m_pointX > w || m_pointY > h) {
         plain(QStringLiteral("坐标值超出显示区域！"));
         return;

@@ -314,7 +314,7 @@ void PicturePage::chooseForSelectedRow()
 
 QSize PicturePage::screen() const
 {
-    return QSize(m_context.link.m_screenWidth, m_context.link.m_screenHeight);
+    return QSize(m_context.link.screenSize().width(), m_context.link.screenSize().height());
 }
 
 void PicturePage::showPreview()
@@ -334,7 +334,7 @@ void PicturePage::updatePreview()
     const QList<QTreeWidgetItem*> selected = m_picturesList->selectedItems();
     if (selected.isEmpty())
         return m_preview->showPreview({QImage(), QStringLiteral("没有文件被选中！")});
-    m_preview->showPreview(app::previewOf(rowOf(selected.first()), screen(), app::rgbOf(m_context.palette.m_backColor)));
+    m_preview->showPreview(app::previewOf(rowOf(selected.first()), screen(), app::rgbOf(m_context.palette.backColor())));
 }
 
 void PicturePage::onChangeSlot()
@@ -385,13 +385,13 @@ void PicturePage::onLoadList()
 
 void PicturePage::onDownloadSelected()
 {
-    m_download->setBackground(app::rgbOf(m_context.palette.m_backColor));
+    m_download->setBackground(app::rgbOf(m_context.palette.backColor()));
     m_download->onDownloadSelected();
 }
 
 void PicturePage::onDownloadAll()
 {
-    m_download->setBackground(app::rgbOf(m_context.palette.m_backColor));
+    m_download->setBackground(app::rgbOf(m_context.palette.backColor()));
     m_download->onDownloadAll();
 }
 

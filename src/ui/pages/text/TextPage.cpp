@@ -152,7 +152,7 @@ std::optional<app::TextFields> TextPage::readTextFields()
 app::TextStyle TextPage::readStyle() const
 {
     return app::TextStyle{m_sizeBox->currentIndex(), m_foreCheck->isChecked(), m_backCheck->isChecked(),
-                          m_context.palette.m_foreColorText, m_context.palette.m_backColorText};
+                          m_context.palette.foreColorText(), m_context.palette.backColorText()};
 }
 
 }  // namespace ui

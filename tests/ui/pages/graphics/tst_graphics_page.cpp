@@ -349,9 +349,9 @@ private slots:
                                                         b.owner.isEmpty() ? "-" : b.owner, b.text);
             return shown;
         };
-        f.link.m_linkIdle = 0;
+        f.link.holdBusy();
         QCOMPARE(click(), QStringList{"plain GraphicsPage " + kBusy});
-        f.link.m_linkIdle = 1;
+        f.link.releaseBusy();
         QCOMPARE(click(), QStringList{"warning - " + kPortClosed});
         f.openPort();
         QCOMPARE(click(), QStringList{"warning - " + kNoPalette});
@@ -367,7 +367,7 @@ private slots:
     void addingNeedsNeitherPortNorPalette()
     {
         UiFixture f;
-        f.link.m_linkIdle = 0;
+        f.link.holdBusy();
         f.choose("modelBox", 1);
         perform(f.dlg.m_graphicsPage, addRect(1, 2, 3, 4) + addPoint(5, 6));
         QCOMPARE(f.prompts.texts(), QStringList());
@@ -452,7 +452,9 @@ private slots:
         // still not let a value spill over its four digits.
         UiFixture f;
         ready(f);
-        f.link.m_screenWidth = 70000;
+        protocol::ModelInfo huge = *protocol::modelForCode(protocol::ModelVK480B);
+        huge.width = 70000;
+        f.link.selectModel(huge);
         perform(f.dlg.m_graphicsPage, shape("pointRadio", 65536, 0, 0));
         QCOMPARE(f.prompts.texts().size(), 1);
         QVERIFY2(f.prompts.lastText().contains(QLatin1String("65536")), qPrintable(f.prompts.lastText()));

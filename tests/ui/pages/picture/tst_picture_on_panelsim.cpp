@@ -77,14 +77,14 @@ private slots:
         // Until the run has ended (the box closed, the port reopened) no
         // command may go out.
         std::atomic<int> idleAtBox{-1};
-        f.prompts.onBox = [&](const FakePrompts::Box&) { idleAtBox = f.link.m_linkIdle.load(); };
+        f.prompts.onBox = [&](const FakePrompts::Box&) { idleAtBox = f.link.isIdle(); };
         f.prompts.queueAnswer(core::Answer::Yes);  // should the rate question come
         f.click("downloadSelectedButton");
         QVERIFY(waitFor([&] { return f.prompts.count() > 0; }, 60000));
         QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("下载完成！")});
         QCOMPARE(idleAtBox.load(), 0);
         QVERIFY(f.receiveLog().contains(QStringLiteral("成功下载一幅图片至Flash")));
-        QVERIFY(waitFor([&] { return f.link.m_linkIdle == 1; }));
+        QVERIFY(waitFor([&] { return f.link.isIdle(); }));
 
         type(f, "showSlotEdit", 0);
         f.click("showPictureButton");
@@ -129,7 +129,7 @@ private slots:
         UiFixture f(sim.linkPath());
         f.clock.setPeerGraceMs(10000);
         f.openPort();  // VK-320A
-        f.palette.m_backColor = protocol::makeColorRef(0, 0, 255);
+        f.palette.setBackColor(protocol::makeColorRef(0, 0, 255));
         f.dlg.m_tab->setCurrentIndex(1);
         add(f, {path});
         clickRow(f, 0);
@@ -144,7 +144,7 @@ private slots:
         f.click("downloadSelectedButton");
         QVERIFY(waitFor([&] { return f.prompts.count() > 0; }, 60000));
         QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("下载完成！")});
-        QVERIFY(waitFor([&] { return f.link.m_linkIdle == 1; }));
+        QVERIFY(waitFor([&] { return f.link.isIdle(); }));
         type(f, "showSlotEdit", 0);
         f.click("showPictureButton");
         QImage screen;

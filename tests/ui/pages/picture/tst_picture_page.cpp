@@ -503,7 +503,7 @@ private slots:
         // Three rows were counted at the start; the third is past the end now.
         QVERIFY(waitFor([&] { return f.prompts.count() > 0; }));
         QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("请选择文件！")});
-        QVERIFY(waitFor([&] { return f.link.m_linkIdle == 1; }));
+        QVERIFY(waitFor([&] { return f.link.isIdle(); }));
     }
 };
 

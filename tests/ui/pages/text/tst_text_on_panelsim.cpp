@@ -94,7 +94,7 @@ private slots:
         QCOMPARE(fonts(sim), (QStringList{"44", "55"}));
         QVERIFY(f.receiveLog().contains(QStringLiteral("准备下载第 2 个字库文件,共2个。")));
         // The worker sets the link free after the box (and the port reopened).
-        QVERIFY(waitFor([&] { return f.link.m_linkIdle == 1; }));
+        QVERIFY(waitFor([&] { return f.link.isIdle(); }));
 
         f.find<QPlainTextEdit>("textEdit")->setPlainText(QStringLiteral("啊"));
         f.find<QLineEdit>("textXEdit")->setText(QStringLiteral("10"));
