@@ -272,6 +272,12 @@ void LinkController::onOpenClosePort()
 
 void LinkController::onPortChanged(int index)
 {
+    if (!isFree()) {
+        // A download closes the port between its steps and reopens this one.
+        emit portSelectionChanged(m_port - 1);
+        prompts().message(core::BoxKind::Plain, m_boxOwner, busyText());
+        return;
+    }
     if (m_portOpen) {
         emit portSelectionChanged(m_port - 1);
         prompts().message(core::BoxKind::Warning, nullptr, QStringLiteral("请先关闭串口！"));

@@ -172,6 +172,20 @@ private slots:
         QCOMPARE(f.module.settings().baud, 115200);
     }
 
+    void changingThePortDuringADownloadIsRefusedAndTheListGoesBack()
+    {
+        Fixture f;
+        QSignalSpy selection(&f.link, &LinkController::portSelectionChanged);
+        {
+            const DownloadLease lease = f.link.beginDownload();  // the port is closed between its steps
+            f.link.onPortChanged(2);  // "COM3"
+        }
+        QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("串口忙！")});
+        QCOMPARE(f.link.port(), 1);
+        QCOMPARE(selection.count(), 1);
+        QCOMPARE(selection.first().first().toInt(), 0);  // back to "COM1"
+    }
+
     void changingThePortWhileOpenIsRefusedAndTheListGoesBack()
     {
         Fixture f;
