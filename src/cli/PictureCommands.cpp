@@ -144,7 +144,7 @@ int runConvert(const QStringList& args)
     for (QByteArray& b : bytes)
         argv.push_back(b.data());
     if (isPlainConvert(int(argv.size()), argv.data()))
-        return runPictureConvert(int(argv.size()), argv.data());
+        return runPictureConvert(argv[1], argv[2]);
 
     QCommandLineParser p;
     addImageOptions(p, true);

@@ -30,17 +30,6 @@ int seekTo(FILE* f, int64_t at) { return fseeko(f, off_t(at), SEEK_SET); }
 int64_t sizeOf(FILE* f) { return fseeko(f, 0, SEEK_END) == 0 ? int64_t(ftello(f)) : -1; }
 #endif
 
-const char kUsage[] =
-    "Usage: panelctl convert IN.bmp OUT.bin\n\n"
-    "Writes the picture data the module stores for a BMP file: width and height\n"
-    "(16 bits each, high byte first), then every pixel as RGB565, high byte first,\n"
-    "top row first. Takes uncompressed 24-bit and 32-bit BMP files; anything else,\n"
-    "or a file cut short, is refused and nothing is written.\n\n"
-    "IN.bmp must be a regular file. OUT.bin is written under a name of its own beside\n"
-    "it and then renamed into place, so a failure leaves an old OUT.bin as it was;\n"
-    "an output that is no regular file (/dev/stdout, a FIFO) is written as it is.\n"
-    "An output that is the input file, by any name, is refused.\n";
-
 int fail(const char* in, const char* what)
 {
     std::fprintf(stderr, "panelctl convert: %s: %s\n", in, what);
@@ -288,20 +277,8 @@ int convertThrough(const char* inPath, const char* outPath, const ConvertFn& con
     return 0;
 }
 
-int runPictureConvert(int argc, char** argv)
+int runPictureConvert(const char* inPath, const char* outPath)
 {
-    for (int i = 1; i < argc; ++i) {
-        if (!std::strcmp(argv[i], "--help") || !std::strcmp(argv[i], "-h")) {
-            std::fputs(kUsage, stdout);
-            return 0;
-        }
-    }
-    if (argc != 3) {
-        std::fputs("panelctl convert: expected IN.bmp and OUT.bin (see panelctl convert --help)\n", stderr);
-        return 2;
-    }
-    const char* inPath = argv[1];
-    const char* outPath = argv[2];
     std::string error;
     FILE* in = openInput(inPath, &error);
     if (!in)

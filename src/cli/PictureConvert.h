@@ -10,7 +10,7 @@
 namespace cli {
 
 // True for "convert IN OUT" with no option, whose input is no image of a
-// kind other than BMP by its first bytes: RunPictureConvert's own work. Every
+// kind other than BMP by its first bytes: runPictureConvert's own work. Every
 // other convert (options, PNG, JPEG, ...) is panelctl-commands' (Qt's readers).
 bool isPlainConvert(int argc, char** argv);
 
@@ -22,9 +22,9 @@ bool isPlainConvert(int argc, char** argv);
 using ConvertFn = std::function<bool(FILE* in, std::string* bytes, std::string* why)>;
 int convertThrough(const char* inPath, const char* outPath, const ConvertFn& convert);
 
-// argv[0] is the command's name ("convert"). Returns the exit code: 0 done,
-// 1 unreadable, unsupported or malformed input (or no regular file),
-// unwritable output or an output that is the input, 2 bad arguments.
-int runPictureConvert(int argc, char** argv);
+// A plain convert (isPlainConvert) of the BMP file `inPath`. Returns the exit
+// code: 0 done, 1 unreadable, unsupported or malformed input (or no regular
+// file), unwritable output or an output that is the input.
+int runPictureConvert(const char* inPath, const char* outPath);
 
 }  // namespace cli

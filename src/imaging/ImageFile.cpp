@@ -176,24 +176,34 @@ void finish(QImage image, const ConvertOptions& options, PictureData& picture)
     picture.status = PictureStatus::Ok;
 }
 
+// Sets `reader` up for `picture.format` (detected when empty) and says
+// whether it can read; when not, `picture` says why. The kind it reads is
+// kept in `picture.format`.
+bool readerCanRead(QImageReader& reader, PictureData& picture)
+{
+    // A kind known from its signature goes to its own reader only: asking
+    // every plugin would load them all (and the libraries they need).
+    reader.setAutoDetectImageFormat(picture.format.isEmpty());
+    reader.setAutoTransform(true);  // upright, as every viewer shows a photograph
+    if (!reader.canRead()) {
+        const bool known = !picture.format.isEmpty() && QImageReader::supportedImageFormats().contains(picture.format);
+        picture.status = known ? PictureStatus::Unreadable : PictureStatus::UnknownFormat;
+        picture.detail = reader.errorString();
+        return false;
+    }
+    if (picture.format.isEmpty())
+        picture.format = reader.format();
+    return true;
+}
+
 PictureData readWithQt(QIODevice& device, const QByteArray& format, const ConvertOptions& options)
 {
     PictureData picture;
     picture.format = format;
     device.seek(0);
     QImageReader reader(&device, format);
-    // A kind known from its signature goes to its own reader only: asking
-    // every plugin would load them all (and the libraries they need).
-    reader.setAutoDetectImageFormat(format.isEmpty());
-    reader.setAutoTransform(true);  // upright, as every viewer shows a photograph
-    if (!reader.canRead()) {
-        const bool known = !format.isEmpty() && QImageReader::supportedImageFormats().contains(format);
-        picture.status = known ? PictureStatus::Unreadable : PictureStatus::UnknownFormat;
-        picture.detail = reader.errorString();
+    if (!readerCanRead(reader, picture))
         return picture;
-    }
-    if (picture.format.isEmpty())
-        picture.format = reader.format();
 
     const QSize stored = reader.size();
     const bool turned = reader.transformation() & QImageIOHandler::TransformationRotate90;
@@ -337,16 +347,8 @@ PictureData probeImageFile(const QString& path)
         return picture;
     }
     QImageReader reader(&file, picture.format);
-    reader.setAutoDetectImageFormat(picture.format.isEmpty());
-    reader.setAutoTransform(true);
-    if (!reader.canRead()) {
-        const bool known = !picture.format.isEmpty() && QImageReader::supportedImageFormats().contains(picture.format);
-        picture.status = known ? PictureStatus::Unreadable : PictureStatus::UnknownFormat;
-        picture.detail = reader.errorString();
+    if (!readerCanRead(reader, picture))
         return picture;
-    }
-    if (picture.format.isEmpty())
-        picture.format = reader.format();
     const QSize stored = reader.size();
     const bool turned = reader.transformation() & QImageIOHandler::TransformationRotate90;
     picture.source = turned ? stored.transposed() : stored;

@@ -31,7 +31,7 @@ std::string folderOfThisProgram(const char* argv0)
 int main(int argc, char** argv)
 {
     if (argc >= 2 && std::strcmp(argv[1], "convert") == 0 && cli::isPlainConvert(argc - 1, argv + 1))
-        return cli::runPictureConvert(argc - 1, argv + 1);
+        return cli::runPictureConvert(argv[2], argv[3]);
     if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
         std::printf("panelctl %s\n", build::kVersion);
         return 0;
