@@ -6,6 +6,11 @@
 
 namespace app {
 
+QRgb rgbOf(protocol::ColorRef colour)
+{
+    return qRgb(protocol::redOf(colour), protocol::greenOf(colour), protocol::blueOf(colour));
+}
+
 Palette::Palette(comm::LinkController& link, QObject* parent) : QObject(parent), m_link(link) {}
 
 QString Palette::paletteCommand() const

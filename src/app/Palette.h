@@ -5,6 +5,7 @@
 
 #include "protocol/Rgb565.h"
 
+#include <QColor>
 #include <QObject>
 #include <QString>
 
@@ -13,6 +14,9 @@ class LinkController;
 }
 
 namespace app {
+
+// A palette colour as Qt draws it.
+QRgb rgbOf(protocol::ColorRef colour);
 
 class Palette : public QObject {
     Q_OBJECT

@@ -16,11 +16,6 @@ imaging::ConvertOptions convertOptionsFor(const PictureRow& row, QSize screen, Q
     return options;
 }
 
-QRgb rgbOf(protocol::ColorRef colour)
-{
-    return qRgb(protocol::redOf(colour), protocol::greenOf(colour), protocol::blueOf(colour));
-}
-
 PicturePreview previewOf(const PictureRow& row, QSize screen, QRgb background)
 {
     const imaging::ConvertOptions options = convertOptionsFor(row, screen, background);

@@ -4,7 +4,6 @@
 
 #include "app/PictureList.h"
 #include "imaging/ImageOptions.h"
-#include "protocol/Rgb565.h"
 
 #include <QImage>
 #include <QSize>
@@ -15,9 +14,6 @@ namespace app {
 // The row's fit and dither, for `screen` (invalid: no model chosen, no size
 // check), transparent parts over `background`.
 imaging::ConvertOptions convertOptionsFor(const PictureRow& row, QSize screen, QRgb background);
-
-// The palette's colour as an RGB value.
-QRgb rgbOf(protocol::ColorRef colour);
 
 struct PicturePreview {
     QImage image;  // what the module will show (after RGB565); null when the picture gives no data

@@ -1,5 +1,7 @@
 #include "ui/main/ColorSwatch.h"
 
+#include "app/Palette.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -21,7 +23,7 @@ void ColorSwatch::setColor(protocol::ColorRef c)
 void ColorSwatch::paintEvent(QPaintEvent* e)
 {
     QPainter p(this);
-    p.fillRect(contentsRect(), QColor(protocol::redOf(m_color), protocol::greenOf(m_color), protocol::blueOf(m_color)));
+    p.fillRect(contentsRect(), QColor(app::rgbOf(m_color)));
     p.end();
     QFrame::paintEvent(e);
 }

@@ -1,5 +1,6 @@
 #include "ui/main/QtPrompts.h"
 
+#include "app/Palette.h"
 #include "ui/pages/picture/SlotNumberDialog.h"
 
 #include <QApplication>
@@ -58,7 +59,7 @@ core::Answer QtPrompts::question(core::QuestionKind kind, QObject* owner, const 
 
 std::optional<protocol::ColorRef> QtPrompts::pickColor(QObject* owner, protocol::ColorRef initial)
 {
-    const QColor c = QColorDialog::getColor(QColor(protocol::redOf(initial), protocol::greenOf(initial), protocol::blueOf(initial)),
+    const QColor c = QColorDialog::getColor(QColor(app::rgbOf(initial)),
                                             parent(owner), QStringLiteral("颜色"));
     if (!c.isValid())
         return std::nullopt;
