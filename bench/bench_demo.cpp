@@ -39,7 +39,7 @@ int main(int argc, char** argv)
     ui::UiContext ctx = ui::makeContext(core, prompts, clock);
     ui::MainWindow window(ctx);
     window.show();
-    window.m_showCommandsCheck->setChecked(true);  // the echo too, as a user would watch it
+    window.findChild<QCheckBox*>(QStringLiteral("showCommandsCheck"))->setChecked(true);  // the echo too, as a user would watch it
     core.link.onModelChanged(1);
     core.link.onOpenClosePort();
 

@@ -69,7 +69,7 @@ int main(int argc, char** argv)
 
     // Hex display, port open, then the module floods at `rate` bytes per
     // second with bytes that form no report.
-    dlg.m_showDataCheck->setChecked(true);
+    dlg.findChild<QCheckBox*>(QStringLiteral("showDataCheck"))->setChecked(true);
     link.onModelChanged(1);
     link.onOpenClosePort();
     std::atomic<qint64> sent{0};
@@ -105,7 +105,7 @@ int main(int argc, char** argv)
         if (lastTick)
             worstLate = qMax(worstLate, now - lastTick - 10);
         lastTick = now;
-        maxLines = qMax(maxLines, dlg.m_receiveLog->lineCount());
+        maxLines = qMax(maxLines, dlg.findChild<ui::LogView*>(QStringLiteral("receiveLog"))->lineCount());
         if (now >= seconds * 1000)
             app.quit();
     });

@@ -36,7 +36,7 @@ struct Driver {
     }
     void rect(int l, int t, int r, int b)
     {
-        QWidget* page = dlg.m_graphicsPage;
+        QWidget* page = dlg.findChild<ui::GraphicsPage*>(QStringLiteral("graphicsPage"));
         type(page, "rectLeftEdit", l);
         type(page, "rectTopEdit", t);
         type(page, "rectRightEdit", r);
@@ -71,15 +71,15 @@ int main(int argc, char** argv)
 
     Driver d{dlg};
     QTimer::singleShot(300, [&] {
-        d.pick(dlg.m_modelBox, 1);
-        dlg.m_portButton->click();
-        dlg.m_showCommandsCheck->setChecked(true);
+        d.pick(dlg.findChild<QComboBox*>(QStringLiteral("modelBox")), 1);
+        dlg.findChild<QPushButton*>(QStringLiteral("portButton"))->click();
+        dlg.findChild<QCheckBox*>(QStringLiteral("showCommandsCheck"))->setChecked(true);
         d.click(&dlg, "handshakeButton");
         // Red on dark blue, as if picked in the colour dialog.
         core.palette.setForeColor(protocol::makeColorRef(255, 0, 0));
         core.palette.setBackColor(protocol::makeColorRef(0, 0, 128));
         d.click(&dlg, "setPaletteButton");
-        QWidget* page = dlg.m_graphicsPage;
+        QWidget* page = dlg.findChild<ui::GraphicsPage*>(QStringLiteral("graphicsPage"));
         d.click(page, "clearScreenButton");
         d.rect(20, 20, 140, 100);
         d.rect(180, 20, 300, 100);
@@ -99,7 +99,7 @@ int main(int argc, char** argv)
         }
         d.pick(page->findChild<QComboBox*>(QStringLiteral("multiModeBox")), 1);
         d.click(page, "drawPointsButton");
-        dlg.m_tab->setCurrentIndex(tab);
+        dlg.findChild<QTabWidget*>(QStringLiteral("tab"))->setCurrentIndex(tab);
     });
     QTimer::singleShot(300 + stay * 1000, &app, &QApplication::quit);
     return app.exec();

@@ -41,8 +41,8 @@ struct UiFixture : ToolOnLine {
         click("portButton");
     }
     // The window's logs (they take the place of the line's text logs).
-    QString receiveLog() { return dlg.m_receiveLog->text(); }
-    QString commandLog() { return dlg.m_commandLog->text(); }
+    QString receiveLog() { return dlg.findChild<ui::LogView*>(QStringLiteral("receiveLog"))->text(); }
+    QString commandLog() { return dlg.findChild<ui::LogView*>(QStringLiteral("commandLog"))->text(); }
 
     ui::UiContext ctx = ui::makeContext(core, prompts, clock);
     ui::MainWindow dlg{ctx};

@@ -17,7 +17,7 @@ const QString kStopCaption = QStringLiteral("停止演示");
 DemoDialog::DemoDialog(UiContext& ctx, QWidget* parent)
     : QDialog(parent), m_singleRun(ctx.link, ctx.clock), m_loopRun(ctx.link, ctx.clock)
 {
-    setObjectName(QStringLiteral("DemoDialog"));
+    setObjectName(QStringLiteral("demoDialog"));
     setWindowTitle(QStringLiteral("自动演示"));
     // A modal frame with a system menu: title bar and close box only.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
@@ -65,7 +65,7 @@ bool DemoDialog::onInitDialog()
 {
     // The boxes start unticked: nothing carries over from an earlier opening.
     m_loopButton->setText(kLoopCaption);
-    m_looping = 0;
+    m_looping = false;
     return true;
 }
 
@@ -93,14 +93,14 @@ void DemoDialog::onLoopRun()
 {
     if (!m_looping) {
         m_loopButton->setText(kStopCaption);
-        m_looping = 1;
+        m_looping = true;
         m_singleButton->setEnabled(false);
         m_loopRun.start([this] { loopRunWorker(); });
         return;
     }
     m_loopButton->setText(kLoopCaption);
     m_singleButton->setEnabled(true);
-    m_looping = 0;
+    m_looping = false;
     m_loopRun.stop();
 }
 
@@ -115,7 +115,7 @@ void DemoDialog::onCloseDemo()
 {
     if (m_looping) {
         m_loopButton->setText(kLoopCaption);
-        m_looping = 0;
+        m_looping = false;
         m_loopRun.stop();
     }
     m_singleRun.stop();

@@ -22,16 +22,16 @@ public:
     DemoDialog(UiContext& ctx, QWidget* parent = nullptr);
     ~DemoDialog() override;
 
-    QPushButton* m_loopButton;   // 1071: "循环演示" or "停止演示"
-    int m_looping = 0;       // 1 while a loop run goes on
+    // True while a loop run goes on.
+    bool isLooping() const { return m_looping; }
 
-    void onSingleRun();   // 1002 "单次演示"
-    void onLoopRun();     // 1071
-    void onCloseDemo();   // 1004 "关闭" and the close box
+    void onSingleRun();   // "单次演示"
+    void onLoopRun();     // "循环演示" / "停止演示"
+    void onCloseDemo();   // "关闭" and the close box
 
 protected:
     bool onInitDialog();
-    // Escape and Enter do nothing: the dialog ends only through OnCloseDemo,
+    // Escape and Enter do nothing: the dialog ends only through onCloseDemo,
     // which stops the workers first.
     void keyPressEvent(QKeyEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
@@ -43,6 +43,8 @@ private:
     QCheckBox* addBox(Form& f, const char* name, const QString& text, int y, app::DemoBox box);
 
     QPushButton* m_singleButton;
+    QPushButton* m_loopButton;  // "循环演示" or "停止演示"
+    bool m_looping = false;
     app::DemoChoices m_choices;
     app::DemoRunner m_singleRun;  // worker of the latest single run
     app::DemoRunner m_loopRun;    // worker of the current loop run

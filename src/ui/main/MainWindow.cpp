@@ -69,7 +69,7 @@ QStringList portItems()
 
 MainWindow::MainWindow(UiContext& ctx, QWidget* parent) : QDialog(parent), m_context(ctx)
 {
-    setObjectName(QStringLiteral("MainWindow"));
+    setObjectName(QStringLiteral("mainWindow"));
     setWindowTitle(QStringLiteral("QOR-Z UART  TOOLS V1.06"));
     setWindowIcon(appIcon());
     // Title bar, system menu and minimise box; no maximise box, fixed size.

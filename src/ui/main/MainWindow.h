@@ -33,27 +33,6 @@ public:
     explicit MainWindow(UiContext& ctx, QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    GraphicsPage* m_graphicsPage;
-    PicturePage* m_picturePage;
-    TextPage* m_textPage;
-
-    QProgressBar* m_progressBar;
-    QLineEdit* m_progressText;
-    QPushButton* m_cancelDownloadButton;  // "取消": enabled while a download runs
-    LogView* m_commandLog;
-    QCheckBox* m_showCommandsCheck;
-    QComboBox* m_modelBox;
-    QCheckBox* m_showDataCheck;
-    QPushButton* m_backlightButton;
-    LogView* m_receiveLog;
-    QLineEdit* m_statusLine;
-    ColorSwatch* m_backSwatch;
-    ColorSwatch* m_foreSwatch;
-    QPushButton* m_portButton;
-    QComboBox* m_baudBox;
-    QComboBox* m_portBox;
-    QTabWidget* m_tab;
-
     void onSendData();
     void onClearSendArea();
     void onClearReceiveArea();
@@ -81,6 +60,26 @@ private:
     void updateStatusToolTip();
 
     UiContext& m_context;
+    GraphicsPage* m_graphicsPage;
+    PicturePage* m_picturePage;
+    TextPage* m_textPage;
+
+    QProgressBar* m_progressBar;
+    QLineEdit* m_progressText;
+    QPushButton* m_cancelDownloadButton;  // "取消": enabled while a download runs
+    LogView* m_commandLog;
+    QCheckBox* m_showCommandsCheck;
+    QComboBox* m_modelBox;
+    QCheckBox* m_showDataCheck;
+    QPushButton* m_backlightButton;
+    LogView* m_receiveLog;
+    QLineEdit* m_statusLine;
+    ColorSwatch* m_backSwatch;
+    ColorSwatch* m_foreSwatch;
+    QPushButton* m_portButton;
+    QComboBox* m_baudBox;
+    QComboBox* m_portBox;
+    QTabWidget* m_tab;
 };
 
 }  // namespace ui

@@ -91,7 +91,7 @@ std::optional<int> QtPrompts::slotNumber(QObject* owner)
     SlotNumberDialog dlg(*this, parent(owner));
     if (dlg.exec() != QDialog::Accepted)
         return std::nullopt;
-    return dlg.m_slot;
+    return dlg.slot();
 }
 
 }  // namespace ui

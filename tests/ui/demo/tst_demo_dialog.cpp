@@ -161,7 +161,7 @@ private slots:
     void aShortSingleRunSendsItsCommandsAndGivesTheButtonsBack()
     {
         DemoFixture f;
-        f.dlg.m_showCommandsCheck->setChecked(true);
+        f.find<QCheckBox>("showCommandsCheck")->setChecked(true);
         f.tick("pictureCheck");
         f.tick("buzzerCheck");
         f.click("singleButton");
@@ -201,7 +201,7 @@ private slots:
     {
         DemoFixture f;
         const QString fore = f.palette.foreColorText(), back = f.palette.backColorText();
-        const protocol::ColorRef swatch = f.dlg.m_backSwatch->color();
+        const protocol::ColorRef swatch = f.find<ui::ColorSwatch>("backSwatch")->color();
         f.tick("colorCheck");
         f.click("singleButton");
         const QByteArray expected = bytes(QStringList{kBacklightOn}) + bytes(app::colorDemo({protocol::ModelVK320A, 320, 240}));
@@ -213,10 +213,10 @@ private slots:
         QCOMPARE(std::accumulate(pauses.begin(), pauses.end(), 0), 9800);
         QCOMPARE(f.palette.foreColorText(), fore);
         QCOMPARE(f.palette.backColorText(), back);
-        QCOMPARE(f.dlg.m_backSwatch->color(), swatch);
+        QCOMPARE(f.find<ui::ColorSwatch>("backSwatch")->color(), swatch);
         QCOMPARE(f.link.isPaletteSet(), 0);
         QCOMPARE(f.link.isIdle(), 1);
-        QCOMPARE(f.dlg.m_backlightButton->text(), QStringLiteral("打开背光"));
+        QCOMPARE(f.find<QPushButton>("backlightButton")->text(), QStringLiteral("打开背光"));
     }
 
     // A loop is held in one of its pauses, then stopped with its button.
@@ -254,7 +254,7 @@ private slots:
         QCOMPARE(f.loopCaption(), QStringLiteral("循环演示"));
         QVERIFY(f.singleEnabled());
         QVERIFY(f.loopEnabled());
-        QCOMPARE(f.demo.m_looping, 0);
+        QVERIFY(!f.demo.isLooping());
         QCOMPARE(f.module.takeNow(), QByteArray());
         QCOMPARE(f.link.screenSize().width(), model == 2 ? 480 : 320);
         QCOMPARE(f.link.screenSize().height(), model == 2 ? 272 : 240);

@@ -39,12 +39,12 @@ struct LibraryDownload {
         file.close();
         f->clock.setPeerGraceMs(30000);  // the module answers in real time
         f->openPort();
-        f->dlg.m_tab->setCurrentIndex(2);
+        f->find<QTabWidget>("tab")->setCurrentIndex(2);
         f->prompts.queueFolder(folder.path());
         f->click("addFontsButton");
         f->click("downloadFontsButton");
         head = f->module.take(3 + 4096);
-        waiting = testing::waitFor([this] { return f->dlg.m_progressText->text() == QStringLiteral("0/%1s").arg(kEstimate); });
+        waiting = testing::waitFor([this] { return f->find<QLineEdit>("progressText")->text() == QStringLiteral("0/%1s").arg(kEstimate); });
     }
     static constexpr int kEstimate = 107;  // whole seconds of 1,131,008 bytes at 11 bits each
     QTemporaryDir folder;
@@ -71,9 +71,9 @@ bool showsWhole(QLineEdit* edit, const QString& text)
 // date.
 bool barShownAsItIs(ui::MainWindow& dlg)
 {
-    const QRect r = dlg.m_progressBar->geometry();
+    const QRect r = dlg.findChild<QProgressBar*>(QStringLiteral("progressBar"))->geometry();
     const QImage shown = dlg.windowHandle()->screen()->grabWindow(dlg.winId(), r.x(), r.y(), r.width(), r.height()).toImage();
-    const QImage fresh = dlg.m_progressBar->grab().toImage();
+    const QImage fresh = dlg.findChild<QProgressBar*>(QStringLiteral("progressBar"))->grab().toImage();
     const int y = r.height() / 2;
     for (int x = 2; x < r.width() - 2; ++x)
         if (shown.pixel(x, y) != fresh.pixel(x, y))
@@ -90,27 +90,27 @@ private slots:
     {
         UiFixture f;
         QCOMPARE(f.dlg.windowTitle(), QStringLiteral("QOR-Z UART  TOOLS V1.06"));
-        QCOMPARE(f.dlg.m_tab->currentIndex(), 0);
-        QCOMPARE(f.dlg.m_tab->count(), 3);
-        QCOMPARE(f.dlg.m_tab->tabText(0), QStringLiteral("图形操作"));
-        QCOMPARE(f.dlg.m_tab->tabText(1), QStringLiteral("图片操作"));
-        QCOMPARE(f.dlg.m_tab->tabText(2), QStringLiteral("文本操作"));
-        QVERIFY(f.dlg.m_tab->currentWidget()->isVisible());
-        QCOMPARE(f.dlg.m_portBox->currentText(), QStringLiteral("COM1"));
-        QCOMPARE(f.dlg.m_portBox->count(), 19);
-        QCOMPARE(f.dlg.m_baudBox->currentText(), QStringLiteral("115200"));
-        QCOMPARE(f.dlg.m_modelBox->currentText(), QStringLiteral("请选择模组型号"));
-        QCOMPARE(f.dlg.m_statusLine->text(), QStringLiteral("当前状态：串口关闭！"));
-        QCOMPARE(f.dlg.m_portButton->text(), QStringLiteral("打开串口"));
-        QCOMPARE(f.dlg.m_backlightButton->text(), QStringLiteral("打开背光"));
+        QCOMPARE(f.find<QTabWidget>("tab")->currentIndex(), 0);
+        QCOMPARE(f.find<QTabWidget>("tab")->count(), 3);
+        QCOMPARE(f.find<QTabWidget>("tab")->tabText(0), QStringLiteral("图形操作"));
+        QCOMPARE(f.find<QTabWidget>("tab")->tabText(1), QStringLiteral("图片操作"));
+        QCOMPARE(f.find<QTabWidget>("tab")->tabText(2), QStringLiteral("文本操作"));
+        QVERIFY(f.find<QTabWidget>("tab")->currentWidget()->isVisible());
+        QCOMPARE(f.find<QComboBox>("portBox")->currentText(), QStringLiteral("COM1"));
+        QCOMPARE(f.find<QComboBox>("portBox")->count(), 19);
+        QCOMPARE(f.find<QComboBox>("baudBox")->currentText(), QStringLiteral("115200"));
+        QCOMPARE(f.find<QComboBox>("modelBox")->currentText(), QStringLiteral("请选择模组型号"));
+        QCOMPARE(f.find<QLineEdit>("statusLine")->text(), QStringLiteral("当前状态：串口关闭！"));
+        QCOMPARE(f.find<QPushButton>("portButton")->text(), QStringLiteral("打开串口"));
+        QCOMPARE(f.find<QPushButton>("backlightButton")->text(), QStringLiteral("打开背光"));
         QCOMPARE(f.commandLog(), QString());
         QCOMPARE(f.receiveLog(), QString());
-        QVERIFY(!f.dlg.m_showCommandsCheck->isChecked());
-        QVERIFY(!f.dlg.m_showDataCheck->isChecked());
-        QVERIFY(f.dlg.m_portBox->toolTip().contains(f.module.device()));
-        QCOMPARE(f.dlg.m_foreSwatch->color(), protocol::makeColorRef(0, 0, 0));
-        QCOMPARE(f.dlg.m_backSwatch->color(), protocol::makeColorRef(0, 0, 255));
-        QCOMPARE(f.dlg.m_progressBar->value(), 0);
+        QVERIFY(!f.find<QCheckBox>("showCommandsCheck")->isChecked());
+        QVERIFY(!f.find<QCheckBox>("showDataCheck")->isChecked());
+        QVERIFY(f.find<QComboBox>("portBox")->toolTip().contains(f.module.device()));
+        QCOMPARE(f.find<ui::ColorSwatch>("foreSwatch")->color(), protocol::makeColorRef(0, 0, 0));
+        QCOMPARE(f.find<ui::ColorSwatch>("backSwatch")->color(), protocol::makeColorRef(0, 0, 255));
+        QCOMPARE(f.find<QProgressBar>("progressBar")->value(), 0);
     }
 
     // The bar's range is a download's estimate in seconds; one under a
@@ -131,8 +131,8 @@ private slots:
         f.link.setProgressRange(estimate);
         f.link.setProgressPosition(0);
         QCoreApplication::processEvents();
-        QCOMPARE(f.dlg.m_progressBar->maximum(), maximum);
-        QCOMPARE(f.dlg.m_progressBar->value(), 0);
+        QCOMPARE(f.find<QProgressBar>("progressBar")->maximum(), maximum);
+        QCOMPARE(f.find<QProgressBar>("progressBar")->value(), 0);
     }
 
     // The bottom row holds every text whole, side by side: the status of an
@@ -145,9 +145,9 @@ private slots:
         for (int port = 1; port <= 19; ++port)
             statuses << QStringLiteral("当前状态：COM%1打开,波特率：115200,无校验位，8数据位，2停止位").arg(port);
         for (const QString& text : statuses)
-            QVERIFY2(showsWhole(f.dlg.m_statusLine, text), qPrintable(text));
+            QVERIFY2(showsWhole(f.find<QLineEdit>("statusLine"), text), qPrintable(text));
         for (const QString& text : {QStringLiteral("116/107s"), QStringLiteral("1305/1296s"), QStringLiteral("第120个")})
-            QVERIFY2(showsWhole(f.dlg.m_progressText, text), qPrintable(text));
+            QVERIFY2(showsWhole(f.find<QLineEdit>("progressText"), text), qPrintable(text));
 
         QLabel* label = nullptr;
         for (QLabel* l : f.dlg.findChildren<QLabel*>())
@@ -157,33 +157,33 @@ private slots:
         QVERIFY(label->fontMetrics().horizontalAdvance(label->text()) <= label->contentsRect().width());
         QPushButton* cancel = f.find<QPushButton>("cancelDownloadButton");
         QVERIFY(cancel->sizeHint().width() <= cancel->width());
-        const QList<QWidget*> row{f.dlg.m_statusLine, label, f.dlg.m_progressText, f.dlg.m_progressBar, cancel};
+        const QList<QWidget*> row{f.find<QLineEdit>("statusLine"), label, f.find<QLineEdit>("progressText"), f.find<QProgressBar>("progressBar"), cancel};
         for (int i = 0; i < row.size(); ++i) {
             QVERIFY2(f.dlg.rect().contains(row[i]->geometry()), qPrintable(row[i]->objectName()));
             for (int j = i + 1; j < row.size(); ++j)
                 QVERIFY2(!row[i]->geometry().intersects(row[j]->geometry()),
                          qPrintable(QStringLiteral("%1 / %2").arg(i).arg(j)));
         }
-        QVERIFY(f.dlg.m_progressBar->width() >= 100);
+        QVERIFY(f.find<QProgressBar>("progressBar")->width() >= 100);
     }
 
     void openingThroughTheWindowShowsTheOpenState()
     {
         UiFixture f;
         f.choose("baudBox", 3);  // refused while closed: the list returns to the rate in use
-        QCOMPARE(f.dlg.m_baudBox->currentText(), QStringLiteral("115200"));
+        QCOMPARE(f.find<QComboBox>("baudBox")->currentText(), QStringLiteral("115200"));
         QCOMPARE(f.prompts.texts(), QStringList{kPortClosed});
         f.openPort();
-        QCOMPARE(f.dlg.m_portButton->text(), QStringLiteral("关闭串口"));
-        QCOMPARE(f.dlg.m_statusLine->text(), QStringLiteral("当前状态：COM1打开,波特率：115200,无校验位，8数据位，2停止位"));
+        QCOMPARE(f.find<QPushButton>("portButton")->text(), QStringLiteral("关闭串口"));
+        QCOMPARE(f.find<QLineEdit>("statusLine")->text(), QStringLiteral("当前状态：COM1打开,波特率：115200,无校验位，8数据位，2停止位"));
         f.choose("baudBox", 3);
         QCOMPARE(f.module.take(13), QByteArray::fromHex("aae05aa56996000600cc33c33c"));
-        QCOMPARE(f.dlg.m_statusLine->text(), QStringLiteral("当前状态：COM1打开,波特率：57600,无校验位，8数据位，2停止位"));
+        QCOMPARE(f.find<QLineEdit>("statusLine")->text(), QStringLiteral("当前状态：COM1打开,波特率：57600,无校验位，8数据位，2停止位"));
         // the tooltip holds it with the device
-        QVERIFY(f.dlg.m_statusLine->toolTip().startsWith(f.dlg.m_statusLine->text() + QLatin1Char('\n')));
-        QVERIFY(f.dlg.m_statusLine->toolTip().contains(f.module.device()));
+        QVERIFY(f.find<QLineEdit>("statusLine")->toolTip().startsWith(f.find<QLineEdit>("statusLine")->text() + QLatin1Char('\n')));
+        QVERIFY(f.find<QLineEdit>("statusLine")->toolTip().contains(f.module.device()));
         f.choose("portBox", 5);
-        QCOMPARE(f.dlg.m_portBox->currentText(), QStringLiteral("COM1"));
+        QCOMPARE(f.find<QComboBox>("portBox")->currentText(), QStringLiteral("COM1"));
         QCOMPARE(f.prompts.lastText(), QStringLiteral("请先关闭串口！"));
     }
 
@@ -197,8 +197,8 @@ private slots:
         auto shows = [&](bool isOpen) {
             testing::drain();
             return f.link.isPortOpen() == (isOpen ? 1 : 0) && f.link.serialLink().isOpen() == isOpen
-                   && f.dlg.m_portButton->text() == (isOpen ? QStringLiteral("关闭串口") : QStringLiteral("打开串口"))
-                   && f.dlg.m_statusLine->text() == (isOpen ? open : closed);
+                   && f.find<QPushButton>("portButton")->text() == (isOpen ? QStringLiteral("关闭串口") : QStringLiteral("打开串口"))
+                   && f.find<QLineEdit>("statusLine")->text() == (isOpen ? open : closed);
         };
         auto reopenFromAWorker = [&] {
             std::unique_ptr<QThread> worker(QThread::create([&] { f.link.reopenPort(); }));
@@ -244,7 +244,7 @@ private slots:
         f->dlg.close();
         QCOMPARE(f->prompts.questions().size(), 1);
         QCOMPARE(f->prompts.questions().first().kind, core::QuestionKind::YesNoWarning);
-        QCOMPARE(f->prompts.questions().first().owner, QStringLiteral("MainWindow"));
+        QCOMPARE(f->prompts.questions().first().owner, QStringLiteral("mainWindow"));
         QCOMPARE(f->prompts.questions().first().text, QStringLiteral("正在下载，关闭窗口将中断下载。\r\n\r\n确定要关闭吗？"));
         if (!closeAnyway) {
             QVERIFY(f->dlg.isVisible());
@@ -281,15 +281,15 @@ private slots:
         for (int second = 1; second <= LibraryDownload::kEstimate; ++second) {
             f.clock.advance(1000);
             const QString text = QStringLiteral("%1/%2s").arg(second).arg(LibraryDownload::kEstimate);
-            QVERIFY2(testing::waitFor([&] { return f.dlg.m_progressText->text() == text && f.dlg.m_progressBar->value() == second; }),
+            QVERIFY2(testing::waitFor([&] { return f.find<QLineEdit>("progressText")->text() == text && f.find<QProgressBar>("progressBar")->value() == second; }),
                      qPrintable(text));
             testing::drain();
-            QCOMPARE(f.dlg.m_progressBar->maximum(), LibraryDownload::kEstimate);
+            QCOMPARE(f.find<QProgressBar>("progressBar")->maximum(), LibraryDownload::kEstimate);
             QVERIFY2(barShownAsItIs(f.dlg), qPrintable(text));
         }
         f.module.write(QByteArray::fromHex("5573"));
         QVERIFY(testing::waitFor([&] { return f.prompts.texts().contains(QStringLiteral("字库下载完成！")); }));
-        QVERIFY(testing::waitFor([&] { return f.dlg.m_progressBar->value() == 0 && f.dlg.m_progressText->text().isEmpty(); }));
+        QVERIFY(testing::waitFor([&] { return f.find<QProgressBar>("progressBar")->value() == 0 && f.find<QLineEdit>("progressText")->text().isEmpty(); }));
         testing::drain();
         QVERIFY(barShownAsItIs(f.dlg));
     }
@@ -307,7 +307,7 @@ private slots:
         QVERIFY(run.waiting);
         QVERIFY(cancel->isEnabled());
         f.clock.advance(3000);
-        QVERIFY(testing::waitFor([&] { return f.dlg.m_progressBar->value() == 3; }));
+        QVERIFY(testing::waitFor([&] { return f.find<QProgressBar>("progressBar")->value() == 3; }));
 
         cancel->click();
         QVERIFY(testing::waitFor([&] { return !f.link.isDownloadRunning(); }));
@@ -315,14 +315,14 @@ private slots:
         QVERIFY(!cancel->isEnabled());
         QVERIFY(f.receiveLog().endsWith(QStringLiteral("          下载已取消！\r\n")));
         QCOMPARE(f.prompts.count(), 0);
-        QCOMPARE(f.dlg.m_progressBar->value(), 0);
-        QCOMPARE(f.dlg.m_progressText->text(), QString());
+        QCOMPARE(f.find<QProgressBar>("progressBar")->value(), 0);
+        QCOMPARE(f.find<QLineEdit>("progressText")->text(), QString());
         QCOMPARE(f.link.isPortOpen(), 1);
         QVERIFY(f.link.serialLink().isOpen());
         QCOMPARE(f.link.isIdle(), 1);
         QCOMPARE(f.link.serialLink().writeCapacity(), 1024);
-        QCOMPARE(f.dlg.m_portButton->text(), QStringLiteral("关闭串口"));
-        QCOMPARE(f.dlg.m_statusLine->text(), QStringLiteral("当前状态：COM1打开,波特率：115200,无校验位，8数据位，2停止位"));
+        QCOMPARE(f.find<QPushButton>("portButton")->text(), QStringLiteral("关闭串口"));
+        QCOMPARE(f.find<QLineEdit>("statusLine")->text(), QStringLiteral("当前状态：COM1打开,波特率：115200,无校验位，8数据位，2停止位"));
         // At most what the line held already; then the port serves again.
         QVERIFY(f.module.takeUntilQuiet(50).size() < 65536);
         f.click("handshakeButton");
@@ -350,14 +350,14 @@ private slots:
         QFETCH(QString, firstCheck);
         QFETCH(QByteArray, sent);
         UiFixture f;
-        f.dlg.m_commandLog->setPlainText(QStringLiteral("aa52cc33c33c"));
+        f.find<ui::LogView>("commandLog")->setPlainText(QStringLiteral("aa52cc33c33c"));
         f.link.holdBusy();
         f.click(button.toLatin1());
         QCOMPARE(f.prompts.texts(), QStringList{firstCheck});
         const bool plain = firstCheck == kBusy;
         QCOMPARE(f.prompts.boxes().first().kind, plain ? core::BoxKind::Plain : core::BoxKind::Warning);
         if (plain)
-            QCOMPARE(f.prompts.boxes().first().owner, QStringLiteral("MainWindow"));
+            QCOMPARE(f.prompts.boxes().first().owner, QStringLiteral("mainWindow"));
 
         f.link.releaseBusy();
         f.openPort();
@@ -378,7 +378,7 @@ private slots:
         for (int i = 0; i < 3; ++i)
             f.click("backlightButton");
         QCOMPARE(f.module.take(18), QByteArray::fromHex("aa5fcc33c33c" "aa5ecc33c33c" "aa5fcc33c33c"));
-        QCOMPARE(f.dlg.m_backlightButton->text(), QStringLiteral("关闭背光"));
+        QCOMPARE(f.find<QPushButton>("backlightButton")->text(), QStringLiteral("关闭背光"));
     }
 
     void handshakeWithoutAnswerReportsTheFailureAfter200ms()
@@ -424,8 +424,8 @@ private slots:
     {
         UiFixture f;
         f.openPort();
-        f.dlg.m_showCommandsCheck->setChecked(true);
-        QTest::keyClicks(f.dlg.m_commandLog, QStringLiteral("aa52cc33c33c"));
+        f.find<QCheckBox>("showCommandsCheck")->setChecked(true);
+        QTest::keyClicks(f.find<ui::LogView>("commandLog"), QStringLiteral("aa52cc33c33c"));
         f.click("sendDataButton");
         QCOMPARE(f.module.take(6), QByteArray::fromHex("aa52cc33c33c"));
         QCOMPARE(f.commandLog(), QStringLiteral("aa52cc33c33c\r\n  09:05:03  指令：aa52cc33c33c"));
@@ -438,12 +438,12 @@ private slots:
     void clearButtonsEmptyTheirOwnLogOnly()
     {
         UiFixture f;
-        f.dlg.m_commandLog->setPlainText(QStringLiteral("aa00"));
+        f.find<ui::LogView>("commandLog")->setPlainText(QStringLiteral("aa00"));
         f.link.appendToLog(comm::Log::Receive, QStringLiteral("x\r\n"));
         f.click("clearSendButton");
         QCOMPARE(f.commandLog(), QString());
         QCOMPARE(f.receiveLog(), QStringLiteral("x\r\n"));
-        f.dlg.m_commandLog->setPlainText(QStringLiteral("aa00"));
+        f.find<ui::LogView>("commandLog")->setPlainText(QStringLiteral("aa00"));
         f.click("clearReceiveButton");
         QCOMPARE(f.receiveLog(), QString());
         QCOMPARE(f.commandLog(), QStringLiteral("aa00"));
@@ -452,10 +452,10 @@ private slots:
     void enterAndEscapeDoNotEndTheWindow()
     {
         UiFixture f;
-        f.dlg.m_commandLog->setFocus();
-        QTest::keyClicks(f.dlg.m_commandLog, QStringLiteral("aa00"));
-        QTest::keyClick(f.dlg.m_commandLog, Qt::Key_Return);
-        QTest::keyClicks(f.dlg.m_commandLog, QStringLiteral("cc"));
+        f.find<ui::LogView>("commandLog")->setFocus();
+        QTest::keyClicks(f.find<ui::LogView>("commandLog"), QStringLiteral("aa00"));
+        QTest::keyClick(f.find<ui::LogView>("commandLog"), Qt::Key_Return);
+        QTest::keyClicks(f.find<ui::LogView>("commandLog"), QStringLiteral("cc"));
         QTest::keyClick(&f.dlg, Qt::Key_Escape);
         QTest::keyClick(&f.dlg, Qt::Key_Return);
         QVERIFY(f.dlg.isVisible());
@@ -466,32 +466,32 @@ private slots:
     void paletteSendsThePickedColoursAndUnlocksDrawing()
     {
         UiFixture f;
-        emit f.dlg.m_foreSwatch->clicked();
+        emit f.find<ui::ColorSwatch>("foreSwatch")->clicked();
         QCOMPARE(f.prompts.texts(), QStringList{kPortClosed});
         QVERIFY(f.prompts.colorInitials.isEmpty());
         f.openPort();
         f.prompts.queueColor(protocol::makeColorRef(255, 0, 0));
-        emit f.dlg.m_foreSwatch->clicked();
+        emit f.find<ui::ColorSwatch>("foreSwatch")->clicked();
         QCOMPARE(f.prompts.colorInitials, QList<protocol::ColorRef>{protocol::makeColorRef(1, 0, 0)});
         QCOMPARE(f.module.take(10), QByteArray::fromHex("aa40f800001fcc33c33c"));
         QCOMPARE(f.palette.foreColorText(), QStringLiteral("F800"));
-        QCOMPARE(f.dlg.m_foreSwatch->color(), protocol::makeColorRef(255, 0, 0));
+        QCOMPARE(f.find<ui::ColorSwatch>("foreSwatch")->color(), protocol::makeColorRef(255, 0, 0));
         QCOMPARE(f.link.isPaletteSet(), 1);
         f.prompts.queueColor(protocol::makeColorRef(0, 255, 0));
-        emit f.dlg.m_backSwatch->clicked();
+        emit f.find<ui::ColorSwatch>("backSwatch")->clicked();
         QCOMPARE(f.module.take(10), QByteArray::fromHex("aa40f80007e0cc33c33c"));
         // Cancelling changes nothing and sends nothing.
-        emit f.dlg.m_backSwatch->clicked();
+        emit f.find<ui::ColorSwatch>("backSwatch")->clicked();
         QCOMPARE(f.module.takeNow(), QByteArray());
         QCOMPARE(f.palette.backColorText(), QStringLiteral("07E0"));
-        QCOMPARE(f.dlg.m_backSwatch->color(), protocol::makeColorRef(0, 255, 0));
+        QCOMPARE(f.find<ui::ColorSwatch>("backSwatch")->color(), protocol::makeColorRef(0, 255, 0));
     }
 
     void swatchesCheckThePortFirstAndThePaletteButtonTheBusyFlag()
     {
         UiFixture f;
         f.link.holdBusy();
-        emit f.dlg.m_backSwatch->clicked();
+        emit f.find<ui::ColorSwatch>("backSwatch")->clicked();
         f.click("setPaletteButton");
         QCOMPARE(f.prompts.texts(), (QStringList{kPortClosed, kBusy}));
         QCOMPARE(f.link.isPaletteSet(), 0);
@@ -500,7 +500,7 @@ private slots:
     void receiveLogCountsLinesAsTheEditShowsThem()
     {
         UiFixture f;
-        ui::LogView* log = f.dlg.m_receiveLog;
+        ui::LogView* log = f.find<ui::LogView>("receiveLog");
         for (int i = 0; i < 700; ++i)
             log->append(QString::asprintf("%02X ", i & 0xFF));
         log->append(QStringLiteral("\r\n  09:05:03  触摸屏被按下，坐标为：(300,240)\r\n"));

@@ -50,7 +50,7 @@ private slots:
         QVERIFY2(sim.isReady(), qPrintable(sim.error()));
         UiFixture f(sim.linkPath());
         f.openPort();
-        f.dlg.m_showDataCheck->setChecked(true);
+        f.find<QCheckBox>("showDataCheck")->setChecked(true);
         f.click("touchOnButton");
         f.click("touchCalibrateButton");
         QVERIFY(waitFor([&] { return sim.state().value(QStringLiteral("calibrating")).toBool(); }));
@@ -73,7 +73,7 @@ private slots:
         QVERIFY(waitFor([&] { return f.receiveLog().contains(QStringLiteral("握手成功！")); }));
         f.click("clearReceiveButton");
         f.choose("baudBox", 0);  // 9600
-        QCOMPARE(f.dlg.m_statusLine->text(), QStringLiteral("当前状态：COM1打开,波特率：9600,无校验位，8数据位，2停止位"));
+        QCOMPARE(f.find<QLineEdit>("statusLine")->text(), QStringLiteral("当前状态：COM1打开,波特率：9600,无校验位，8数据位，2停止位"));
         QVERIFY2(waitFor([&] { return sim.state().value(QStringLiteral("baud")).toInt() == 9600; }),
                  qPrintable(QJsonDocument(sim.state()).toJson()));
         f.click("handshakeButton");
@@ -88,8 +88,8 @@ private slots:
         f.openPort();
         QVERIFY(sim.fault(QStringLiteral("unplug")).startsWith(QStringLiteral("ok")));
         QVERIFY(waitFor([&] { return !f.link.isPortOpen(); }));
-        QCOMPARE(f.dlg.m_portButton->text(), QStringLiteral("打开串口"));
-        QCOMPARE(f.dlg.m_statusLine->text(), QStringLiteral("当前状态：串口关闭！"));
+        QCOMPARE(f.find<QPushButton>("portButton")->text(), QStringLiteral("打开串口"));
+        QCOMPARE(f.find<QLineEdit>("statusLine")->text(), QStringLiteral("当前状态：串口关闭！"));
         QCOMPARE(f.prompts.count(), 1);
         QCOMPARE(f.prompts.boxes().first().kind, core::BoxKind::Error);
         // When it is back, the port opens again.
@@ -112,7 +112,7 @@ private slots:
         UiFixture f(sim.linkPath());
         f.clock.setPeerGraceMs(30000);  // a wait that missed the loss would hang here
         f.openPort();
-        f.dlg.m_tab->setCurrentIndex(1);
+        f.find<QTabWidget>("tab")->setCurrentIndex(1);
         testing::add(f, {bmp});
         testing::clickRow(f, 0);
         f.prompts.clear();
@@ -127,19 +127,19 @@ private slots:
         QCOMPARE(f.prompts.count(), 1);  // the link's box only
         QCOMPARE(f.prompts.boxes().first().kind, core::BoxKind::Error);
         QVERIFY(!f.receiveLog().contains(QStringLiteral("下载超时")));
-        QCOMPARE(f.dlg.m_progressBar->value(), 0);
+        QCOMPARE(f.find<QProgressBar>("progressBar")->value(), 0);
         QVERIFY(!f.link.isPortOpen());
         QVERIFY(!f.link.serialLink().isOpen());
         QVERIFY(f.link.isIdle());
-        QCOMPARE(f.dlg.m_portButton->text(), QStringLiteral("打开串口"));
-        QCOMPARE(f.dlg.m_statusLine->text(), QStringLiteral("当前状态：串口关闭！"));
+        QCOMPARE(f.find<QPushButton>("portButton")->text(), QStringLiteral("打开串口"));
+        QCOMPARE(f.find<QLineEdit>("statusLine")->text(), QStringLiteral("当前状态：串口关闭！"));
 
         QVERIFY(sim.waitForReady(2));
         f.click("portButton");
         QVERIFY(f.link.isPortOpen());
         QVERIFY(f.link.serialLink().isOpen());
-        QCOMPARE(f.dlg.m_portButton->text(), QStringLiteral("关闭串口"));
-        QCOMPARE(f.dlg.m_statusLine->text(), QStringLiteral("当前状态：COM1打开,波特率：115200,无校验位，8数据位，2停止位"));
+        QCOMPARE(f.find<QPushButton>("portButton")->text(), QStringLiteral("关闭串口"));
+        QCOMPARE(f.find<QLineEdit>("statusLine")->text(), QStringLiteral("当前状态：COM1打开,波特率：115200,无校验位，8数据位，2停止位"));
     }
 };
 

@@ -37,7 +37,7 @@ void showEnd(QPlainTextEdit* list)
 GraphicsPage::GraphicsPage(UiContext& ctx, QWidget* parent) : QWidget(parent), m_context(ctx), m_fields(ctx.prompts)
 {
     // Plain boxes of this page name it as their owner.
-    setObjectName(QStringLiteral("GraphicsPage"));
+    setObjectName(QStringLiteral("graphicsPage"));
     build();
 
     // The exchange order of the page.

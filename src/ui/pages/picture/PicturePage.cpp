@@ -145,7 +145,7 @@ PicturePage::PicturePage(UiContext& ctx, QWidget* parent)
     : QWidget(parent), m_context(ctx), m_fields(ctx.prompts), m_commands(ctx.link, this)
 {
     // Plain boxes of this page name it as their owner.
-    setObjectName(QStringLiteral("PicturePage"));
+    setObjectName(QStringLiteral("picturePage"));
     build();
     m_rows = std::make_unique<ListViewRows>(m_picturesList);
     m_download = std::make_unique<app::PictureDownloadJob>(ctx.link, *m_rows, this);

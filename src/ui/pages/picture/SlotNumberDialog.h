@@ -21,11 +21,13 @@ public:
     SlotNumberDialog(core::Prompts& prompts, QWidget* parent = nullptr);
     ~SlotNumberDialog() override;
 
-    int m_slot = 0;
+    // The number read by "确定".
+    int slot() const { return m_slot; }
 
     void accept() override;  // "确定": reads the field; stays open on a bad number
 
 private:
+    int m_slot = 0;
     QLineEdit* m_edit;
     std::unique_ptr<FieldExchange> m_fields;
 };

@@ -22,7 +22,7 @@ TextPage::TextPage(UiContext& ctx, QWidget* parent)
       m_display(ctx.link, this, [this] { return readTextFields(); }, [this] { return readStyle(); })
 {
     // Plain boxes of this page name it as their owner.
-    setObjectName(QStringLiteral("TextPage"));
+    setObjectName(QStringLiteral("textPage"));
     build();
 
     // The exchange order of the page; the check boxes, the size list and the

@@ -21,15 +21,15 @@ private slots:
         testing::SimProcess sim;
         QVERIFY2(sim.isReady(), qPrintable(sim.error()));
         testing::UiFixture tool(sim.linkPath());
-        tool.dlg.m_modelBox->setCurrentIndex(1);
-        emit tool.dlg.m_modelBox->activated(1);
-        tool.dlg.m_portButton->click();
+        tool.find<QComboBox>("modelBox")->setCurrentIndex(1);
+        emit tool.find<QComboBox>("modelBox")->activated(1);
+        tool.find<QPushButton>("portButton")->click();
         tool.prompts.queueColor(protocol::makeColorRef(255, 0, 0));
-        emit tool.dlg.m_foreSwatch->clicked();
+        emit tool.find<ui::ColorSwatch>("foreSwatch")->clicked();
         tool.prompts.queueColor(protocol::makeColorRef(0, 255, 0));
-        emit tool.dlg.m_backSwatch->clicked();
+        emit tool.find<ui::ColorSwatch>("backSwatch")->clicked();
 
-        testing::perform(tool.dlg.m_graphicsPage, {"rectLeftEdit=10", "rectTopEdit=20", "rectRightEdit=100", "rectBottomEdit=200", "addRectButton",
+        testing::perform(tool.find<ui::GraphicsPage>("graphicsPage"), {"rectLeftEdit=10", "rectTopEdit=20", "rectRightEdit=100", "rectBottomEdit=200", "addRectButton",
                  "rectModeBox:2", "drawRectsButton",  // filled, foreground
                  "clearRectsButton", "rectLeftEdit=150", "rectTopEdit=20", "rectRightEdit=300", "rectBottomEdit=100",
                  "addRectButton", "rectModeBox:0", "drawRectsButton",  // outline, background

@@ -71,8 +71,8 @@ private slots:
     void startsReadyForACircleWithEmptyLists()
     {
         UiFixture f;
-        ui::GraphicsPage* page = f.dlg.m_graphicsPage;
-        QCOMPARE(f.dlg.m_tab->currentWidget(), page);
+        ui::GraphicsPage* page = f.find<ui::GraphicsPage>("graphicsPage");
+        QCOMPARE(f.find<QTabWidget>("tab")->currentWidget(), page);
         auto items = [&](const char* combo) {
             QStringList texts;
             auto* c = control<QComboBox>(page, QLatin1String(combo));
@@ -154,7 +154,7 @@ private slots:
         QFETCH(QByteArray, sent);
         UiFixture f;
         ready(f);
-        perform(f.dlg.m_graphicsPage, steps);
+        perform(f.find<ui::GraphicsPage>("graphicsPage"), steps);
         QCOMPARE(f.prompts.texts(), QStringList());
         QCOMPARE(f.module.take(int(sent.size())), sent);
         QCOMPARE(f.module.takeNow(), QByteArray());
@@ -193,13 +193,13 @@ private slots:
         QFETCH(QByteArray, oneEntryFrame);
         QFETCH(int, fullFrameBytes);
         UiFixture f;
-        ui::GraphicsPage* page = f.dlg.m_graphicsPage;
+        ui::GraphicsPage* page = f.find<ui::GraphicsPage>("graphicsPage");
         f.choose("modelBox", 1);
         for (int i = 0; i <= limit; ++i)
             perform(page, addOne);
         QCOMPARE(f.prompts.texts(), QStringList{kTooMany});
         QCOMPARE(f.prompts.boxes().first().kind, core::BoxKind::Plain);
-        QCOMPARE(f.prompts.boxes().first().owner, QStringLiteral("GraphicsPage"));
+        QCOMPARE(f.prompts.boxes().first().owner, QStringLiteral("graphicsPage"));
         const QStringList lines = listText(page, list).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), limit);
         QCOMPARE(lines.first(), firstLine);
@@ -233,7 +233,7 @@ private slots:
     {
         UiFixture f;
         ready(f);
-        ui::GraphicsPage* page = f.dlg.m_graphicsPage;
+        ui::GraphicsPage* page = f.find<ui::GraphicsPage>("graphicsPage");
         perform(page, addRect(10, 20, 100, 200) + addRect(0, 0, 5, 5));
         QCOMPARE(listText(page, "rectListEdit"), QStringLiteral("矩形1(10,20;100,200)\n矩形2(0,0;5,5)\n"));
         // What the edits show now is not drawn: only the listed rectangles are.
@@ -246,7 +246,7 @@ private slots:
     {
         UiFixture f;
         ready(f);
-        ui::GraphicsPage* page = f.dlg.m_graphicsPage;
+        ui::GraphicsPage* page = f.find<ui::GraphicsPage>("graphicsPage");
         perform(page, addPoint(5, 6) + QStringList{"polylineRadio", "drawPointsButton"});
         QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("请至少输入2个点坐标！")});
         QCOMPARE(f.prompts.boxes().first().kind, core::BoxKind::Warning);
@@ -303,7 +303,7 @@ private slots:
         QFETCH(QByteArray, sent);
         UiFixture f;
         ready(f, model);
-        perform(f.dlg.m_graphicsPage, steps);
+        perform(f.find<ui::GraphicsPage>("graphicsPage"), steps);
         QCOMPARE(f.prompts.texts(), boxes);
         if (!sent.isEmpty())
             QCOMPARE(f.module.take(int(sent.size())), sent);
@@ -313,7 +313,7 @@ private slots:
     void beforeAnyModelIsChosenOnlyTheOriginFits()
     {
         UiFixture f;
-        ui::GraphicsPage* page = f.dlg.m_graphicsPage;
+        ui::GraphicsPage* page = f.find<ui::GraphicsPage>("graphicsPage");
         perform(page, addRect(0, 0, 0, 0) + addRect(0, 0, 1, 0) + addPoint(0, 0) + addPoint(0, 1));
         QCOMPARE(f.prompts.texts(), (QStringList{kBadRect, kBadPoint}));
         QCOMPARE(listText(page, "rectListEdit"), QStringLiteral("矩形1(0,0;0,0)\n"));
@@ -338,7 +338,7 @@ private slots:
         QFETCH(QString, emptyList);
         QFETCH(QByteArray, sent);
         UiFixture f;
-        ui::GraphicsPage* page = f.dlg.m_graphicsPage;
+        ui::GraphicsPage* page = f.find<ui::GraphicsPage>("graphicsPage");
         // The boxes one click shows, as "kind owner text".
         auto click = [&] {
             f.prompts.clear();
@@ -350,7 +350,7 @@ private slots:
             return shown;
         };
         f.link.holdBusy();
-        QCOMPARE(click(), QStringList{"plain GraphicsPage " + kBusy});
+        QCOMPARE(click(), QStringList{"plain graphicsPage " + kBusy});
         f.link.releaseBusy();
         QCOMPARE(click(), QStringList{"warning - " + kPortClosed});
         f.openPort();
@@ -369,10 +369,10 @@ private slots:
         UiFixture f;
         f.link.holdBusy();
         f.choose("modelBox", 1);
-        perform(f.dlg.m_graphicsPage, addRect(1, 2, 3, 4) + addPoint(5, 6));
+        perform(f.find<ui::GraphicsPage>("graphicsPage"), addRect(1, 2, 3, 4) + addPoint(5, 6));
         QCOMPARE(f.prompts.texts(), QStringList());
-        QCOMPARE(listText(f.dlg.m_graphicsPage, "rectListEdit"), QStringLiteral("矩形1(1,2;3,4)\n"));
-        QCOMPARE(listText(f.dlg.m_graphicsPage, "pointListEdit"), QStringLiteral("第1点(5,6)\n"));
+        QCOMPARE(listText(f.find<ui::GraphicsPage>("graphicsPage"), "rectListEdit"), QStringLiteral("矩形1(1,2;3,4)\n"));
+        QCOMPARE(listText(f.find<ui::GraphicsPage>("graphicsPage"), "pointListEdit"), QStringLiteral("第1点(5,6)\n"));
     }
 
     void eachShapeShowsItsOwnFields_data()
@@ -390,7 +390,7 @@ private slots:
         QFETCH(QString, radio);
         QFETCH(QStringList, shown);
         UiFixture f;
-        ui::GraphicsPage* page = f.dlg.m_graphicsPage;
+        ui::GraphicsPage* page = f.find<ui::GraphicsPage>("graphicsPage");
         // From each other shape, so that hiding is shown as well as showing.
         for (const char* from : {"lineRadio", "pointRadio", "circleRadio"}) {
             perform(page, {QLatin1String(from), radio});
@@ -407,7 +407,7 @@ private slots:
     {
         UiFixture f;
         ready(f);
-        ui::GraphicsPage* page = f.dlg.m_graphicsPage;
+        ui::GraphicsPage* page = f.find<ui::GraphicsPage>("graphicsPage");
         perform(page, {"x1Edit=12", "y1Edit=34", "pointRadio", "drawShapeButton"});
         QCOMPARE(f.module.take(10), QByteArray::fromHex("aa50000c0022cc33c33c"));
     }
@@ -438,12 +438,12 @@ private slots:
         QFETCH(int, kind);
         UiFixture f;
         ready(f);
-        perform(f.dlg.m_graphicsPage, steps);
+        perform(f.find<ui::GraphicsPage>("graphicsPage"), steps);
         QCOMPARE(f.prompts.texts().value(0), box);
         QCOMPARE(int(f.prompts.boxes().first().kind), kind);
         QCOMPARE(f.module.takeNow(), QByteArray());
-        QCOMPARE(listText(f.dlg.m_graphicsPage, "rectListEdit"), QString());
-        QCOMPARE(listText(f.dlg.m_graphicsPage, "pointListEdit"), QString());
+        QCOMPARE(listText(f.find<ui::GraphicsPage>("graphicsPage"), "rectListEdit"), QString());
+        QCOMPARE(listText(f.find<ui::GraphicsPage>("graphicsPage"), "pointListEdit"), QString());
     }
 
     void aCoordinateBeyondSixteenBitsIsNeverSent()
@@ -455,7 +455,7 @@ private slots:
         protocol::ModelInfo huge = *protocol::modelForCode(protocol::ModelVK480B);
         huge.width = 70000;
         f.link.selectModel(huge);
-        perform(f.dlg.m_graphicsPage, shape("pointRadio", 65536, 0, 0));
+        perform(f.find<ui::GraphicsPage>("graphicsPage"), shape("pointRadio", 65536, 0, 0));
         QCOMPARE(f.prompts.texts().size(), 1);
         QVERIFY2(f.prompts.lastText().contains(QLatin1String("65536")), qPrintable(f.prompts.lastText()));
         QCOMPARE(f.prompts.boxes().first().kind, core::BoxKind::Warning);
@@ -493,7 +493,7 @@ private slots:
         QFETCH(QString, points);
         UiFixture f;
         ready(f);
-        ui::GraphicsPage* page = f.dlg.m_graphicsPage;
+        ui::GraphicsPage* page = f.find<ui::GraphicsPage>("graphicsPage");
         perform(page, steps);
         QCOMPARE(f.prompts.texts(), QStringList{kNotInteger});
         QCOMPARE(f.prompts.boxes().first().kind, core::BoxKind::Warning);
@@ -511,7 +511,7 @@ private slots:
     {
         UiFixture f;
         ready(f);
-        ui::GraphicsPage* page = f.dlg.m_graphicsPage;
+        ui::GraphicsPage* page = f.find<ui::GraphicsPage>("graphicsPage");
         control<QPlainTextEdit>(page, "rectListEdit")->setPlainText(QStringLiteral("备注\n"));
         perform(page, addRect(1, 2, 3, 4) + QStringList{"drawRectsButton"});
         QCOMPARE(listText(page, "rectListEdit"), QStringLiteral("备注\n矩形1(1,2;3,4)\n"));

@@ -68,7 +68,7 @@ private slots:
         UiFixture f(sim.linkPath());
         f.clock.setPeerGraceMs(10000);  // panelsim answers in real time
         f.openPort();                   // VK-320A at 115200, its top rate
-        f.dlg.m_tab->setCurrentIndex(1);
+        f.find<QTabWidget>("tab")->setCurrentIndex(1);
         add(f, {bmp});
         QCOMPARE(listRows(f), (ListedRows{{"0", bmp}}));
 
@@ -130,7 +130,7 @@ private slots:
         f.clock.setPeerGraceMs(10000);
         f.openPort();  // VK-320A
         f.palette.setBackColor(protocol::makeColorRef(0, 0, 255));
-        f.dlg.m_tab->setCurrentIndex(1);
+        f.find<QTabWidget>("tab")->setCurrentIndex(1);
         add(f, {path});
         clickRow(f, 0);
         f.click("previewButton");

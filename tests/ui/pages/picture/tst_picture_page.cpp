@@ -54,11 +54,11 @@ private slots:
     void startsWithAnEmptyListItsHelpTextHiddenAndZeroes()
     {
         UiFixture f;
-        ui::PicturePage* page = f.dlg.m_picturePage;
-        QCOMPARE(page->objectName(), QStringLiteral("PicturePage"));
-        QCOMPARE(f.dlg.m_tab->tabText(1), QStringLiteral("图片操作"));
-        QCOMPARE(f.dlg.m_tab->widget(1), page);
-        f.dlg.m_tab->setCurrentIndex(1);
+        ui::PicturePage* page = f.find<ui::PicturePage>("picturePage");
+        QCOMPARE(page->objectName(), QStringLiteral("picturePage"));
+        QCOMPARE(f.find<QTabWidget>("tab")->tabText(1), QStringLiteral("图片操作"));
+        QCOMPARE(f.find<QTabWidget>("tab")->widget(1), page);
+        f.find<QTabWidget>("tab")->setCurrentIndex(1);
 
         QTreeWidget* list = testing::pictureList(f);
         QCOMPARE(list->columnCount(), 2);
@@ -110,7 +110,7 @@ private slots:
         QFETCH(QString, edit);
         QFETCH(QString, shown);
         UiFixture f;
-        f.dlg.m_tab->setCurrentIndex(1);
+        f.find<QTabWidget>("tab")->setCurrentIndex(1);
         QLineEdit* e = f.find<QLineEdit>(qPrintable(edit));
         e->clear();
         QTest::keyClicks(e, QStringLiteral("-1a2"));
@@ -125,7 +125,7 @@ private slots:
             files << makeBmpFile(dir, QLatin1String(name), 320, 240);
         UiFixture f;
         f.openPort();  // VK-320A: 320 × 240
-        f.dlg.m_tab->setCurrentIndex(1);
+        f.find<QTabWidget>("tab")->setCurrentIndex(1);
 
         add(f, files.mid(0, 3));
         QCOMPARE(listRows(f), (Rows{{"0", files[0]}, {"1", files[1]}, {"2", files[2]}}));
@@ -142,7 +142,7 @@ private slots:
         QCOMPARE(listRows(f), (Rows{{"0", files[4]}}));
         QCOMPARE(f.prompts.texts(), (QStringList{kHint, kHint, kHint}));
         for (const auto& box : f.prompts.boxes())
-            QCOMPARE(box.owner, QStringLiteral("PicturePage"));
+            QCOMPARE(box.owner, QStringLiteral("picturePage"));
     }
 
     void picturesOfAnotherSizeAreCountedAndNamedInTheNotAddedMessage_data()
@@ -178,7 +178,7 @@ private slots:
         QCOMPARE(shown, slotTexts);
         QCOMPARE(f.prompts.texts(), (QStringList{kHint, message}));
         QCOMPARE(f.prompts.boxes().last().kind, core::BoxKind::Plain);
-        QCOMPARE(f.prompts.boxes().last().owner, QStringLiteral("PicturePage"));
+        QCOMPARE(f.prompts.boxes().last().owner, QStringLiteral("picturePage"));
     }
 
     void theSelectedRowIsHighlightedWithItsTextReadable()
@@ -187,7 +187,7 @@ private slots:
         const QString file = makeBmpFile(dir, "a.bmp", 320, 240);
         UiFixture f;
         f.openPort();
-        f.dlg.m_tab->setCurrentIndex(1);
+        f.find<QTabWidget>("tab")->setCurrentIndex(1);
         add(f, {file, file});
         clickRow(f, 1);
 
@@ -215,7 +215,7 @@ private slots:
         const QString file = makeBmpFile(dir, QString(120, QLatin1Char('d')) + QStringLiteral("/a.bmp"), 320, 240);
         UiFixture f;
         f.openPort();
-        f.dlg.m_tab->setCurrentIndex(1);
+        f.find<QTabWidget>("tab")->setCurrentIndex(1);
         add(f, QStringList(30, file));
         QTreeWidget* list = testing::pictureList(f);
         QVERIFY(list->horizontalScrollBar()->maximum() > 0);
@@ -249,7 +249,7 @@ private slots:
         const QString file = makeBmpFile(dir, "a.bmp", 320, 240);
         UiFixture f;
         f.openPort();
-        f.dlg.m_tab->setCurrentIndex(1);
+        f.find<QTabWidget>("tab")->setCurrentIndex(1);
         add(f, {file, file, file});
         f.find<QLineEdit>("showSlotEdit")->setText(QStringLiteral("7"));  // typed, never read
 
@@ -278,7 +278,7 @@ private slots:
         QTemporaryDir dir;
         UiFixture f;
         f.openPort();
-        f.dlg.m_tab->setCurrentIndex(1);
+        f.find<QTabWidget>("tab")->setCurrentIndex(1);
         add(f, {makeBmpFile(dir, "a.bmp", 320, 240)});
         f.prompts.clear();
         const Rows before = listRows(f);
@@ -287,7 +287,7 @@ private slots:
         f.find<QPushButton>(qPrintable(button))->click();
         QCOMPARE(f.prompts.texts(), QStringList{kNoneSelected});
         QCOMPARE(f.prompts.boxes().first().kind, core::BoxKind::Plain);
-        QCOMPARE(f.prompts.boxes().first().owner, QStringLiteral("PicturePage"));
+        QCOMPARE(f.prompts.boxes().first().owner, QStringLiteral("picturePage"));
         QCOMPARE(listRows(f), before);
 
         // A row deleted takes the selection with it.
@@ -304,7 +304,7 @@ private slots:
         const QString a = makeBmpFile(dir, "a.bmp", 320, 240), b = makeBmpFile(dir, "b.bmp", 320, 240);
         UiFixture f;
         f.openPort();
-        f.dlg.m_tab->setCurrentIndex(1);
+        f.find<QTabWidget>("tab")->setCurrentIndex(1);
         add(f, {a, b});
         clickRow(f, 1);
         f.prompts.queueSlot(300);
@@ -347,7 +347,7 @@ private slots:
         QVERIFY(wide.save(png, "PNG"));
         UiFixture f;
         f.openPort();  // VK-320A
-        f.dlg.m_tab->setCurrentIndex(1);
+        f.find<QTabWidget>("tab")->setCurrentIndex(1);
         add(f, {bmp, png});
         auto* fit = f.find<QComboBox>("fitBox");
         auto* dither = f.find<QComboBox>("ditherBox");
@@ -443,7 +443,7 @@ private slots:
         QFETCH(QStringList, boxes);
         UiFixture f;
         f.openPort();
-        f.dlg.m_tab->setCurrentIndex(1);
+        f.find<QTabWidget>("tab")->setCurrentIndex(1);
         for (const QString& t : typed)
             f.find<QLineEdit>(qPrintable(t.section(QLatin1Char('='), 0, 0)))->setText(t.section(QLatin1Char('='), 1));
         f.find<QPushButton>(qPrintable(button))->click();
@@ -457,7 +457,7 @@ private slots:
     {
         UiFixture f;
         f.openPort();
-        f.dlg.m_tab->setCurrentIndex(1);
+        f.find<QTabWidget>("tab")->setCurrentIndex(1);
         QLineEdit* slot = f.find<QLineEdit>("showSlotEdit");
         slot->setText(QStringLiteral("5"));
         f.click("showPictureButton");
@@ -466,7 +466,7 @@ private slots:
 
         f.click("helpButton");
         QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("此版本无帮助信息，请参考相关说明文档。")});
-        QCOMPARE(f.prompts.boxes().first().owner, QStringLiteral("PicturePage"));
+        QCOMPARE(f.prompts.boxes().first().owner, QStringLiteral("picturePage"));
         QCOMPARE(slot->text(), QStringLiteral("5"));
         QVERIFY(testing::pictureList(f)->isVisible());
         auto* help = f.find<QPlainTextEdit>("helpEdit");
@@ -482,7 +482,7 @@ private slots:
         UiFixture f;
         f.clock.setPeerGraceMs(10000);  // the test answers for the module
         f.openPort();
-        f.dlg.m_tab->setCurrentIndex(1);
+        f.find<QTabWidget>("tab")->setCurrentIndex(1);
         add(f, {a, b, c});
         f.prompts.clear();
         const int picture = 4 + 2 * 320 * 240;

@@ -71,10 +71,10 @@ private slots:
         f.clock.setPeerGraceMs(10000);  // panelsim answers in real time
         f.openPort();
         f.prompts.queueColor(protocol::makeColorRef(255, 0, 0));
-        emit f.dlg.m_foreSwatch->clicked();
+        emit f.find<ui::ColorSwatch>("foreSwatch")->clicked();
         f.prompts.queueColor(protocol::makeColorRef(0, 255, 0));
-        emit f.dlg.m_backSwatch->clicked();
-        f.dlg.m_tab->setCurrentIndex(2);
+        emit f.find<ui::ColorSwatch>("backSwatch")->clicked();
+        f.find<QTabWidget>("tab")->setCurrentIndex(2);
 
         f.prompts.queueFolder(folder.path());
         f.click("addFontsButton");
@@ -84,7 +84,7 @@ private slots:
         f.click("eraseFontsButton");
         QVERIFY(waitFor([&] { return f.receiveLog().contains(QStringLiteral("Flash字库区已擦除！")); }));
         QCOMPARE(f.prompts.questions().size(), 1);
-        QCOMPARE(f.prompts.questions().first().owner, QStringLiteral("TextPage"));
+        QCOMPARE(f.prompts.questions().first().owner, QStringLiteral("textPage"));
         QCOMPARE(fonts(sim), QStringList());
 
         // 115200 is the model's top rate: no question, straight to the download.

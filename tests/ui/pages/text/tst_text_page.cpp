@@ -24,7 +24,7 @@ const QStringList kNumberEdits{"textXEdit", "textYEdit", "spacingHEdit", "spacin
 template <class T = QWidget>
 T* control(UiFixture& f, const QString& name)
 {
-    T* w = f.dlg.m_textPage->findChild<T*>(name);
+    T* w = f.find<ui::TextPage>("textPage")->findChild<T*>(name);
     if (!w)
         qFatal("no control named %s on the text page", qPrintable(name));
     return w;
@@ -36,9 +36,9 @@ void ready(UiFixture& f)
 {
     f.openPort();
     f.prompts.queueColor(protocol::makeColorRef(255, 0, 0));
-    emit f.dlg.m_foreSwatch->clicked();
+    emit f.find<ui::ColorSwatch>("foreSwatch")->clicked();
     f.prompts.queueColor(protocol::makeColorRef(0, 255, 0));
-    emit f.dlg.m_backSwatch->clicked();
+    emit f.find<ui::ColorSwatch>("backSwatch")->clicked();
     QCOMPARE(f.module.take(20), QByteArray::fromHex("aa40f800001fcc33c33c" "aa40f80007e0cc33c33c"));
 }
 
@@ -58,10 +58,10 @@ private slots:
     void startsWithAnEmptyFontListNoSizeAndUntickedBoxes()
     {
         UiFixture f;
-        ui::TextPage* page = f.dlg.m_textPage;
-        QCOMPARE(page->objectName(), QStringLiteral("TextPage"));
-        QCOMPARE(f.dlg.m_tab->tabText(2), QStringLiteral("文本操作"));
-        QCOMPARE(f.dlg.m_tab->widget(2), page);
+        ui::TextPage* page = f.find<ui::TextPage>("textPage");
+        QCOMPARE(page->objectName(), QStringLiteral("textPage"));
+        QCOMPARE(f.find<QTabWidget>("tab")->tabText(2), QStringLiteral("文本操作"));
+        QCOMPARE(f.find<QTabWidget>("tab")->widget(2), page);
 
         auto* size = control<QComboBox>(f, "sizeBox");
         QStringList items;
@@ -169,7 +169,7 @@ private slots:
         QCOMPARE(f.prompts.texts(), boxes);
         for (const auto& box : f.prompts.boxes()) {
             QCOMPARE(box.kind, core::BoxKind::Plain);
-            QCOMPARE(box.owner, QStringLiteral("TextPage"));
+            QCOMPARE(box.owner, QStringLiteral("textPage"));
         }
     }
 
