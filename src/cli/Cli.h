@@ -43,7 +43,14 @@ class ConsolePrompts : public core::NoDialogPrompts {
 public:
     void message(core::BoxKind kind, QObject* owner, const QString& text) override;
     core::Answer question(core::QuestionKind kind, QObject* owner, const QString& text) override;
-    int errors = 0;
+    // While quiet, boxes are counted but not printed.
+    void setQuiet(bool quiet) { m_quiet = quiet; }
+    // Boxes of the error kind so far.
+    int errorCount() const { return m_errors; }
+
+private:
+    int m_errors = 0;
+    bool m_quiet = false;
 };
 
 }  // namespace cli

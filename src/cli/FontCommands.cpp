@@ -1,12 +1,9 @@
 // panelctl make-font / download-fonts: font libraries for users who have
 // none, and downloading them the way the tool's "下载字库" does.
 #include "app/FontDownload.h"
-#include "app/ToolCore.h"
 #include "cli/Cli.h"
+#include "cli/DeviceSession.h"
 #include "cli/FontMaker.h"
-#include "comm/PortMap.h"
-#include "core/Clock.h"
-#include "core/LogSink.h"
 #include "imaging/PsfFont.h"
 
 #include <QDir>
@@ -14,8 +11,6 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
-#include <cstdio>
-#include <unistd.h>
 
 namespace cli {
 namespace {
@@ -120,20 +115,6 @@ int runMakeFont(const QStringList& args)
     return 0;
 }
 
-// The receive log of the tool, printed as it grows.
-class PrintedLog : public core::LogSink {
-public:
-    void append(const QString& text) override
-    {
-        QString t = text;
-        out() << t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        out().flush();
-    }
-    int lineCount() override { return 0; }
-    void clearLog() override {}
-    QString text() override { return QString(); }
-};
-
 // What keeps a library file from being sent; empty when nothing does.
 QString fileProblem(const QString& path)
 {
@@ -199,58 +180,26 @@ int runDownloadFonts(const QStringList& args)
         }
     }
 
-    // The tool's own link, reports and download worker, with boxes printed
-    // on this thread.
-    QObject host;
-    ConsolePrompts console;
-    core::GuiThreadPrompts prompts(console, &host);
-    core::SystemClock clock(&host);
-    comm::PortMap ports;
-    ports.bind(1, device);
-    PrintedLog log;
-    app::ToolCore core(prompts, clock, &ports);
-    comm::LinkController& link = core.link;
-    link.setLogs(nullptr, &log);
-    link.setRate(baud);
-    link.setHighestRate(baud);  // the rate asked for is the rate used
-    link.reopenPort();
-    if (!link.isPortOpen()) {
-        err() << "panelctl download-fonts: cannot open " << device << " (missing or in use)" << Qt::endl;
+    DeviceSession session(QStringLiteral("download-fonts"), device, baud);
+    if (!session.open())
         return 1;
-    }
-
+    comm::LinkController& link = session.link();
     app::FontDownload download(link);
     for (const app::FontList::Row& row : files.rows())
         download.fonts().append(row.path);
-    // The seconds of the wait, "3/6s": in place on a terminal, a line each otherwise.
-    const bool tty = ::isatty(fileno(stderr));
-    QString shown;
-    QObject::connect(&link, &comm::LinkController::progressTextChanged, &host, [tty, &shown](const QString& text) {
-        if (text.isEmpty() || text == shown)
-            return;
-        shown = text;
-        if (tty)
-            err() << "\r  " << text << "   " << Qt::flush;
-        else
-            err() << "  " << text << Qt::endl;
-    });
     QEventLoop loop;
     app::FontDownload::Outcome outcome = app::FontDownload::Outcome::Stopped;
-    QObject::connect(&download, &app::FontDownload::finished, &host, [&loop, &outcome](app::FontDownload::Outcome o) {
+    QObject::connect(&download, &app::FontDownload::finished, session.host(), [&loop, &outcome](app::FontDownload::Outcome o) {
         outcome = o;
         loop.quit();
     });
     download.onDownloadFonts();
     loop.exec();
-    if (tty)
-        err() << "\r" << Qt::flush;
     link.waitUntilWritten(2000);  // the last acknowledgement
     if (outcome == app::FontDownload::Outcome::Completed)
         return 0;
     const QString why = endText(outcome, download.stoppedAt());
-    if (!why.isEmpty())
-        err() << "panelctl download-fonts: " << why << Qt::endl;
-    return 1;
+    return why.isEmpty() ? 1 : session.fail(why);
 }
 
 Register makeFontCommand("make-font", "draw a font library from a .ttf/.otf/.ttc font, or 8x8 from a PSF font",

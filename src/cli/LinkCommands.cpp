@@ -1,5 +1,6 @@
 // panelctl bytes / send / listen: command texts and the raw line.
 #include "cli/Cli.h"
+#include "cli/DeviceSession.h"
 #include "protocol/CommandText.h"
 
 #include <QCoreApplication>
@@ -36,20 +37,6 @@ bool checkWholeText(const QString& text, QByteArray* bytes, QString* error)
     *bytes = c.bytes;
     return true;
 }
-
-class LinkWatch : public comm::LinkOwner {
-public:
-    void onLinkByte(quint8 byte, int) override
-    {
-        received.append(char(byte));
-        if (onByte)
-            onByte();
-    }
-    void onLinkLost(int) override { lost = true; }
-    QByteArray received;
-    bool lost = false;
-    std::function<void()> onByte;
-};
 
 int runBytes(const QStringList& args)
 {
@@ -97,24 +84,20 @@ int runSend(const QStringList& args)
         }
         frames << bytes;
     }
-    ConsolePrompts prompts;
-    LinkWatch watch;
-    comm::SerialLink serial(&prompts);
-    if (!serial.openDevice(&watch, device, 0, baud, 'N', 8, 2, comm::EV_RXCHAR | comm::EV_RXFLAG, 1024)) {
-        err() << "panelctl send: cannot open " << device << " (missing or in use)" << Qt::endl;
+    DeviceSession session(QStringLiteral("send"), device, baud);
+    comm::LinkController& link = session.link();
+    link.setByteHandler({});  // what the module answers is not this command's business
+    if (!session.open())
         return 1;
-    }
     qint64 total = 0;
     for (const QByteArray& f : frames) {
-        serial.writeBytes(f);
+        link.writeBytes(f);
         total += f.size();
     }
-    const bool written = serial.waitUntilWritten(int(total * 11 * 1000 / baud) + 3000);
+    const bool written = link.waitUntilWritten(int(total * 11 * 1000 / baud) + 3000);
     QCoreApplication::processEvents();
-    if (!written || watch.lost || prompts.errors) {
-        err() << "panelctl send: the bytes did not all go out" << Qt::endl;
-        return 1;
-    }
+    if (!written || !link.isPortOpen() || session.errorCount())
+        return session.fail(QStringLiteral("the bytes did not all go out"));
     return 0;
 }
 
@@ -134,42 +117,38 @@ int runListen(const QStringList& args)
         err() << "panelctl listen: " << (error.isEmpty() ? QStringLiteral("needs --port DEV and --seconds S >= 0") : error) << Qt::endl;
         return 2;
     }
-    ConsolePrompts prompts;
-    LinkWatch watch;
-    comm::SerialLink serial(&prompts);
-    if (!serial.openDevice(&watch, device, 0, baud, 'N', 8, 2, comm::EV_RXCHAR | comm::EV_RXFLAG, 1024)) {
-        err() << "panelctl listen: cannot open " << device << " (missing or in use)" << Qt::endl;
+    DeviceSession session(QStringLiteral("listen"), device, baud);
+    comm::LinkController& link = session.link();
+    QByteArray received;
+    QTimer flush;
+    link.setByteHandler([&](quint8 byte) {
+        received.append(char(byte));
+        if (!flush.isActive())
+            flush.start();
+    });
+    if (!session.open())
         return 1;
-    }
-    serial.startMonitor();
     // Bytes that arrive in one turn of the event loop share a line.
     auto print = [&] {
-        if (watch.received.isEmpty())
+        if (received.isEmpty())
             return;
         out() << QDateTime::currentDateTime().toString(QStringLiteral("HH:mm:ss.zzz")) << "  "
-              << protocol::bytesToSpacedHex(watch.received) << Qt::endl;
-        watch.received.clear();
+              << protocol::bytesToSpacedHex(received) << Qt::endl;
+        received.clear();
     };
-    QTimer flush;
     flush.setSingleShot(true);
     flush.setInterval(0);
     QObject::connect(&flush, &QTimer::timeout, print);
-    watch.onByte = [&] {
-        if (!flush.isActive())
-            flush.start();
-    };
-    QTimer check;
-    QObject::connect(&check, &QTimer::timeout, [&] {
-        if (watch.lost)
+    QObject::connect(&link, &comm::LinkController::portStateChanged, session.host(), [&link] {
+        if (!link.isPortOpen())
             QCoreApplication::exit(1);
     });
-    check.start(50);
     if (seconds >= 0)
         QTimer::singleShot(int(seconds * 1000), [] { QCoreApplication::exit(0); });
     const int rc = QCoreApplication::exec();
     print();
-    if (watch.lost)
-        err() << "panelctl listen: the device went away" << Qt::endl;
+    if (!link.isPortOpen())
+        return session.fail(QStringLiteral("the device went away"));
     return rc;
 }
 

@@ -7,12 +7,8 @@
 #include "app/PictureList.h"
 #include "app/PicturePreview.h"
 #include "cli/Cli.h"
+#include "cli/DeviceSession.h"
 #include "cli/PictureConvert.h"
-#include "comm/LinkController.h"
-#include "comm/PortMap.h"
-#include "comm/ReportHandler.h"
-#include "core/Clock.h"
-#include "core/LogSink.h"
 #include "imaging/ImageFile.h"
 #include "imaging/Rgb565Image.h"
 #include "protocol/Models.h"
@@ -200,40 +196,6 @@ int runConvert(const QStringList& args)
     return 0;
 }
 
-// The receive log, printed as it grows.
-class PrintedLog : public core::LogSink {
-public:
-    void append(const QString& text) override
-    {
-        endProgressLine();
-        out() << QString(text).remove(QLatin1Char('\r')) << Qt::flush;
-    }
-    int lineCount() override { return 0; }
-    void clearLog() override {}
-    QString text() override { return QString(); }
-
-    // "\r  12 / 24 s": the seconds waited for the module against the estimate.
-    void progress(int seconds)
-    {
-        if (m_progressShown && seconds == m_shown)
-            return;
-        err() << QStringLiteral("\r  %1 / %2 s").arg(seconds).arg(estimate) << Qt::flush;
-        m_progressShown = true;
-        m_shown = seconds;
-    }
-    void endProgressLine()
-    {
-        if (m_progressShown)
-            err() << Qt::endl;
-        m_progressShown = false;
-    }
-    int estimate = 0;
-
-private:
-    bool m_progressShown = false;
-    int m_shown = 0;
-};
-
 QString endText(app::DownloadEnd end, const app::PictureRow& stoppedAt)
 {
     switch (end) {
@@ -317,33 +279,11 @@ int runDownload(const QStringList& args, bool list)
         }
     }
 
-    ConsolePrompts prompts;
-    QObject host;
-    core::SystemClock clock(&host);
-    comm::PortMap ports;
-    ports.bind(1, device);
-    comm::LinkController link(prompts, clock, &ports);
-    PrintedLog log;
-    link.setLogs(nullptr, &log);
-    comm::ReportHandler reports(link);
-    link.setByteHandler([&](quint8 b) { reports.onLinkByte(b); });
-    QObject::connect(&link, &comm::LinkController::progressRangeChanged, &host, [&](int max) { log.estimate = max; });
-    QObject::connect(&link, &comm::LinkController::progressPositionChanged, &host, [&](int s) {
-        if (s > 0)
-            log.progress(s);
-    });
-    // The rate given is the rate of the whole download: no question to raise it.
-    if (image.model)
-        link.selectModel(*image.model);
-    link.setRate(baud);
-    link.setHighestRate(baud);
-    link.reopenPort();
-    if (!link.isPortOpen()) {
-        err() << "panelctl " << name << ": cannot open " << device << " (missing or in use)" << Qt::endl;
+    DeviceSession session(name, device, baud);
+    if (!session.open(image.model))
         return 1;
-    }
 
-    app::PictureDownloadJob job(link, rows);
+    app::PictureDownloadJob job(session.link(), rows);
     job.setBackground(image.background);
     QEventLoop loop;
     QObject::connect(&job, &app::PictureDownloadJob::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
@@ -352,12 +292,8 @@ int runDownload(const QStringList& args, bool list)
     loop.exec();
     job.waitForEnd(ULONG_MAX);
     QCoreApplication::processEvents();  // the last log lines
-    log.endProgressLine();
     const QString why = endText(job.lastEnd(), job.stoppedAt());
-    if (why.isEmpty())
-        return 0;
-    err() << "panelctl " << name << ": " << why << Qt::endl;
-    return 1;
+    return why.isEmpty() ? 0 : session.fail(why);
 }
 
 int runDownloadPicture(const QStringList& args)

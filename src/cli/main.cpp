@@ -81,7 +81,9 @@ int baudOption(const QCommandLineParser& parser, QString* error)
 void ConsolePrompts::message(core::BoxKind kind, QObject*, const QString& text)
 {
     if (kind == core::BoxKind::Error)
-        ++errors;
+        ++m_errors;
+    if (m_quiet)
+        return;
     err() << "panelctl: " << QString(text).replace(QLatin1Char('\n'), QLatin1Char(' ')).trimmed() << Qt::endl;
 }
 
