@@ -9,8 +9,8 @@
 #include "comm/LinkController.h"
 #include "comm/PortList.h"
 #include "comm/PortMap.h"
-#include "core/Clock.h"
 #include "comm/ReportHandler.h"
+#include "core/Clock.h"
 #include "core/Prompts.h"
 #include "ui/demo/DemoDialog.h"
 #include "ui/main/AboutDialog.h"
@@ -345,9 +345,9 @@ void MainWindow::restoreSettings()
         link.onModelChanged(model->code);
     }
     if (s.contains(QStringLiteral("palette/fore")))
-        m_context.palette.setForeColor(protocol::ColorRef(s.value(QStringLiteral("palette/fore")).toUInt()));
+        m_context.palette.setForeColor(protocol::ColorRef(s.value(QStringLiteral("palette/fore")).toUInt() & 0xFFFFFF));
     if (s.contains(QStringLiteral("palette/back")))
-        m_context.palette.setBackColor(protocol::ColorRef(s.value(QStringLiteral("palette/back")).toUInt()));
+        m_context.palette.setBackColor(protocol::ColorRef(s.value(QStringLiteral("palette/back")).toUInt() & 0xFFFFFF));
     for (const char* name : kRememberedModes) {
         const QVariant v = s.value(QStringLiteral("modes/") + QLatin1String(name));
         if (!v.isValid())
