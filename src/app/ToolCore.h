@@ -1,11 +1,16 @@
 // The tool's working parts, wired together: the link controller, the report
-// handling of received bytes, the palette and the device buttons. The window,
+// handling of received bytes, the palette, the device buttons, what the tool
+// remembers and the list of the machine's ports. Settings start in memory
+// and the port list empty: the program gives them the user's store and the
+// machine's ports. The window,
 // benchmarks and tests build one of these and put widgets on top.
 #pragma once
 
 #include "app/DeviceCommands.h"
 #include "app/Palette.h"
+#include "app/Settings.h"
 #include "comm/LinkController.h"
+#include "comm/PortList.h"
 #include "comm/ReportHandler.h"
 
 namespace app {
@@ -22,6 +27,8 @@ struct ToolCore {
     comm::ReportHandler reports;
     Palette palette;
     DeviceCommands device;
+    Settings settings;
+    comm::PortList portList;
 };
 
 }  // namespace app

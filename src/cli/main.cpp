@@ -116,9 +116,13 @@ int main(int argc, char** argv)
     std::unique_ptr<QCoreApplication> app(gui ? new QGuiApplication(argc, argv) : new QCoreApplication(argc, argv));
     QCoreApplication::setApplicationName(QStringLiteral("panelctl"));
     QStringList args = QCoreApplication::arguments();
-    if (args.size() < 2 || args[1] == QLatin1String("--help") || args[1] == QLatin1String("-h")) {
+    if (args.size() < 2) {
+        cli::err() << "panelctl: no command given (try panelctl --help)" << Qt::endl;
+        return 2;
+    }
+    if (args[1] == QLatin1String("--help") || args[1] == QLatin1String("-h")) {
         usage();
-        return args.size() < 2 ? 2 : 0;
+        return 0;
     }
     if (args.size() == 2 && args[1] == QLatin1String("--version")) {
         cli::out() << "panelctl " << build::kVersion << Qt::endl;

@@ -35,12 +35,35 @@ QString LinkController::closedStatusText()
 
 QString LinkController::openStatusText(int port, int baud)
 {
-    return QStringLiteral("当前状态：COM%1打开,波特率：%2,无校验位，8数据位，2停止位").arg(port).arg(baud);
+    return openStatusText(QStringLiteral("COM%1").arg(port), baud);
+}
+
+QString LinkController::openStatusText(const QString& portName, int baud)
+{
+    return QStringLiteral("当前状态：%1打开,波特率：%2,无校验位，8数据位，2停止位").arg(portName).arg(baud);
 }
 
 QString LinkController::statusText() const
 {
-    return m_portOpen ? openStatusText(m_port, m_baud) : closedStatusText();
+    return m_portOpen ? openStatusText(portName(), m_baud) : closedStatusText();
+}
+
+QString LinkController::listedPath() const
+{
+    QMutexLocker lock(&m_textMutex);
+    return m_listedPath;
+}
+
+QString LinkController::listedName() const
+{
+    QMutexLocker lock(&m_textMutex);
+    return m_listedName;
+}
+
+QString LinkController::portName() const
+{
+    const int port = m_port;
+    return port == kListedPort ? listedName() : QStringLiteral("COM%1").arg(port);
 }
 
 QString LinkController::portButtonCaption() const
@@ -51,6 +74,8 @@ QString LinkController::portButtonCaption() const
 QString LinkController::deviceDescription() const
 {
     const int port = m_port;
+    if (port == kListedPort)
+        return QStringLiteral("%1 = %2").arg(listedName(), listedPath());
     return QStringLiteral("COM%1 = %2").arg(port).arg(m_ports ? m_ports->deviceFor(port) : PortMap::defaultDevice(port));
 }
 
@@ -111,6 +136,9 @@ void LinkController::sendCommandText(const QString& text)
 bool LinkController::openWithCurrentSettings()
 {
     emit deviceChanged(deviceDescription());
+    if (m_port == kListedPort)
+        return m_link.openDevice(this, listedPath(), kListedPort, m_baud, 'N', 8, 2, EV_RXCHAR | EV_RXFLAG,
+                                 m_writeBufferSize) != 0;
     return m_link.openPort(this, m_port, m_baud, 'N', 8, 2, EV_RXCHAR | EV_RXFLAG, m_writeBufferSize) != 0;
 }
 
@@ -270,19 +298,39 @@ void LinkController::onOpenClosePort()
     reopenPort();
 }
 
-void LinkController::onPortChanged(int index)
+bool LinkController::mayChangePort()
 {
     if (!isFree()) {
         // A download closes the port between its steps and reopens this one.
         emit portSelectionChanged(m_port - 1);
         prompts().message(core::BoxKind::Plain, m_boxOwner, busyText());
-        return;
+        return false;
     }
     if (m_portOpen) {
         emit portSelectionChanged(m_port - 1);
         prompts().message(core::BoxKind::Warning, nullptr, QStringLiteral("请先关闭串口！"));
-        return;
+        return false;
     }
+    return true;
+}
+
+void LinkController::onListedPortChosen(const QString& path, const QString& name)
+{
+    if (!mayChangePort() || path.isEmpty())
+        return;
+    {
+        QMutexLocker lock(&m_textMutex);
+        m_listedPath = path;
+        m_listedName = name.isEmpty() ? path : name;
+    }
+    m_port = kListedPort;
+    emit deviceChanged(deviceDescription());
+}
+
+void LinkController::onPortChanged(int index)
+{
+    if (!mayChangePort())
+        return;
     if (index >= 0 && index < kLastCom) {
         m_port = index + 1;
         emit deviceChanged(deviceDescription());

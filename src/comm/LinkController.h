@@ -46,6 +46,9 @@ constexpr int kNormalWriteBuffer = 1024;
 
 class LinkController;
 
+// LinkController::port() while a port of the machine's list is chosen.
+constexpr int kListedPort = 0;
+
 // A download's hold on the link (LinkController::beginDownload). However the
 // download ends, the lease's end puts the write size back to
 // kNormalWriteBuffer, frees the link and clears the running flag.
@@ -87,7 +90,11 @@ public:
     bool isIdle() const { return m_linkIdle.load() != 0; }
     bool isPaletteSet() const { return m_paletteSet.load() != 0; }
     bool isHandshakePending() const { return m_handshakePending.load() != 0; }
+    // The COM number in use, or kListedPort for a port picked from the
+    // machine's list (listedPath names it).
     int port() const { return m_port.load(); }
+    QString listedPath() const;
+    QString listedName() const;
     int baud() const { return m_baud.load(); }
     // The highest rate of the chosen model.
     int maxBaud() const { return m_maxBaud.load(); }
@@ -181,6 +188,9 @@ public:
     void onPortChanged(int index);
     void onBaudChanged(int index);
     void onModelChanged(int index);
+    // A port of the machine's list picked instead of a COM number: `path`
+    // opens it, `name` shows in the status line. Refused as a COM change is.
+    void onListedPortChosen(const QString& path, const QString& name);
 
     // The cancel button: the running download stops at once (the rest of its
     // data dropped, the port closed) and ends as a failed one.
@@ -216,6 +226,7 @@ public:
 
     static QString closedStatusText();
     static QString openStatusText(int port, int baud);
+    static QString openStatusText(const QString& portName, int baud);
 
     // LinkOwner
     void onLinkByte(quint8 byte, int portNumber) override;
@@ -241,6 +252,9 @@ private:
     void endDownload();
     void setWriteBufferSize(int bytes) { m_writeBufferSize = bytes; }
     bool isFree() const { return m_linkIdle && !m_downloadRunning; }
+    // Refuses a port change while busy or open, putting the list back.
+    bool mayChangePort();
+    QString portName() const;
     static QString busyText();
     void recover(const QString& logText, bool dropQueued);
     void setPortOpen(bool open);
@@ -274,6 +288,8 @@ private:
 
     mutable QMutex m_textMutex;
     QDateTime m_timeStamp;
+    QString m_listedPath;  // guarded by m_textMutex, as is the name
+    QString m_listedName;
     std::atomic<int> m_secondsTimer{0};
 };
 

@@ -8,6 +8,8 @@
 // --no-stdin (a start from the desktop's menu, where stdin is empty) it reads
 // none and runs until its window is closed. See docs/panelsim.md.
 #include "BuildConfig.h"
+#include "comm/PortList.h"
+#include "core/CommandLine.h"
 #include "protocol/Frames.h"
 #include "sim/Device.h"
 #include "sim/PtyLoop.h"
@@ -25,7 +27,6 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <memory>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -48,27 +49,6 @@ bool say(const QString& line)
 {
     const QByteArray b = line.toUtf8() + '\n';
     return std::fwrite(b.constData(), 1, size_t(b.size()), stdout) == size_t(b.size()) && std::fflush(stdout) == 0;
-}
-
-// $XDG_RUNTIME_DIR/panelsim.link, or a private directory of ours in /tmp
-// (created 0700, refused when it is not ours or others may write into it).
-QString defaultLink(QString* error)
-{
-    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
-    if (!runtime.isEmpty())
-        return QFile::decodeName(runtime) + QStringLiteral("/panelsim.link");
-    const QByteArray dir = "/tmp/panelsim-" + QByteArray::number(uint(::getuid()));
-    if (::mkdir(dir.constData(), 0700) != 0 && errno != EEXIST) {
-        *error = QStringLiteral("cannot create %1").arg(QFile::decodeName(dir));
-        return {};
-    }
-    struct stat st {};
-    if (::lstat(dir.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid() ||
-        (st.st_mode & 077) != 0) {
-        *error = QStringLiteral("%1 is not a private directory of this user").arg(QFile::decodeName(dir));
-        return {};
-    }
-    return QFile::decodeName(dir) + QStringLiteral("/panelsim.link");
 }
 
 // Control lines on stdin, read as they come; a line longer than 4 KiB is refused.
@@ -120,17 +100,6 @@ private:
 
 int main(int argc, char** argv)
 {
-    // Headless, and the answers to --help and --version, need no display at all.
-    bool noDisplay = false;
-    for (int i = 1; i < argc; ++i)
-        for (const char* option : {"--headless", "--help", "-h", "-?", "--version", "-v"})
-            noDisplay = noDisplay || QByteArray(argv[i]) == option;
-    std::unique_ptr<QCoreApplication> app(noDisplay ? new QCoreApplication(argc, argv) : new QApplication(argc, argv));
-    QCoreApplication::setApplicationName(QStringLiteral("panelsim"));
-    QCoreApplication::setApplicationVersion(QLatin1String(build::kVersion));
-    if (!noDisplay)
-        QGuiApplication::setDesktopFileName(QLatin1String(build::kSimAppId));
-
     QCommandLineParser p;
     p.setApplicationDescription(QStringLiteral("A virtual display module on a pseudo-terminal."));
     p.addHelpOption();
@@ -148,28 +117,49 @@ int main(int argc, char** argv)
     p.addOption({QStringLiteral("headless"), QStringLiteral("No window.")});
     p.addOption({QStringLiteral("no-stdin"),
                  QStringLiteral("Read no control lines: run until the window is closed (for a start from a menu).")});
-    p.process(*app);
-    const bool headless = p.isSet(QStringLiteral("headless"));
 
     auto fail = [](const QString& text) {
         logLine(text);
         return 2;
     };
+    // The arguments are checked before any application starts: a usage
+    // error, like --help, --version and --headless, needs no display. Qt's
+    // own options (-platform ...) are the window's.
+    QStringList own = core::argumentsOf(argc, argv);
+    core::takeQtGuiOptions(own);
+    own.prepend(QFile::decodeName(argv[0]));
+    if (!p.parse(own))
+        return fail(p.errorText() + QStringLiteral(" (try panelsim --help)"));
+    if (!p.positionalArguments().isEmpty())
+        return fail(QStringLiteral("unexpected argument %1 (try panelsim --help)").arg(p.positionalArguments().constFirst()));
+    const bool headless = p.isSet(QStringLiteral("headless"));
+    const bool answerOnly = p.isSet(QStringLiteral("help")) || p.isSet(QStringLiteral("version"));
     const sim::Model* model = protocol::modelByName(p.value(QStringLiteral("model")));
-    if (!model)
+    if (!model && !answerOnly)
         return fail(QStringLiteral("--model: expected %1").arg(protocol::modelNames().join(QStringLiteral(" or "))));
     bool ok = false;
     const int baud = p.value(QStringLiteral("baud")).toInt(&ok);
-    if (!ok || !protocol::baudRateCode(baud) || baud > model->maxBaud)
+    if ((!ok || !protocol::baudRateCode(baud) || (model && baud > model->maxBaud)) && !answerOnly)
         return fail(QStringLiteral("--baud: expected %1").arg(protocol::lineRateChoices()));
     const QString paceText = p.value(QStringLiteral("pace"));
-    if (paceText != QLatin1String("real") && paceText != QLatin1String("fast"))
+    if (paceText != QLatin1String("real") && paceText != QLatin1String("fast") && !answerOnly)
         return fail(QStringLiteral("--pace: expected real or fast"));
     const sim::Pace pace = paceText == QLatin1String("real") ? sim::Pace::Real : sim::Pace::Fast;
 
+    const bool noDisplay = headless || answerOnly;
+    std::unique_ptr<QCoreApplication> app(noDisplay ? new QCoreApplication(argc, argv) : new QApplication(argc, argv));
+    QCoreApplication::setApplicationName(QStringLiteral("panelsim"));
+    QCoreApplication::setApplicationVersion(QLatin1String(build::kVersion));
+    if (!noDisplay)
+        QGuiApplication::setDesktopFileName(QLatin1String(build::kSimAppId));
+    if (p.isSet(QStringLiteral("help")))
+        p.showHelp(0);
+    if (p.isSet(QStringLiteral("version")))
+        p.showVersion();
+
     QString error;
     QString link = p.value(QStringLiteral("link"));
-    if (link.isEmpty() && (link = defaultLink(&error)).isEmpty())
+    if (link.isEmpty() && (link = comm::defaultSimLink(true, &error)).isEmpty())
         return fail(error);
     QString flash = p.value(QStringLiteral("flash"));
     if (flash.isEmpty())

@@ -32,6 +32,16 @@ inline PanelctlRun runProgram(const QString& program, const QStringList& args,
             QString::fromUtf8(p.readAllStandardError())};
 }
 
+// The environment with no display and no platform named: what a terminal
+// without a desktop gives.
+inline QProcessEnvironment withoutDisplay()
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+        env.remove(QLatin1String(name));
+    return env;
+}
+
 // In `folder` when one is given; stopped after `timeoutMs`.
 inline PanelctlRun runPanelctl(const QStringList& args, const QString& folder = QString(), int timeoutMs = 60000)
 {

@@ -1,9 +1,17 @@
 #include "ui/main/LogView.h"
 
+#include "app/CommandHistory.h"
+
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocumentFragment>
 #include <QTextLayout>
 
 namespace ui {
@@ -101,8 +109,11 @@ LogView::LogView(QWidget* parent) : QPlainTextEdit(parent)
     m_flushTimer.setInterval(30);
     connect(&m_flushTimer, &QTimer::timeout, this, &LogView::flush);
     connect(this, &QPlainTextEdit::textChanged, this, [this] {
-        if (!m_internal)
-            recount();  // the user typed into the log
+        if (m_internal)
+            return;
+        recount();  // the user typed into the log
+        if (m_history)
+            m_history->reset();
     });
     m_counter.setLayout(font(), wrapWidth());
 }
@@ -167,6 +178,65 @@ void LogView::resizeEvent(QResizeEvent* e)
 {
     QPlainTextEdit::resizeEvent(e);
     recount();
+}
+
+}  // namespace ui
+
+namespace ui {
+
+void LogView::keyPressEvent(QKeyEvent* e)
+{
+    const bool up = e->key() == Qt::Key_Up && e->modifiers() == Qt::NoModifier;
+    const bool down = e->key() == Qt::Key_Down && e->modifiers() == Qt::NoModifier;
+    if (m_history && (up || down)) {
+        // On the first (last) line shown, where the key could not move the cursor.
+        const QTextCursor c = textCursor();
+        const QTextLayout* layout = c.block().layout();
+        const int line = layout->lineForTextPosition(c.positionInBlock()).lineNumber();
+        const bool atEdge = up ? c.blockNumber() == 0 && line <= 0
+                               : c.blockNumber() == blockCount() - 1 && line >= layout->lineCount() - 1;
+        if (atEdge) {
+            flush();
+            const std::optional<QString> recalled = up ? m_history->previous(toPlainText()) : m_history->next();
+            if (recalled) {
+                m_internal = true;
+                setPlainText(*recalled);
+                m_internal = false;
+                recount();
+                moveCursor(QTextCursor::End);
+            }
+            e->accept();
+            return;
+        }
+    }
+    QPlainTextEdit::keyPressEvent(e);
+}
+
+void LogView::copySelectedLines()
+{
+    flush();
+    const QTextCursor c = textCursor();
+    QTextCursor lines(document());
+    lines.setPosition(c.selectionStart());
+    lines.movePosition(QTextCursor::StartOfBlock);
+    lines.setPosition(c.selectionEnd(), QTextCursor::KeepAnchor);
+    // A selection that ends at the start of a line takes that line no more.
+    if (c.hasSelection() && lines.positionInBlock() == 0 && lines.position() > lines.anchor())
+        lines.movePosition(QTextCursor::PreviousCharacter, QTextCursor::KeepAnchor);
+    lines.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    QGuiApplication::clipboard()->setText(lines.selection().toPlainText() + QLatin1Char('\n'));
+}
+
+void LogView::contextMenuEvent(QContextMenuEvent* e)
+{
+    std::unique_ptr<QMenu> menu(createStandardContextMenu(e->pos()));
+    menu->addSeparator();
+    QAction* copyLines = menu->addAction(tr("复制所选行(&L)"), this, &LogView::copySelectedLines);
+    copyLines->setObjectName(QStringLiteral("copyLinesAction"));
+    QAction* save = menu->addAction(tr("保存到文件(&S)..."), this, &LogView::saveRequested);
+    save->setObjectName(QStringLiteral("saveLogAction"));
+    save->setShortcut(QKeySequence::Save);
+    menu->exec(e->globalPos());
 }
 
 }  // namespace ui

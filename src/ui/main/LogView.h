@@ -13,6 +13,10 @@
 #include <QPlainTextEdit>
 #include <QTimer>
 
+namespace app {
+class CommandHistory;
+}
+
 namespace ui {
 
 // Counts the lines a text takes when wrapped as a QPlainTextEdit wraps it.
@@ -48,8 +52,21 @@ public:
     // Puts text still waiting onto the screen now.
     void flush();
 
+    // Up on the first line and Down on the last walk through `history`
+    // (the send box); null: they move the cursor only.
+    void setHistory(app::CommandHistory* history) { m_history = history; }
+    // The whole lines the selection touches (the cursor's line when none),
+    // to the clipboard, as shown.
+    void copySelectedLines();
+
+signals:
+    // "保存..." in the context menu: the window asks where and writes.
+    void saveRequested();
+
 protected:
     void resizeEvent(QResizeEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void contextMenuEvent(QContextMenuEvent* e) override;
 
 private:
     void recount();
@@ -59,6 +76,7 @@ private:
     QString m_pending;
     QTimer m_flushTimer;
     bool m_internal = false;
+    app::CommandHistory* m_history = nullptr;
 };
 
 }  // namespace ui

@@ -1,26 +1,33 @@
 #include "ui/main/MainWindow.h"
 
+#include "app/CommandHistory.h"
 #include "app/DeviceCommands.h"
 #include "app/Palette.h"
+#include "app/Settings.h"
 #include "protocol/LineRates.h"
 #include "protocol/Models.h"
 #include "comm/LinkController.h"
+#include "comm/PortList.h"
 #include "comm/PortMap.h"
 #include "comm/ReportHandler.h"
+#include "core/Clock.h"
 #include "core/Prompts.h"
 #include "ui/demo/DemoDialog.h"
 #include "ui/main/AboutDialog.h"
 #include "ui/main/ColorSwatch.h"
 #include "ui/main/Form.h"
 #include "ui/main/LogView.h"
+#include "ui/main/PortBox.h"
 #include "ui/pages/graphics/GraphicsPage.h"
 #include "ui/pages/picture/PicturePage.h"
 #include "ui/pages/text/TextPage.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,6 +35,8 @@
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSaveFile>
+#include <QScreen>
 #include <QShortcut>
 #include <QStyleOptionFrame>
 #include <QTabBar>
@@ -57,16 +66,6 @@ QIcon appIcon()
     return icon;
 }
 
-namespace {
-QStringList portItems()
-{
-    QStringList items;
-    for (int i = comm::kFirstCom; i <= comm::kLastCom; ++i)
-        items << QStringLiteral("COM%1").arg(i);
-    return items;
-}
-}  // namespace
-
 MainWindow::MainWindow(UiContext& ctx, QWidget* parent) : QDialog(parent), m_context(ctx)
 {
     setObjectName(QStringLiteral("mainWindow"));
@@ -75,12 +74,18 @@ MainWindow::MainWindow(UiContext& ctx, QWidget* parent) : QDialog(parent), m_con
     // Title bar, system menu and minimise box; no maximise box, fixed size.
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
                    | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
+    if (!m_context.settings)
+        m_ownSettings = std::make_unique<app::Settings>();
+    m_history = std::make_unique<app::CommandHistory>(settings());
     build();
     bind();
+    restoreSettings();
 }
 
 MainWindow::~MainWindow()
 {
+    if (m_portRefreshTimer)
+        m_context.clock.stopTimer(m_portRefreshTimer);
     m_context.link.setLogs(nullptr, nullptr);
     m_context.link.setBoxOwner(nullptr);
 }
@@ -105,7 +110,11 @@ void MainWindow::build()
 
     f.group(QStringLiteral("系统设置"), 0, 1, 95, 215);
     f.label(QStringLiteral("端口号："), 8, 15);
-    m_portBox = f.combo("portBox", portItems(), 42, 14, 47);
+    m_portBox = new PortBox(m_context.portList, this);
+    m_portBox->setObjectName(QStringLiteral("portBox"));
+    m_portBox->setMaxVisibleItems(10);
+    m_portBox->setGeometry(f.units().rect(42, 14, 47, 0));
+    m_portBox->resize(m_portBox->width(), qMax(m_portBox->sizeHint().height(), f.units().pixelsY(12)));
     f.label(QStringLiteral("波特率："), 8, 39);
     m_baudBox = f.combo("baudBox", protocol::lineRateNames(), 42, 35, 47);
     m_modelBox = f.combo("modelBox", QStringList{QStringLiteral("请选择模组型号")} + protocol::modelNames(), 14, 61, 74);
@@ -180,6 +189,14 @@ void MainWindow::build()
     // desktop, the window's context menu, and F1.
     auto* about = new QShortcut(QKeySequence(Qt::Key_F1), this);
     connect(about, &QShortcut::activated, this, &MainWindow::onAbout);
+
+    // Ctrl+S saves the log being worked in, the receive log otherwise.
+    auto* save = new QShortcut(QKeySequence::Save, this);
+    connect(save, &QShortcut::activated, this,
+            [this] { onSaveLog(m_commandLog->hasFocus() ? m_commandLog : m_receiveLog); });
+    for (LogView* log : {m_commandLog, m_receiveLog})
+        connect(log, &LogView::saveRequested, this, [this, log] { onSaveLog(log); });
+    m_commandLog->setHistory(m_history.get());
 }
 
 void MainWindow::layOutBottomRow(const DialogUnits& units, QLabel* progressLabel)
@@ -228,7 +245,12 @@ void MainWindow::bind()
     link.setBoxOwner(this);
 
     connect(m_portButton, &QPushButton::clicked, &link, &comm::LinkController::onOpenClosePort);
-    connect(m_portBox, qOverload<int>(&QComboBox::activated), &link, &comm::LinkController::onPortChanged);
+    connect(m_portBox, qOverload<int>(&QComboBox::activated), this, [this](int index) {
+        if (PortBox::isListedRow(index))
+            m_context.link.onListedPortChosen(m_portBox->pathAt(index), m_portBox->nameAt(index));
+        else
+            m_context.link.onPortChanged(index);
+    });
     connect(m_baudBox, qOverload<int>(&QComboBox::activated), &link, &comm::LinkController::onBaudChanged);
     connect(m_modelBox, qOverload<int>(&QComboBox::activated), &link, &comm::LinkController::onModelChanged);
 
@@ -236,7 +258,7 @@ void MainWindow::bind()
     // threads may arrive out of order, and the last shown must be the link's.
     connect(&link, &comm::LinkController::portStateChanged, this, &MainWindow::showPortState);
     showPortState();
-    connect(&link, &comm::LinkController::portSelectionChanged, m_portBox, &QComboBox::setCurrentIndex);
+    connect(&link, &comm::LinkController::portSelectionChanged, this, &MainWindow::showLinkPort);
     connect(&link, &comm::LinkController::baudSelectionChanged, m_baudBox, &QComboBox::setCurrentIndex);
     connect(&link, &comm::LinkController::deviceChanged, this, [this](const QString& device) {
         m_portBox->setToolTip(device);
@@ -272,13 +294,125 @@ void MainWindow::bind()
     connect(&m_context.palette, &app::Palette::backColorChanged, m_backSwatch, &ColorSwatch::setColor);
     m_foreSwatch->setColor(m_context.palette.foreColor());
     m_backSwatch->setColor(m_context.palette.backColor());
+
+    // Adapters come and go: the closed list follows them every two seconds.
+    if (m_context.portList && m_context.portList->hasSource())
+        m_portRefreshTimer = m_context.clock.startTimer(this, 2000, true, [this] {
+            if (!m_portBox->view()->isVisible())
+                m_portBox->refresh();
+        });
+}
+
+void MainWindow::showLinkPort()
+{
+    const comm::LinkController& link = m_context.link;
+    if (link.port() == comm::kListedPort)
+        m_portBox->showListed(link.listedPath(), link.listedName());
+    else
+        m_portBox->showCom(link.port());
+}
+
+app::Settings& MainWindow::settings()
+{
+    return m_context.settings ? *m_context.settings : *m_ownSettings;
+}
+
+namespace {
+// The choices of the pages and logs that are remembered, by object name.
+const char* const kRememberedModes[] = {"rectModeBox", "shapeModeBox", "multiModeBox", "showCommandsCheck",
+                                        "showDataCheck"};
+}  // namespace
+
+void MainWindow::restoreSettings()
+{
+    app::Settings& s = settings();
+    comm::LinkController& link = m_context.link;
+    const QString port = s.value(QStringLiteral("port/path")).toString();
+    if (!port.isEmpty()) {
+        link.onListedPortChosen(port, s.value(QStringLiteral("port/name")).toString());
+        showLinkPort();
+    } else if (s.contains(QStringLiteral("port/com"))) {
+        link.onPortChanged(s.value(QStringLiteral("port/com")).toInt() - 1);
+        showLinkPort();
+    }
+    const int rate = protocol::lineRateIndex(s.value(QStringLiteral("rate")).toInt());
+    if (rate >= 0) {
+        link.setRate(protocol::kLineRates[rate]);
+        m_baudBox->setCurrentIndex(rate);
+    }
+    if (const protocol::ModelInfo* model = protocol::modelByName(s.value(QStringLiteral("model")).toString())) {
+        m_modelBox->setCurrentIndex(model->code);
+        link.onModelChanged(model->code);
+    }
+    if (s.contains(QStringLiteral("palette/fore")))
+        m_context.palette.setForeColor(protocol::ColorRef(s.value(QStringLiteral("palette/fore")).toUInt() & 0xFFFFFF));
+    if (s.contains(QStringLiteral("palette/back")))
+        m_context.palette.setBackColor(protocol::ColorRef(s.value(QStringLiteral("palette/back")).toUInt() & 0xFFFFFF));
+    for (const char* name : kRememberedModes) {
+        const QVariant v = s.value(QStringLiteral("modes/") + QLatin1String(name));
+        if (!v.isValid())
+            continue;
+        if (auto* box = findChild<QComboBox*>(QLatin1String(name)); box && v.toInt() >= 0 && v.toInt() < box->count())
+            box->setCurrentIndex(v.toInt());
+        else if (auto* check = findChild<QCheckBox*>(QLatin1String(name)))
+            check->setChecked(v.toBool());
+    }
+    const QPoint at = s.value(QStringLiteral("window/position")).toPoint();
+    if (s.contains(QStringLiteral("window/position")) && QGuiApplication::screenAt(at))
+        move(at);
+}
+
+void MainWindow::saveSettings()
+{
+    app::Settings& s = settings();
+    const comm::LinkController& link = m_context.link;
+    if (link.port() == comm::kListedPort) {
+        s.setValue(QStringLiteral("port/path"), link.listedPath());
+        s.setValue(QStringLiteral("port/name"), link.listedName());
+    } else {
+        s.setValue(QStringLiteral("port/path"), QString());
+        s.setValue(QStringLiteral("port/com"), link.port());
+    }
+    s.setValue(QStringLiteral("rate"), link.baud());
+    const protocol::ModelInfo* model = protocol::modelForCode(link.model());
+    s.setValue(QStringLiteral("model"), model ? QString::fromLatin1(model->name) : QString());
+    s.setValue(QStringLiteral("palette/fore"), uint(m_context.palette.foreColor()));
+    s.setValue(QStringLiteral("palette/back"), uint(m_context.palette.backColor()));
+    for (const char* name : kRememberedModes) {
+        if (auto* box = findChild<QComboBox*>(QLatin1String(name)))
+            s.setValue(QStringLiteral("modes/") + QLatin1String(name), box->currentIndex());
+        else if (auto* check = findChild<QCheckBox*>(QLatin1String(name)))
+            s.setValue(QStringLiteral("modes/") + QLatin1String(name), check->isChecked());
+    }
+    s.setValue(QStringLiteral("window/position"), pos());
+    s.sync();
+}
+
+void MainWindow::onSaveLog(LogView* log)
+{
+    log->flush();
+    const QString path = m_context.prompts.saveFile(this, tr("文本文件(*.txt);;所有文件(*)"));
+    if (path.isEmpty())
+        return;
+    QSaveFile file(path);
+    QByteArray text = log->toPlainText().toUtf8();
+    if (!text.isEmpty() && !text.endsWith('\n'))
+        text += '\n';
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
+        m_context.prompts.message(core::BoxKind::Warning, nullptr,
+                                  tr("无法保存到 %1：%2").arg(path, file.errorString()));
 }
 
 void MainWindow::onSendData()
 {
     m_commandLog->flush();
     m_receiveLog->flush();
-    m_context.device.onSendData(m_commandLog->text());
+    const QString text = m_commandLog->text();
+    m_context.device.onSendData(text);
+    // What went out: the leading pairs of the first line (the echoes below
+    // it are the log's).
+    if (m_context.link.isPortOpen())
+        m_history->add(text.section(QLatin1Char('\n'), 0, 0));
 }
 
 void MainWindow::onClearSendArea()
@@ -334,6 +468,7 @@ void MainWindow::closeEvent(QCloseEvent* e)
         if (link.isDownloadRunning())
             link.stopForExit();
     }
+    saveSettings();
     QDialog::closeEvent(e);
 }
 

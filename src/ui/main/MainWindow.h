@@ -7,6 +7,7 @@
 #include "ui/main/UiContext.h"
 
 #include <QDialog>
+#include <memory>
 
 class QComboBox;
 class QCheckBox;
@@ -16,9 +17,15 @@ class QProgressBar;
 class QPushButton;
 class QTabWidget;
 
+namespace app {
+class CommandHistory;
+class Settings;
+}  // namespace app
+
 namespace ui {
 
 class GraphicsPage;
+class PortBox;
 class DialogUnits;
 class PicturePage;
 class TextPage;
@@ -38,6 +45,11 @@ public:
     void onClearReceiveArea();
     void onAutoDemo();
     void onAbout();
+    // Writes a log, as shown, to a file the user picks (UTF-8).
+    void onSaveLog(LogView* log);
+    // What the tool remembers: read at the start, written at the close.
+    void restoreSettings();
+    void saveSettings();
 
 protected:
     // Closing while a download runs asks first; closing anyway stops the
@@ -58,6 +70,9 @@ private:
     void showPortState();
     // The status line's tooltip: the status with the device behind the port.
     void updateStatusToolTip();
+    // The port list shows the port the link uses.
+    void showLinkPort();
+    app::Settings& settings();
 
     UiContext& m_context;
     GraphicsPage* m_graphicsPage;
@@ -78,8 +93,11 @@ private:
     ColorSwatch* m_foreSwatch;
     QPushButton* m_portButton;
     QComboBox* m_baudBox;
-    QComboBox* m_portBox;
+    PortBox* m_portBox;
     QTabWidget* m_tab;
+    std::unique_ptr<app::Settings> m_ownSettings;  // when the context brings none
+    std::unique_ptr<app::CommandHistory> m_history;
+    int m_portRefreshTimer = 0;
 };
 
 }  // namespace ui

@@ -1,6 +1,7 @@
 #include "ui/main/QtPrompts.h"
 
 #include "app/Palette.h"
+#include "app/Settings.h"
 #include "ui/pages/picture/SlotNumberDialog.h"
 
 #include <QApplication>
@@ -66,24 +67,45 @@ std::optional<protocol::ColorRef> QtPrompts::pickColor(QObject* owner, protocol:
     return protocol::makeColorRef(uint8_t(c.red()), uint8_t(c.green()), uint8_t(c.blue()));
 }
 
+QString QtPrompts::startFolder(const char* kind) const
+{
+    return m_settings ? m_settings->lastFolder(QLatin1String(kind)) : QString();
+}
+
+void QtPrompts::remember(const char* kind, const QString& path, bool isFolder)
+{
+    if (m_settings)
+        m_settings->rememberFolder(QLatin1String(kind), path, isFolder);
+}
+
 QStringList QtPrompts::openFiles(QObject* owner, const QString& filter)
 {
-    return QFileDialog::getOpenFileNames(parent(owner), QStringLiteral("打开"), QString(), filter);
+    const QStringList files =
+        QFileDialog::getOpenFileNames(parent(owner), QStringLiteral("打开"), startFolder("open"), filter);
+    if (!files.isEmpty())
+        remember("open", files.constFirst());
+    return files;
 }
 
 QString QtPrompts::openFile(QObject* owner, const QString& filter)
 {
-    return QFileDialog::getOpenFileName(parent(owner), QStringLiteral("打开"), QString(), filter);
+    const QString file = QFileDialog::getOpenFileName(parent(owner), QStringLiteral("打开"), startFolder("open"), filter);
+    remember("open", file);
+    return file;
 }
 
 QString QtPrompts::saveFile(QObject* owner, const QString& filter)
 {
-    return QFileDialog::getSaveFileName(parent(owner), QStringLiteral("另存为"), QString(), filter);
+    const QString file = QFileDialog::getSaveFileName(parent(owner), QStringLiteral("另存为"), startFolder("save"), filter);
+    remember("save", file);
+    return file;
 }
 
 QString QtPrompts::folder(QObject* owner, const QString& title)
 {
-    return QFileDialog::getExistingDirectory(parent(owner), title);
+    const QString chosen = QFileDialog::getExistingDirectory(parent(owner), title, startFolder("folder"));
+    remember("folder", chosen, true);
+    return chosen;
 }
 
 std::optional<int> QtPrompts::slotNumber(QObject* owner)

@@ -7,12 +7,19 @@
 
 class QWidget;
 
+namespace app {
+class Settings;
+}
+
 namespace ui {
 
 class QtPrompts : public core::Prompts {
 public:
     // `mainWindow` parents the application's own boxes (may be set later).
     void setMainWindow(QWidget* w) { m_main = w; }
+    // The file and folder choosers start where the last one of their kind
+    // (open, save, folder) left off, kept in `settings` (none: Qt's choice).
+    void setSettings(app::Settings* settings) { m_settings = settings; }
 
     void message(core::BoxKind kind, QObject* owner, const QString& text) override;
     core::Answer question(core::QuestionKind kind, QObject* owner, const QString& text) override;
@@ -25,7 +32,11 @@ public:
 
 private:
     QWidget* parent(QObject* owner) const;
+    QString startFolder(const char* kind) const;
+    void remember(const char* kind, const QString& path, bool isFolder = false);
+
     QWidget* m_main = nullptr;
+    app::Settings* m_settings = nullptr;
 };
 
 }  // namespace ui

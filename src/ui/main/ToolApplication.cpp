@@ -2,8 +2,10 @@
 
 #include "BuildConfig.h"
 #include "app/ToolCore.h"
+#include "comm/PortList.h"
 #include "comm/PortMap.h"
 #include "core/Clock.h"
+#include "core/CommandLine.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/QtPrompts.h"
 
@@ -11,6 +13,7 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QLibraryInfo>
+#include <QSettings>
 #include <QTextStream>
 #include <QTranslator>
 #include <memory>
@@ -19,9 +22,11 @@ namespace ui {
 
 static const char kUsage[] =
     "Usage: paneltool [--com N=PATH]...\n"
-    "  --com N=PATH   use the device PATH for COMN (N from 1 to 19), e.g. --com 1=/dev/ttyUSB0\n"
-    "  --version      print the version\n"
-    "Without --com, COMn is the machine's n-th serial port (/dev/ttyS(n-1) on Linux).\n";
+    "  --com N=PATH      use the device PATH for COMN (N from 1 to 19), e.g. --com 1=/dev/ttyUSB0\n"
+    "  --reset-settings  forget the remembered port, rate, model, colours, folders and history\n"
+    "  --version         print the version\n"
+    "Without --com, COMn is the machine's n-th serial port (/dev/ttyS(n-1) on Linux); the port list\n"
+    "also offers the machine's USB and other serial ports.\n";
 
 QLocale toolLanguage()
 {
@@ -42,33 +47,34 @@ bool installQtTranslations(const QLocale& language)
 
 int ToolApplication::initInstance(int argc, char** argv)
 {
-    // Answered before the application starts: they need no display.
-    if (argc == 2 && (!qstrcmp(argv[1], "--help") || !qstrcmp(argv[1], "-h"))) {
+    // Checked before the application starts: the answers and the usage
+    // errors need no display. Qt's own options are the application's.
+    QStringList args = core::argumentsOf(argc, argv);
+    core::takeQtGuiOptions(args);
+    if (args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"))) {
         QTextStream(stdout) << kUsage;
         return 0;
     }
-    if (argc == 2 && !qstrcmp(argv[1], "--version")) {
+    if (args == QStringList{QStringLiteral("--version")}) {
         QTextStream(stdout) << "paneltool " << build::kVersion << "\n";
         return 0;
     }
+    comm::PortMap ports;
+    QString error = ports.takeArguments(args);
+    const bool resetSettings = args.removeAll(QStringLiteral("--reset-settings")) > 0;
+    if (error.isEmpty() && !args.isEmpty())
+        error = QStringLiteral("unknown argument %1").arg(args.constFirst());
+    QTextStream err(stderr);
+    if (!error.isEmpty()) {
+        err << "paneltool: " << error << " (try paneltool --help)\n";
+        return 2;
+    }
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QFileInfo(QString::fromLocal8Bit(argv[0])).baseName());
     QApplication::setDesktopFileName(QLatin1String(build::kToolAppId));
     QApplication::setWindowIcon(appIcon());
 
-    QStringList args = QApplication::arguments();
-    comm::PortMap ports;
-    const QString error = ports.takeArguments(args);
-    QTextStream err(stderr);
-    if (args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"))) {
-        QTextStream(stdout) << kUsage;
-        return 0;
-    }
-    if (!error.isEmpty() || args.size() > 1) {
-        err << "paneltool: " << (error.isEmpty() ? QStringLiteral("unknown argument %1").arg(args.value(1)) : error)
-            << "\n" << kUsage;
-        return 2;
-    }
     if (QFontDatabase::families(QFontDatabase::SimplifiedChinese).isEmpty())
         err << "paneltool: no Chinese font is installed; captions will show as boxes (install fonts-wqy-zenhei)\n";
     if (!installQtTranslations(toolLanguage()))
@@ -79,6 +85,11 @@ int ToolApplication::initInstance(int argc, char** argv)
     core::GuiThreadPrompts prompts(screen, &app);
     core::SystemClock clock(&app);
     app::ToolCore core(prompts, clock, &ports);
+    core.settings.setStore(app::Settings::userStore());
+    if (resetSettings)
+        core.settings.clear();
+    core.portList.setSource(&comm::PortList::systemPorts);
+    screen.setSettings(&core.settings);
     UiContext ctx = makeContext(core, prompts, clock);
 
     MainWindow dlg(ctx);

@@ -1,10 +1,12 @@
 // What every page and dialog of the tool's window works with: the link
 // controller and its report handling, the boxes, the clock, the palette and
-// the device buttons. One of each exists for the program's run.
+// the device buttons, the settings and the machine's port list. One of each
+// exists for the program's run.
 #pragma once
 
 namespace comm {
 class LinkController;
+class PortList;
 class ReportHandler;
 }  // namespace comm
 
@@ -16,6 +18,7 @@ class Prompts;
 namespace app {
 class Palette;
 class DeviceCommands;
+class Settings;
 }  // namespace app
 
 namespace ui {
@@ -27,13 +30,17 @@ struct UiContext {
     core::Clock& clock;
     app::Palette& palette;
     app::DeviceCommands& device;
+    // Null in a context made for a dialog alone: the window then remembers
+    // nothing beyond its run and lists no port besides COM1-COM19.
+    app::Settings* settings = nullptr;
+    comm::PortList* portList = nullptr;
 };
 
 // The context of a tool core: UiContext ctx = makeContext(core, prompts, clock).
 template <class Core>
 UiContext makeContext(Core& core, core::Prompts& prompts, core::Clock& clock)
 {
-    return UiContext{core.link, core.reports, prompts, clock, core.palette, core.device};
+    return UiContext{core.link, core.reports, prompts, clock, core.palette, core.device, &core.settings, &core.portList};
 }
 
 }  // namespace ui

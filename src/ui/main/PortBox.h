@@ -1,0 +1,40 @@
+// The port list of the window: COM1-COM19, then the machine's ports (USB
+// adapters first, panelsim's link when one runs). Its rows follow what is
+// plugged in: they are made again when the list opens and whenever
+// refresh() is called, and the chosen port stays chosen; a chosen port that
+// has gone keeps its row, marked, until another is chosen.
+#pragma once
+
+#include <QComboBox>
+
+namespace comm {
+class PortList;
+}
+
+namespace ui {
+
+class PortBox : public QComboBox {
+    Q_OBJECT
+public:
+    // `ports` may be null: COM1-COM19 only.
+    explicit PortBox(comm::PortList* ports, QWidget* parent = nullptr);
+
+    // The rows again from the port list.
+    void refresh();
+    // Row `index` is one of the machine's ports (not a COM number).
+    static bool isListedRow(int index);
+    QString pathAt(int index) const;
+    QString nameAt(int index) const;
+    // Shows COM<port>, or the listed port of `path`.
+    void showCom(int port);
+    void showListed(const QString& path, const QString& name);
+
+    void showPopup() override;
+
+private:
+    void addListed(const QString& path, const QString& name, const QString& label, const QString& tip);
+
+    comm::PortList* m_ports;
+};
+
+}  // namespace ui
