@@ -10,7 +10,10 @@ namespace {
 constexpr int kLineWaitMs = 50;
 }  // namespace
 
-DemoRunner::DemoRunner(comm::LinkController& link, core::Clock& clock) : m_link(link), m_clock(clock) {}
+DemoRunner::DemoRunner(comm::LinkController& link, core::Clock& clock)
+    : m_link(link), m_clock(clock), m_worker(clock)
+{
+}
 
 DemoRunner::~DemoRunner()
 {
@@ -19,31 +22,22 @@ DemoRunner::~DemoRunner()
 
 void DemoRunner::start(std::function<void()> work)
 {
-    stop();
-    m_stop = false;
-    m_running = true;
-    m_thread = std::thread([this, work = std::move(work)] {
-        work();
-        m_running = false;
-    });
+    m_worker.start(QStringLiteral("demonstration"), std::move(work));
 }
 
 void DemoRunner::stop()
 {
-    m_stop = true;
-    m_clock.wake();
-    if (m_thread.joinable())
-        m_thread.join();
+    m_worker.stop();
 }
 
 bool DemoRunner::play(const DemoStep& step)
 {
-    if (m_stop)
+    if (m_worker.stopRequested())
         return false;
     m_link.sendCommandText(step.command);
     if (step.pauseAfterMs > 0)
-        m_clock.pause(step.pauseAfterMs, [this] { return m_stop.load(); });
-    return !m_stop;
+        m_clock.pause(step.pauseAfterMs, [this] { return m_worker.stopRequested(); });
+    return !m_worker.stopRequested();
 }
 
 bool DemoRunner::runDemoSequence(const DemoChoices& boxes)
@@ -58,7 +52,7 @@ bool DemoRunner::runDemoSequence(const DemoChoices& boxes)
     // a loop must not queue commands faster than the port can write them.
     if (done && !paused)
         m_link.waitUntilWritten(kLineWaitMs);
-    return done && !m_stop;
+    return done && !m_worker.stopRequested();
 }
 
 }  // namespace app

@@ -1,4 +1,4 @@
-// Plays the demonstration on a worker thread of its own: every command goes
+// Plays the demonstration on a worker (app::Worker): every command goes
 // through the link controller's SendCommandText, every pause through the
 // clock. A stop is checked before every command and wakes the worker from
 // its pause, and stop() waits until the worker has ended: nothing is sent
@@ -6,10 +6,9 @@
 #pragma once
 
 #include "app/DemoScript.h"
+#include "app/Worker.h"
 
-#include <atomic>
 #include <functional>
-#include <thread>
 
 namespace comm {
 class LinkController;
@@ -34,7 +33,7 @@ public:
     // Ends the worker at once and waits for it. Safe to call when none runs.
     void stop();
     // A worker has been started and has not yet returned.
-    bool running() const { return m_running; }
+    bool running() const { return m_worker.isRunning(); }
 
     // On the worker: one pass with the boxes as they are when each is read.
     // Returns false when a stop ended it.
@@ -45,9 +44,7 @@ public:
 private:
     comm::LinkController& m_link;
     core::Clock& m_clock;
-    std::thread m_thread;
-    std::atomic<bool> m_stop{false};
-    std::atomic<bool> m_running{false};
+    Worker m_worker;
 };
 
 }  // namespace app

@@ -1,37 +1,26 @@
 #include "app/PictureDownload.h"
 
-#include "app/DownloadStart.h"
-#include "app/PictureList.h"
 #include "app/PicturePreview.h"
 #include "comm/LinkController.h"
-#include "core/Clock.h"
 #include "core/Prompts.h"
 #include "imaging/BmpFile.h"
 #include "imaging/ImageFile.h"
 #include "protocol/Frames.h"
 
-#include <QThread>
-
 namespace app {
 
 namespace {
-constexpr int kReopenPauseMs = 100;
 constexpr int kCommandToDataMs = 500;
 }  // namespace
 
 PictureDownloadJob::PictureDownloadJob(comm::LinkController& link, PictureRowSource& rows, QObject* page)
-    : m_controller(link), m_rows(rows), m_page(page)
+    : DownloadJob(link, page, {QStringLiteral("图片"), kCommandToDataMs, false, true}), m_rows(rows)
 {
 }
 
 PictureDownloadJob::~PictureDownloadJob()
 {
-    if (!m_worker)
-        return;
-    m_stopping = true;
-    m_controller.clock().wake();
-    m_worker->wait();
-    delete m_worker;
+    stopRun();
 }
 
 bool PictureDownloadJob::onDownloadSelected()
@@ -44,11 +33,6 @@ bool PictureDownloadJob::onDownloadAll()
     return start(true);
 }
 
-bool PictureDownloadJob::waitForEnd(unsigned long ms)
-{
-    return !m_worker || m_worker->wait(ms);
-}
-
 PictureRow PictureDownloadJob::stoppedAt() const
 {
     QMutexLocker l(&m_stoppedMutex);
@@ -57,72 +41,31 @@ PictureRow PictureDownloadJob::stoppedAt() const
 
 bool PictureDownloadJob::start(bool all)
 {
-    comm::DownloadLease lease = beginDownload(m_controller, m_page);
-    if (!lease)
-        return false;
-    m_controller.closePort();
-
-    // A worker that has just ended may still be on its way out.
-    if (m_worker) {
-        m_worker->wait();
-        delete m_worker;
-    }
-    m_lease = std::move(lease);
-    m_stopping = false;
-    m_running = true;
-    m_worker = QThread::create([this, all] {
-        // The pause runs here, not on the window's thread.
-        m_controller.clock().pause(kReopenPauseMs);
-        if (!reopen())
-            return end(DownloadEnd::PortLost);
-        addLog(all ? QStringLiteral("正在分析列表中文件……\r\n") : QStringLiteral("正在分析图片文件……\r\n"));
-        if (all)
-            downloadAllWorker();
-        else
-            downloadSelectedWorker();
-        m_lease.release();  // end() has ended it on every path; this makes sure
-    });
-    m_worker->setObjectName(all ? QStringLiteral("DownloadAllWorker") : QStringLiteral("DownloadSelectedWorker"));
-    m_worker->start();
-    return true;
+    return DownloadJob::start(all ? QStringLiteral("DownloadAllWorker") : QStringLiteral("DownloadSelectedWorker"),
+                              [this, all] { m_all = all; });
 }
 
-void PictureDownloadJob::downloadSelectedWorker()
+QString PictureDownloadJob::introText()
 {
-    const int selected = m_rows.selectedRow();
-    if (selected < 0) {
-        showBox(QStringLiteral("没有选中文件！"));
-        return end(DownloadEnd::NothingToSend);
-    }
-    const std::optional<PayloadEnd> sent = sendPicture(m_rows.row(selected), 0, 1, false);
-    if (sent != PayloadEnd::Stored)
-        return end(ended(sent));
-    m_controller.holdBusy();  // the report freed the link; the run holds it until the port is back
-    showBox(QStringLiteral("下载完成！"));
-    m_lease.restoreWriteSize();
-    end(reopen() ? DownloadEnd::Completed : DownloadEnd::PortLost);
+    return m_all ? QStringLiteral("正在分析列表中文件……\r\n") : QStringLiteral("正在分析图片文件……\r\n");
 }
 
-void PictureDownloadJob::downloadAllWorker()
+int PictureDownloadJob::itemCount()
 {
-    const int n = m_rows.rowCount();  // counted once; rows are read as they are reached
-    if (n == 0) {
-        showBox(QStringLiteral("列表中没有文件！"));
-        return end(DownloadEnd::NothingToSend);
-    }
-    for (int i = 0; i < n; ++i) {
-        const std::optional<PayloadEnd> sent = sendPicture(m_rows.row(i), i, n, true);
-        if (sent != PayloadEnd::Stored)
-            return end(ended(sent));
-        m_controller.holdBusy();  // the report freed the link; the run still holds it
-    }
-    showBox(QStringLiteral("全部%1张图片下载完成！").arg(n));
-    m_lease.restoreWriteSize();
-    end(reopen() ? DownloadEnd::Completed : DownloadEnd::PortLost);
+    if (m_all)
+        return m_rows.rowCount();
+    m_selected = m_rows.selectedRow();
+    return m_selected < 0 ? 0 : 1;
 }
 
-std::optional<PayloadEnd> PictureDownloadJob::sendPicture(const PictureRow& row, int index, int count, bool all)
+QString PictureDownloadJob::nothingToSendText()
 {
+    return m_all ? QStringLiteral("列表中没有文件！") : QStringLiteral("没有选中文件！");
+}
+
+std::optional<DownloadEnd> PictureDownloadJob::prepare(int index, int, Payload& out)
+{
+    const PictureRow row = m_rows.row(m_all ? index : m_selected);
     {
         QMutexLocker l(&m_stoppedMutex);
         m_stoppedAt = row;  // kept when this picture ends the run
@@ -130,87 +73,46 @@ std::optional<PayloadEnd> PictureDownloadJob::sendPicture(const PictureRow& row,
     const qint64 slot = slotNumberOf(row.slotText);
     if (slot < 0 || slot > kMaxSlot) {
         // "5523%04X" has room for 16 bits; a wider slot would shift the data.
-        showBox(QStringLiteral("位号“%1”超出范围（0 到 %2），图片未下载：\r\n%3")
-                .arg(row.slotText, QString::number(kMaxSlot), row.path));
-        return std::nullopt;
+        tell(core::BoxKind::Plain, QStringLiteral("位号“%1”超出范围（0 到 %2），图片未下载：\r\n%3")
+                                       .arg(row.slotText, QString::number(kMaxSlot), row.path));
+        return DownloadEnd::NoData;
     }
-    m_controller.holdBusy();
 
-    const QSize screen(m_controller.screenSize().width(), m_controller.screenSize().height());
-    const imaging::PictureData picture =
-        imaging::convertImageFile(row.path, convertOptionsFor(row, screen, m_background.load()));
+    const QSize screen(link().screenSize().width(), link().screenSize().height());
+    imaging::PictureData picture = imaging::convertImageFile(row.path, convertOptionsFor(row, screen, m_background.load()));
     if (picture.status == imaging::PictureStatus::CannotOpen) {
-        showBox(QStringLiteral("请选择文件！"));
-        return std::nullopt;
+        tell(core::BoxKind::Plain, QStringLiteral("请选择文件！"));
+        return DownloadEnd::NoData;
     }
-    m_picWidth = picture.width;
-    m_picHeight = picture.height;
+    m_width = picture.width;
+    m_height = picture.height;
     if (!picture.ok()) {
-        showBox(imaging::noPictureText(picture, row.path));
-        return std::nullopt;
+        tell(core::BoxKind::Plain, imaging::noPictureText(picture, row.path));
+        return DownloadEnd::NoData;
     }
+    out.command = protocol::cmd::pictureDownload(int(slot)).text;
+    out.writeSize = int(picture.bytes.size());
+    out.bytes = std::move(picture.bytes);
+    return std::nullopt;
+}
 
-    const qint64 length = picture.bytes.size();
-    m_lease.setWriteSize(int(length));
-    if (!reopen())
-        return PayloadEnd::PortLost;
-    m_controller.sendCommandText(protocol::cmd::pictureDownload(int(slot)).text);
-    m_controller.clock().pause(kCommandToDataMs);
-
-    const int baud = m_controller.baud();
-    const int estimate = estimateSeconds(length, baud);
-    const QString size = QStringLiteral("%1 * %2像素").arg(m_picWidth.load()).arg(m_picHeight.load());
+QString PictureDownloadJob::logText(int index, int count, int baud, int estimate)
+{
+    const QString size = QStringLiteral("%1 * %2像素").arg(m_width).arg(m_height);
     const QString rate = QStringLiteral("当前波特率为%1,约需要 %2 s完成。\r\n").arg(baud).arg(estimate);
-    if (all)
-        addLog(QStringLiteral("正在下载第%1个文件，共%2个。\r\n            图片大小%3。%4").arg(index + 1).arg(count).arg(size, rate));
-    else
-        addLog(QStringLiteral("准备下载，图片大小%1\r\n            %2").arg(size, rate));
-    return sendPayload(m_controller, picture.bytes, estimate, [&](int) {
-        return all ? QStringLiteral("第%1个").arg(index + 1) : QString();
-    }, m_stopping);
+    if (m_all)
+        return QStringLiteral("正在下载第%1个文件，共%2个。\r\n            图片大小%3。%4").arg(index + 1).arg(count).arg(size, rate);
+    return QStringLiteral("准备下载，图片大小%1\r\n            %2").arg(size, rate);
 }
 
-bool PictureDownloadJob::reopen()
+QString PictureDownloadJob::progressText(int index, int, int)
 {
-    m_controller.reopenPort();
-    return m_controller.isPortOpen();
+    return m_all ? QStringLiteral("第%1个").arg(index + 1) : QString();
 }
 
-void PictureDownloadJob::showBox(const QString& text)
+QString PictureDownloadJob::completedText(int count)
 {
-    if (!m_stopping)
-        m_controller.prompts().message(core::BoxKind::Plain, m_controller.boxOwner(), text);
-}
-
-void PictureDownloadJob::addLog(const QString& text)
-{
-    m_controller.appendToLog(comm::Log::Receive, m_controller.stampNow() + text);
-}
-
-DownloadEnd PictureDownloadJob::ended(std::optional<PayloadEnd> sent)
-{
-    if (!sent)
-        return DownloadEnd::Stopped;
-    recoverAfter(m_controller, m_lease, *sent, QStringLiteral("图片"));
-    switch (*sent) {
-    case PayloadEnd::TimedOut: return DownloadEnd::TimedOut;
-    case PayloadEnd::CutShort: return DownloadEnd::CutShort;
-    case PayloadEnd::PortLost: return DownloadEnd::PortLost;
-    case PayloadEnd::Cancelled:
-    case PayloadEnd::Stopped:
-    case PayloadEnd::Stored: break;
-    }
-    return DownloadEnd::Cancelled;
-}
-
-void PictureDownloadJob::end(DownloadEnd end)
-{
-    m_controller.stopSecondsTimer();
-    m_lastEnd = end;
-    m_running = false;
-    m_lease.release();
-    m_controller.clock().wake();
-    emit finished(end);
+    return m_all ? QStringLiteral("全部%1张图片下载完成！").arg(count) : QStringLiteral("下载完成！");
 }
 
 }  // namespace app

@@ -126,18 +126,18 @@ QString fileProblem(const QString& path)
     return QString();
 }
 
-QString endText(app::FontDownload::Outcome outcome, const QString& stoppedAt)
+QString endText(app::DownloadEnd outcome, const QString& stoppedAt)
 {
-    using Outcome = app::FontDownload::Outcome;
+    using Outcome = app::DownloadEnd;
     switch (outcome) {
     case Outcome::Completed: return QString();
-    case Outcome::NoFiles: return QStringLiteral("nothing to send");
-    case Outcome::OpenFailed:
-    case Outcome::EmptyFile: {
+    case Outcome::Refused: return QStringLiteral("the link refused the download");
+    case Outcome::NothingToSend: return QStringLiteral("nothing to send");
+    case Outcome::NoData: {
         const QString problem = fileProblem(stoppedAt);
         return problem.isEmpty() ? QStringLiteral("cannot read %1").arg(stoppedAt) : problem;
     }
-    case Outcome::PortFailed: return QStringLiteral("the port was lost or could not be opened again");
+    case Outcome::PortLost: return QStringLiteral("the port was lost or could not be opened again");
     case Outcome::TimedOut: return QStringLiteral("the module did not report the library stored in time");
     case Outcome::CutShort:
         return QStringLiteral("the module reported a library stored before all of it had been sent: the library "
@@ -188,15 +188,16 @@ int runDownloadFonts(const QStringList& args)
     for (const app::FontList::Row& row : files.rows())
         download.fonts().append(row.path);
     QEventLoop loop;
-    app::FontDownload::Outcome outcome = app::FontDownload::Outcome::Stopped;
-    QObject::connect(&download, &app::FontDownload::finished, session.host(), [&loop, &outcome](app::FontDownload::Outcome o) {
+    app::DownloadEnd outcome = app::DownloadEnd::Stopped;
+    QObject::connect(&download, &app::FontDownload::finished, session.host(), [&loop, &outcome](app::DownloadEnd o) {
         outcome = o;
         loop.quit();
     });
-    download.onDownloadFonts();
+    if (!download.onDownloadFonts())
+        return 1;
     loop.exec();
     link.waitUntilWritten(2000);  // the last acknowledgement
-    if (outcome == app::FontDownload::Outcome::Completed)
+    if (outcome == app::DownloadEnd::Completed)
         return 0;
     const QString why = endText(outcome, download.stoppedAt());
     return why.isEmpty() ? 1 : session.fail(why);

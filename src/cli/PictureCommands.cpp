@@ -202,7 +202,7 @@ QString endText(app::DownloadEnd end, const app::PictureRow& stoppedAt)
     case app::DownloadEnd::Completed: return QString();
     case app::DownloadEnd::Refused: return QStringLiteral("the link refused the download");
     case app::DownloadEnd::NothingToSend: return QStringLiteral("nothing to send");
-    case app::DownloadEnd::Stopped:
+    case app::DownloadEnd::NoData:
         return QStringLiteral("stopped at slot '%1' (%2): no picture data (unreadable, not an image it reads, too "
                               "large, or a slot beyond 0..65535); later pictures were not sent")
             .arg(stoppedAt.slotText, stoppedAt.path);
@@ -212,6 +212,7 @@ QString endText(app::DownloadEnd end, const app::PictureRow& stoppedAt)
                               "picture was cut short");
     case app::DownloadEnd::PortLost: return QStringLiteral("the port was lost or could not be opened again");
     case app::DownloadEnd::Cancelled: return QStringLiteral("the download was cancelled");
+    case app::DownloadEnd::Stopped: return QStringLiteral("the download was stopped");
     }
     return QString();
 }

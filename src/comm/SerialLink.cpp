@@ -9,13 +9,13 @@
 #include <QSerialPort>
 #include <QThread>
 #include <QVector>
+#include <algorithm>
 #include <deque>
+#include <memory>
 
 #ifdef Q_OS_UNIX
 #include <poll.h>
 #include <termios.h>
-
-#include <memory>
 #endif
 
 namespace comm {
@@ -306,24 +306,32 @@ private:
     bool m_lost = false;
 };
 
-static void join(QThread* thread, LinkWorker* worker)
-{
-    if (!thread)
-        return;
-    thread->wait();
-    delete worker;
-    delete thread;
-}
+// One opening's monitor thread and the worker that lives on it. Its end
+// waits for the thread, then the worker goes before its thread.
+struct LinkOpening {
+    ~LinkOpening()
+    {
+        if (thread)
+            thread->wait();
+    }
+
+    std::unique_ptr<QThread> thread;
+    std::unique_ptr<LinkWorker> worker;
+};
 
 SerialLink::SerialLink(core::Prompts* prompts, const PortMap* ports)
-    : m_prompts(prompts), m_ports(ports), m_deliverer(new LinkDeliverer(prompts, &m_writtenAtReceipt))
+    : m_prompts(prompts), m_ports(ports), m_deliverer(std::make_unique<LinkDeliverer>(prompts, &m_writtenAtReceipt))
 {
 }
 
 SerialLink::~SerialLink()
 {
     stopMonitor();
-    delete m_deliverer;
+}
+
+LinkWorker* SerialLink::currentWorker() const
+{
+    return m_opening ? m_opening->worker.get() : nullptr;
 }
 
 QString SerialLink::device() const
@@ -335,21 +343,20 @@ QString SerialLink::device() const
 void SerialLink::stopMonitor()
 {
     signalClose();
-    QVector<QPair<QThread*, LinkWorker*>> closing;
+    std::vector<std::unique_ptr<LinkOpening>> closing;
     {
         QMutexLocker lock(&m_mutex);
         closing.swap(m_closing);
-        m_joining += closing;  // still reachable by Abandon while they write out
+        for (const auto& c : closing)
+            m_joining.append(c.get());  // still reachable by abandon while they write out
     }
-    for (const auto& c : std::as_const(closing))
-        c.first->wait();
+    for (const auto& c : closing)
+        c->thread->wait();
     {
         QMutexLocker lock(&m_mutex);
-        for (const auto& c : std::as_const(closing))
-            m_joining.removeOne(c);
+        for (const auto& c : closing)
+            m_joining.removeOne(c.get());
     }
-    for (const auto& c : std::as_const(closing))
-        join(c.first, c.second);
 }
 
 int SerialLink::openPort(LinkOwner* owner, int portNumber, int baud, char parity, int dataBits, int stopBits,
@@ -365,43 +372,44 @@ int SerialLink::openDevice(LinkOwner* owner, const QString& device, int portNumb
     // Two openings at once (the window and a download's worker) run one
     // after the other: otherwise the second finds the device locked and
     // reports a failure while the first holds the port open.
-    QMutexLocker opening(&m_openMutex);
+    QMutexLocker openingLock(&m_openMutex);
     // A reopening always passes through the closed state: the old monitor
     // writes what it was handed, closes its port and ends first.
     stopMonitor();
     if (m_shutDown)
         return 0;
 
-    auto* thread = new QThread;
-    thread->setObjectName(QStringLiteral("serial monitor COM%1").arg(portNumber));
+    auto opening = std::make_unique<LinkOpening>();
+    opening->thread = std::make_unique<QThread>();
+    opening->thread->setObjectName(QStringLiteral("serial monitor COM%1").arg(portNumber));
     qint64 base;
     {
         QMutexLocker lock(&m_mutex);
         base = m_queued;  // every earlier opening has written or dropped all it was handed
     }
     m_written = base;
-    auto* worker = new LinkWorker(m_deliverer, owner, portNumber, &m_monitorRunning, &m_written, base);
-    worker->moveToThread(thread);
-    thread->start();
+    opening->worker =
+        std::make_unique<LinkWorker>(m_deliverer.get(), owner, portNumber, &m_monitorRunning, &m_written, base);
+    LinkWorker* worker = opening->worker.get();
+    worker->moveToThread(opening->thread.get());
+    opening->thread->start();
 
     LinkWorker::OpenResult result;
     QMetaObject::invokeMethod(worker, [&] { result = worker->open(device, baud, parity, dataBits, stopBits); },
                               Qt::BlockingQueuedConnection);
     if (!result.opened) {
         QMetaObject::invokeMethod(worker, [worker] { worker->close(); }, Qt::QueuedConnection);
-        join(thread, worker);
-        return 0;
+        return 0;  // the opening's end waits for its thread
     }
     {
         QMutexLocker lock(&m_mutex);
-        m_thread = thread;
-        m_worker = worker;
+        m_opening = std::move(opening);
         m_device = device;
         m_portNumber = portNumber;
         m_writeCapacity = writeCapacity;
         m_eventMask = eventMask;
     }
-    opening.unlock();  // the box may wait for the window's thread, which may be opening too
+    openingLock.unlock();  // the box may wait for the window's thread, which may be opening too
     if (!result.failedStep.isEmpty() && m_prompts)
         m_prompts->message(core::BoxKind::Error, nullptr,
                           core::commErrorText(result.failedStep, result.systemText, portNumber));
@@ -411,9 +419,9 @@ int SerialLink::openDevice(LinkOwner* owner, const QString& device, int portNumb
 bool SerialLink::startMonitor()
 {
     QMutexLocker lock(&m_mutex);
-    if (!m_worker)
+    LinkWorker* worker = currentWorker();
+    if (!worker)
         return false;
-    LinkWorker* worker = m_worker;
     lock.unlock();
     // Waits until the monitor reads: bytes the module sends from now on reach the owner.
     if (m_eventMask & EV_RXCHAR)
@@ -424,9 +432,9 @@ bool SerialLink::startMonitor()
 qint64 SerialLink::writeBytes(const char* data, int count)
 {
     QMutexLocker lock(&m_mutex);
-    if (count <= 0 || !m_worker)
+    LinkWorker* worker = currentWorker();
+    if (count <= 0 || !worker)
         return m_queued;  // nothing to write; purging here would discard earlier writes still going out
-    LinkWorker* worker = m_worker;
     const QByteArray bytes(data, count);
     m_queued += count;
     QMetaObject::invokeMethod(worker, [worker, bytes] { worker->write(bytes); }, Qt::QueuedConnection);
@@ -442,13 +450,13 @@ void SerialLink::abandon()
 {
     QMutexLocker lock(&m_mutex);
     // Openings still writing out before their close stop too.
-    for (const auto& c : std::as_const(m_closing))
-        c.second->abandon();
-    for (const auto& c : std::as_const(m_joining))
-        c.second->abandon();
-    if (!m_worker)
+    for (const auto& c : m_closing)
+        c->worker->abandon();
+    for (LinkOpening* c : std::as_const(m_joining))
+        c->worker->abandon();
+    if (!m_opening)
         return;
-    m_worker->abandon();
+    m_opening->worker->abandon();
     lock.unlock();
     signalClose();
 }
@@ -463,29 +471,24 @@ void SerialLink::signalClose()
 {
     QMutexLocker lock(&m_mutex);
     // Reclaim monitors that have ended since the last call.
-    for (int i = m_closing.size() - 1; i >= 0; --i) {
-        if (m_closing[i].first->isFinished()) {
-            join(m_closing[i].first, m_closing[i].second);
-            m_closing.remove(i);
-        }
-    }
-    if (!m_worker)
+    m_closing.erase(std::remove_if(m_closing.begin(), m_closing.end(),
+                                   [](const std::unique_ptr<LinkOpening>& c) { return c->thread->isFinished(); }),
+                    m_closing.end());
+    if (!m_opening)
         return;
     // The monitor writes what is queued, closes the port and ends on its
     // own; the next opening waits for it.
-    LinkWorker* worker = m_worker;
+    LinkWorker* worker = m_opening->worker.get();
     QMetaObject::invokeMethod(worker, [worker] { worker->close(); }, Qt::QueuedConnection);
-    m_closing.append({m_thread, m_worker});
-    m_thread = nullptr;
-    m_worker = nullptr;
+    m_closing.push_back(std::move(m_opening));
 }
 
 bool SerialLink::waitUntilWritten(int timeoutMs)
 {
     QMutexLocker lock(&m_mutex);
-    if (!m_worker)
+    LinkWorker* worker = currentWorker();
+    if (!worker)
         return true;
-    LinkWorker* worker = m_worker;
     bool ok = false;
     lock.unlock();
     QMetaObject::invokeMethod(worker, [&] { ok = worker->flush(timeoutMs); }, Qt::BlockingQueuedConnection);

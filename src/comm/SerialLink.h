@@ -17,10 +17,11 @@
 #include <QByteArray>
 #include <QMutex>
 #include <QPointer>
-#include <QPair>
 #include <QString>
 #include <QVector>
 #include <atomic>
+#include <memory>
+#include <vector>
 
 class QThread;
 
@@ -33,6 +34,7 @@ namespace comm {
 class PortMap;
 class LinkWorker;
 class LinkDeliverer;
+struct LinkOpening;
 
 // Port events the owner asks to be woken for.
 constexpr quint32 EV_RXCHAR = 0x0001;
@@ -109,14 +111,15 @@ private:
 
     core::Prompts* m_prompts;
     const PortMap* m_ports;
-    LinkDeliverer* m_deliverer;  // lives on the creating thread
+    LinkWorker* currentWorker() const;  // under m_mutex
+
+    std::unique_ptr<LinkDeliverer> m_deliverer;  // lives on the creating thread
 
     mutable QMutex m_mutex;  // guards the current opening
     QMutex m_openMutex;      // one opening or reopening at a time
-    QThread* m_thread = nullptr;
-    LinkWorker* m_worker = nullptr;
-    QVector<QPair<QThread*, LinkWorker*>> m_closing;  // signalled to close, not yet joined
-    QVector<QPair<QThread*, LinkWorker*>> m_joining;  // being joined by an opening or the destructor
+    std::unique_ptr<LinkOpening> m_opening;
+    std::vector<std::unique_ptr<LinkOpening>> m_closing;  // signalled to close, not yet joined
+    QVector<LinkOpening*> m_joining;  // being joined by an opening or the destructor (which owns them)
     QString m_device;
     std::atomic<bool> m_monitorRunning{false};
     std::atomic<bool> m_shutDown{false};

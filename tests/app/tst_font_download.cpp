@@ -1,6 +1,5 @@
 // "擦除字库区" and "下载字库" against a pty peer acting as the module: the
 // bytes it receives, its reports, the boxes, the log and the link state.
-#include "app/DownloadStart.h"
 #include "app/FontDownload.h"
 #include "comm/LinkController.h"
 #include "comm/PortMap.h"
@@ -99,7 +98,7 @@ struct Fixture : testing::ToolOnLine {
         page.setObjectName(QStringLiteral("textPage"));
         openWithModel(1);
         QObject::connect(&download, &FontDownload::finished, &main,
-                         [this](FontDownload::Outcome o) { outcome = o; });
+                         [this](DownloadEnd o) { outcome = o; });
     }
     QString library(const QString& name, const QByteArray& bytes)
     {
@@ -126,7 +125,7 @@ struct Fixture : testing::ToolOnLine {
     QObject page;
     comm::ReportHandler reports{link};
     FontDownload download{link, &page};
-    std::optional<FontDownload::Outcome> outcome;
+    std::optional<DownloadEnd> outcome;
 };
 
 }  // namespace
@@ -150,7 +149,7 @@ private slots:
         QVERIFY(f.finished());
         const QList<LibraryModule::Seen> seen = module.finish();
 
-        QCOMPARE(*f.outcome, FontDownload::Outcome::Completed);
+        QCOMPARE(*f.outcome, DownloadEnd::Completed);
         QCOMPARE(seen.size(), 2);
         QCOMPARE(seen[0].command, QByteArray::fromHex("552055"));
         QCOMPARE(seen[0].library, ascii);
@@ -190,7 +189,7 @@ private slots:
         QVERIFY(f.finished());
         const QList<LibraryModule::Seen> seen = module.finish();
 
-        QCOMPARE(*f.outcome, FontDownload::Outcome::TimedOut);
+        QCOMPARE(*f.outcome, DownloadEnd::TimedOut);
         QCOMPARE(seen.size(), 1);
         QCOMPARE(seen[0].library, gb16);
         QCOMPARE(f.rest(), QByteArray());  // the second library was never sent
@@ -235,7 +234,7 @@ private slots:
         QVERIFY(f.finished());
         module.join();
 
-        QCOMPARE(*f.outcome, FontDownload::Outcome::CutShort);
+        QCOMPARE(*f.outcome, DownloadEnd::CutShort);
         QCOMPARE(command, QByteArray::fromHex("552022"));
         QCOMPARE(head, gb16.left(answerAfter));
         QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("模组在字库数据发送完之前就报告了存储完成，字库被截断，下载失败！")});
@@ -270,7 +269,7 @@ private slots:
         QVERIFY(waitFor([&] { return f.outcome.has_value(); }, 10000));
         module.join();
 
-        QCOMPARE(*f.outcome, FontDownload::Outcome::PortFailed);
+        QCOMPARE(*f.outcome, DownloadEnd::PortLost);
         QCOMPARE(f.prompts.count(), 1);  // the link's box, nothing of the download's
         QCOMPARE(f.prompts.boxes().first().kind, BoxKind::Error);
         QVERIFY(!f.receiveLog.text().contains(QStringLiteral("下载超时")));
@@ -290,9 +289,9 @@ private slots:
         QTest::addColumn<QStringList>("boxes");
         QTest::addColumn<int>("outcome");
         QTest::newRow("file gone since it was listed")
-            << true << QStringList{QStringLiteral("打开文件失败！")} << int(FontDownload::Outcome::OpenFailed);
+            << true << QStringList{QStringLiteral("打开文件失败！")} << int(DownloadEnd::NoData);
         QTest::newRow("empty file") << false << QStringList{QStringLiteral("字库文件为空！")}
-                                    << int(FontDownload::Outcome::EmptyFile);
+                                    << int(DownloadEnd::NoData);
     }
     void aMissingOrEmptyLibraryEndsTheDownload()
     {
@@ -356,7 +355,7 @@ private slots:
 
         f.download.onDownloadFonts();
         QVERIFY(f.finished());
-        QCOMPARE(*f.outcome, FontDownload::Outcome::NoFiles);
+        QCOMPARE(*f.outcome, DownloadEnd::NothingToSend);
         if (asked) {
             QCOMPARE(f.prompts.questions().size(), 1);
             QCOMPARE(f.prompts.questions().first().kind, QuestionKind::YesNoCancelQuestion);

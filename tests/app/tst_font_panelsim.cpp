@@ -50,7 +50,7 @@ struct Tool {
         core.link.setBoxOwner(&main);
         core.link.onModelChanged(1);
         core.link.onOpenClosePort();
-        QObject::connect(&download, &FontDownload::finished, &main, [this](FontDownload::Outcome o) { outcome = o; });
+        QObject::connect(&download, &FontDownload::finished, &main, [this](DownloadEnd o) { outcome = o; });
     }
     // Writes the 16 x 16 library and lists it.
     void listLibrary()
@@ -78,7 +78,7 @@ struct Tool {
     QObject page;
     ToolCore core{prompts, clock, &ports};
     FontDownload download{core.link, &page};
-    std::optional<FontDownload::Outcome> outcome;
+    std::optional<DownloadEnd> outcome;
     TextFields fields;
     TextStyle style;
     CharacterDisplay display{core.link, &page, [this] { return fields; }, [this] { return style; }};
@@ -104,7 +104,7 @@ private slots:
 
         tool.listLibrary();
         QVERIFY(tool.startDownload());
-        QCOMPARE(*tool.outcome, FontDownload::Outcome::Completed);
+        QCOMPARE(*tool.outcome, DownloadEnd::Completed);
         QCOMPARE(fonts(sim), QJsonArray{QStringLiteral("22")});
 
         tool.prompts.queueAnswer(Answer::Yes);
@@ -113,7 +113,7 @@ private slots:
         QCOMPARE(fonts(sim), QJsonArray());
 
         QVERIFY(tool.startDownload());
-        QCOMPARE(*tool.outcome, FontDownload::Outcome::Completed);
+        QCOMPARE(*tool.outcome, DownloadEnd::Completed);
 
         tool.core.palette.onSetPalette();
         tool.fields = TextFields{QStringLiteral("啊"), 10, 20, 0, 0};
@@ -142,7 +142,7 @@ private slots:
         QCOMPARE(sim.fault(QStringLiteral("drop-next-report")), QStringLiteral("ok drop-next-report"));
 
         QVERIFY(tool.startDownload());
-        QCOMPARE(*tool.outcome, FontDownload::Outcome::TimedOut);
+        QCOMPARE(*tool.outcome, DownloadEnd::TimedOut);
         QVERIFY(tool.receiveLog.text().contains(QStringLiteral("          下载超时！！！请重启串口模组！！！\r\n")));
         QVERIFY(tool.core.link.isPortOpen());
         QVERIFY(tool.core.link.isIdle());

@@ -286,7 +286,7 @@ private slots:
 
         QVERIFY(all ? run.job.onDownloadAll() : run.job.onDownloadSelected());
         QVERIFY(run.finish());
-        QCOMPARE(run.job.lastEnd(), DownloadEnd::Stopped);
+        QCOMPARE(run.job.lastEnd(), DownloadEnd::NoData);
         QCOMPARE(run.tool.prompts.texts(), QStringList{QStringLiteral("图片未下载：%1。\r\n%2").arg(why, bad)});
         QCOMPARE(run.tool.prompts.boxes().first().kind, BoxKind::Plain);
         if (all) {
@@ -314,7 +314,7 @@ private slots:
         QCOMPARE(run.module.pictures().size(), 2);
         QCOMPARE(run.module.pictures().at(1).data, m_smallData[2]);
         QCOMPARE(run.tool.prompts.texts(), QStringList{QStringLiteral("请选择文件！")});
-        QCOMPARE(run.job.lastEnd(), DownloadEnd::Stopped);
+        QCOMPARE(run.job.lastEnd(), DownloadEnd::NoData);
     }
 
     void theSlotTextGivesTheSlotOnTheLine_data()
@@ -342,7 +342,7 @@ private slots:
         QVERIFY(run.finish());
         if (command.isEmpty()) {
             QCOMPARE(run.tool.prompts.texts(), QStringList{box.arg(m_small[0])});
-            QCOMPARE(run.job.lastEnd(), DownloadEnd::Stopped);
+            QCOMPARE(run.job.lastEnd(), DownloadEnd::NoData);
             QCOMPARE(run.module.line(), QByteArray());
         } else {
             QVERIFY(run.module.waitForLineEnding(kAck));
@@ -469,7 +469,7 @@ private slots:
 
         QVERIFY(run.job.onDownloadSelected());
         QVERIFY(run.finish());
-        QCOMPARE(run.job.lastEnd(), DownloadEnd::Stopped);
+        QCOMPARE(run.job.lastEnd(), DownloadEnd::NoData);
         QCOMPARE(run.tool.prompts.texts(),
                  QStringList{QStringLiteral("图片太大，未下载：60000 * 60000 像素，最多可转换 4096 * 4096 像素。\r\n") + path});
         QCOMPARE(run.module.line(), QByteArray());

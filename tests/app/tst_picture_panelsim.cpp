@@ -151,7 +151,7 @@ private slots:
         QVERIFY2(s.sim.isReady(), qPrintable(s.sim.error()));
 
         QVERIFY(s.startDownload(true));
-        QCOMPARE(s.job.lastEnd(), DownloadEnd::Stopped);
+        QCOMPARE(s.job.lastEnd(), DownloadEnd::NoData);
         QCOMPARE(s.tool.prompts.texts(),
                  QStringList{QStringLiteral("图片未下载：8 位 BMP 图片，只支持 24 位或 32 位未压缩的 BMP 图片。\r\n") + eight});
         QCOMPARE(s.stored(0), imaging::convertBmpData(first).bytes);

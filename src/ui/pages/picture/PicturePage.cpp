@@ -352,6 +352,7 @@ void PicturePage::onDeleteSelected()
     const int row = m_rows->selectedRow();
     if (!app::checkRowSelected(m_context.prompts, this, row))
         return;
+    // The taken item is ours: deleting it is Qt's documented way to remove a row.
     delete m_picturesList->takeTopLevelItem(row);
     m_itemCount = qMax(0, m_itemCount - 1);
 }

@@ -136,9 +136,8 @@ private:
 
     // Declared in this order: the job reads the rows until it has stopped.
     std::unique_ptr<ListViewRows> m_rows;
-    // Holds the download worker's thread and the size of the picture last
-    // converted (m_picWidth, m_picHeight); it converts in memory, so no
-    // temporary picture file is named here.
+    // Holds the download worker; it converts in memory, so no temporary
+    // picture file is named here.
     std::unique_ptr<app::PictureDownloadJob> m_download;
     app::PictureCommands m_commands;
 };
