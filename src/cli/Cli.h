@@ -43,6 +43,9 @@ int parse(QCommandLineParser& parser, const QStringList& args, const QString& us
 void addPortOptions(QCommandLineParser& parser, bool portRequired = true, bool several = false);
 // The ports given, each once; empty and a message when one is named twice.
 QStringList portsOption(const QCommandLineParser& parser, QString* error);
+// --retries N of the downloads, and its value; -1 and a message on a bad one.
+void addRetriesOption(QCommandLineParser& parser);
+int retriesOption(const QCommandLineParser& parser, QString* error);
 // Reads --baud; 0 and a message on a bad value.
 int baudOption(const QCommandLineParser& parser, QString* error);
 

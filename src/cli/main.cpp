@@ -104,6 +104,24 @@ QStringList portsOption(const QCommandLineParser& parser, QString* error)
     return ports;
 }
 
+void addRetriesOption(QCommandLineParser& parser)
+{
+    parser.addOption({QStringLiteral("retries"),
+                      QStringLiteral("Send a picture or library again, after the usual recovery, when the module's "
+                                     "report of it does not come in time; up to N times (default 0)."),
+                      QStringLiteral("N"), QStringLiteral("0")});
+}
+
+int retriesOption(const QCommandLineParser& parser, QString* error)
+{
+    bool ok = false;
+    const int retries = parser.value(QStringLiteral("retries")).toInt(&ok);
+    if (ok && retries >= 0 && retries <= 100)
+        return retries;
+    *error = QStringLiteral("--retries %1: expected a number from 0 to 100").arg(parser.value(QStringLiteral("retries")));
+    return -1;
+}
+
 int baudOption(const QCommandLineParser& parser, QString* error)
 {
     bool ok = false;
