@@ -2,6 +2,9 @@
 
 #include "protocol/Models.h"
 
+#include <QElapsedTimer>
+#include <QEventLoop>
+
 #include <cstdio>
 #include <unistd.h>
 
@@ -9,10 +12,16 @@ namespace cli {
 
 PrintedLog::PrintedLog() : m_tty(::isatty(fileno(stderr)) != 0) {}
 
+void PrintedLog::setLabel(const QString& label)
+{
+    m_label = label;
+    m_tty = m_tty && label.isEmpty();
+}
+
 void PrintedLog::append(const QString& text)
 {
     endProgressLine();
-    out() << QString(text).remove(QLatin1Char('\r')) << Qt::flush;
+    printLines(false, m_label, QString(text).remove(QLatin1Char('\r')));
 }
 
 void PrintedLog::showSeconds(int seconds)
@@ -21,7 +30,10 @@ void PrintedLog::showSeconds(int seconds)
         return;
     m_shown = seconds;
     const QString text = QStringLiteral("%1/%2s").arg(seconds).arg(m_estimate);
-    if (m_tty) {
+    if (!m_label.isEmpty()) {
+        if (seconds % 10 == 0)
+            printLines(true, m_label, QStringLiteral("  %1\n").arg(text));
+    } else if (m_tty) {
         err() << "\r  " << text << "   " << Qt::flush;
         m_progressShown = true;
     } else {
@@ -37,13 +49,19 @@ void PrintedLog::endProgressLine()
     m_shown = -1;
 }
 
-DeviceSession::DeviceSession(const QString& command, const QString& device, int baud)
-    : m_command(command), m_device(device), m_baud(baud)
+DeviceSession::DeviceSession(const QString& command, const QString& device, int baud, const QString& label)
+    : m_command(command), m_device(device), m_label(label), m_baud(baud)
 {
     m_ports.bind(1, device);
+    m_console.setLabel(label);
+    m_log.setLabel(label);
     m_tool = std::make_unique<app::ToolCore>(m_prompts, m_clock, &m_ports);
     comm::LinkController& link = m_tool->link;
     link.setLogs(nullptr, &m_log);
+    link.setByteHandler([this](quint8 byte) {
+        m_tool->reports.onLinkByte(byte);
+        m_received.append(char(byte));
+    });
     QObject::connect(&link, &comm::LinkController::progressRangeChanged, &m_host, [this](int max) { m_log.setEstimate(max); });
     QObject::connect(&link, &comm::LinkController::progressPositionChanged, &m_host, [this](int seconds) {
         if (seconds > 0)
@@ -54,6 +72,31 @@ DeviceSession::DeviceSession(const QString& command, const QString& device, int 
 DeviceSession::~DeviceSession()
 {
     m_log.endProgressLine();
+    m_tool->link.setByteHandler({});
+}
+
+void DeviceSession::print(const QString& line)
+{
+    m_log.endProgressLine();
+    printLines(false, m_label, line + QLatin1Char('\n'));
+}
+
+bool DeviceSession::waitFor(int ms, const std::function<bool()>& done)
+{
+    if (done && done())
+        return true;
+    QEventLoop loop;
+    QElapsedTimer elapsed;
+    elapsed.start();
+    // A look every few milliseconds: received bytes and written marks are
+    // not signalled one by one.
+    const int timer = m_clock.startTimer(&m_host, 5, true, [&] {
+        if ((done && done()) || elapsed.hasExpired(ms))
+            loop.quit();
+    });
+    loop.exec();
+    m_clock.stopTimer(timer);
+    return done && done();
 }
 
 bool DeviceSession::open(const protocol::ModelInfo* model)
@@ -76,7 +119,8 @@ bool DeviceSession::open(const protocol::ModelInfo* model)
 int DeviceSession::fail(const QString& why)
 {
     m_log.endProgressLine();
-    err() << "panelctl " << m_command << ": " << why << Qt::endl;
+    m_failure = why;
+    printLines(true, m_label, QStringLiteral("panelctl %1: %2\n").arg(m_command, why));
     return 1;
 }
 

@@ -11,6 +11,7 @@
 #include "core/LogSink.h"
 
 #include <QObject>
+#include <functional>
 #include <memory>
 
 namespace protocol {
@@ -25,6 +26,9 @@ namespace cli {
 class PrintedLog : public core::LogSink {
 public:
     PrintedLog();
+    // Every line starts "[label] "; the seconds come as a line every ten
+    // (several modules share the terminal).
+    void setLabel(const QString& label);
     void append(const QString& text) override;
     int lineCount() override { return 0; }
     void clearLog() override {}
@@ -36,6 +40,7 @@ public:
     void endProgressLine();
 
 private:
+    QString m_label;
     bool m_tty = false;
     bool m_progressShown = false;
     int m_estimate = 0;
@@ -44,8 +49,9 @@ private:
 
 class DeviceSession {
 public:
-    // `command` names the command in messages ("panelctl COMMAND: ...").
-    DeviceSession(const QString& command, const QString& device, int baud);
+    // `command` names the command in messages ("panelctl COMMAND: ..."); a
+    // `label` starts every line the session prints (several modules at once).
+    DeviceSession(const QString& command, const QString& device, int baud, const QString& label = QString());
     ~DeviceSession();
 
     // Opens the port at the session's rate; the rate given is the rate of
@@ -60,14 +66,35 @@ public:
     PrintedLog& log() { return m_log; }
     // Boxes of the error kind printed so far.
     int errorCount() const { return m_console.errorCount(); }
+    // Boxes of every kind so far: a check that refused an operation shows one.
+    int boxCount() const { return m_console.boxCount(); }
+    // Questions ("erase ...?") are answered yes.
+    void answerYes() { m_console.setAnswerYes(true); }
+    // Lines of its own (not the receive log) on standard output.
+    void print(const QString& line);
+
+    // Every byte handed to the port so far.
+    qint64 bytesWritten() { return m_tool->link.writeBytes(QByteArray()); }
+    // What the module sent since the port opened, from `from` on (the
+    // report handling sees every byte first).
+    QByteArray received(qsizetype from = 0) const { return m_received.mid(from); }
+    qsizetype receivedCount() const { return m_received.size(); }
+    // Runs the events of this thread until done() answers true or `ms` have
+    // passed; returns done().
+    bool waitFor(int ms, const std::function<bool()>& done);
 
     // "panelctl COMMAND: why" on standard error; returns 1, the exit status
     // of a module or line that failed.
     int fail(const QString& why);
+    // The reason given to the last fail(); empty when none.
+    const QString& failure() const { return m_failure; }
 
 private:
     QString m_command;
     QString m_device;
+    QString m_label;
+    QString m_failure;
+    QByteArray m_received;
     int m_baud;
     QObject m_host;
     ConsolePrompts m_console;

@@ -3,6 +3,7 @@
 #include "app/FontDownload.h"
 #include "cli/Cli.h"
 #include "cli/DeviceSession.h"
+#include "cli/Fleet.h"
 #include "cli/FontMaker.h"
 #include "imaging/PsfFont.h"
 
@@ -151,7 +152,8 @@ QString endText(app::DownloadEnd outcome, const QString& stoppedAt)
 int runDownloadFonts(const QStringList& args)
 {
     QCommandLineParser p;
-    addPortOptions(p);
+    addPortOptions(p, true, true);
+    addRetriesOption(p);
     p.addPositionalArgument(QStringLiteral("FILE..."),
                             QStringLiteral("Font libraries, downloaded in this order; each file's name (%1) "
                                            "says which library it is.")
@@ -161,8 +163,9 @@ int runDownloadFonts(const QStringList& args)
         return r;
     QString error;
     const int baud = baudOption(p, &error);
-    const QString device = p.value(QStringLiteral("port"));
-    if (!baud || device.isEmpty() || p.positionalArguments().isEmpty()) {
+    const QStringList ports = portsOption(p, &error);
+    const int retries = error.isEmpty() ? retriesOption(p, &error) : 0;
+    if (!baud || !error.isEmpty() || ports.isEmpty() || p.positionalArguments().isEmpty()) {
         err() << "panelctl download-fonts: " << (error.isEmpty() ? QStringLiteral("needs --port DEV and at least one FILE") : error)
               << Qt::endl;
         return 2;
@@ -180,27 +183,40 @@ int runDownloadFonts(const QStringList& args)
         }
     }
 
-    DeviceSession session(QStringLiteral("download-fonts"), device, baud);
-    if (!session.open())
-        return 1;
-    comm::LinkController& link = session.link();
-    app::FontDownload download(link);
-    for (const app::FontList::Row& row : files.rows())
-        download.fonts().append(row.path);
-    QEventLoop loop;
-    app::DownloadEnd outcome = app::DownloadEnd::Stopped;
-    QObject::connect(&download, &app::FontDownload::finished, session.host(), [&loop, &outcome](app::DownloadEnd o) {
-        outcome = o;
-        loop.quit();
+    return runOnPorts(QStringLiteral("download-fonts"), ports, baud, p.value(QStringLiteral("report")), [&](DeviceSession& session) {
+        if (!session.open())
+            return 1;
+        comm::LinkController& link = session.link();
+        int from = 0;  // a retry starts at the library whose report did not come
+        for (int attempt = 0;; ++attempt) {
+            app::FontDownload download(link);
+            for (int i = from; i < files.rows().size(); ++i)
+                download.fonts().append(files.rows()[i].path);
+            QEventLoop loop;
+            app::DownloadEnd outcome = app::DownloadEnd::Stopped;
+            QObject::connect(&download, &app::FontDownload::finished, session.host(), [&loop, &outcome](app::DownloadEnd o) {
+                outcome = o;
+                loop.quit();
+            });
+            if (!download.onDownloadFonts())
+                return 1;
+            loop.exec();
+            link.waitUntilWritten(2000);  // the last acknowledgement
+            if (outcome == app::DownloadEnd::Completed)
+                return 0;
+            if (outcome == app::DownloadEnd::TimedOut && attempt < retries) {
+                while (from < files.rows().size() - 1 && files.rows()[from].path != download.stoppedAt())
+                    ++from;
+                session.print(QStringLiteral("no report for %1: sending it again (retry %2 of %3)")
+                                  .arg(download.stoppedAt())
+                                  .arg(attempt + 1)
+                                  .arg(retries));
+                continue;
+            }
+            const QString why = endText(outcome, download.stoppedAt());
+            return why.isEmpty() ? 1 : session.fail(why);
+        }
     });
-    if (!download.onDownloadFonts())
-        return 1;
-    loop.exec();
-    link.waitUntilWritten(2000);  // the last acknowledgement
-    if (outcome == app::DownloadEnd::Completed)
-        return 0;
-    const QString why = endText(outcome, download.stoppedAt());
-    return why.isEmpty() ? 1 : session.fail(why);
 }
 
 Register makeFontCommand("make-font", "draw a font library from a .ttf/.otf/.ttc font, or 8x8 from a PSF font",

@@ -1,6 +1,8 @@
 // panelctl bytes / send / listen: command texts and the raw line.
 #include "cli/Cli.h"
 #include "cli/DeviceSession.h"
+#include "cli/Fleet.h"
+#include "cli/Script.h"
 #include "protocol/CommandText.h"
 
 #include <QCoreApplication>
@@ -9,34 +11,6 @@
 
 namespace cli {
 namespace {
-
-// The tool sends the leading run of digit pairs and ignores the rest; a
-// script wants to know when its text has a typo instead.
-// Empty when the conversion `c` of `text` took the whole text.
-QString stopNote(const QString& text, const protocol::Conversion& c)
-{
-    int digits = 0;
-    for (QChar ch : text)
-        if (ch != QLatin1Char(' '))
-            ++digits;
-    if (digits == c.bytes.size() * 2)
-        return QString();
-    return QStringLiteral("'%1' is not a command text: it stops after %2 byte(s)").arg(text).arg(c.bytes.size());
-}
-
-bool checkWholeText(const QString& text, QByteArray* bytes, QString* error)
-{
-    const protocol::Conversion c = protocol::convertCommandText(text);
-    if (c.tooLong) {
-        *error = QStringLiteral("'%1...' gives more than %2 bytes").arg(text.left(16)).arg(protocol::kMaxCommandBytes);
-        return false;
-    }
-    *error = stopNote(text, c);
-    if (!error->isEmpty())
-        return false;
-    *bytes = c.bytes;
-    return true;
-}
 
 int runBytes(const QStringList& args)
 {
@@ -55,7 +29,7 @@ int runBytes(const QStringList& args)
     }
     out() << protocol::bytesToSpacedHex(c.bytes) << Qt::endl;
     // What the tool sends is printed; a text that stops early is worth a word.
-    const QString stopped = stopNote(p.positionalArguments().first(), c);
+    const QString stopped = stopNote(p.positionalArguments().first(), c.bytes);
     if (!stopped.isEmpty())
         err() << "panelctl bytes: note: " << stopped << Qt::endl;
     return 0;
@@ -64,41 +38,42 @@ int runBytes(const QStringList& args)
 int runSend(const QStringList& args)
 {
     QCommandLineParser p;
-    addPortOptions(p);
+    addPortOptions(p, true, true);
     p.addPositionalArgument(QStringLiteral("TEXT..."), QStringLiteral("Command texts, written one after another."));
     if (int r = parse(p, args, QStringLiteral("Opens the device (8 data bits, no parity, 2 stop bits), writes each command text, waits until written and closes.")); r >= 0)
         return r;
     QString error;
     const int baud = baudOption(p, &error);
-    const QString device = p.value(QStringLiteral("port"));
-    if (!baud || device.isEmpty() || p.positionalArguments().isEmpty()) {
+    const QStringList ports = portsOption(p, &error);
+    if (!baud || ports.isEmpty() || p.positionalArguments().isEmpty()) {
         err() << "panelctl send: " << (error.isEmpty() ? QStringLiteral("needs --port DEV and at least one TEXT") : error) << Qt::endl;
         return 2;
     }
     QList<QByteArray> frames;
     for (const QString& text : p.positionalArguments()) {
         QByteArray bytes;
-        if (!checkWholeText(text, &bytes, &error)) {
+        if (!wholeCommandText(text, &bytes, &error)) {
             err() << "panelctl send: " << error << Qt::endl;
             return 2;
         }
         frames << bytes;
     }
-    DeviceSession session(QStringLiteral("send"), device, baud);
-    comm::LinkController& link = session.link();
-    link.setByteHandler({});  // what the module answers is not this command's business
-    if (!session.open())
-        return 1;
-    qint64 total = 0;
-    for (const QByteArray& f : frames) {
-        link.writeBytes(f);
-        total += f.size();
-    }
-    const bool written = link.waitUntilWritten(int(total * 11 * 1000 / baud) + 3000);
-    QCoreApplication::processEvents();
-    if (!written || !link.isPortOpen() || session.errorCount())
-        return session.fail(QStringLiteral("the bytes did not all go out"));
-    return 0;
+    return runOnPorts(QStringLiteral("send"), ports, baud, p.value(QStringLiteral("report")), [&](DeviceSession& session) {
+        comm::LinkController& link = session.link();
+        link.setByteHandler({});  // what the module answers is not this command's business
+        if (!session.open())
+            return 1;
+        qint64 total = 0;
+        for (const QByteArray& f : frames) {
+            link.writeBytes(f);
+            total += f.size();
+        }
+        const bool written = link.waitUntilWritten(int(total * 11 * 1000 / baud) + 3000);
+        QCoreApplication::processEvents();
+        if (!written || !link.isPortOpen() || session.errorCount())
+            return session.fail(QStringLiteral("the bytes did not all go out"));
+        return 0;
+    });
 }
 
 int runListen(const QStringList& args)
@@ -111,9 +86,11 @@ int runListen(const QStringList& args)
     QString error;
     const int baud = baudOption(p, &error);
     const QString device = p.value(QStringLiteral("port"));
+    if (p.values(QStringLiteral("port")).size() > 1)
+        error = QStringLiteral("listens to one --port at a time");
     bool secondsOk = true;
     const double seconds = p.isSet(QStringLiteral("seconds")) ? p.value(QStringLiteral("seconds")).toDouble(&secondsOk) : -1;
-    if (!baud || device.isEmpty() || !secondsOk || (p.isSet(QStringLiteral("seconds")) && seconds < 0)) {
+    if (!baud || !error.isEmpty() || device.isEmpty() || !secondsOk || (p.isSet(QStringLiteral("seconds")) && seconds < 0)) {
         err() << "panelctl listen: " << (error.isEmpty() ? QStringLiteral("needs --port DEV and --seconds S >= 0") : error) << Qt::endl;
         return 2;
     }

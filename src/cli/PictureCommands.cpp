@@ -8,6 +8,7 @@
 #include "app/PicturePreview.h"
 #include "cli/Cli.h"
 #include "cli/DeviceSession.h"
+#include "cli/Fleet.h"
 #include "cli/PictureConvert.h"
 #include "imaging/ImageFile.h"
 #include "imaging/Rgb565Image.h"
@@ -19,6 +20,7 @@
 #include <QFileInfo>
 #include <QImageWriter>
 #include <QSaveFile>
+#include <atomic>
 #include <climits>
 #include <vector>
 
@@ -217,11 +219,33 @@ QString endText(app::DownloadEnd end, const app::PictureRow& stoppedAt)
     return QString();
 }
 
+// The rows of a run, from a row on: a retry starts at the picture whose
+// report did not come. Remembers the last row the job read.
+class ResumableRows : public app::PictureRowSource {
+public:
+    explicit ResumableRows(const QVector<app::PictureRow>& rows) : m_rows(rows) {}
+    int rowCount() const override { return int(m_rows.size()) - m_from; }
+    int selectedRow() const override { return rowCount() > 0 ? 0 : -1; }
+    app::PictureRow row(int index) const override
+    {
+        m_lastRead = m_from + index;
+        return m_rows.value(m_from + index);
+    }
+    // The next run starts at the row read last.
+    void resumeAtLastRead() { m_from = m_lastRead; }
+
+private:
+    QVector<app::PictureRow> m_rows;
+    int m_from = 0;
+    mutable std::atomic<int> m_lastRead{0};
+};
+
 int runDownload(const QStringList& args, bool list)
 {
     const QString name = list ? QStringLiteral("download-list") : QStringLiteral("download-picture");
     QCommandLineParser p;
-    addPortOptions(p);
+    addPortOptions(p, true, true);
+    addRetriesOption(p);
     addImageOptions(p, !list);
     if (!list)
         p.addOption({QStringLiteral("slot"), QStringLiteral("Slot number in the module's Flash, 0 to 65535 (required)."),
@@ -235,10 +259,11 @@ int runDownload(const QStringList& args, bool list)
         return r;
     QString error;
     const int baud = baudOption(p, &error);
-    const QString device = p.value(QStringLiteral("port"));
+    const QStringList ports = portsOption(p, &error);
     bool slotOk = list;
     const int slot = list ? 0 : p.value(QStringLiteral("slot")).toInt(&slotOk);
-    if (error.isEmpty() && (device.isEmpty() || p.positionalArguments().size() != 1))
+    const int retries = error.isEmpty() ? retriesOption(p, &error) : 0;
+    if (error.isEmpty() && (ports.isEmpty() || p.positionalArguments().size() != 1))
         error = list ? QStringLiteral("needs --port DEV and one LIST.kin") : QStringLiteral("needs --port DEV, --slot N and one FILE.bmp");
     if (error.isEmpty() && (!slotOk || slot < 0 || slot > app::kMaxSlot))
         error = QStringLiteral("--slot N: expected a number from 0 to 65535");
@@ -250,7 +275,7 @@ int runDownload(const QStringList& args, bool list)
         return 2;
     }
 
-    app::PictureRows rows;
+    QVector<app::PictureRow> rows;
     const QString file = p.positionalArguments().first();
     if (list) {
         const app::LoadedList loaded = app::loadPictureList(file);
@@ -258,17 +283,15 @@ int runDownload(const QStringList& args, bool list)
             err() << "panelctl " << name << ": " << file << ": " << QString(loaded.error).replace(QStringLiteral("\r\n"), QStringLiteral(" ")) << Qt::endl;
             return 1;
         }
-        QVector<app::PictureRow> given = loaded.rows;
-        for (app::PictureRow& row : given) {
+        rows = loaded.rows;
+        for (app::PictureRow& row : rows) {
             row.fit = image.fit.value_or(row.fit);
             row.dither = image.dither.value_or(row.dither);
         }
-        rows.setRows(given);
     } else {
         const app::PictureRow row{QString::number(slot), file, image.fit.value_or(imaging::Fit::None),
                                   image.dither.value_or(imaging::Dither::None)};
-        rows.setRows({row});
-        rows.select(0);
+        rows = {row};
         if (!image.preview.isEmpty()) {
             // Converted as the download will convert it.
             const imaging::PictureData picture =
@@ -280,21 +303,33 @@ int runDownload(const QStringList& args, bool list)
         }
     }
 
-    DeviceSession session(name, device, baud);
-    if (!session.open(image.model))
-        return 1;
-
-    app::PictureDownloadJob job(session.link(), rows);
-    job.setBackground(image.background);
-    QEventLoop loop;
-    QObject::connect(&job, &app::PictureDownloadJob::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
-    if (!(list ? job.onDownloadAll() : job.onDownloadSelected()))
-        return 1;
-    loop.exec();
-    job.waitForEnd(ULONG_MAX);
-    QCoreApplication::processEvents();  // the last log lines
-    const QString why = endText(job.lastEnd(), job.stoppedAt());
-    return why.isEmpty() ? 0 : session.fail(why);
+    return runOnPorts(name, ports, baud, p.value(QStringLiteral("report")), [&](DeviceSession& session) {
+        if (!session.open(image.model))
+            return 1;
+        ResumableRows portRows(rows);
+        for (int attempt = 0;; ++attempt) {
+            app::PictureDownloadJob job(session.link(), portRows);
+            job.setBackground(image.background);
+            QEventLoop loop;
+            QObject::connect(&job, &app::PictureDownloadJob::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
+            if (!(list ? job.onDownloadAll() : job.onDownloadSelected()))
+                return 1;
+            loop.exec();
+            job.waitForEnd(ULONG_MAX);
+            QCoreApplication::processEvents();  // the last log lines
+            if (job.lastEnd() == app::DownloadEnd::TimedOut && attempt < retries) {
+                const app::PictureRow row = job.stoppedAt();
+                session.print(QStringLiteral("no report for slot %1 (%2): sending it again (retry %3 of %4)")
+                                  .arg(row.slotText, row.path)
+                                  .arg(attempt + 1)
+                                  .arg(retries));
+                portRows.resumeAtLastRead();
+                continue;
+            }
+            const QString why = endText(job.lastEnd(), job.stoppedAt());
+            return why.isEmpty() ? 0 : session.fail(why);
+        }
+    });
 }
 
 int runDownloadPicture(const QStringList& args)

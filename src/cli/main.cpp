@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QMutex>
 
 #include <memory>
 
@@ -42,6 +43,22 @@ QTextStream& err()
     return s;
 }
 
+void printLines(bool toError, const QString& label, const QString& text)
+{
+    static QMutex mutex;
+    QString lines = text;
+    if (!label.isEmpty()) {
+        const QString prefix = QStringLiteral("[%1] ").arg(label);
+        lines = prefix + lines;
+        lines.replace(QLatin1Char('\n'), QLatin1Char('\n') + prefix);
+        if (lines.endsWith(prefix))
+            lines.chop(prefix.size());
+    }
+    QMutexLocker lock(&mutex);
+    QTextStream& s = toError ? err() : out();
+    s << lines << Qt::flush;
+}
+
 int parse(QCommandLineParser& parser, const QStringList& args, const QString& usage)
 {
     parser.setApplicationDescription(usage);
@@ -58,14 +75,51 @@ int parse(QCommandLineParser& parser, const QStringList& args, const QString& us
     return -1;
 }
 
-void addPortOptions(QCommandLineParser& parser, bool portRequired)
+void addPortOptions(QCommandLineParser& parser, bool portRequired, bool several)
 {
-    parser.addOption({QStringLiteral("port"),
-                      portRequired ? QStringLiteral("Serial device to open (required), e.g. /dev/ttyUSB0 or panelsim's link.")
-                                   : QStringLiteral("Serial device to open."),
-                      QStringLiteral("DEV")});
+    QString port = portRequired ? QStringLiteral("Serial device to open (required), e.g. /dev/ttyUSB0 or panelsim's link.")
+                                : QStringLiteral("Serial device to open.");
+    if (several)
+        port += QStringLiteral(" Give it once per module to serve several at once, each on its own link; a summary "
+                               "table follows and the exit status is 0 only when every module succeeded.");
+    parser.addOption({QStringLiteral("port"), port, QStringLiteral("DEV")});
+    if (several)
+        parser.addOption({QStringLiteral("report"),
+                          QStringLiteral("Also write the summary (port, result, bytes, seconds) as JSON to FILE."),
+                          QStringLiteral("FILE.json")});
     parser.addOption({QStringLiteral("baud"), QStringLiteral("Line rate: %1 (default %2).").arg(protocol::lineRateChoices()).arg(protocol::kHighestLineRate),
                       QStringLiteral("N"), QString::number(protocol::kHighestLineRate)});
+}
+
+QStringList portsOption(const QCommandLineParser& parser, QString* error)
+{
+    QStringList ports;
+    for (const QString& port : parser.values(QStringLiteral("port"))) {
+        if (ports.contains(port)) {
+            *error = QStringLiteral("--port %1 is given twice").arg(port);
+            return {};
+        }
+        ports << port;
+    }
+    return ports;
+}
+
+void addRetriesOption(QCommandLineParser& parser)
+{
+    parser.addOption({QStringLiteral("retries"),
+                      QStringLiteral("Send a picture or library again, after the usual recovery, when the module's "
+                                     "report of it does not come in time; up to N times (default 0)."),
+                      QStringLiteral("N"), QStringLiteral("0")});
+}
+
+int retriesOption(const QCommandLineParser& parser, QString* error)
+{
+    bool ok = false;
+    const int retries = parser.value(QStringLiteral("retries")).toInt(&ok);
+    if (ok && retries >= 0 && retries <= 100)
+        return retries;
+    *error = QStringLiteral("--retries %1: expected a number from 0 to 100").arg(parser.value(QStringLiteral("retries")));
+    return -1;
 }
 
 int baudOption(const QCommandLineParser& parser, QString* error)
@@ -82,15 +136,16 @@ void ConsolePrompts::message(core::BoxKind kind, QObject*, const QString& text)
 {
     if (kind == core::BoxKind::Error)
         ++m_errors;
+    ++m_boxes;
     if (m_quiet)
         return;
-    err() << "panelctl: " << QString(text).replace(QLatin1Char('\n'), QLatin1Char(' ')).trimmed() << Qt::endl;
+    printLines(true, m_label, QStringLiteral("panelctl: ") + QString(text).replace(QLatin1Char('\n'), QLatin1Char(' ')).trimmed() + QLatin1Char('\n'));
 }
 
 core::Answer ConsolePrompts::question(core::QuestionKind, QObject*, const QString& text)
 {
-    err() << "panelctl: " << text.simplified() << " -> no" << Qt::endl;
-    return core::Answer::No;
+    printLines(true, m_label, QStringLiteral("panelctl: %1 -> %2\n").arg(text.simplified(), m_yes ? QStringLiteral("yes") : QStringLiteral("no")));
+    return m_yes ? core::Answer::Yes : core::Answer::No;
 }
 
 }  // namespace cli

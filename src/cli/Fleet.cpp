@@ -1,0 +1,117 @@
+#include "cli/Fleet.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
+#include <QThread>
+#include <memory>
+
+namespace cli {
+
+namespace {
+
+QString resultText(const PortResult& r)
+{
+    return r.exitCode == 0 ? QStringLiteral("ok") : QStringLiteral("FAILED");
+}
+
+}  // namespace
+
+QString summaryTable(const QVector<PortResult>& results)
+{
+    int width = 4;
+    for (const PortResult& r : results)
+        width = qMax(width, int(r.port.size()));
+    QString table = QStringLiteral("%1  %2  %3  %4\n")
+                        .arg(QStringLiteral("PORT"), -width)
+                        .arg(QStringLiteral("RESULT"), -6)
+                        .arg(QStringLiteral("BYTES"), 10)
+                        .arg(QStringLiteral("SECONDS"), 8);
+    for (const PortResult& r : results) {
+        QString line = QStringLiteral("%1  %2  %3  %4")
+                           .arg(r.port, -width)
+                           .arg(resultText(r), -6)
+                           .arg(r.bytes, 10)
+                           .arg(r.seconds, 8, 'f', 2);
+        if (!r.failure.isEmpty())
+            line += QStringLiteral("  ") + r.failure;
+        table += line + QLatin1Char('\n');
+    }
+    return table;
+}
+
+QByteArray summaryJson(const QString& command, const QVector<PortResult>& results)
+{
+    QJsonArray ports;
+    bool allOk = true;
+    for (const PortResult& r : results) {
+        allOk = allOk && r.exitCode == 0;
+        QJsonObject o{{QStringLiteral("port"), r.port},
+                      {QStringLiteral("result"), r.exitCode == 0 ? QStringLiteral("ok") : QStringLiteral("failed")},
+                      {QStringLiteral("exitCode"), r.exitCode},
+                      {QStringLiteral("bytes"), r.bytes},
+                      {QStringLiteral("seconds"), r.seconds}};
+        if (!r.failure.isEmpty())
+            o.insert(QStringLiteral("failure"), r.failure);
+        ports.append(o);
+    }
+    const QJsonObject doc{{QStringLiteral("command"), command}, {QStringLiteral("ok"), allOk}, {QStringLiteral("ports"), ports}};
+    return QJsonDocument(doc).toJson(QJsonDocument::Indented);
+}
+
+int runOnPorts(const QString& command, const QStringList& ports, int baud, const QString& reportPath, const PortTask& task)
+{
+    const bool several = ports.size() > 1;
+    QVector<PortResult> results(ports.size());
+    std::vector<std::unique_ptr<QThread>> threads;
+    QEventLoop loop;
+    int running = int(ports.size());
+    for (int i = 0; i < ports.size(); ++i) {
+        PortResult* result = &results[i];
+        result->port = ports[i];
+        // Each module on a thread of its own: a download's waits and the
+        // script's pauses block only their own port.
+        threads.emplace_back(QThread::create([=, &command, &task] {
+            QElapsedTimer t;
+            t.start();
+            DeviceSession session(command, result->port, baud, several ? result->port : QString());
+            result->exitCode = task(session);
+            result->bytes = session.bytesWritten();
+            result->failure = session.failure();
+            if (result->exitCode != 0 && result->failure.isEmpty())
+                result->failure = QStringLiteral("failed");
+            result->seconds = t.nsecsElapsed() / 1e9;
+        }));
+        QObject::connect(threads.back().get(), &QThread::finished, &loop, [&running, &loop] {
+            if (--running == 0)
+                loop.quit();
+        });
+    }
+    for (const auto& t : threads)
+        t->start();
+    if (running > 0)
+        loop.exec();
+    for (const auto& t : threads)
+        t->wait();
+
+    int status = 0;
+    for (const PortResult& r : results)
+        status = r.exitCode != 0 ? 1 : status;
+    if (several)
+        printLines(false, QString(), QLatin1Char('\n') + summaryTable(results));
+    if (!reportPath.isEmpty()) {
+        QSaveFile file(reportPath);
+        const QByteArray json = summaryJson(command, results);
+        if (!file.open(QIODevice::WriteOnly) || file.write(json) != json.size() || !file.commit()) {
+            printLines(true, QString(), QStringLiteral("panelctl %1: cannot write %2: %3\n").arg(command, reportPath, file.errorString()));
+            return 1;
+        }
+    }
+    return status;
+}
+
+}  // namespace cli

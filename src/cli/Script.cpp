@@ -1,0 +1,100 @@
+#include "cli/Script.h"
+
+#include "protocol/CommandText.h"
+
+#include <QRegularExpression>
+#include <QStringList>
+
+namespace cli {
+
+QString stopNote(const QString& text, const QByteArray& bytes)
+{
+    int digits = 0;
+    for (QChar ch : text)
+        if (ch != QLatin1Char(' '))
+            ++digits;
+    if (digits == bytes.size() * 2)
+        return QString();
+    return QStringLiteral("'%1' is not a command text: it stops after %2 byte(s)").arg(text).arg(bytes.size());
+}
+
+bool wholeCommandText(const QString& text, QByteArray* bytes, QString* error)
+{
+    const protocol::Conversion c = protocol::convertCommandText(text);
+    if (c.tooLong) {
+        *error = QStringLiteral("'%1...' gives more than %2 bytes").arg(text.left(16)).arg(protocol::kMaxCommandBytes);
+        return false;
+    }
+    *error = stopNote(text, c.bytes);
+    if (!error->isEmpty())
+        return false;
+    *bytes = c.bytes;
+    return true;
+}
+
+namespace {
+
+// Milliseconds written as plain decimal digits, at most kMaxStepMs.
+bool readMs(const QString& word, int* ms)
+{
+    if (word.isEmpty() || word.size() > 7)
+        return false;
+    for (QChar c : word)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    *ms = word.toInt();
+    return *ms <= kMaxStepMs;
+}
+
+}  // namespace
+
+Script parseScript(const QByteArray& text)
+{
+    Script script;
+    const QList<QByteArray> lines = text.split('\n');
+    for (int i = 0; i < lines.size(); ++i) {
+        const int number = i + 1;
+        auto refuse = [&](const QString& why) {
+            script.error = why;
+            script.errorLine = number;
+            script.steps.clear();
+            return script;
+        };
+        QString line = QString::fromUtf8(lines[i]);
+        if (const qsizetype hash = line.indexOf(QLatin1Char('#')); hash >= 0)
+            line.truncate(hash);
+        line = line.trimmed();
+        if (line.isEmpty())
+            continue;
+        const QStringList words = line.split(QRegularExpression(QStringLiteral("\\s+")));
+        const QString verb = words.first();
+        ScriptStep step;
+        step.line = number;
+        const QString msChoices = QStringLiteral("0 to %1").arg(kMaxStepMs);
+        if (verb == QLatin1String("pause")) {
+            step.kind = ScriptStep::Kind::Pause;
+            if (words.size() != 2 || !readMs(words[1], &step.ms))
+                return refuse(QStringLiteral("expected 'pause MS' with MS from %1").arg(msChoices));
+        } else if (verb == QLatin1String("expect")) {
+            step.kind = ScriptStep::Kind::Expect;
+            step.ms = kDefaultExpectMs;
+            if (words.size() < 2 || words.size() > 3)
+                return refuse(QStringLiteral("expected 'expect HEX [MS]' (HEX as one word, such as aa00cc33c33c)"));
+            QString why;
+            if (!wholeCommandText(words[1], &step.bytes, &why) || step.bytes.isEmpty())
+                return refuse(why.isEmpty() ? QStringLiteral("expect: no bytes given") : QStringLiteral("expect: ") + why);
+            if (words.size() == 3 && !readMs(words[2], &step.ms))
+                return refuse(QStringLiteral("expect: MS must be from %1").arg(msChoices));
+        } else {
+            step.kind = ScriptStep::Kind::Send;
+            step.text = line;
+            QString why;
+            if (!wholeCommandText(line, &step.bytes, &why))
+                return refuse(why);
+        }
+        script.steps.append(step);
+    }
+    return script;
+}
+
+}  // namespace cli
