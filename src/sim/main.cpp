@@ -8,6 +8,7 @@
 // --no-stdin (a start from the desktop's menu, where stdin is empty) it reads
 // none and runs until its window is closed. See docs/panelsim.md.
 #include "BuildConfig.h"
+#include "core/Language.h"
 #include "protocol/Frames.h"
 #include "sim/Device.h"
 #include "sim/PtyLoop.h"
@@ -59,13 +60,13 @@ QString defaultLink(QString* error)
         return QFile::decodeName(runtime) + QStringLiteral("/panelsim.link");
     const QByteArray dir = "/tmp/panelsim-" + QByteArray::number(uint(::getuid()));
     if (::mkdir(dir.constData(), 0700) != 0 && errno != EEXIST) {
-        *error = QStringLiteral("cannot create %1").arg(QFile::decodeName(dir));
+        *error = QCoreApplication::translate("panelsim", "无法创建 %1").arg(QFile::decodeName(dir));
         return {};
     }
     struct stat st {};
     if (::lstat(dir.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid() ||
         (st.st_mode & 077) != 0) {
-        *error = QStringLiteral("%1 is not a private directory of this user").arg(QFile::decodeName(dir));
+        *error = QCoreApplication::translate("panelsim", "%1 不是本用户的私有目录").arg(QFile::decodeName(dir));
         return {};
     }
     return QFile::decodeName(dir) + QStringLiteral("/panelsim.link");
@@ -130,24 +131,27 @@ int main(int argc, char** argv)
     QCoreApplication::setApplicationVersion(QLatin1String(build::kVersion));
     if (!noDisplay)
         QGuiApplication::setDesktopFileName(QLatin1String(build::kSimAppId));
+    core::Translations translations;
+    translations.use(core::languageArgument(argc, argv).value_or(core::systemLanguage()));
 
     QCommandLineParser p;
-    p.setApplicationDescription(QStringLiteral("A virtual display module on a pseudo-terminal."));
+    p.setApplicationDescription(QCoreApplication::translate("panelsim", "伪终端上的虚拟显示模组。"));
     p.addHelpOption();
     p.addVersionOption();
-    p.addOption({QStringLiteral("model"), QStringLiteral("VK-320A (320×240, default) or VK-480B (480×272)."),
+    p.addOption({QStringLiteral("model"), QCoreApplication::translate("panelsim", "VK-320A（320×240，默认）或 VK-480B（480×272）。"),
                  QStringLiteral("NAME"), QStringLiteral("VK-320A")});
-    p.addOption({QStringLiteral("link"), QStringLiteral("Symbolic link to the pty to make (default $XDG_RUNTIME_DIR/panelsim.link)."),
+    p.addOption({QStringLiteral("link"), QCoreApplication::translate("panelsim", "要建立的指向伪终端的符号链接（默认 $XDG_RUNTIME_DIR/panelsim.link）。"),
                  QStringLiteral("PATH")});
-    p.addOption({QStringLiteral("flash"), QStringLiteral("Directory of the module's Flash (default: per user and model)."),
+    p.addOption({QStringLiteral("flash"), QCoreApplication::translate("panelsim", "模组 Flash 的目录（默认：按用户和型号）。"),
                  QStringLiteral("DIR")});
-    p.addOption({QStringLiteral("baud"), QStringLiteral("The module's line rate at power-on (default %1).").arg(protocol::kHighestLineRate),
+    p.addOption({QStringLiteral("baud"), QCoreApplication::translate("panelsim", "模组上电时的波特率（默认 %1）。").arg(protocol::kHighestLineRate),
                  QStringLiteral("N"), QString::number(protocol::kHighestLineRate)});
-    p.addOption({QStringLiteral("pace"), QStringLiteral("real: bytes take their line time (default); fast: no delays."),
+    p.addOption({QStringLiteral("pace"), QCoreApplication::translate("panelsim", "real：字节占用其线路时间（默认）；fast：没有延迟。"),
                  QStringLiteral("real|fast"), QStringLiteral("real")});
-    p.addOption({QStringLiteral("headless"), QStringLiteral("No window.")});
+    p.addOption({QStringLiteral("headless"), QCoreApplication::translate("panelsim", "不显示窗口。")});
     p.addOption({QStringLiteral("no-stdin"),
-                 QStringLiteral("Read no control lines: run until the window is closed (for a start from a menu).")});
+                 QCoreApplication::translate("panelsim", "不读控制行：一直运行到窗口关闭（用于从菜单启动）。")});
+    p.addOption({QStringLiteral("lang"), QCoreApplication::translate("panelsim", "界面语言：zh 或 en（默认随桌面）。"), QStringLiteral("zh|en")});
     p.process(*app);
     const bool headless = p.isSet(QStringLiteral("headless"));
 
@@ -157,14 +161,14 @@ int main(int argc, char** argv)
     };
     const sim::Model* model = protocol::modelByName(p.value(QStringLiteral("model")));
     if (!model)
-        return fail(QStringLiteral("--model: expected %1").arg(protocol::modelNames().join(QStringLiteral(" or "))));
+        return fail(QCoreApplication::translate("panelsim", "--model：应为 %1").arg(protocol::modelNames().join(QCoreApplication::translate("panelsim", " 或 "))));
     bool ok = false;
     const int baud = p.value(QStringLiteral("baud")).toInt(&ok);
     if (!ok || !protocol::baudRateCode(baud) || baud > model->maxBaud)
-        return fail(QStringLiteral("--baud: expected %1").arg(protocol::lineRateChoices()));
+        return fail(QCoreApplication::translate("panelsim", "--baud：应为 %1").arg(protocol::lineRateChoices()));
     const QString paceText = p.value(QStringLiteral("pace"));
     if (paceText != QLatin1String("real") && paceText != QLatin1String("fast"))
-        return fail(QStringLiteral("--pace: expected real or fast"));
+        return fail(QCoreApplication::translate("panelsim", "--pace：应为 real 或 fast"));
     const sim::Pace pace = paceText == QLatin1String("real") ? sim::Pace::Real : sim::Pace::Fast;
 
     QString error;
@@ -178,7 +182,7 @@ int main(int argc, char** argv)
 
     sim::Device device(*model, baud, pace, logLine);
     if (!device.openFlash(flash, &error))
-        return fail(QStringLiteral("Flash: %1").arg(error));
+        return fail(QCoreApplication::translate("panelsim", "Flash：%1").arg(error));
 
     ::signal(SIGPIPE, SIG_IGN);
     if (::pipe2(g_signalPipe, O_CLOEXEC | O_NONBLOCK) == 0) {

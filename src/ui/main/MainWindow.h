@@ -16,6 +16,11 @@ class QProgressBar;
 class QPushButton;
 class QTabWidget;
 
+namespace core {
+class LanguageSetting;
+enum class Language;
+}  // namespace core
+
 namespace ui {
 
 class GraphicsPage;
@@ -38,6 +43,10 @@ public:
     void onClearReceiveArea();
     void onAutoDemo();
     void onAbout();
+    // The window's context menu offers the languages and switches through
+    // `language`; without one it offers none.
+    void setLanguageSetting(core::LanguageSetting* language);
+    void chooseLanguage(core::Language language);
 
 protected:
     // Closing while a download runs asks first; closing anyway stops the
@@ -45,6 +54,7 @@ protected:
     void closeEvent(QCloseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void contextMenuEvent(QContextMenuEvent* e) override;
+    void changeEvent(QEvent* e) override;
 
 private:
     void build();
@@ -58,8 +68,11 @@ private:
     void showPortState();
     // The status line's tooltip: the status with the device behind the port.
     void updateStatusToolTip();
+    // Every text again, in the language installed now.
+    void retranslateUi();
 
     UiContext& m_context;
+    core::LanguageSetting* m_language = nullptr;
     GraphicsPage* m_graphicsPage;
     PicturePage* m_picturePage;
     TextPage* m_textPage;
