@@ -1072,8 +1072,8 @@ on</translation>
     <message>
         <source>触摸屏
 校准</source>
-        <translation>Calib-
-rate</translation>
+        <translation>Cali-
+brate</translation>
     </message>
     <message>
         <source>关闭
@@ -1372,16 +1372,15 @@ selected</translation>
     <message>
         <source>字符
 间距</source>
-        <translation>Spa-
-cing</translation>
+        <translation>Gap</translation>
     </message>
     <message>
         <source>横向：</source>
-        <translation>Across:</translation>
+        <translation>Across</translation>
     </message>
     <message>
         <source>纵向：</source>
-        <translation>Down:</translation>
+        <translation>Down</translation>
     </message>
     <message>
         <source>位置：</source>
