@@ -79,7 +79,8 @@ private slots:
         QTest::newRow("panelctl-commands --version") << builtCommands() << "--version" << "panelctl " + version;
         QTest::newRow("paneltool --version") << builtProgram("PANELTOOL") << "--version" << "paneltool " + version;
         QTest::newRow("panelsim --version") << builtProgram("PANELSIM") << "--version" << "panelsim " + version;
-        QTest::newRow("paneltool --help") << builtProgram("PANELTOOL") << "--help" << "Usage: paneltool [--com N=PATH]...";
+        QTest::newRow("paneltool --help") << builtProgram("PANELTOOL") << "--help"
+                                          << "Usage: paneltool [--com N=PATH]... [--lang zh|en] [--reset-settings]";
         QTest::newRow("panelsim --help") << builtProgram("PANELSIM") << "--help" << "Usage: " + builtProgram("PANELSIM") + " [options]";
     }
     void everyProgramAnswersWithoutADisplay()
@@ -87,7 +88,7 @@ private slots:
         QFETCH(QString, program);
         QFETCH(QString, argument);
         QFETCH(QString, firstLine);
-        const PanelctlRun r = runWithoutDisplay(program, {argument});
+        const PanelctlRun r = runWithoutDisplay(program, {argument, QStringLiteral("--lang"), QStringLiteral("en")});
         QCOMPARE(r.exitCode, 0);
         QCOMPARE(r.out.section(QLatin1Char('\n'), 0, 0), firstLine);
         QCOMPARE(r.err, QString());

@@ -46,7 +46,7 @@ private slots:
         QFETCH(QStringList, args);
         QFETCH(int, exitCode);
         QFETCH(QString, said);
-        const PanelctlRun r = runProgram(program, args, withoutDisplay());
+        const PanelctlRun r = runProgram(program, QStringList{QStringLiteral("--lang"), QStringLiteral("en")} + args, withoutDisplay());
         QCOMPARE(r.exitCode, exitCode);
         if (exitCode == 0) {
             QVERIFY2(r.out.startsWith(said), qPrintable(r.out));

@@ -6,6 +6,7 @@
 #include "app/ToolCore.h"
 #include "comm/PortMap.h"
 #include "core/Clock.h"
+#include "core/Language.h"
 #include "ui/main/ColorSwatch.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/QtPrompts.h"
@@ -52,13 +53,20 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("paneltool"));
     QApplication::setWindowIcon(ui::appIcon());
-    if (argc < 2)
+    // panelshot LINK [SECONDS [TAB]] [--lang zh|en]; Chinese unless told.
+    QStringList args = QApplication::arguments();
+    QString error;
+    const core::Language language = core::takeLanguageArgument(args, &error).value_or(core::Language::Chinese);
+    if (args.size() < 2 || !error.isEmpty())
         return 2;
-    const int stay = argc > 2 ? atoi(argv[2]) : 4;
-    const int tab = argc > 3 ? atoi(argv[3]) : 0;
+    // A tool of the build tree: the translations are built beside its folder.
+    core::Translations translations(QApplication::applicationDirPath() + QStringLiteral("/../translations"));
+    translations.use(language);
+    const int stay = args.size() > 2 ? args[2].toInt() : 4;
+    const int tab = args.size() > 3 ? args[3].toInt() : 0;
 
     comm::PortMap ports;
-    ports.bind(1, QString::fromLocal8Bit(argv[1]));
+    ports.bind(1, args[1]);
     ui::QtPrompts screen;
     core::GuiThreadPrompts prompts(screen, &app);
     core::SystemClock clock(&app);

@@ -43,10 +43,10 @@ CharacterDisplay::~CharacterDisplay()
         m_link.clock().stopTimer(m_timer);
 }
 
-QStringList CharacterDisplay::sizeItems()
+QList<const char*> CharacterDisplay::sizeItems()
 {
-    return {QString(), QStringLiteral("12*12国标字符"), QStringLiteral("16*16国标字符"),
-            QStringLiteral("24*24国标字符"), QStringLiteral("32*32国标字符")};
+    return {nullptr, QT_TR_NOOP("12*12国标字符"), QT_TR_NOOP("16*16国标字符"), QT_TR_NOOP("24*24国标字符"),
+            QT_TR_NOOP("32*32国标字符")};
 }
 
 int CharacterDisplay::sizeCode(int index)
@@ -80,15 +80,15 @@ void CharacterDisplay::onSendText()
     // A negative value does not fit its field: it is outside the display or
     // the spacing's range just as a value above the bound is.
     if (f.x < 0 || f.y < 0 || f.x > m_link.screenSize().width() || f.y > m_link.screenSize().height())
-        return refuse(QStringLiteral("输入坐标超出显示区域！"));
+        return refuse(tr("输入坐标超出显示区域！"));
     QByteArray gbk;
     const QString lacking = encodeGbk(f.text, &gbk);
     if (!lacking.isEmpty())
-        return refuse(QStringLiteral("字符“%1”不能用GBK编码表示，模组无法显示，请删去后再发送。").arg(lacking));
+        return refuse(tr("字符“%1”不能用GBK编码表示，模组无法显示，请删去后再发送。").arg(lacking));
     if (gbk.size() > protocol::kMaxTextBytes)
-        return refuse(QStringLiteral("输入的字符过多！"));
+        return refuse(tr("输入的字符过多！"));
     if (f.spacingH < 0 || f.spacingV < 0 || f.spacingH > 255 || f.spacingV > 255)
-        return refuse(QStringLiteral("字符间距超过有效值。"));
+        return refuse(tr("字符间距超过有效值。"));
 
     m_link.sendCommandText(protocol::cmd::spacing(f.spacingH, f.spacingV).text);
     m_sending = true;
@@ -107,7 +107,7 @@ void CharacterDisplay::sendText(const TextFields& f, const QByteArray& gbk)
     const TextStyle style = m_readStyle();
     const int size = sizeCode(style.sizeIndex);
     if (!size) {
-        m_link.prompts().message(core::BoxKind::Plain, m_page, QStringLiteral("请选择字符大小！"));
+        m_link.prompts().message(core::BoxKind::Plain, m_page, tr("请选择字符大小！"));
         return done();
     }
     m_link.sendBuilt(protocol::cmd::characters(f.x, f.y, size, textFlags(style.foreground, style.background),

@@ -59,8 +59,9 @@ public:
 
     void onSendText();  // "发送>>"
 
-    // The items of the size list, in order: the empty item, "12*12国标字符" ...
-    static QStringList sizeItems();
+    // The items of the size list, in order: the empty item (null),
+    // "12*12国标字符" ... (in the context "app::CharacterDisplay").
+    static QList<const char*> sizeItems();
     // Size code of a list index; 0 for the empty item or no selection.
     static int sizeCode(int index);
     static int textFlags(bool foreground, bool background);

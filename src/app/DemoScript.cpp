@@ -3,6 +3,7 @@
 #include "comm/LinkController.h"
 #include "protocol/Frames.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 
 namespace app {
@@ -141,7 +142,7 @@ QString pictureDemoHint()
     QStringList numbers;
     for (int slot : pictureDemoSlots())
         numbers << QString::number(slot);
-    return QStringLiteral("请确保图片区%1号有图片").arg(numbers.join(QStringLiteral("、")));
+    return QCoreApplication::translate("app::DemoScript", "请确保图片区%1号有图片").arg(numbers.join(QStringLiteral("、")));
 }
 
 DemoSteps pictureDemo()

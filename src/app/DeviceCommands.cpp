@@ -5,6 +5,8 @@
 #include "core/Prompts.h"
 #include "protocol/Frames.h"
 
+#include <QCoreApplication>
+
 namespace app {
 
 using namespace protocol;
@@ -27,7 +29,7 @@ bool DeviceCommands::idleThenPort()
 QString DeviceCommands::backlightCaption() const
 {
     // The caption names what the next press does.
-    return m_backlightOn ? QStringLiteral("关闭背光") : QStringLiteral("打开背光");
+    return m_backlightOn ? QCoreApplication::translate("app::DeviceCommands", "关闭背光") : QCoreApplication::translate("app::DeviceCommands", "打开背光");
 }
 
 void DeviceCommands::onHandshake()
@@ -82,12 +84,12 @@ void DeviceCommands::onTouchCalibrate()
         return;
     // No port check: the flag can only be set after a command went out on an open port.
     if (!m_touchEnabled) {
-        m_link.prompts().message(core::BoxKind::Warning, nullptr, QStringLiteral("触摸屏没有打开！"));
+        m_link.prompts().message(core::BoxKind::Warning, nullptr, QCoreApplication::translate("app::DeviceCommands", "触摸屏没有打开！"));
         return;
     }
     m_link.sendCommandText(cmd::touchCalibrate().text);
     m_link.appendToLog(comm::Log::Receive,
-                      QStringLiteral("    校准程序已启动，系统正在等待校准坐标，请依次点击屏上光标……\r\n"));
+                      QCoreApplication::translate("app::DeviceCommands", "    校准程序已启动，系统正在等待校准坐标，请依次点击屏上光标……\r\n"));
 }
 
 void DeviceCommands::onBuzzer()
@@ -104,7 +106,7 @@ bool DeviceCommands::mayStartDemo()
     // Without a model the screen size is 0 × 0 and the shows would send
     // sizes of -1, which do not fit their fields.
     if (m_link.model() == protocol::ModelNone) {
-        m_link.prompts().message(core::BoxKind::Plain, m_link.boxOwner(), QStringLiteral("请先选择模组型号！"));
+        m_link.prompts().message(core::BoxKind::Plain, m_link.boxOwner(), QCoreApplication::translate("app::DeviceCommands", "请先选择模组型号！"));
         return false;
     }
     return true;

@@ -13,12 +13,12 @@ namespace app {
 
 QString FontList::folderTitle()
 {
-    return QStringLiteral("字库文件 (*.txt)");
+    return tr("字库文件 (*.txt)");
 }
 
-QStringList FontList::columnTitles()
+QList<const char*> FontList::columnTitles()
 {
-    return {QStringLiteral("字体大小"), QStringLiteral("字库路径")};
+    return {QT_TR_NOOP("字体大小"), QT_TR_NOOP("字库路径")};
 }
 
 QList<int> FontList::columnWidths()
@@ -32,8 +32,8 @@ QString FontList::labelFor(const QString& fileName)
     if (!spec)
         return QString();
     if (spec->fontCode == protocol::FontAscii8)
-        return QStringLiteral("8*8 Asc II码");
-    return QStringLiteral("%1*%1国标汉字").arg(spec->width);
+        return tr("8*8 Asc II码");
+    return tr("%1*%1国标汉字").arg(spec->width);
 }
 
 QStringList FontList::textFilesIn(const QString& folder)
@@ -50,7 +50,7 @@ void FontList::addFiles(const QStringList& paths, core::Prompts& prompts, QObjec
     for (const QString& path : paths) {
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly)) {
-            prompts.message(core::BoxKind::Plain, owner, QStringLiteral("没有找到文件！"));
+            prompts.message(core::BoxKind::Plain, owner, tr("没有找到文件！"));
             return;
         }
         file.close();

@@ -26,8 +26,9 @@ public:
 
     // Title of the folder chooser of "添加字库".
     static QString folderTitle();
-    // Column captions and widths of the list.
-    static QStringList columnTitles();
+    // Column captions (in the context "app::FontList", for translation) and
+    // widths of the list.
+    static QList<const char*> columnTitles();
     static QList<int> columnWidths();
 
     // "8*8 Asc II码" ... "32*32国标汉字" for the five library names

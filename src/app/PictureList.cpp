@@ -5,6 +5,7 @@
 #include "imaging/BmpFile.h"
 #include "imaging/ImageFile.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
@@ -222,7 +223,7 @@ ChosenPictures sortChosenPictures(const QStringList& files, int screenWidth, int
 
 QString notAddedText(const QVector<RefusedPicture>& notAdded, int screenWidth, int screenHeight)
 {
-    QString text = QStringLiteral("  有%1个文件未添加成功！  请添加分辨率为%2*%3的图片")
+    QString text = QCoreApplication::translate("app::PictureList", "  有%1个文件未添加成功！  请添加分辨率为%2*%3的图片")
                        .arg(notAdded.size())
                        .arg(screenWidth)
                        .arg(screenHeight);
@@ -238,7 +239,7 @@ static QString chooserFilter()
     QStringList patterns;
     for (const QByteArray& suffix : QImageReader::supportedImageFormats())
         patterns << QStringLiteral("*.") + QString::fromLatin1(suffix);
-    return QStringLiteral("图片文件(%1)").arg(patterns.join(QLatin1Char(' ')));
+    return QCoreApplication::translate("app::PictureList", "图片文件(%1)").arg(patterns.join(QLatin1Char(' ')));
 }
 
 QStringList choosePicturesToAdd(comm::LinkController& link, QObject* page)
@@ -246,7 +247,7 @@ QStringList choosePicturesToAdd(comm::LinkController& link, QObject* page)
     if (!link.checkPortOpen())
         return {};
     core::Prompts& prompts = link.prompts();
-    prompts.message(core::BoxKind::Plain, page, QStringLiteral("可以一次框选多个文件"));
+    prompts.message(core::BoxKind::Plain, page, QCoreApplication::translate("app::PictureList", "可以一次框选多个文件"));
     const QStringList files = prompts.openFiles(page, chooserFilter());
     const int w = link.screenSize().width(), h = link.screenSize().height();
     const ChosenPictures chosen = sortChosenPictures(files, w, h);
@@ -259,7 +260,7 @@ bool checkRowSelected(core::Prompts& prompts, QObject* page, int selectedRow)
 {
     if (selectedRow >= 0)
         return true;
-    prompts.message(core::BoxKind::Plain, page, QStringLiteral("没有文件被选中！"));
+    prompts.message(core::BoxKind::Plain, page, QCoreApplication::translate("app::PictureList", "没有文件被选中！"));
     return false;
 }
 
@@ -278,14 +279,14 @@ EncodedList encodePictureList(const QVector<PictureRow>& rows)
     for (const PictureRow& row : rows) {
         for (const QString& text : {row.slotText, row.path}) {
             if (text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n'))) {
-                e.error = QStringLiteral("列表未保存：%1含有换行符，无法写成列表中的一行。").arg(quoted(text));
+                e.error = QCoreApplication::translate("app::PictureList", "列表未保存：%1含有换行符，无法写成列表中的一行。").arg(quoted(text));
                 return {QByteArray(), QByteArray(), e.error};
             }
         }
         const std::optional<QByteArray> slot = toGbk(row.slotText);
         const std::optional<QByteArray> path = toGbk(row.path);
         if (!slot || !path) {
-            e.error = QStringLiteral("列表未保存：%1含有 GBK 编码无法表示的字符。")
+            e.error = QCoreApplication::translate("app::PictureList", "列表未保存：%1含有 GBK 编码无法表示的字符。")
                           .arg(quoted(slot ? row.path : row.slotText));
             return {QByteArray(), QByteArray(), e.error};
         }
@@ -314,7 +315,7 @@ bool savePictureList(const QString& chosen, const QVector<PictureRow>& rows, QSt
     for (const auto& [path, bytes] : files) {
         QSaveFile file(path);
         if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-            *error = QStringLiteral("列表未保存：无法写入 %1（%2）").arg(path, file.errorString());
+            *error = QCoreApplication::translate("app::PictureList", "列表未保存：无法写入 %1（%2）").arg(path, file.errorString());
             return false;
         }
     }
@@ -328,7 +329,7 @@ LoadedList decodePictureList(const QByteArray& bytes)
     QStringDecoder decoder(kGbk, QStringConverter::Flag::Stateless);
     const QString text = decoder.decode(bytes);
     if (!decoder.isValid() || decoder.hasError()) {
-        loaded.error = QStringLiteral("加载文件失败！\r\n列表文件不是 GBK 编码的文本。");
+        loaded.error = QCoreApplication::translate("app::PictureList", "加载文件失败！\r\n列表文件不是 GBK 编码的文本。");
         return loaded;
     }
     QStringList lines = text.split(QLatin1Char('\n'));
@@ -353,7 +354,7 @@ LoadedList loadPictureList(const QString& path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         LoadedList failed;
-        failed.error = QStringLiteral("加载文件失败！");
+        failed.error = QCoreApplication::translate("app::PictureList", "加载文件失败！");
         return failed;
     }
     LoadedList loaded = decodePictureList(file.readAll());
@@ -367,7 +368,7 @@ LoadedList loadPictureList(const QString& path)
 
 bool savePictureListAs(core::Prompts& prompts, QObject* mainWindow, const QVector<PictureRow>& rows)
 {
-    const QString chosen = prompts.saveFile(mainWindow, QStringLiteral("列表配置文件(*.*)"));
+    const QString chosen = prompts.saveFile(mainWindow, QCoreApplication::translate("app::PictureList", "列表配置文件(*.*)"));
     if (chosen.isEmpty())
         return false;
     QString error;
@@ -379,8 +380,8 @@ bool savePictureListAs(core::Prompts& prompts, QObject* mainWindow, const QVecto
 
 std::optional<LoadedList> loadPictureListFrom(core::Prompts& prompts, QObject* page)
 {
-    const QString path = prompts.openFile(page, QStringLiteral("列表配置文件(*.kin)"));
-    const LoadedList loaded = path.isEmpty() ? LoadedList{{}, 0, QStringLiteral("加载文件失败！")} : loadPictureList(path);
+    const QString path = prompts.openFile(page, QCoreApplication::translate("app::PictureList", "列表配置文件(*.kin)"));
+    const LoadedList loaded = path.isEmpty() ? LoadedList{{}, 0, QCoreApplication::translate("app::PictureList", "加载文件失败！")} : loadPictureList(path);
     if (!loaded.error.isEmpty()) {
         prompts.message(core::BoxKind::Warning, nullptr, loaded.error);
         return std::nullopt;

@@ -4,6 +4,8 @@
 #include "imaging/ImageFile.h"
 #include "imaging/Rgb565Image.h"
 
+#include <QCoreApplication>
+
 namespace app {
 
 imaging::ConvertOptions convertOptionsFor(const PictureRow& row, QSize screen, QRgb background)
@@ -21,12 +23,12 @@ PicturePreview previewOf(const PictureRow& row, QSize screen, QRgb background)
     const imaging::ConvertOptions options = convertOptionsFor(row, screen, background);
     const imaging::PictureData picture = imaging::convertImageFile(row.path, options);
     if (!picture.ok())
-        return {QImage(), QStringLiteral("位号 %1：无法在所选模组上显示：%2。").arg(row.slotText, imaging::noPictureReason(picture))};
-    QString text = QStringLiteral("位号 %1：%2 * %3 像素").arg(row.slotText).arg(picture.width).arg(picture.height);
+        return {QImage(), QCoreApplication::translate("app::PicturePreview", "位号 %1：无法在所选模组上显示：%2。").arg(row.slotText, imaging::noPictureReason(picture))};
+    QString text = QCoreApplication::translate("app::PicturePreview", "位号 %1：%2 * %3 像素").arg(row.slotText).arg(picture.width).arg(picture.height);
     if (picture.source.isValid() && picture.source != QSize(picture.width, picture.height))
-        text += QStringLiteral("（原图 %1 * %2 像素）").arg(picture.source.width()).arg(picture.source.height());
+        text += QCoreApplication::translate("app::PicturePreview", "（原图 %1 * %2 像素）").arg(picture.source.width()).arg(picture.source.height());
     if (!options.screen.isValid())
-        text += QStringLiteral("，未选择模组型号");
+        text += QCoreApplication::translate("app::PicturePreview", "，未选择模组型号");
     return {imaging::shownImage(picture), text};
 }
 

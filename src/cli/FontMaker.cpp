@@ -2,6 +2,7 @@
 
 #include "protocol/Frames.h"
 
+#include <QCoreApplication>
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QImage>
@@ -169,7 +170,7 @@ std::optional<FontRendering> renderFontLibrary(const imaging::FontSpec& spec, co
     const int id = QFontDatabase::addApplicationFont(fontFile);
     const QStringList families = id < 0 ? QStringList() : QFontDatabase::applicationFontFamilies(id);
     if (families.isEmpty()) {
-        *error = QStringLiteral("cannot load %1 as a font").arg(fontFile);
+        *error = QCoreApplication::translate("cli::FontMaker", "无法把 %1 作为字体加载").arg(fontFile);
         return std::nullopt;
     }
     FontRendering r;

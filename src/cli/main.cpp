@@ -1,6 +1,7 @@
 // panelctl: scripts talk to the display module (or panelsim) from the shell.
 #include "BuildConfig.h"
 #include "cli/Cli.h"
+#include "core/Language.h"
 #include "protocol/LineRates.h"
 
 #include <QCoreApplication>
@@ -128,7 +129,7 @@ int baudOption(const QCommandLineParser& parser, QString* error)
     const int baud = parser.value(QStringLiteral("baud")).toInt(&ok);
     if (ok && protocol::lineRateIndex(baud) >= 0)
         return baud;
-    *error = QStringLiteral("--baud %1: expected %2").arg(parser.value(QStringLiteral("baud")), protocol::lineRateChoices());
+    *error = QCoreApplication::translate("cli", "--baud %1：应为 %2").arg(parser.value(QStringLiteral("baud")), protocol::lineRateChoices());
     return 0;
 }
 
@@ -152,18 +153,23 @@ core::Answer ConsolePrompts::question(core::QuestionKind, QObject*, const QStrin
 
 static void usage()
 {
-    cli::out() << "Usage: panelctl COMMAND [options]\n\nCommands:\n";
+    cli::out() << QCoreApplication::translate("cli", "用法：panelctl 命令 [选项]\n\n命令：\n");
+    // The summaries are marked in the context "cli::Subcommand".
     for (const cli::Subcommand& s : cli::subcommands())
-        cli::out() << QStringLiteral("  %1%2\n").arg(QLatin1String(s.name), -18).arg(QLatin1String(s.summary));
-    cli::out() << "\n'panelctl COMMAND --help' describes a command; 'panelctl --version' prints the version.\n";
+        cli::out() << QStringLiteral("  %1%2\n").arg(QLatin1String(s.name), -18).arg(QCoreApplication::translate("cli::Subcommand", s.summary));
+    cli::out() << QCoreApplication::translate("cli", "\n“panelctl 命令 --help”说明一个命令；“panelctl --version”显示版本。\n");
     cli::out().flush();
 }
 
 int main(int argc, char** argv)
 {
+    // The command: the first argument that is not the language.
+    int command = 1;
+    while (command < argc && !qstrncmp(argv[command], "--lang", 6))
+        command += qstrcmp(argv[command], "--lang") == 0 ? 2 : 1;
     bool gui = false;
     for (const cli::Subcommand& s : cli::subcommands())
-        gui = gui || (argc > 1 && QLatin1String(argv[1]) == QLatin1String(s.name) && s.gui);
+        gui = gui || (command < argc && QLatin1String(argv[command]) == QLatin1String(s.name) && s.gui);
     // Such a command never shows a window: it needs no display unless the
     // user names a platform.
     if (gui && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -171,8 +177,17 @@ int main(int argc, char** argv)
     std::unique_ptr<QCoreApplication> app(gui ? new QGuiApplication(argc, argv) : new QCoreApplication(argc, argv));
     QCoreApplication::setApplicationName(QStringLiteral("panelctl"));
     QStringList args = QCoreApplication::arguments();
+    // Anywhere on the line, so that scripts may put it first or last.
+    QString languageError;
+    const std::optional<core::Language> language = core::takeLanguageArgument(args, &languageError);
+    core::Translations translations;
+    translations.use(language.value_or(core::systemLanguage()));
+    if (!languageError.isEmpty()) {
+        cli::err() << "panelctl: " << languageError << Qt::endl;
+        return 2;
+    }
     if (args.size() < 2) {
-        cli::err() << "panelctl: no command given (try panelctl --help)" << Qt::endl;
+        cli::err() << "panelctl: " << QCoreApplication::translate("cli", "没有给出命令（试试 panelctl --help）") << Qt::endl;
         return 2;
     }
     if (args[1] == QLatin1String("--help") || args[1] == QLatin1String("-h")) {
@@ -191,6 +206,6 @@ int main(int argc, char** argv)
             return s.run(args);
         }
     }
-    cli::err() << "panelctl: unknown command '" << name << "' (try panelctl --help)" << Qt::endl;
+    cli::err() << "panelctl: " << QCoreApplication::translate("cli", "未知命令“%1”（试试 panelctl --help）").arg(name) << Qt::endl;
     return 2;
 }

@@ -6,6 +6,7 @@
 #include "protocol/CommandText.h"
 #include "protocol/Frames.h"
 
+#include <QCoreApplication>
 #include <QMetaObject>
 #include <QThread>
 #include <utility>
@@ -30,7 +31,7 @@ void LinkController::setLogs(core::LogSink* commandLog, core::LogSink* receiveLo
 
 QString LinkController::closedStatusText()
 {
-    return QStringLiteral("当前状态：串口关闭！");
+    return QCoreApplication::translate("comm::LinkController", "当前状态：串口关闭！");
 }
 
 QString LinkController::openStatusText(int port, int baud)
@@ -40,7 +41,7 @@ QString LinkController::openStatusText(int port, int baud)
 
 QString LinkController::openStatusText(const QString& portName, int baud)
 {
-    return QStringLiteral("当前状态：%1打开,波特率：%2,无校验位，8数据位，2停止位").arg(portName).arg(baud);
+    return QCoreApplication::translate("comm::LinkController", "当前状态：%1打开,波特率：%2,无校验位，8数据位，2停止位").arg(portName).arg(baud);
 }
 
 QString LinkController::statusText() const
@@ -68,7 +69,7 @@ QString LinkController::portName() const
 
 QString LinkController::portButtonCaption() const
 {
-    return m_portOpen ? QStringLiteral("关闭串口") : QStringLiteral("打开串口");
+    return m_portOpen ? QCoreApplication::translate("comm::LinkController", "关闭串口") : QCoreApplication::translate("comm::LinkController", "打开串口");
 }
 
 QString LinkController::deviceDescription() const
@@ -129,7 +130,7 @@ void LinkController::sendCommandText(const QString& text)
         return;
     }
     if (m_showCommands)
-        appendToLog(Log::Command, QStringLiteral("\r\n") + stampNow() + QStringLiteral("指令：") + text);
+        appendToLog(Log::Command, QStringLiteral("\r\n") + stampNow() + QCoreApplication::translate("comm::LinkController", "指令：") + text);
     m_link.writeBytes(c.bytes);
 }
 
@@ -151,24 +152,24 @@ void LinkController::reopenPort()
     }
     setPortOpen(false);
     if (!m_link.isShutDown())
-        prompts().message(core::BoxKind::Warning, nullptr, QStringLiteral("没有发现串口或串口被占用"));
+        prompts().message(core::BoxKind::Warning, nullptr, QCoreApplication::translate("comm::LinkController", "没有发现串口或串口被占用"));
 }
 
 void LinkController::recoverFromTimeout()
 {
-    recover(QStringLiteral("          下载超时！！！请重启串口模组！！！\r\n"), false);
+    recover(QCoreApplication::translate("comm::LinkController", "          下载超时！！！请重启串口模组！！！\r\n"), false);
 }
 
 void LinkController::recoverFromCutShort()
 {
-    recover(QStringLiteral("          下载被截断！！！请重启串口模组！！！\r\n"), true);
+    recover(QCoreApplication::translate("comm::LinkController", "          下载被截断！！！请重启串口模组！！！\r\n"), true);
     if (m_portOpen)
         sendCommandText(protocol::cmd::acknowledge().text);
 }
 
 void LinkController::recoverFromCancel()
 {
-    recover(QStringLiteral("          下载已取消！\r\n"), true);
+    recover(QCoreApplication::translate("comm::LinkController", "          下载已取消！\r\n"), true);
 }
 
 DownloadLease::DownloadLease(DownloadLease&& other) noexcept : m_link(std::exchange(other.m_link, nullptr)) {}
@@ -256,7 +257,7 @@ void LinkController::recover(const QString& logText, bool dropQueued)
 
 QString LinkController::busyText()
 {
-    return QStringLiteral("串口忙！");
+    return QCoreApplication::translate("comm::LinkController", "串口忙！");
 }
 
 bool LinkController::checkIdle(QObject* owner)
@@ -271,7 +272,7 @@ bool LinkController::checkPortOpen()
 {
     if (m_portOpen)
         return true;
-    prompts().message(core::BoxKind::Warning, nullptr, QStringLiteral("串口没有打开，请打开串口！"));
+    prompts().message(core::BoxKind::Warning, nullptr, QCoreApplication::translate("comm::LinkController", "串口没有打开，请打开串口！"));
     return false;
 }
 
@@ -279,14 +280,14 @@ bool LinkController::checkPaletteSet()
 {
     if (m_paletteSet)
         return true;
-    prompts().message(core::BoxKind::Warning, nullptr, QStringLiteral("请先设置调色板！"));
+    prompts().message(core::BoxKind::Warning, nullptr, QCoreApplication::translate("comm::LinkController", "请先设置调色板！"));
     return false;
 }
 
 void LinkController::onOpenClosePort()
 {
     if (m_model == protocol::ModelNone) {
-        prompts().message(core::BoxKind::Plain, m_boxOwner, QStringLiteral("请先选择模组型号！"));
+        prompts().message(core::BoxKind::Plain, m_boxOwner, QCoreApplication::translate("comm::LinkController", "请先选择模组型号！"));
         return;
     }
     if (!checkIdle(m_boxOwner))
@@ -308,7 +309,7 @@ bool LinkController::mayChangePort()
     }
     if (m_portOpen) {
         emit portSelectionChanged(m_port - 1);
-        prompts().message(core::BoxKind::Warning, nullptr, QStringLiteral("请先关闭串口！"));
+        prompts().message(core::BoxKind::Warning, nullptr, QCoreApplication::translate("comm::LinkController", "请先关闭串口！"));
         return false;
     }
     return true;
@@ -349,7 +350,7 @@ void LinkController::onBaudChanged(int index)
         // The list goes back to the rate in use: the next opening uses that
         // rate, and the list must not show another one.
         emit baudSelectionChanged(protocol::lineRateIndex(m_baud));
-        prompts().message(core::BoxKind::Warning, nullptr, QStringLiteral("串口没有打开，请打开串口！"));
+        prompts().message(core::BoxKind::Warning, nullptr, QCoreApplication::translate("comm::LinkController", "串口没有打开，请打开串口！"));
         return;
     }
     if (index < 0 || index > 4)

@@ -7,6 +7,8 @@
 #include "protocol/Frames.h"
 #include "protocol/Reports.h"
 
+#include <QCoreApplication>
+
 namespace comm {
 
 using namespace protocol;
@@ -60,7 +62,7 @@ void ReportHandler::hexMode(quint8 byte)
         }
     }
     if (matches(kCalibrationDone, m_previousByte, m_currentByte))
-        m_controller.prompts().message(core::BoxKind::Plain, m_controller.boxOwner(), QStringLiteral("触摸屏校准完毕！"));
+        m_controller.prompts().message(core::BoxKind::Plain, m_controller.boxOwner(), QCoreApplication::translate("comm::ReportHandler", "触摸屏校准完毕！"));
     m_previousByte = m_currentByte;
     addLog(QString::asprintf("%02X ", byte));
 }
@@ -82,19 +84,19 @@ void ReportHandler::plainMode(quint8 byte)
 
     struct Report {
         ReportPair pair;
-        const char16_t* message;
+        const char* message;
         bool acknowledged;
         bool completes;
     };
     static const Report reports[] = {
-        {kFontStored, u"当前字库下载完成！\r\n", true, true},
-        {kFontAreaErased, u"Flash字库区已擦除！\r\n", true, false},
-        {kPictureStored, u"成功下载一幅图片至Flash！\r\n", true, true},
-        {kPictureStoredB, u"成功下载一幅图片至Flash的B区！\r\n", true, true},
-        {kPictureAreaErased, u"Flash图片区已擦除！\r\n", true, false},
-        {kCalibrationDone, u"触摸屏校准完毕！\r\n", false, false},
-        {kTouchPressed, u"触摸屏被按下，坐标为：", false, false},
-        {kHandshakeOk, u"握手成功！\r\n", false, false},
+        {kFontStored, QT_TRANSLATE_NOOP("comm::ReportHandler", "当前字库下载完成！\r\n"), true, true},
+        {kFontAreaErased, QT_TRANSLATE_NOOP("comm::ReportHandler", "Flash字库区已擦除！\r\n"), true, false},
+        {kPictureStored, QT_TRANSLATE_NOOP("comm::ReportHandler", "成功下载一幅图片至Flash！\r\n"), true, true},
+        {kPictureStoredB, QT_TRANSLATE_NOOP("comm::ReportHandler", "成功下载一幅图片至Flash的B区！\r\n"), true, true},
+        {kPictureAreaErased, QT_TRANSLATE_NOOP("comm::ReportHandler", "Flash图片区已擦除！\r\n"), true, false},
+        {kCalibrationDone, QT_TRANSLATE_NOOP("comm::ReportHandler", "触摸屏校准完毕！\r\n"), false, false},
+        {kTouchPressed, QT_TRANSLATE_NOOP("comm::ReportHandler", "触摸屏被按下，坐标为："), false, false},
+        {kHandshakeOk, QT_TRANSLATE_NOOP("comm::ReportHandler", "握手成功！\r\n"), false, false},
     };
     for (const Report& r : reports) {
         if (!matches(r.pair, m_previousByte, m_currentByte))
@@ -104,7 +106,7 @@ void ReportHandler::plainMode(quint8 byte)
             continue;  // AA 00 inside touch coordinates is no handshake
         if (r.acknowledged)
             acknowledge(r.completes);
-        text += stamp + QString::fromUtf16(r.message);
+        text += stamp + QCoreApplication::translate("comm::ReportHandler", r.message);
         if (r.completes)
             m_controller.setProgressText(QString());
         if (r.pair.second == kTouchPressed.second && r.pair.first == kTouchPressed.first)
@@ -123,7 +125,7 @@ void ReportHandler::applyLineLimit()
     core::LogSink* log = m_controller.receiveLogSink();
     if (log && log->lineCount() > kMaxLogLines) {
         log->clearLog();
-        log->append(QStringLiteral("记录区数据过多，自动清空！\r\n"));
+        log->append(QCoreApplication::translate("comm::ReportHandler", "记录区数据过多，自动清空！\r\n"));
     }
 }
 
@@ -141,7 +143,7 @@ void ReportHandler::onHandshakeTimeout()
 {
     if (m_controller.isHandshakePending() && !m_showData) {
         addLog(m_controller.stampNow()
-                    + QStringLiteral("握手失败！\r\n\t    请检查模组是否正常供电，与PC机相连的串口连接是否正常，波特率设置是否正确。\r\n"));
+                    + QCoreApplication::translate("comm::ReportHandler", "握手失败！\r\n\t    请检查模组是否正常供电，与PC机相连的串口连接是否正常，波特率设置是否正确。\r\n"));
     }
 }
 

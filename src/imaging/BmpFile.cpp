@@ -2,6 +2,7 @@
 
 #include "imaging/ImageFile.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <algorithm>
 
@@ -49,14 +50,14 @@ BmpLayout prepare(const QByteArray& fields, PictureData& picture)
 // picture the tool converts.
 QString kindProblem(const BmpHeader& h)
 {
-    const QString supported = QStringLiteral("只支持 24 位或 32 位未压缩的 BMP 图片");
+    const QString supported = QCoreApplication::translate("imaging::BmpFile", "只支持 24 位或 32 位未压缩的 BMP 图片");
     if (!h.complete)
-        return QStringLiteral("文件太短，不是 BMP 图片");
+        return QCoreApplication::translate("imaging::BmpFile", "文件太短，不是 BMP 图片");
     if (!h.signature)
-        return QStringLiteral("不是 BMP 图片，") + supported;
+        return QCoreApplication::translate("imaging::BmpFile", "不是 BMP 图片，") + supported;
     if (h.depthTest >> 16)
-        return QStringLiteral("压缩的 BMP 图片，") + supported;
-    return QStringLiteral("%1 位 BMP 图片，").arg(h.depthTest & 0xFFFF) + supported;
+        return QCoreApplication::translate("imaging::BmpFile", "压缩的 BMP 图片，") + supported;
+    return QCoreApplication::translate("imaging::BmpFile", "%1 位 BMP 图片，").arg(h.depthTest & 0xFFFF) + supported;
 }
 
 uint8_t* outputOf(PictureData& picture)
@@ -129,7 +130,7 @@ QString tooLargeText(const PictureData& picture, const QString& path)
 {
     if (picture.status != PictureStatus::TooLarge)
         return QString();
-    return QStringLiteral("图片太大，未下载：%1 * %2 像素，最多可转换 %3 * %3 像素。\r\n%4")
+    return QCoreApplication::translate("imaging::BmpFile", "图片太大，未下载：%1 * %2 像素，最多可转换 %3 * %3 像素。\r\n%4")
         .arg(picture.width)
         .arg(picture.height)
         .arg(kMaxPictureSide)
@@ -141,36 +142,36 @@ QString noPictureReason(const PictureData& picture)
     switch (picture.status) {
     case PictureStatus::Ok: return QString();
     case PictureStatus::TooLarge:
-        return QStringLiteral("图片太大：%1 * %2 像素，最多可转换 %3 * %3 像素")
+        return QCoreApplication::translate("imaging::BmpFile", "图片太大：%1 * %2 像素，最多可转换 %3 * %3 像素")
             .arg(picture.width)
             .arg(picture.height)
             .arg(kMaxPictureSide);
-    case PictureStatus::CannotOpen: return QStringLiteral("无法打开文件");
+    case PictureStatus::CannotOpen: return QCoreApplication::translate("imaging::BmpFile", "无法打开文件");
     case PictureStatus::TooShort:
     case PictureStatus::UnsupportedDepth: return kindProblem(picture.header);
     case PictureStatus::UnknownFormat:
         return picture.format.isEmpty() ? unreadableKindText()
-                                        : QStringLiteral("%1 图片，但没有安装读取它的组件").arg(formatTitle(picture.format));
-    case PictureStatus::Unreadable: return QStringLiteral("%1 图片已损坏或不完整").arg(formatTitle(picture.format));
+                                        : QCoreApplication::translate("imaging::BmpFile", "%1 图片，但没有安装读取它的组件").arg(formatTitle(picture.format));
+    case PictureStatus::Unreadable: return QCoreApplication::translate("imaging::BmpFile", "%1 图片已损坏或不完整").arg(formatTitle(picture.format));
     case PictureStatus::TooManyPixels:
-        return QStringLiteral("图片太大：%1 * %2 像素，解码需要超过 %3 MB 内存")
+        return QCoreApplication::translate("imaging::BmpFile", "图片太大：%1 * %2 像素，解码需要超过 %3 MB 内存")
             .arg(picture.source.width())
             .arg(picture.source.height())
             .arg(kMaxDecodedBytes >> 20);
     case PictureStatus::LargerThanScreen:
-        return QStringLiteral("图片大于屏幕：%1 * %2 像素，屏幕为 %3 * %4 像素，请选择缩放方式")
+        return QCoreApplication::translate("imaging::BmpFile", "图片大于屏幕：%1 * %2 像素，屏幕为 %3 * %4 像素，请选择缩放方式")
             .arg(picture.width)
             .arg(picture.height)
             .arg(picture.screen.width())
             .arg(picture.screen.height());
-    case PictureStatus::NoScreenForFit: return QStringLiteral("缩放图片前请先选择模组型号");
+    case PictureStatus::NoScreenForFit: return QCoreApplication::translate("imaging::BmpFile", "缩放图片前请先选择模组型号");
     }
     return QString();
 }
 
 QString unreadableKindText()
 {
-    return QStringLiteral("不是可以读取的图片（可读取 PNG、JPEG、GIF、WebP、TIFF、SVG、BMP 等）");
+    return QCoreApplication::translate("imaging::BmpFile", "不是可以读取的图片（可读取 PNG、JPEG、GIF、WebP、TIFF、SVG、BMP 等）");
 }
 
 QString noPictureText(const PictureData& picture, const QString& path)
@@ -179,14 +180,14 @@ QString noPictureText(const PictureData& picture, const QString& path)
         return QString();
     if (picture.status == PictureStatus::TooLarge)
         return tooLargeText(picture, path);
-    return QStringLiteral("图片未下载：%1。\r\n%2").arg(noPictureReason(picture), path);
+    return QCoreApplication::translate("imaging::BmpFile", "图片未下载：%1。\r\n%2").arg(noPictureReason(picture), path);
 }
 
 QString pictureHeaderProblem(const QString& path, int screenWidth, int screenHeight)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return QStringLiteral("无法打开文件");
+        return QCoreApplication::translate("imaging::BmpFile", "无法打开文件");
     const QByteArray fields = file.read(kBmpFieldsEnd);
     const BmpHeader h = parseBmpHeader(reinterpret_cast<const uint8_t*>(fields.constData()), size_t(fields.size()));
     if (!h.complete || !isSupportedDepth(h.depthTest))
@@ -194,8 +195,8 @@ QString pictureHeaderProblem(const QString& path, int screenWidth, int screenHei
     if (h.width == screenWidth && h.height == screenHeight)
         return QString();
     if (h.heightField < 0)
-        return QStringLiteral("%1 * %2 像素，自上而下存储的 BMP 图片").arg(h.width).arg(-qint64(h.heightField));
-    return QStringLiteral("%1 * %2 像素").arg(h.width).arg(h.height);
+        return QCoreApplication::translate("imaging::BmpFile", "%1 * %2 像素，自上而下存储的 BMP 图片").arg(h.width).arg(-qint64(h.heightField));
+    return QCoreApplication::translate("imaging::BmpFile", "%1 * %2 像素").arg(h.width).arg(h.height);
 }
 
 }  // namespace imaging

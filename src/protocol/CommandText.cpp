@@ -1,5 +1,7 @@
 #include "protocol/CommandText.h"
 
+#include <QCoreApplication>
+
 namespace protocol {
 
 int hexDigitValue(QChar c)
@@ -54,7 +56,7 @@ QString bytesToHexText(const QByteArray& bytes)
 
 QString tooLongMessage()
 {
-    return QStringLiteral("指令过长：一条指令最多 %1 个字节，未发送。").arg(kMaxCommandBytes);
+    return QCoreApplication::translate("protocol::CommandText", "指令过长：一条指令最多 %1 个字节，未发送。").arg(kMaxCommandBytes);
 }
 
 }  // namespace protocol

@@ -35,12 +35,12 @@ void SimWindow::refresh()
 QString SimWindow::statusText() const
 {
     QStringList parts;
-    parts << (m_status.backlight ? QStringLiteral("backlight on") : QStringLiteral("backlight OFF"));
-    parts << (m_status.buzzing ? QStringLiteral("BUZZER ♪") : QStringLiteral("buzzer quiet"));
+    parts << (m_status.backlight ? tr("背光开") : tr("背光关"));
+    parts << (m_status.buzzing ? tr("蜂鸣器响 ♪") : tr("蜂鸣器静"));
     if (m_status.calibrating)
-        parts << QStringLiteral("calibrating: tap target %1 of %2").arg(m_status.target).arg(sim::Module::kCalibrationTargets);
+        parts << tr("校准中：请点第 %1 个目标，共 %2 个").arg(m_status.target).arg(sim::Module::kCalibrationTargets);
     else
-        parts << (m_status.touch ? QStringLiteral("touch on") : QStringLiteral("touch off"));
+        parts << (m_status.touch ? tr("触摸屏开") : tr("触摸屏关"));
     if (!m_lastTap.isEmpty())
         parts << m_lastTap;
     return parts.join(QStringLiteral("  ·  "));

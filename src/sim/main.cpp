@@ -10,6 +10,7 @@
 #include "BuildConfig.h"
 #include "comm/PortList.h"
 #include "core/CommandLine.h"
+#include "core/Language.h"
 #include "protocol/Frames.h"
 #include "sim/Device.h"
 #include "sim/PtyLoop.h"
@@ -96,66 +97,96 @@ private:
     bool m_discarding = false;
 };
 
+// The options, with descriptions in the language installed when called.
+void addOptions(QCommandLineParser& p)
+{
+    p.setApplicationDescription(QCoreApplication::translate("panelsim", "伪终端上的虚拟显示模组。"));
+    p.addHelpOption();
+    p.addVersionOption();
+    p.addOption({QStringLiteral("model"), QCoreApplication::translate("panelsim", "VK-320A（320×240，默认）或 VK-480B（480×272）。"),
+                 QStringLiteral("NAME"), QStringLiteral("VK-320A")});
+    p.addOption({QStringLiteral("link"), QCoreApplication::translate("panelsim", "要建立的指向伪终端的符号链接（默认 $XDG_RUNTIME_DIR/panelsim.link）。"),
+                 QStringLiteral("PATH")});
+    p.addOption({QStringLiteral("flash"), QCoreApplication::translate("panelsim", "模组 Flash 的目录（默认：按用户和型号）。"),
+                 QStringLiteral("DIR")});
+    p.addOption({QStringLiteral("baud"), QCoreApplication::translate("panelsim", "模组上电时的波特率（默认 %1）。").arg(protocol::kHighestLineRate),
+                 QStringLiteral("N"), QString::number(protocol::kHighestLineRate)});
+    p.addOption({QStringLiteral("pace"), QCoreApplication::translate("panelsim", "real：字节占用其线路时间（默认）；fast：没有延迟。"),
+                 QStringLiteral("real|fast"), QStringLiteral("real")});
+    p.addOption({QStringLiteral("headless"), QCoreApplication::translate("panelsim", "不显示窗口。")});
+    p.addOption({QStringLiteral("no-stdin"),
+                 QCoreApplication::translate("panelsim", "不读控制行：一直运行到窗口关闭（用于从菜单启动）。")});
+    p.addOption({QStringLiteral("lang"), QCoreApplication::translate("panelsim", "界面语言：zh 或 en（默认随桌面）。"), QStringLiteral("zh|en")});
+}
+
+// What is wrong with the arguments parsed, in the language installed; empty
+// when nothing is.
+QString usageError(const QCommandLineParser& p)
+{
+    if (!p.positionalArguments().isEmpty())
+        return QCoreApplication::translate("panelsim", "多余的参数 %1").arg(p.positionalArguments().constFirst());
+    if (p.isSet(QStringLiteral("help")) || p.isSet(QStringLiteral("version")))
+        return QString();
+    if (p.isSet(QStringLiteral("lang")) && !core::languageOfCode(p.value(QStringLiteral("lang"))))
+        return QCoreApplication::translate("panelsim", "--lang：应为 zh 或 en");
+    const sim::Model* model = protocol::modelByName(p.value(QStringLiteral("model")));
+    if (!model)
+        return QCoreApplication::translate("panelsim", "--model：应为 %1").arg(protocol::modelNames().join(QCoreApplication::translate("panelsim", " 或 ")));
+    bool ok = false;
+    const int baud = p.value(QStringLiteral("baud")).toInt(&ok);
+    if (!ok || !protocol::baudRateCode(baud) || baud > model->maxBaud)
+        return QCoreApplication::translate("panelsim", "--baud：应为 %1").arg(protocol::lineRateChoices());
+    const QString pace = p.value(QStringLiteral("pace"));
+    if (pace != QLatin1String("real") && pace != QLatin1String("fast"))
+        return QCoreApplication::translate("panelsim", "--pace：应为 real 或 fast");
+    return QString();
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    QCommandLineParser p;
-    p.setApplicationDescription(QStringLiteral("A virtual display module on a pseudo-terminal."));
-    p.addHelpOption();
-    p.addVersionOption();
-    p.addOption({QStringLiteral("model"), QStringLiteral("VK-320A (320×240, default) or VK-480B (480×272)."),
-                 QStringLiteral("NAME"), QStringLiteral("VK-320A")});
-    p.addOption({QStringLiteral("link"), QStringLiteral("Symbolic link to the pty to make (default $XDG_RUNTIME_DIR/panelsim.link)."),
-                 QStringLiteral("PATH")});
-    p.addOption({QStringLiteral("flash"), QStringLiteral("Directory of the module's Flash (default: per user and model)."),
-                 QStringLiteral("DIR")});
-    p.addOption({QStringLiteral("baud"), QStringLiteral("The module's line rate at power-on (default %1).").arg(protocol::kHighestLineRate),
-                 QStringLiteral("N"), QString::number(protocol::kHighestLineRate)});
-    p.addOption({QStringLiteral("pace"), QStringLiteral("real: bytes take their line time (default); fast: no delays."),
-                 QStringLiteral("real|fast"), QStringLiteral("real")});
-    p.addOption({QStringLiteral("headless"), QStringLiteral("No window.")});
-    p.addOption({QStringLiteral("no-stdin"),
-                 QStringLiteral("Read no control lines: run until the window is closed (for a start from a menu).")});
-
-    auto fail = [](const QString& text) {
-        logLine(text);
-        return 2;
-    };
     // The arguments are checked before any application starts: a usage
     // error, like --help, --version and --headless, needs no display. Qt's
     // own options (-platform ...) are the window's.
     QStringList own = core::argumentsOf(argc, argv);
     core::takeQtGuiOptions(own);
     own.prepend(QFile::decodeName(argv[0]));
-    if (!p.parse(own))
-        return fail(p.errorText() + QStringLiteral(" (try panelsim --help)"));
-    if (!p.positionalArguments().isEmpty())
-        return fail(QStringLiteral("unexpected argument %1 (try panelsim --help)").arg(p.positionalArguments().constFirst()));
-    const bool headless = p.isSet(QStringLiteral("headless"));
-    const bool answerOnly = p.isSet(QStringLiteral("help")) || p.isSet(QStringLiteral("version"));
-    const sim::Model* model = protocol::modelByName(p.value(QStringLiteral("model")));
-    if (!model && !answerOnly)
-        return fail(QStringLiteral("--model: expected %1").arg(protocol::modelNames().join(QStringLiteral(" or "))));
-    bool ok = false;
-    const int baud = p.value(QStringLiteral("baud")).toInt(&ok);
-    if ((!ok || !protocol::baudRateCode(baud) || (model && baud > model->maxBaud)) && !answerOnly)
-        return fail(QStringLiteral("--baud: expected %1").arg(protocol::lineRateChoices()));
-    const QString paceText = p.value(QStringLiteral("pace"));
-    if (paceText != QLatin1String("real") && paceText != QLatin1String("fast") && !answerOnly)
-        return fail(QStringLiteral("--pace: expected real or fast"));
-    const sim::Pace pace = paceText == QLatin1String("real") ? sim::Pace::Real : sim::Pace::Fast;
-
-    const bool noDisplay = headless || answerOnly;
+    bool noDisplay = true;
+    {
+        QCommandLineParser first;
+        addOptions(first);
+        noDisplay = !first.parse(own) || !usageError(first).isEmpty() || first.isSet(QStringLiteral("headless"))
+                    || first.isSet(QStringLiteral("help")) || first.isSet(QStringLiteral("version"));
+    }
     std::unique_ptr<QCoreApplication> app(noDisplay ? new QCoreApplication(argc, argv) : new QApplication(argc, argv));
     QCoreApplication::setApplicationName(QStringLiteral("panelsim"));
     QCoreApplication::setApplicationVersion(QLatin1String(build::kVersion));
     if (!noDisplay)
         QGuiApplication::setDesktopFileName(QLatin1String(build::kSimAppId));
+    core::Translations translations;
+    translations.use(core::languageArgument(argc, argv).value_or(core::systemLanguage()));
+
+    auto fail = [](const QString& text) {
+        logLine(text);
+        return 2;
+    };
+    // Parsed again, now with the texts in the user's language.
+    QCommandLineParser p;
+    addOptions(p);
+    const QString tryHelp = QCoreApplication::translate("panelsim", "（请试 panelsim --help）");
+    if (!p.parse(own))
+        return fail(p.errorText() + tryHelp);
+    if (const QString why = usageError(p); !why.isEmpty())
+        return fail(why + tryHelp);
     if (p.isSet(QStringLiteral("help")))
         p.showHelp(0);
     if (p.isSet(QStringLiteral("version")))
         p.showVersion();
+    const bool headless = p.isSet(QStringLiteral("headless"));
+    const sim::Model* model = protocol::modelByName(p.value(QStringLiteral("model")));
+    const int baud = p.value(QStringLiteral("baud")).toInt();
+    const sim::Pace pace = p.value(QStringLiteral("pace")) == QLatin1String("real") ? sim::Pace::Real : sim::Pace::Fast;
 
     QString error;
     QString link = p.value(QStringLiteral("link"));
@@ -168,7 +199,7 @@ int main(int argc, char** argv)
 
     sim::Device device(*model, baud, pace, logLine);
     if (!device.openFlash(flash, &error))
-        return fail(QStringLiteral("Flash: %1").arg(error));
+        return fail(QCoreApplication::translate("panelsim", "Flash：%1").arg(error));
 
     ::signal(SIGPIPE, SIG_IGN);
     if (::pipe2(g_signalPipe, O_CLOEXEC | O_NONBLOCK) == 0) {

@@ -189,7 +189,7 @@ private slots:
         QCOMPARE(received, libraries);
         QCOMPARE(acks, (QList<QByteArray>{QByteArray::fromHex("cc33c33c"), QByteArray::fromHex("cc33c33c")}));
         QVERIFY(r.out.contains(QStringLiteral("准备下载第 2 个字库文件,共2个。")));
-        QCOMPARE(r.out.count(QStringLiteral("当前字库下载完成！")), 2);
+        QCOMPARE(r.out.count(QStringLiteral("Font library downloaded.")), 2);
         QVERIFY(r.err.contains(QStringLiteral("字库下载完成！")));
     }
 
@@ -250,7 +250,7 @@ private slots:
         const PanelctlRun r = runPanelctl({"download-fonts", "--port", module.device(), ascii});
         reader.join();
         QCOMPARE(r.exitCode, 1);
-        QVERIFY(r.out.contains(QStringLiteral("下载超时！！！请重启串口模组！！！")));
+        QVERIFY(r.out.contains(QStringLiteral("Download timed out. Restart the module.")));
         QVERIFY2(r.err.endsWith(QStringLiteral("panelctl download-fonts: the module did not report the library stored in time\n")),
                  qPrintable(r.err));
     }

@@ -45,7 +45,7 @@ private slots:
         testing::ModulePeer module;
         QProcess p;
         p.start(qEnvironmentVariable("PANELCTL"),
-                {"send", "--port", module.device(), "--baud", "9600", "aa52cc33c33c", "aa 00 cc 33 c3 3c"});
+                {"--lang", "en", "send", "--port", module.device(), "--baud", "9600", "aa52cc33c33c", "aa 00 cc 33 c3 3c"});
         QCOMPARE(module.take(12, 10000), QByteArray::fromHex("aa52cc33c33caa00cc33c33c"));
         QVERIFY(p.waitForFinished(10000));
         QCOMPARE(p.exitCode(), 0);

@@ -42,10 +42,12 @@ inline QProcessEnvironment withoutDisplay()
     return env;
 }
 
-// In `folder` when one is given; stopped after `timeoutMs`.
+// In `folder` when one is given; stopped after `timeoutMs`. In English
+// (--lang en), whatever the machine's language: the tests read its messages.
 inline PanelctlRun runPanelctl(const QStringList& args, const QString& folder = QString(), int timeoutMs = 60000)
 {
-    return runProgram(qEnvironmentVariable("PANELCTL"), args, QProcessEnvironment::systemEnvironment(), folder, timeoutMs);
+    return runProgram(qEnvironmentVariable("PANELCTL"), QStringList{QStringLiteral("--lang"), QStringLiteral("en")} + args,
+                      QProcessEnvironment::systemEnvironment(), folder, timeoutMs);
 }
 
 }  // namespace testing

@@ -40,6 +40,16 @@ struct UiFixture : ToolOnLine {
         choose("modelBox", modelIndex);
         click("portButton");
     }
+    // Port open, a handshake sent and the module's answer received.
+    void shakeHands()
+    {
+        openPort();
+        click("handshakeButton");
+        QCOMPARE(module.take(6), QByteArray::fromHex("aa00cc33c33c"));
+        module.write(QByteArray::fromHex("aa00cc33c33c"));
+        QVERIFY(testing::waitFor([&] { return link.isHandshakePending() == 0; }));
+        clock.advance(200);
+    }
     // The window's logs (they take the place of the line's text logs).
     QString receiveLog() { return dlg.findChild<ui::LogView*>(QStringLiteral("receiveLog"))->text(); }
     QString commandLog() { return dlg.findChild<ui::LogView*>(QStringLiteral("commandLog"))->text(); }

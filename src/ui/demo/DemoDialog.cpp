@@ -1,44 +1,47 @@
 #include "ui/demo/DemoDialog.h"
 
 #include "ui/main/Form.h"
+#include "ui/main/Translatable.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QLabel>
 #include <QKeyEvent>
 #include <QPushButton>
 
 namespace ui {
 
 namespace {
-const QString kLoopCaption = QStringLiteral("循环演示");
-const QString kStopCaption = QStringLiteral("停止演示");
+const char* const kLoopCaption = QT_TRANSLATE_NOOP("ui::DemoDialog", "循环演示");
+const char* const kStopCaption = QT_TRANSLATE_NOOP("ui::DemoDialog", "停止演示");
 }  // namespace
 
 DemoDialog::DemoDialog(UiContext& ctx, QWidget* parent)
     : QDialog(parent), m_singleRun(ctx.link, ctx.clock), m_loopRun(ctx.link, ctx.clock)
 {
     setObjectName(QStringLiteral("demoDialog"));
-    setWindowTitle(QStringLiteral("自动演示"));
+    setSourceText(this, metaObject()->className(), QT_TR_NOOP("自动演示"));
     // A modal frame with a system menu: title bar and close box only.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowCloseButtonHint);
 
     Form f(this);
     f.resize(316, 244);
-    f.group(QStringLiteral("请选择演示内容"), 7, 7, 162, 230);
-    f.label(QStringLiteral("至少选择一项演示内容"), 40, 25);
-    addBox(f, "colorCheck", QStringLiteral("色彩演示"), 55, app::DemoBox::Color);
-    addBox(f, "lineCheck", QStringLiteral("线条演示"), 92, app::DemoBox::Line);
-    addBox(f, "pictureCheck", QStringLiteral("图片演示"), 129, app::DemoBox::Picture);
-    f.label(app::pictureDemoHint(), 61, 141);
-    addBox(f, "characterCheck", QStringLiteral("字符演示"), 166, app::DemoBox::Character);
-    f.label(QStringLiteral("请确保字库已经烧录"), 62, 177);
-    addBox(f, "buzzerCheck", QStringLiteral("蜂鸣器开"), 202, app::DemoBox::Buzzer);
+    f.group(QT_TR_NOOP("请选择演示内容"), 7, 7, 162, 230);
+    f.label(QT_TR_NOOP("至少选择一项演示内容"), 40, 25);
+    addBox(f, "colorCheck", QT_TR_NOOP("色彩演示"), 55, app::DemoBox::Color);
+    addBox(f, "lineCheck", QT_TR_NOOP("线条演示"), 92, app::DemoBox::Line);
+    addBox(f, "pictureCheck", QT_TR_NOOP("图片演示"), 129, app::DemoBox::Picture);
+    m_pictureHint = f.label(app::pictureDemoHint(), 61, 141);
+    m_pictureHint->setObjectName(QStringLiteral("pictureHintLabel"));
+    addBox(f, "characterCheck", QT_TR_NOOP("字符演示"), 166, app::DemoBox::Character);
+    f.label(QT_TR_NOOP("请确保字库已经烧录"), 62, 177);
+    addBox(f, "buzzerCheck", QT_TR_NOOP("蜂鸣器开"), 202, app::DemoBox::Buzzer);
 
-    f.group(QStringLiteral("演示模式"), 173, 7, 136, 230);
-    m_singleButton = f.button("singleButton", QStringLiteral("单次演示"), 197, 30, 88, 29);
-    m_loopButton = f.button("loopButton", QString(), 197, 94, 88, 29);
-    QPushButton* close = f.button("closeButton", QStringLiteral("关闭"), 197, 158, 88, 29);
+    f.group(QT_TR_NOOP("演示模式"), 173, 7, 136, 230);
+    m_singleButton = f.button("singleButton", QT_TR_NOOP("单次演示"), 197, 30, 88, 29);
+    m_loopButton = f.button("loopButton", nullptr, 197, 94, 88, 29);
+    QPushButton* close = f.button("closeButton", QT_TR_NOOP("关闭"), 197, 158, 88, 29);
 
     connect(m_singleButton, &QPushButton::clicked, this, &DemoDialog::onSingleRun);
     connect(m_loopButton, &QPushButton::clicked, this, &DemoDialog::onLoopRun);
@@ -54,7 +57,7 @@ DemoDialog::~DemoDialog()
     m_singleRun.stop();
 }
 
-QCheckBox* DemoDialog::addBox(Form& f, const char* name, const QString& text, int y, app::DemoBox box)
+QCheckBox* DemoDialog::addBox(Form& f, const char* name, const char* text, int y, app::DemoBox box)
 {
     QCheckBox* c = f.check(name, text, 49, y, 48, 10);
     connect(c, &QCheckBox::toggled, this, [this, box](bool on) { m_choices.set(box, on); });
@@ -64,7 +67,7 @@ QCheckBox* DemoDialog::addBox(Form& f, const char* name, const QString& text, in
 bool DemoDialog::onInitDialog()
 {
     // The boxes start unticked: nothing carries over from an earlier opening.
-    m_loopButton->setText(kLoopCaption);
+    setSourceText(m_loopButton, metaObject()->className(), kLoopCaption);
     m_looping = false;
     return true;
 }
@@ -92,13 +95,13 @@ void DemoDialog::onSingleRunEnded()
 void DemoDialog::onLoopRun()
 {
     if (!m_looping) {
-        m_loopButton->setText(kStopCaption);
+        setSourceText(m_loopButton, metaObject()->className(), kStopCaption);
         m_looping = true;
         m_singleButton->setEnabled(false);
         m_loopRun.start([this] { loopRunWorker(); });
         return;
     }
-    m_loopButton->setText(kLoopCaption);
+    setSourceText(m_loopButton, metaObject()->className(), kLoopCaption);
     m_singleButton->setEnabled(true);
     m_looping = false;
     m_loopRun.stop();
@@ -114,12 +117,21 @@ void DemoDialog::loopRunWorker()
 void DemoDialog::onCloseDemo()
 {
     if (m_looping) {
-        m_loopButton->setText(kLoopCaption);
+        setSourceText(m_loopButton, metaObject()->className(), kLoopCaption);
         m_looping = false;
         m_loopRun.stop();
     }
     m_singleRun.stop();
     accept();
+}
+
+void DemoDialog::changeEvent(QEvent* e)
+{
+    if (e->type() == QEvent::LanguageChange) {
+        retranslate(this);
+        m_pictureHint->setText(app::pictureDemoHint());
+    }
+    QDialog::changeEvent(e);
 }
 
 void DemoDialog::keyPressEvent(QKeyEvent* e)

@@ -10,6 +10,7 @@
 #include <QDialog>
 
 class QCheckBox;
+class QLabel;
 class QPushButton;
 
 namespace ui {
@@ -35,15 +36,17 @@ protected:
     // which stops the workers first.
     void keyPressEvent(QKeyEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
+    void changeEvent(QEvent* e) override;
 
 private:
     void singleRunWorker();
     void loopRunWorker();
     void onSingleRunEnded();
-    QCheckBox* addBox(Form& f, const char* name, const QString& text, int y, app::DemoBox box);
+    QCheckBox* addBox(Form& f, const char* name, const char* text, int y, app::DemoBox box);
 
     QPushButton* m_singleButton;
     QPushButton* m_loopButton;  // "循环演示" or "停止演示"
+    QLabel* m_pictureHint;      // the slots the picture show needs
     bool m_looping = false;
     app::DemoChoices m_choices;
     app::DemoRunner m_singleRun;  // worker of the latest single run

@@ -2,6 +2,7 @@
 
 #include "core/Prompts.h"
 
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
@@ -43,7 +44,7 @@ void FieldExchange::number(QLineEdit* edit, int* member)
     m_bindings.append({[this, edit, member] {
                           const std::optional<int> v = parseInteger(edit->text());
                           if (!v) {
-                              m_prompts.message(core::BoxKind::Warning, nullptr, QStringLiteral("请键入一个整数。"));
+                              m_prompts.message(core::BoxKind::Warning, nullptr, QCoreApplication::translate("ui::FieldExchange", "请键入一个整数。"));
                               edit->setFocus();
                               edit->selectAll();
                               return false;

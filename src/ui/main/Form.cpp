@@ -1,5 +1,7 @@
 #include "ui/main/Form.h"
 
+#include "ui/main/Translatable.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -53,6 +55,22 @@ void Form::place(QWidget* w, int x, int y, int width, int height)
                    height > 0 ? m_units.pixelsY(height) : hint.height());
 }
 
+const char* Form::context() const
+{
+    return m_parent->metaObject()->className();
+}
+
+QLabel* Form::label(const char* source, int x, int y, int w, int h)
+{
+    auto* l = new QLabel(m_parent);
+    // A label without a width keeps the width of its text in every language.
+    l->setProperty(kFitsTextProperty, w == 0);
+    setSourceText(l, context(), source);
+    l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    place(l, x, y, w, h);
+    return l;
+}
+
 QLabel* Form::label(const QString& text, int x, int y, int w, int h)
 {
     auto* l = new QLabel(text, m_parent);
@@ -81,13 +99,25 @@ QPlainTextEdit* Form::multiEdit(const char* name, int x, int y, int w, int h)
     return e;
 }
 
-QPushButton* Form::button(const char* name, const QString& text, int x, int y, int w, int h)
+QPushButton* Form::button(const char* name, const char* source, int x, int y, int w, int h)
 {
-    auto* b = new QPushButton(text, m_parent);
+    auto* b = new QPushButton(m_parent);
+    if (source)
+        setSourceText(b, context(), source);
     b->setObjectName(QLatin1String(name));
     b->setAutoDefault(false);
     place(b, x, y, w, h);
     return b;
+}
+
+QComboBox* Form::combo(const char* name, const QList<const char*>& sources, int x, int y, int w)
+{
+    QStringList items;
+    for (const char* s : sources)
+        items << QString::fromUtf8(s);
+    QComboBox* c = combo(name, items, x, y, w);
+    setSourceItems(c, context(), sources);
+    return c;
 }
 
 QComboBox* Form::combo(const char* name, const QStringList& items, int x, int y, int w)
@@ -101,31 +131,35 @@ QComboBox* Form::combo(const char* name, const QStringList& items, int x, int y,
     return c;
 }
 
-QGroupBox* Form::group(const QString& text, int x, int y, int w, int h)
+QGroupBox* Form::group(const char* source, int x, int y, int w, int h)
 {
-    auto* g = new QGroupBox(text, m_parent);
+    auto* g = new QGroupBox(m_parent);
+    setSourceText(g, context(), source);
     place(g, x, y, w, h);
     g->lower();  // behind the controls placed over it
     return g;
 }
 
-QCheckBox* Form::check(const char* name, const QString& text, int x, int y, int w, int h)
+QCheckBox* Form::check(const char* name, const char* source, int x, int y, int w, int h)
 {
-    auto* c = new QCheckBox(text, m_parent);
+    auto* c = new QCheckBox(m_parent);
+    setSourceText(c, context(), source);
     c->setObjectName(QLatin1String(name));
     place(c, x, y, w, h);
     return c;
 }
 
-QRadioButton* Form::radio(const char* name, const QString& text, int x, int y, int w, int h)
+QRadioButton* Form::radio(const char* name, const char* source, int x, int y, int w, int h)
 {
-    auto* r = new QRadioButton(text, m_parent);
+    auto* r = new QRadioButton(m_parent);
+    r->setProperty(kFitsTextProperty, w == 0);
+    setSourceText(r, context(), source);
     r->setObjectName(QLatin1String(name));
     place(r, x, y, w, h);
     return r;
 }
 
-QTreeWidget* Form::list(const char* name, const QList<QPair<QString, int>>& columns, int x, int y, int w, int h)
+QTreeWidget* Form::list(const char* name, const QList<QPair<const char*, int>>& columns, int x, int y, int w, int h)
 {
     auto* t = new RowList(m_parent);
     t->setObjectName(QLatin1String(name));
@@ -141,9 +175,13 @@ QTreeWidget* Form::list(const char* name, const QList<QPair<QString, int>>& colu
     t->header()->setSectionsMovable(true);
     t->header()->setStretchLastSection(false);
     QStringList titles;
-    for (const auto& c : columns)
-        titles << c.first;
+    QList<const char*> sources;
+    for (const auto& c : columns) {
+        titles << QString();
+        sources << c.first;
+    }
     t->setHeaderLabels(titles);
+    setSourceColumns(t, context(), sources);
     for (int i = 0; i < columns.size(); ++i)
         t->setColumnWidth(i, columns[i].second);
     place(t, x, y, w, h);

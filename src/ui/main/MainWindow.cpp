@@ -11,6 +11,7 @@
 #include "comm/PortMap.h"
 #include "comm/ReportHandler.h"
 #include "core/Clock.h"
+#include "core/Language.h"
 #include "core/Prompts.h"
 #include "ui/demo/DemoDialog.h"
 #include "ui/main/AboutDialog.h"
@@ -18,6 +19,7 @@
 #include "ui/main/Form.h"
 #include "ui/main/LogView.h"
 #include "ui/main/PortBox.h"
+#include "ui/main/Translatable.h"
 #include "ui/pages/graphics/GraphicsPage.h"
 #include "ui/pages/picture/PicturePage.h"
 #include "ui/pages/text/TextPage.h"
@@ -31,6 +33,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QActionGroup>
+#include <QEvent>
 #include <QMenu>
 #include <QPainter>
 #include <QProgressBar>
@@ -103,60 +107,65 @@ void MainWindow::build()
     m_graphicsPage = new GraphicsPage(m_context);
     m_picturePage = new PicturePage(m_context);
     m_textPage = new TextPage(m_context);
-    m_tab->addTab(m_graphicsPage, QStringLiteral("图形操作"));
-    m_tab->addTab(m_picturePage, QStringLiteral("图片操作"));
-    m_tab->addTab(m_textPage, QStringLiteral("文本操作"));
+    m_tab->addTab(m_graphicsPage, QString());
+    m_tab->addTab(m_picturePage, QString());
+    m_tab->addTab(m_textPage, QString());
+    setSourceTabs(m_tab, metaObject()->className(), {QT_TR_NOOP("图形操作"), QT_TR_NOOP("图片操作"), QT_TR_NOOP("文本操作")});
     m_tab->setCurrentIndex(0);
 
-    f.group(QStringLiteral("系统设置"), 0, 1, 95, 215);
-    f.label(QStringLiteral("端口号："), 8, 15);
+    f.group(QT_TR_NOOP("系统设置"), 0, 1, 95, 215);
+    f.label(QT_TR_NOOP("端口号："), 8, 15);
     m_portBox = new PortBox(m_context.portList, this);
     m_portBox->setObjectName(QStringLiteral("portBox"));
     m_portBox->setMaxVisibleItems(10);
     m_portBox->setGeometry(f.units().rect(42, 14, 47, 0));
     m_portBox->resize(m_portBox->width(), qMax(m_portBox->sizeHint().height(), f.units().pixelsY(12)));
-    f.label(QStringLiteral("波特率："), 8, 39);
+    QLabel* baudLabel = f.label(QT_TR_NOOP("波特率："), 8, 39);
+    // "Baud rate" is wider than its Chinese: it starts further left.
+    setEnglishGeometry(baudLabel, baudLabel->geometry().translated(f.units().pixelsX(4) - baudLabel->x(), 0));
     m_baudBox = f.combo("baudBox", protocol::lineRateNames(), 42, 35, 47);
-    m_modelBox = f.combo("modelBox", QStringList{QStringLiteral("请选择模组型号")} + protocol::modelNames(), 14, 61, 74);
-    m_portButton = f.button("portButton", QStringLiteral("打开串口"), 15, 81, 65, 15);
-    QPushButton* handshake = f.button("handshakeButton", QStringLiteral("握    手"), 15, 100, 65, 15);
-    m_backlightButton = f.button("backlightButton", QStringLiteral("打开背光"), 15, 119, 65, 15);
-    QPushButton* demo = f.button("autoDemoButton", QStringLiteral("自动演示"), 15, 138, 65, 15);
-    f.label(QStringLiteral("前景色"), 24, 163);
-    f.label(QStringLiteral("背景色"), 50, 163);
+    m_modelBox = f.combo("modelBox", QStringList{QString()} + protocol::modelNames(), 14, 61, 74);
+    setSourceItems(m_modelBox, metaObject()->className(), {QT_TR_NOOP("请选择模组型号")});
+    m_portButton = f.button("portButton", QT_TR_NOOP("打开串口"), 15, 81, 65, 15);
+    QPushButton* handshake = f.button("handshakeButton", QT_TR_NOOP("握    手"), 15, 100, 65, 15);
+    m_backlightButton = f.button("backlightButton", QT_TR_NOOP("打开背光"), 15, 119, 65, 15);
+    QPushButton* demo = f.button("autoDemoButton", QT_TR_NOOP("自动演示"), 15, 138, 65, 15);
+    f.label(QT_TR_NOOP("前景色"), 24, 163);
+    f.label(QT_TR_NOOP("背景色"), 50, 163);
     m_foreSwatch = new ColorSwatch(this);
     m_foreSwatch->setObjectName(QStringLiteral("foreSwatch"));
     m_foreSwatch->setGeometry(f.units().rect(25, 174, 20, 20));
     m_backSwatch = new ColorSwatch(this);
     m_backSwatch->setObjectName(QStringLiteral("backSwatch"));
     m_backSwatch->setGeometry(f.units().rect(52, 174, 18, 20));
-    QPushButton* setPalette = f.button("setPaletteButton", QStringLiteral("设置调色板"), 15, 195, 65, 15);
+    QPushButton* setPalette = f.button("setPaletteButton", QT_TR_NOOP("设置调色板"), 15, 195, 65, 15);
 
-    f.group(QStringLiteral("触屏"), 1, 221, 40, 113);
-    QPushButton* touchOn = f.button("touchOnButton", QStringLiteral("开启\n触摸屏"), 5, 234, 31, 20);
-    QPushButton* calibrate = f.button("touchCalibrateButton", QStringLiteral("触摸屏\n校准"), 5, 259, 31, 20);
-    QPushButton* touchOff = f.button("touchOffButton", QStringLiteral("关闭\n触摸屏"), 5, 284, 31, 20);
-    QPushButton* buzzer = f.button("buzzerButton", QStringLiteral("蜂鸣器"), 5, 308, 31, 20);
+    f.group(QT_TR_NOOP("触屏"), 1, 221, 40, 113);
+    QPushButton* touchOn = f.button("touchOnButton", QT_TR_NOOP("开启\n触摸屏"), 5, 234, 31, 20);
+    QPushButton* calibrate = f.button("touchCalibrateButton", QT_TR_NOOP("触摸屏\n校准"), 5, 259, 31, 20);
+    QPushButton* touchOff = f.button("touchOffButton", QT_TR_NOOP("关闭\n触摸屏"), 5, 284, 31, 20);
+    QPushButton* buzzer = f.button("buzzerButton", QT_TR_NOOP("蜂鸣器"), 5, 308, 31, 20);
 
-    f.group(QStringLiteral("指令状态区"), 44, 220, 431, 115);
-    f.label(QStringLiteral("发送输入："), 53, 233);
-    m_showCommandsCheck = f.check("showCommandsCheck", QStringLiteral("显示指令"), 49, 241, 45, 25);
+    f.group(QT_TR_NOOP("指令状态区"), 44, 220, 431, 115);
+    f.label(QT_TR_NOOP("发送输入："), 53, 233);
+    m_showCommandsCheck = f.check("showCommandsCheck", QT_TR_NOOP("显示指令"), 49, 241, 45, 25);
     m_commandLog = new LogView(this);
     m_commandLog->setObjectName(QStringLiteral("commandLog"));
     m_commandLog->setGeometry(f.units().rect(95, 230, 319, 40));
-    f.label(QStringLiteral("接收显示："), 53, 270);
-    m_showDataCheck = f.check("showDataCheck", QStringLiteral("显示数据"), 49, 286, 45, 25);
+    f.label(QT_TR_NOOP("接收显示："), 53, 270);
+    m_showDataCheck = f.check("showDataCheck", QT_TR_NOOP("显示数据"), 49, 286, 45, 25);
     m_receiveLog = new LogView(this);
     m_receiveLog->setObjectName(QStringLiteral("receiveLog"));
     m_receiveLog->setGeometry(f.units().rect(95, 273, 320, 59));
-    QPushButton* clearSend = f.button("clearSendButton", QStringLiteral("清空发送区"), 420, 230, 50, 20);
-    QPushButton* sendData = f.button("sendDataButton", QStringLiteral("发送数据"), 420, 249, 50, 20);
-    QPushButton* clearReceive = f.button("clearReceiveButton", QStringLiteral("清空接收区"), 420, 307, 50, 20);
+    QPushButton* clearSend = f.button("clearSendButton", QT_TR_NOOP("清空发送区"), 420, 230, 50, 20);
+    QPushButton* sendData = f.button("sendDataButton", QT_TR_NOOP("发送数据"), 420, 249, 50, 20);
+    QPushButton* clearReceive = f.button("clearReceiveButton", QT_TR_NOOP("清空接收区"), 420, 307, 50, 20);
 
     // The bottom row: heights here, widths from LayOutBottomRow.
     m_statusLine = f.edit("statusLine", 0, 335, 0, 14);
     m_statusLine->setFrame(false);
-    QLabel* progressLabel = f.label(QStringLiteral("进度："), 0, 338);
+    QLabel* progressLabel = f.label(QT_TR_NOOP("进度："), 0, 338);
+    progressLabel->setObjectName(QStringLiteral("progressLabel"));
     m_progressText = f.edit("progressText", 0, 337, 0, 12, Qt::AlignHCenter);
     m_progressText->setFrame(false);
     m_progressBar = new QProgressBar(this);
@@ -165,7 +174,7 @@ void MainWindow::build()
     m_progressBar->setTextVisible(false);
     m_progressBar->setRange(0, 100);
     m_progressBar->setValue(0);
-    m_cancelDownloadButton = f.button("cancelDownloadButton", QStringLiteral("取消"), 0, 335, 0, 14);
+    m_cancelDownloadButton = f.button("cancelDownloadButton", QT_TR_NOOP("取消"), 0, 335, 0, 14);
     m_cancelDownloadButton->setEnabled(false);
     layOutBottomRow(f.units(), progressLabel);
 
@@ -208,7 +217,7 @@ void MainWindow::layOutBottomRow(const DialogUnits& units, QLabel* progressLabel
     int status = fm.horizontalAdvance(comm::LinkController::closedStatusText());
     for (int port = comm::kFirstCom; port <= comm::kLastCom; ++port)
         status = qMax(status, fm.horizontalAdvance(comm::LinkController::openStatusText(port, protocol::kHighestLineRate)));
-    const int progress = qMax(fm.horizontalAdvance(QStringLiteral("9999/9999s")), fm.horizontalAdvance(QStringLiteral("第999个")));
+    const int progress = qMax(fm.horizontalAdvance(QStringLiteral("9999/9999s")), fm.horizontalAdvance(tr("第%1个").arg(999)));
 
     const int gap = units.pixelsX(3);
     const int right = units.pixelsX(473);
@@ -458,7 +467,7 @@ void MainWindow::closeEvent(QCloseEvent* e)
     if (link.isDownloadRunning()) {
         const core::Answer answer = m_context.prompts.question(
             core::QuestionKind::YesNoWarning, this,
-            QStringLiteral("正在下载，关闭窗口将中断下载。\r\n\r\n确定要关闭吗？"));
+            tr("正在下载，关闭窗口将中断下载。\r\n\r\n确定要关闭吗？"));
         if (answer != core::Answer::Yes) {
             e->ignore();
             return;
@@ -487,8 +496,51 @@ void MainWindow::keyPressEvent(QKeyEvent* e)
 void MainWindow::contextMenuEvent(QContextMenuEvent* e)
 {
     QMenu menu(this);
-    menu.addAction(QStringLiteral("关于 TAVRIN_PC(&A)..."), QKeySequence(Qt::Key_F1), this, &MainWindow::onAbout);
+    menu.addAction(tr("关于 TAVRIN_PC(&A)..."), QKeySequence(Qt::Key_F1), this, &MainWindow::onAbout);
+    if (m_language) {
+        // Each language under its own name, as its readers look for it.
+        QMenu* languages = menu.addMenu(tr("语言(&L)"));
+        languages->setObjectName(QStringLiteral("languageMenu"));
+        auto* group = new QActionGroup(languages);
+        const std::pair<core::Language, QString> choices[] = {{core::Language::Chinese, QStringLiteral("中文")},
+                                                              {core::Language::English, QStringLiteral("English")}};
+        for (const auto& [language, name] : choices) {
+            QAction* action = languages->addAction(name);
+            action->setObjectName(QStringLiteral("language_") + core::languageCode(language));
+            action->setCheckable(true);
+            action->setChecked(m_language->language() == language);
+            action->setActionGroup(group);
+            connect(action, &QAction::triggered, this, [this, language = language] { chooseLanguage(language); });
+        }
+    }
     menu.exec(e->globalPos());
+}
+
+void MainWindow::setLanguageSetting(core::LanguageSetting* language)
+{
+    m_language = language;
+}
+
+void MainWindow::chooseLanguage(core::Language language)
+{
+    if (m_language)
+        m_language->choose(language);
+}
+
+void MainWindow::changeEvent(QEvent* e)
+{
+    if (e->type() == QEvent::LanguageChange)
+        retranslateUi();
+    QDialog::changeEvent(e);
+}
+
+void MainWindow::retranslateUi()
+{
+    retranslate(this);
+    // Texts that depend on the state: set again from it.
+    showPortState();
+    m_backlightButton->setText(m_context.device.backlightCaption());
+    layOutBottomRow(DialogUnits(font()), findChild<QLabel*>(QStringLiteral("progressLabel")));
 }
 
 }  // namespace ui

@@ -21,6 +21,10 @@ namespace app {
 class CommandHistory;
 class Settings;
 }  // namespace app
+namespace core {
+class LanguageSetting;
+enum class Language;
+}  // namespace core
 
 namespace ui {
 
@@ -50,6 +54,10 @@ public:
     // What the tool remembers: read at the start, written at the close.
     void restoreSettings();
     void saveSettings();
+    // The window's context menu offers the languages and switches through
+    // `language`; without one it offers none.
+    void setLanguageSetting(core::LanguageSetting* language);
+    void chooseLanguage(core::Language language);
 
 protected:
     // Closing while a download runs asks first; closing anyway stops the
@@ -57,6 +65,7 @@ protected:
     void closeEvent(QCloseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void contextMenuEvent(QContextMenuEvent* e) override;
+    void changeEvent(QEvent* e) override;
 
 private:
     void build();
@@ -73,8 +82,11 @@ private:
     // The port list shows the port the link uses.
     void showLinkPort();
     app::Settings& settings();
+    // Every text again, in the language installed now.
+    void retranslateUi();
 
     UiContext& m_context;
+    core::LanguageSetting* m_language = nullptr;
     GraphicsPage* m_graphicsPage;
     PicturePage* m_picturePage;
     TextPage* m_textPage;

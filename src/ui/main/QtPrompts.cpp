@@ -33,7 +33,7 @@ void QtPrompts::message(core::BoxKind kind, QObject* owner, const QString& text)
                 : kind == core::BoxKind::Error ? QMessageBox::Critical
                                               : QMessageBox::NoIcon);
     box.setStandardButtons(QMessageBox::Ok);
-    box.button(QMessageBox::Ok)->setText(QStringLiteral("确定"));
+    box.button(QMessageBox::Ok)->setText(QCoreApplication::translate("ui::QtPrompts", "确定"));
     box.exec();
 }
 
@@ -46,10 +46,10 @@ core::Answer QtPrompts::question(core::QuestionKind kind, QObject* owner, const 
     box.setIcon(cancel ? QMessageBox::Question : QMessageBox::Warning);
     box.setStandardButtons(cancel ? QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel
                                   : QMessageBox::Yes | QMessageBox::No);
-    box.button(QMessageBox::Yes)->setText(QStringLiteral("是(&Y)"));
-    box.button(QMessageBox::No)->setText(QStringLiteral("否(&N)"));
+    box.button(QMessageBox::Yes)->setText(QCoreApplication::translate("ui::QtPrompts", "是(&Y)"));
+    box.button(QMessageBox::No)->setText(QCoreApplication::translate("ui::QtPrompts", "否(&N)"));
     if (cancel)
-        box.button(QMessageBox::Cancel)->setText(QStringLiteral("取消"));
+        box.button(QMessageBox::Cancel)->setText(QCoreApplication::translate("ui::QtPrompts", "取消"));
     box.setEscapeButton(cancel ? QMessageBox::Cancel : QMessageBox::No);
     switch (box.exec()) {
     case QMessageBox::Yes: return core::Answer::Yes;
@@ -61,7 +61,7 @@ core::Answer QtPrompts::question(core::QuestionKind kind, QObject* owner, const 
 std::optional<protocol::ColorRef> QtPrompts::pickColor(QObject* owner, protocol::ColorRef initial)
 {
     const QColor c = QColorDialog::getColor(QColor(app::rgbOf(initial)),
-                                            parent(owner), QStringLiteral("颜色"));
+                                            parent(owner), QCoreApplication::translate("ui::QtPrompts", "颜色"));
     if (!c.isValid())
         return std::nullopt;
     return protocol::makeColorRef(uint8_t(c.red()), uint8_t(c.green()), uint8_t(c.blue()));
@@ -81,7 +81,7 @@ void QtPrompts::remember(const char* kind, const QString& path, bool isFolder)
 QStringList QtPrompts::openFiles(QObject* owner, const QString& filter)
 {
     const QStringList files =
-        QFileDialog::getOpenFileNames(parent(owner), QStringLiteral("打开"), startFolder("open"), filter);
+        QFileDialog::getOpenFileNames(parent(owner), QCoreApplication::translate("ui::QtPrompts", "打开"), startFolder("open"), filter);
     if (!files.isEmpty())
         remember("open", files.constFirst());
     return files;
@@ -89,14 +89,14 @@ QStringList QtPrompts::openFiles(QObject* owner, const QString& filter)
 
 QString QtPrompts::openFile(QObject* owner, const QString& filter)
 {
-    const QString file = QFileDialog::getOpenFileName(parent(owner), QStringLiteral("打开"), startFolder("open"), filter);
+    const QString file = QFileDialog::getOpenFileName(parent(owner), QCoreApplication::translate("ui::QtPrompts", "打开"), startFolder("open"), filter);
     remember("open", file);
     return file;
 }
 
 QString QtPrompts::saveFile(QObject* owner, const QString& filter)
 {
-    const QString file = QFileDialog::getSaveFileName(parent(owner), QStringLiteral("另存为"), startFolder("save"), filter);
+    const QString file = QFileDialog::getSaveFileName(parent(owner), QCoreApplication::translate("ui::QtPrompts", "另存为"), startFolder("save"), filter);
     remember("save", file);
     return file;
 }

@@ -6,67 +6,65 @@
 #include "comm/PortMap.h"
 #include "core/Clock.h"
 #include "core/CommandLine.h"
+#include "core/Language.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/QtPrompts.h"
 
 #include <QApplication>
 #include <QFileInfo>
 #include <QFontDatabase>
-#include <QLibraryInfo>
 #include <QSettings>
 #include <QTextStream>
-#include <QTranslator>
-#include <memory>
 
 namespace ui {
 
-static const char kUsage[] =
-    "Usage: paneltool [--com N=PATH]...\n"
-    "  --com N=PATH      use the device PATH for COMN (N from 1 to 19), e.g. --com 1=/dev/ttyUSB0\n"
-    "  --reset-settings  forget the remembered port, rate, model, colours, folders and history\n"
-    "  --version         print the version\n"
-    "Without --com, COMn is the machine's n-th serial port (/dev/ttyS(n-1) on Linux); the port list\n"
-    "also offers the machine's USB and other serial ports.\n";
+namespace {
 
-QLocale toolLanguage()
+QString usage()
 {
-    return QLocale(QLocale::Chinese, QLocale::China);
+    return QCoreApplication::translate(
+        "ui::ToolApplication",
+        "用法：paneltool [--com N=路径]... [--lang zh|en] [--reset-settings]\n"
+        "  --com N=路径   用设备“路径”作为 COMN（N 为 1 到 19），例如 --com 1=/dev/ttyUSB0\n"
+        "  --lang zh|en   界面语言：中文或英文（默认为上次选择的语言，否则随桌面）\n"
+        "  --reset-settings  忘记记住的串口、波特率、型号、颜色、文件夹和发送历史\n"
+        "  --version      显示版本\n"
+        "不给 --com 时，COMn 是本机的第 n 个串口（Linux 上为 /dev/ttyS(n-1)）；串口列表\n"
+        "还列出本机的 USB 串口和其他串口。\n");
 }
 
-bool installQtTranslations(const QLocale& language)
-{
-    if (language.language() == QLocale::English)
-        return true;
-    auto qt = std::make_unique<QTranslator>();
-    if (!qt->load(language, QStringLiteral("qtbase"), QStringLiteral("_"),
-                  QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        return false;
-    qt->setParent(QCoreApplication::instance());  // the application owns it from here
-    return QCoreApplication::installTranslator(qt.release());
-}
+}  // namespace
 
 int ToolApplication::initInstance(int argc, char** argv)
 {
-    // Checked before the application starts: the answers and the usage
-    // errors need no display. Qt's own options are the application's.
+    // Checked before the window's application starts: the answers and the
+    // usage errors need no display. Qt's own options are the application's.
     QStringList args = core::argumentsOf(argc, argv);
     core::takeQtGuiOptions(args);
-    if (args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"))) {
-        QTextStream(stdout) << kUsage;
-        return 0;
-    }
-    if (args == QStringList{QStringLiteral("--version")}) {
+    args.prepend(QFile::decodeName(argv[0]));
+    QString error;
+    const std::optional<core::Language> language = core::takeLanguageArgument(args, &error);
+    args.removeFirst();
+    if (error.isEmpty() && args == QStringList{QStringLiteral("--version")}) {
         QTextStream(stdout) << "paneltool " << build::kVersion << "\n";
         return 0;
     }
+    const bool help = args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"));
     comm::PortMap ports;
-    QString error = ports.takeArguments(args);
+    if (error.isEmpty() && !help)
+        error = ports.takeArguments(args);
     const bool resetSettings = args.removeAll(QStringLiteral("--reset-settings")) > 0;
-    if (error.isEmpty() && !args.isEmpty())
-        error = QStringLiteral("unknown argument %1").arg(args.constFirst());
-    QTextStream err(stderr);
-    if (!error.isEmpty()) {
-        err << "paneltool: " << error << " (try paneltool --help)\n";
+    if (help || !error.isEmpty() || !args.isEmpty()) {
+        QCoreApplication answer(argc, argv);
+        core::Translations translations;
+        translations.use(language.value_or(core::systemLanguage()));
+        if (help) {
+            QTextStream(stdout) << usage();
+            return 0;
+        }
+        if (error.isEmpty())
+            error = QCoreApplication::translate("ui::ToolApplication", "未知参数 %1").arg(args.constFirst());
+        QTextStream(stderr) << "paneltool: " << error << QCoreApplication::translate("ui::ToolApplication", "（请试 paneltool --help）") << "\n";
         return 2;
     }
 
@@ -75,24 +73,35 @@ int ToolApplication::initInstance(int argc, char** argv)
     QApplication::setDesktopFileName(QLatin1String(build::kToolAppId));
     QApplication::setWindowIcon(appIcon());
 
+    // The choice of the window's menu is remembered here; --lang wins over it.
+    QSettings settings(QStringLiteral("paneltool"), QStringLiteral("paneltool"));
+    if (resetSettings) {
+        settings.clear();
+        settings.sync();
+    }
+    core::Translations translations;
+    core::LanguageSetting languageSetting(settings, translations);
+    const core::Language shown = languageSetting.start(language);
+    QTextStream err(stderr);
     if (QFontDatabase::families(QFontDatabase::SimplifiedChinese).isEmpty())
         err << "paneltool: no Chinese font is installed; captions will show as boxes (install fonts-wqy-zenhei)\n";
-    if (!installQtTranslations(toolLanguage()))
+    if (shown == core::Language::Chinese && !translations.qtTranslated())
         err << "paneltool: Qt's Chinese translations are missing; its dialogs will be in English (install "
                "qt6-translations-l10n)\n";
+    if (shown == core::Language::English && QCoreApplication::translate("ui::MainWindow", "打开串口") == QLatin1String("打开串口"))
+        err << "paneltool: the English translation (paneltool_en.qm) is missing; the window stays in Chinese\n";
 
     QtPrompts screen;
     core::GuiThreadPrompts prompts(screen, &app);
     core::SystemClock clock(&app);
     app::ToolCore core(prompts, clock, &ports);
     core.settings.setStore(app::Settings::userStore());
-    if (resetSettings)
-        core.settings.clear();
     core.portList.setSource(&comm::PortList::systemPorts);
     screen.setSettings(&core.settings);
     UiContext ctx = makeContext(core, prompts, clock);
 
     MainWindow dlg(ctx);
+    dlg.setLanguageSetting(&languageSetting);
     screen.setMainWindow(&dlg);
     dlg.show();
     const int rc = app.exec();

@@ -394,12 +394,7 @@ private slots:
     void handshakeAnsweredByTheModuleIsLogged()
     {
         UiFixture f;
-        f.openPort();
-        f.click("handshakeButton");
-        QCOMPARE(f.module.take(6), QByteArray::fromHex("aa00cc33c33c"));
-        f.module.write(QByteArray::fromHex("aa00cc33c33c"));
-        QVERIFY(testing::waitFor([&] { return f.link.isHandshakePending() == 0; }));
-        f.clock.advance(200);
+        f.shakeHands();
         QCOMPARE(f.receiveLog(), QStringLiteral("  09:05:03  握手成功！\r\n"));
     }
 

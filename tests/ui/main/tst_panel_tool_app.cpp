@@ -1,6 +1,6 @@
 // Qt's own dialogs speak the tool's language: the colour, file and folder
 // dialogs and the boxes' standard buttons, from the translations Qt installs.
-#include "ui/main/ToolApplication.h"
+#include "core/Language.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -8,21 +8,23 @@
 #include <QPushButton>
 #include <QtTest>
 
-namespace {
-bool chineseInstalled()
-{
-    static const bool installed = ui::installQtTranslations(ui::toolLanguage());
-    return installed;
-}
-}  // namespace
 
 class PanelToolAppTest : public QObject {
     Q_OBJECT
+    core::Translations m_translations{QStringLiteral(PANELTOOL_BUILT_TRANSLATIONS)};
+
+    bool chineseInstalled()
+    {
+        m_translations.use(core::Language::Chinese);
+        return m_translations.qtTranslated();
+    }
+
 private slots:
     // First: nothing is installed yet.
     void englishNeedsNoTranslation()
     {
-        QVERIFY(ui::installQtTranslations(QLocale(QLocale::English, QLocale::UnitedStates)));
+        QVERIFY(m_translations.use(core::Language::English));
+        QVERIFY(m_translations.qtTranslated());
         QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
     }
 
@@ -46,6 +48,16 @@ private slots:
         QFETCH(QString, shown);
         QVERIFY2(chineseInstalled(), "qtbase_zh_CN.qm is missing (qt6-translations-l10n)");
         QCOMPARE(QCoreApplication::translate(context.constData(), source.constData()), shown);
+    }
+
+    // Switching back to English takes Qt's Chinese away again.
+    void qtsOwnTextsFollowASwitch()
+    {
+        QVERIFY(chineseInstalled());
+        QVERIFY(m_translations.use(core::Language::English));
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
+        QVERIFY(chineseInstalled());
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("取消"));
     }
 
     void theColourDialogShowsChinese()

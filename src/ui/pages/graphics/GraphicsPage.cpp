@@ -3,6 +3,7 @@
 #include "comm/LinkController.h"
 #include "core/Prompts.h"
 #include "ui/main/Form.h"
+#include "ui/main/Translatable.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -17,7 +18,8 @@ namespace ui {
 
 namespace {
 
-const QStringList kColourModes{QStringLiteral("背景色显示模式"), QStringLiteral("前景色显示模式")};
+const QList<const char*> kColourModes{QT_TRANSLATE_NOOP("ui::GraphicsPage", "背景色显示模式"),
+                                      QT_TRANSLATE_NOOP("ui::GraphicsPage", "前景色显示模式")};
 
 // Selection 1 of a display-mode list draws in the foreground colour.
 bool foreground(const QComboBox* modeList)
@@ -65,63 +67,67 @@ void GraphicsPage::build()
     const auto centred = Qt::AlignHCenter;
 
     // Rectangles and clearing.
-    f.group(QStringLiteral("背景色清屏"), 0, 0, 116, 190);
-    m_rectModeBox = f.combo("rectModeBox", {QStringLiteral("背景色显示矩形"), QStringLiteral("前景色显示矩形"),
-                                                  QStringLiteral("前景色填充矩形"), QStringLiteral("背景色填充矩形")},
+    f.group(QT_TR_NOOP("背景色清屏"), 0, 0, 116, 190);
+    m_rectModeBox = f.combo("rectModeBox", QList<const char*>{QT_TR_NOOP("背景色显示矩形"), QT_TR_NOOP("前景色显示矩形"),
+                                                  QT_TR_NOOP("前景色填充矩形"), QT_TR_NOOP("背景色填充矩形")},
                               21, 13, 80);
-    f.label(QStringLiteral("左上角："), 21, 35);
+    // The English corners are wider than their Chinese: they start further left.
+    QLabel* topLeft = f.label(QT_TR_NOOP("左上角："), 21, 35);
+    setEnglishGeometry(topLeft, topLeft->geometry().translated(f.units().pixelsX(9) - topLeft->x(), 0));
     m_rectLeftEdit = f.edit("rectLeftEdit", 61, 33, 20, 14, centred);
     m_rectTopEdit = f.edit("rectTopEdit", 79, 33, 20, 14, centred);
-    f.label(QStringLiteral("右下角："), 21, 51);
+    QLabel* bottomRight = f.label(QT_TR_NOOP("右下角："), 21, 51);
+    setEnglishGeometry(bottomRight, bottomRight->geometry().translated(f.units().pixelsX(9) - bottomRight->x(), 0));
     m_rectRightEdit = f.edit("rectRightEdit", 61, 49, 20, 14, centred);
     m_rectBottomEdit = f.edit("rectBottomEdit", 79, 49, 20, 14, centred);
-    QPushButton* addRect = f.button("addRectButton", QStringLiteral("添加>>"), 20, 65, 37, 14);
-    QPushButton* clearRects = f.button("clearRectsButton", QStringLiteral("清空"), 62, 65, 38, 14);
+    QPushButton* addRect = f.button("addRectButton", QT_TR_NOOP("添加>>"), 20, 65, 37, 14);
+    QPushButton* clearRects = f.button("clearRectsButton", QT_TR_NOOP("清空"), 62, 65, 38, 14);
     m_rectListEdit = f.multiEdit("rectListEdit", 7, 79, 106, 61);
-    QPushButton* drawRects = f.button("drawRectsButton", QStringLiteral("绘    制"), 25, 144, 70, 16);
-    QPushButton* clearScreen = f.button("clearScreenButton", QStringLiteral("全屏清屏"), 25, 166, 70, 18);
+    QPushButton* drawRects = f.button("drawRectsButton", QT_TR_NOOP("绘    制"), 25, 144, 70, 16);
+    QPushButton* clearScreen = f.button("clearScreenButton", QT_TR_NOOP("全屏清屏"), 25, 166, 70, 18);
 
     // One shape per click. The three captions of the first row share one
     // place, and the radius edit lies over the place of the end point, so
     // each shape shows one row of fields.
-    f.group(QStringLiteral("基本图形"), 117, 0, 93, 190);
-    f.label(QStringLiteral("显示模式"), 125, 15);
+    f.group(QT_TR_NOOP("基本图形"), 117, 0, 93, 190);
+    f.label(QT_TR_NOOP("显示模式"), 125, 15);
     m_shapeModeBox = f.combo("shapeModeBox", kColourModes, 125, 30, 80);
-    m_circleRadio = f.radio("circleRadio", QStringLiteral("画圆"), 125, 50);
-    m_pointRadio = f.radio("pointRadio", QStringLiteral("画点"), 125, 70);
-    m_lineRadio = f.radio("lineRadio", QStringLiteral("画直线"), 125, 90);
-    auto label = [&f](const char* name, const QString& text, int x, int y) {
+    m_circleRadio = f.radio("circleRadio", QT_TR_NOOP("画圆"), 125, 50);
+    m_pointRadio = f.radio("pointRadio", QT_TR_NOOP("画点"), 125, 70);
+    m_lineRadio = f.radio("lineRadio", QT_TR_NOOP("画直线"), 125, 90);
+    auto label = [&f](const char* name, const char* text, int x, int y) {
         QLabel* l = f.label(text, x, y);
         l->setObjectName(QLatin1String(name));
         return l;
     };
-    m_centreLabel = label("centreLabel", QStringLiteral("圆心坐标"), 125, 120);
-    m_pointLabel = label("pointLabel", QStringLiteral("点坐标"), 125, 120);
-    m_startLabel = label("startLabel", QStringLiteral("起点坐标"), 125, 120);
+    m_centreLabel = label("centreLabel", QT_TR_NOOP("圆心坐标"), 125, 120);
+    m_pointLabel = label("pointLabel", QT_TR_NOOP("点坐标"), 125, 120);
+    m_startLabel = label("startLabel", QT_TR_NOOP("起点坐标"), 125, 120);
     m_x1Edit = f.edit("x1Edit", 165, 117, 20, 14, centred);
     m_y1Edit = f.edit("y1Edit", 183, 117, 20, 14, centred);
-    m_radiusLabel = label("radiusLabel", QStringLiteral("半径"), 140, 141);
-    m_endLabel = label("endLabel", QStringLiteral("终点坐标"), 125, 141);
+    m_radiusLabel = label("radiusLabel", QT_TR_NOOP("半径"), 140, 141);
+    m_endLabel = label("endLabel", QT_TR_NOOP("终点坐标"), 125, 141);
     m_x2Edit = f.edit("x2Edit", 165, 140, 20, 14, centred);
     m_y2Edit = f.edit("y2Edit", 183, 140, 20, 14, centred);
     m_radiusEdit = f.edit("radiusEdit", 175, 140, 20, 14, centred);
-    QPushButton* drawShape = f.button("drawShapeButton", QStringLiteral("绘    制"), 129, 158, 70, 20);
+    QPushButton* drawShape = f.button("drawShapeButton", QT_TR_NOOP("绘    制"), 129, 158, 70, 20);
 
     // Point sets and polylines.
-    f.group(QStringLiteral("多边形/线段"), 215, 0, 155, 190);
-    f.label(QStringLiteral("显示模式"), 240, 15);
+    f.group(QT_TR_NOOP("多边形/线段"), 215, 0, 155, 190);
+    f.label(QT_TR_NOOP("显示模式"), 240, 15);
     m_multiModeBox = f.combo("multiModeBox", kColourModes, 255, 30, 85);
-    m_multiPointRadio = f.radio("multiPointRadio", QStringLiteral("画多点"), 240, 55);
-    m_polylineRadio = f.radio("polylineRadio", QStringLiteral("画多线段"), 240, 75);
-    QLabel* hint = f.label(QStringLiteral("提示：若要画封闭的多边形,使第一个点和最后一个点坐标相同即可。"), 300, 53, 58, 40);
+    m_multiPointRadio = f.radio("multiPointRadio", QT_TR_NOOP("画多点"), 240, 55);
+    m_polylineRadio = f.radio("polylineRadio", QT_TR_NOOP("画多线段"), 240, 75);
+    // Five lines of the font: 40 units cut the last one short.
+    QLabel* hint = f.label(QT_TR_NOOP("提示：若要画封闭的多边形,使第一个点和最后一个点坐标相同即可。"), 300, 53, 58, 43);
     hint->setObjectName(QStringLiteral("hintLabel"));
     hint->setWordWrap(true);
-    f.label(QStringLiteral("添加坐标"), 230, 100);
+    f.label(QT_TR_NOOP("添加坐标"), 230, 100);
     m_pointXEdit = f.edit("pointXEdit", 229, 111, 20, 14);
     m_pointYEdit = f.edit("pointYEdit", 247, 111, 20, 14);
-    QPushButton* addPoint = f.button("addPointButton", QStringLiteral("添加>>"), 225, 130, 45, 14);
-    QPushButton* clearPoints = f.button("clearPointsButton", QStringLiteral("清空"), 225, 150, 45, 14);
-    QPushButton* drawPoints = f.button("drawPointsButton", QStringLiteral("绘制"), 225, 170, 45, 14);
+    QPushButton* addPoint = f.button("addPointButton", QT_TR_NOOP("添加>>"), 225, 130, 45, 14);
+    QPushButton* clearPoints = f.button("clearPointsButton", QT_TR_NOOP("清空"), 225, 150, 45, 14);
+    QPushButton* drawPoints = f.button("drawPointsButton", QT_TR_NOOP("绘制"), 225, 170, 45, 14);
     m_pointListEdit = f.multiEdit("pointListEdit", 280, 100, 80, 85);
     // One entry per line: a long entry scrolls sideways rather than breaking
     // after "矩形" or "第".
@@ -203,7 +209,7 @@ void GraphicsPage::send(const protocol::Built& built)
 void GraphicsPage::onAddRectangle()
 {
     if (m_nextRect >= kMaxRects + 1) {
-        plain(QStringLiteral("超出最大指令长度！"));
+        plain(tr("超出最大指令长度！"));
         return;
     }
     if (!readFields())
@@ -217,11 +223,11 @@ void GraphicsPage::onAddRectangle()
                         && m_rectRight <= w && m_rectBottom <= h && m_rectLeft <= m_rectRight
                         && m_rectTop <= m_rectBottom;
     if (!inside) {
-        plain(QStringLiteral("坐标有误！"));
+        plain(tr("坐标有误！"));
         return;
     }
     m_rectArgs.append(protocol::Rect{m_rectLeft, m_rectTop, m_rectRight, m_rectBottom});
-    m_rectList += QStringLiteral("矩形%1(%2,%3;%4,%5)\r\n")
+    m_rectList += tr("矩形%1(%2,%3;%4,%5)\r\n")
                          .arg(m_nextRect)
                          .arg(m_rectLeft)
                          .arg(m_rectTop)
@@ -245,7 +251,7 @@ void GraphicsPage::onDrawRectangles()
     if (!checkLink())
         return;
     if (m_rectArgs.isEmpty()) {
-        warn(QStringLiteral("请至少输入一组坐标！"));
+        warn(tr("请至少输入一组坐标！"));
         return;
     }
     // The listed rectangles, whatever the edits show now.
@@ -315,30 +321,30 @@ void GraphicsPage::onDrawShape()
     if (m_shapeMode == 1) {
         const int x = m_x1, y = m_y1, r = m_radius;
         if (!onScreen(x, y)) {
-            warn(QStringLiteral("圆心坐标有误！"));
+            warn(tr("圆心坐标有误！"));
             return;
         }
         if (r < 0) {
-            warn(QStringLiteral("半径有误！"));
+            warn(tr("半径有误！"));
             return;
         }
         // The whole circle stays on the screen; this also keeps the radius
         // within its one byte on every model.
         if (r > w - x || r > h - y || r > x || r > y) {
-            warn(QStringLiteral("超出显示区域！"));
+            warn(tr("超出显示区域！"));
             return;
         }
         send(protocol::cmd::circle(fore, x, y, r));
     } else if (m_shapeMode == 2) {
         if (!onScreen(m_x1, m_y1)) {
-            warn(QStringLiteral("超出显示区域！"));
+            warn(tr("超出显示区域！"));
             return;
         }
         send(protocol::cmd::point(fore, m_x1, m_y1));
     } else {
         // The ends may lie in any order.
         if (!onScreen(m_x1, m_y1) || !onScreen(m_x2, m_y2)) {
-            warn(QStringLiteral("超出显示区域！"));
+            warn(tr("超出显示区域！"));
             return;
         }
         send(protocol::cmd::Line(fore, m_x1, m_y1, m_x2, m_y2));
@@ -361,7 +367,7 @@ void GraphicsPage::onRadioPolyline()
 void GraphicsPage::onAddPoint()
 {
     if (m_nextPoint >= kMaxPoints + 1) {
-        plain(QStringLiteral("超出最大指令长度！"));
+        plain(tr("超出最大指令长度！"));
         return;
     }
     if (!readFields())
@@ -369,11 +375,11 @@ void GraphicsPage::onAddPoint()
     const int w = m_context.link.screenSize().width();
     const int h = m_context.link.screenSize().height();
     if (m_pointX < 0 || m_pointY < 0 || m_pointX > w || m_pointY > h) {
-        plain(QStringLiteral("坐标值超出显示区域！"));
+        plain(tr("坐标值超出显示区域！"));
         return;
     }
     m_pointArgs.append(protocol::Pt{m_pointX, m_pointY});
-    m_pointList += QStringLiteral("第%1点(%2,%3)\r\n").arg(m_nextPoint).arg(m_pointX).arg(m_pointY);
+    m_pointList += tr("第%1点(%2,%3)\r\n").arg(m_nextPoint).arg(m_pointX).arg(m_pointY);
     m_nextPoint += 1;
     writeFields();
     showEnd(m_pointListEdit);
@@ -395,13 +401,13 @@ void GraphicsPage::onDrawPoints()
     // The points listed with "添加>>"; the edits are not read here.
     if (m_multiMode == 1) {
         if (m_pointArgs.isEmpty()) {
-            warn(QStringLiteral("请至少输入一个点坐标！"));
+            warn(tr("请至少输入一个点坐标！"));
             return;
         }
         send(protocol::cmd::pointSet(fore, m_pointArgs));
     } else if (m_multiMode == 2) {
         if (m_pointArgs.size() < 2) {
-            warn(QStringLiteral("请至少输入2个点坐标！"));
+            warn(tr("请至少输入2个点坐标！"));
             return;
         }
         send(protocol::cmd::polyline(fore, m_pointArgs));

@@ -4,6 +4,7 @@
 #include "comm/LinkController.h"
 #include "core/Prompts.h"
 #include "ui/main/Form.h"
+#include "ui/main/Translatable.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -18,6 +19,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <iterator>
+
 namespace ui {
 
 namespace {
@@ -27,8 +30,19 @@ constexpr int kFitRole = Qt::UserRole;
 constexpr int kDitherRole = Qt::UserRole + 1;
 
 // How the choices are named in the lists, in the order of imaging's tables.
-const char* const kFitTexts[] = {"原样", "完整缩放", "填满裁切", "拉伸"};
-const char* const kDitherTexts[] = {"不抖动", "误差扩散", "有序抖动"};
+const char* const kFitTexts[] = {QT_TRANSLATE_NOOP("ui::PicturePage", "原样"), QT_TRANSLATE_NOOP("ui::PicturePage", "完整缩放"),
+                                 QT_TRANSLATE_NOOP("ui::PicturePage", "填满裁切"), QT_TRANSLATE_NOOP("ui::PicturePage", "拉伸")};
+const char* const kDitherTexts[] = {QT_TRANSLATE_NOOP("ui::PicturePage", "不抖动"),
+                                    QT_TRANSLATE_NOOP("ui::PicturePage", "误差扩散"),
+                                    QT_TRANSLATE_NOOP("ui::PicturePage", "有序抖动")};
+static_assert(std::size(kFitTexts) == std::size(imaging::kFits));
+static_assert(std::size(kDitherTexts) == std::size(imaging::kDithers));
+
+template <size_t N>
+QList<const char*> choiceTexts(const char* const (&texts)[N])
+{
+    return QList<const char*>(std::begin(texts), std::end(texts));
+}
 
 app::PictureRow rowOf(const QTreeWidgetItem* item)
 {
@@ -36,14 +50,6 @@ app::PictureRow rowOf(const QTreeWidgetItem* item)
             imaging::Dither(item->data(0, kDitherRole).toInt())};
 }
 
-template <class Value, size_t N>
-QStringList choiceTexts(const imaging::Named<Value> (&table)[N], const char* const (&texts)[N])
-{
-    QStringList items;
-    for (size_t i = 0; i < N; ++i)
-        items << QString::fromUtf8(texts[i]);
-    return items;
-}
 
 template <class Value, size_t N>
 int indexIn(const imaging::Named<Value> (&table)[N], Value value)
@@ -61,7 +67,7 @@ int indexIn(const imaging::Named<Value> (&table)[N], Value value)
 PicturePreviewWindow::PicturePreviewWindow(QWidget* page) : QWidget(page, Qt::Window | Qt::Tool)
 {
     setObjectName(QStringLiteral("picturePreview"));
-    setWindowTitle(QStringLiteral("图片预览"));
+    setSourceText(this, "ui::PicturePreviewWindow", QT_TRANSLATE_NOOP("ui::PicturePreviewWindow", "图片预览"));
     auto* layout = new QVBoxLayout(this);
     m_text = new QLabel(this);
     m_text->setObjectName(QStringLiteral("previewTextLabel"));
@@ -173,45 +179,48 @@ void PicturePage::build()
 
     // In tab order. The help edit lies on the list's place, hidden.
     m_helpEdit = f.multiEdit("helpEdit", 1, 10, 215, 150);
-    m_picturesList = f.list("picturesList", {{QStringLiteral("位号"), 40}, {QStringLiteral("         文件路径"), 900}},
+    m_picturesList = f.list("picturesList", {{QT_TR_NOOP("位号"), 40}, {QT_TR_NOOP("         文件路径"), 900}},
                             0, 0, 215, 142);
     m_picturesList->header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    QPushButton* addPictures = f.button("addPicturesButton", QStringLiteral("添加图片"), 221, 15, 50, 20);
-    QPushButton* deleteSelected = f.button("deleteSelectedButton", QStringLiteral("删除选中"), 221, 65, 50, 20);
-    QPushButton* clearList = f.button("clearListButton", QStringLiteral("清空列表"), 221, 90, 50, 20);
-    QPushButton* erasePictures = f.button("erasePicturesButton", QStringLiteral("擦除图片区"), 5, 165, 50, 20);
-    QPushButton* downloadSelected = f.button("downloadSelectedButton", QStringLiteral("下载选中"), 70, 165, 50, 20);
-    QPushButton* downloadAll = f.button("downloadAllButton", QStringLiteral("下载全部"), 135, 165, 50, 20);
+    QPushButton* addPictures = f.button("addPicturesButton", QT_TR_NOOP("添加图片"), 221, 15, 50, 20);
+    QPushButton* deleteSelected = f.button("deleteSelectedButton", QT_TR_NOOP("删除选中"), 221, 65, 50, 20);
+    QPushButton* clearList = f.button("clearListButton", QT_TR_NOOP("清空列表"), 221, 90, 50, 20);
+    QPushButton* erasePictures = f.button("erasePicturesButton", QT_TR_NOOP("擦除图片区"), 5, 165, 50, 20);
+    QPushButton* downloadSelected = f.button("downloadSelectedButton", QT_TR_NOOP("下载选中"), 70, 165, 50, 20);
+    QPushButton* downloadAll = f.button("downloadAllButton", QT_TR_NOOP("下载全部"), 135, 165, 50, 20);
 
-    f.group(QStringLiteral("满图显示"), 275, 7, 89, 54)->setObjectName(QStringLiteral("groupShow"));
-    f.label(QStringLiteral("位号："), 283, 25, 25, 8)->setObjectName(QStringLiteral("showSlotLabel"));
+    f.group(QT_TR_NOOP("满图显示"), 275, 7, 89, 54)->setObjectName(QStringLiteral("groupShow"));
+    f.label(QT_TR_NOOP("位号："), 283, 25, 25, 8)->setObjectName(QStringLiteral("showSlotLabel"));
     m_showSlotEdit = f.edit("showSlotEdit", 319, 22, 37, 14, centred);
-    QPushButton* showPicture = f.button("showPictureButton", QStringLiteral("显示图片"), 285, 41, 69, 16);
-    QPushButton* changeSlot = f.button("changeSlotButton", QStringLiteral("修改位号"), 221, 40, 50, 20);
-    QPushButton* loadList = f.button("loadListButton", QStringLiteral("加载列表"), 221, 140, 50, 20);
-    QPushButton* saveList = f.button("saveListButton", QStringLiteral("保存列表"), 221, 115, 50, 20);
-    m_helpButton = f.button("helpButton", QString(), 195, 165, 75, 20);  // captioned at initialisation
+    QPushButton* showPicture = f.button("showPictureButton", QT_TR_NOOP("显示图片"), 285, 41, 69, 16);
+    QPushButton* changeSlot = f.button("changeSlotButton", QT_TR_NOOP("修改位号"), 221, 40, 50, 20);
+    QPushButton* loadList = f.button("loadListButton", QT_TR_NOOP("加载列表"), 221, 140, 50, 20);
+    QPushButton* saveList = f.button("saveListButton", QT_TR_NOOP("保存列表"), 221, 115, 50, 20);
+    m_helpButton = f.button("helpButton", nullptr, 195, 165, 75, 20);  // captioned at initialisation
 
-    f.group(QStringLiteral("图片裁切"), 276, 65, 88, 118)->setObjectName(QStringLiteral("groupCrop"));
-    f.label(QStringLiteral("裁切区域"), 295, 101, 33, 8)->setObjectName(QStringLiteral("cropAreaLabel"));
+    f.group(QT_TR_NOOP("图片裁切"), 276, 65, 88, 118)->setObjectName(QStringLiteral("groupCrop"));
+    f.label(QT_TR_NOOP("裁切区域"), 295, 101, 33, 8)->setObjectName(QStringLiteral("cropAreaLabel"));
     m_cropSlotEdit = f.edit("cropSlotEdit", 319, 80, 37, 14, centred);
-    f.label(QStringLiteral("位号："), 288, 83, 25, 8)->setObjectName(QStringLiteral("cropSlotLabel"));
-    f.label(QStringLiteral("左上角："), 281, 116, 33, 8)->setObjectName(QStringLiteral("topLeftLabel"));
-    f.label(QStringLiteral("右下角："), 281, 131, 33, 8)->setObjectName(QStringLiteral("bottomRightLabel"));
-    f.label(QStringLiteral("放置点："), 281, 145, 33, 8)->setObjectName(QStringLiteral("placeLabel"));
+    f.label(QT_TR_NOOP("位号："), 288, 83, 25, 8)->setObjectName(QStringLiteral("cropSlotLabel"));
+    f.label(QT_TR_NOOP("左上角："), 281, 116, 33, 8)->setObjectName(QStringLiteral("topLeftLabel"));
+    f.label(QT_TR_NOOP("右下角："), 281, 131, 33, 8)->setObjectName(QStringLiteral("bottomRightLabel"));
+    f.label(QT_TR_NOOP("放置点："), 281, 145, 33, 8)->setObjectName(QStringLiteral("placeLabel"));
     m_cropLeftEdit = f.edit("cropLeftEdit", 315, 113, 20, 14);
     m_cropTopEdit = f.edit("cropTopEdit", 335, 113, 20, 14);
     m_cropRightEdit = f.edit("cropRightEdit", 315, 129, 20, 14);
     m_cropBottomEdit = f.edit("cropBottomEdit", 335, 129, 20, 14);
     m_placeXEdit = f.edit("placeXEdit", 315, 145, 20, 14);
     m_placeYEdit = f.edit("placeYEdit", 335, 145, 20, 14);
-    QPushButton* cropShow = f.button("cropShowButton", QStringLiteral("裁切显示"), 284, 161, 69, 16);
+    QPushButton* cropShow = f.button("cropShowButton", QT_TR_NOOP("裁切显示"), 284, 161, 69, 16);
 
-    f.label(QStringLiteral("缩放："), 1, 148, 22, 8)->setObjectName(QStringLiteral("fitLabel"));
-    m_fitChoice = f.combo("fitBox", choiceTexts(imaging::kFits, kFitTexts), 23, 145, 62);
-    f.label(QStringLiteral("抖动："), 90, 148, 22, 8)->setObjectName(QStringLiteral("ditherLabel"));
-    m_ditherChoice = f.combo("ditherBox", choiceTexts(imaging::kDithers, kDitherTexts), 112, 145, 55);
-    QPushButton* preview = f.button("previewButton", QStringLiteral("预览"), 172, 145, 43, 14);
+    f.label(QT_TR_NOOP("缩放："), 1, 148, 22, 8)->setObjectName(QStringLiteral("fitLabel"));
+    m_fitChoice = f.combo("fitBox", choiceTexts(kFitTexts), 23, 145, 62);
+    QLabel* ditherLabel = f.label(QT_TR_NOOP("抖动："), 90, 148, 22, 8);
+    ditherLabel->setObjectName(QStringLiteral("ditherLabel"));
+    // "Dither" needs the gap before it as well.
+    setEnglishGeometry(ditherLabel, f.units().rect(86, 148, 26, 8));
+    m_ditherChoice = f.combo("ditherBox", choiceTexts(kDitherTexts), 112, 145, 55);
+    QPushButton* preview = f.button("previewButton", QT_TR_NOOP("预览"), 172, 145, 43, 14);
     m_preview = new PicturePreviewWindow(this);
 
     // The two slot edits take digits only; an emptied one still reaches the
@@ -251,7 +260,7 @@ void PicturePage::onInitDialog()
     writeFields();  // every number edit shows 0
     m_picturesList->show();
     m_helpEdit->hide();  // for the page's whole life
-    m_helpButton->setText(QStringLiteral("打开帮助"));
+    setSourceText(m_helpButton, metaObject()->className(), QT_TR_NOOP("打开帮助"));
 }
 
 bool PicturePage::readFields()
@@ -333,7 +342,7 @@ void PicturePage::updatePreview()
     // selection yet.
     const QList<QTreeWidgetItem*> selected = m_picturesList->selectedItems();
     if (selected.isEmpty())
-        return m_preview->showPreview({QImage(), QStringLiteral("没有文件被选中！")});
+        return m_preview->showPreview({QImage(), tr("没有文件被选中！")});
     m_preview->showPreview(app::previewOf(rowOf(selected.first()), screen(), app::rgbOf(m_context.palette.backColor())));
 }
 

@@ -26,6 +26,9 @@ public:
 
     void accept() override;  // "确定": reads the field; stays open on a bad number
 
+protected:
+    void changeEvent(QEvent* e) override;
+
 private:
     int m_slot = 0;
     QLineEdit* m_edit;

@@ -3,9 +3,12 @@
 #include "app/FontList.h"
 #include "app/Palette.h"
 #include "ui/main/Form.h"
+#include "ui/main/Translatable.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -45,36 +48,38 @@ void TextPage::build()
     f.resize(371, 191);
     const auto centred = Qt::AlignHCenter;
 
-    f.group(QStringLiteral("字库下载"), 0, 0, 370, 100);
-    QList<QPair<QString, int>> columns;
-    const QStringList titles = app::FontList::columnTitles();
+    f.group(QT_TR_NOOP("字库下载"), 0, 0, 370, 100);
+    QList<QPair<const char*, int>> columns;
+    const QList<const char*> titles = app::FontList::columnTitles();
     const QList<int> widths = app::FontList::columnWidths();
     for (int i = 0; i < titles.size(); ++i)
         columns.append({titles[i], widths[i]});
     m_fontsList = f.list("fontsList", columns, 0, 10, 295, 85);
-    QPushButton* addFonts = f.button("addFontsButton", QStringLiteral("添加字库"), 310, 10, 50, 15);
-    QPushButton* clearFonts = f.button("clearFontsButton", QStringLiteral("清除列表"), 310, 31, 50, 15);
-    QPushButton* eraseFonts = f.button("eraseFontsButton", QStringLiteral("擦除字库区"), 310, 52, 50, 15);
-    QPushButton* downloadFonts = f.button("downloadFontsButton", QStringLiteral("下载字库"), 310, 73, 50, 15);
+    setSourceColumns(m_fontsList, "app::FontList", titles);
+    QPushButton* addFonts = f.button("addFontsButton", QT_TR_NOOP("添加字库"), 310, 10, 50, 15);
+    QPushButton* clearFonts = f.button("clearFontsButton", QT_TR_NOOP("清除列表"), 310, 31, 50, 15);
+    QPushButton* eraseFonts = f.button("eraseFontsButton", QT_TR_NOOP("擦除字库区"), 310, 52, 50, 15);
+    QPushButton* downloadFonts = f.button("downloadFontsButton", QT_TR_NOOP("下载字库"), 310, 73, 50, 15);
 
-    f.group(QStringLiteral("字符显示"), 0, 105, 370, 85);
-    f.label(QStringLiteral("字符大小："), 10, 120);
+    f.group(QT_TR_NOOP("字符显示"), 0, 105, 370, 85);
+    f.label(QT_TR_NOOP("字符大小："), 10, 120);
     m_sizeBox = f.combo("sizeBox", app::CharacterDisplay::sizeItems(), 55, 114, 70);
+    setSourceItems(m_sizeBox, "app::CharacterDisplay", app::CharacterDisplay::sizeItems());
     // Wide enough for "24*24国标字符" in whatever CJK font the machine has; it
     // still ends before the check boxes.
     m_sizeBox->resize(qMax(m_sizeBox->width(), m_sizeBox->sizeHint().width()), m_sizeBox->height());
-    m_foreCheck = f.check("foreCheck", QStringLiteral("文本前景色显示"), 133, 114, 72, 10);
-    m_backCheck = f.check("backCheck", QStringLiteral("文本背景色显示"), 133, 124, 72, 10);
-    f.label(QStringLiteral("字符\n间距"), 214, 116, 18, 18);
-    f.label(QStringLiteral("横向："), 234, 116);
-    f.label(QStringLiteral("纵向："), 233, 126);
+    m_foreCheck = f.check("foreCheck", QT_TR_NOOP("文本前景色显示"), 133, 114, 72, 10);
+    m_backCheck = f.check("backCheck", QT_TR_NOOP("文本背景色显示"), 133, 124, 72, 10);
+    f.label(QT_TR_NOOP("字符\n间距"), 214, 116, 18, 18);
+    f.label(QT_TR_NOOP("横向："), 234, 116);
+    f.label(QT_TR_NOOP("纵向："), 233, 126);
     m_spacingHEdit = f.edit("spacingHEdit", 262, 112, 24, 14, centred);
     m_spacingVEdit = f.edit("spacingVEdit", 262, 125, 24, 14, centred);
-    f.label(QStringLiteral("位置："), 293, 117);
+    f.label(QT_TR_NOOP("位置："), 293, 117);
     m_textXEdit = f.edit("textXEdit", 319, 115, 20, 14, centred);
     m_textYEdit = f.edit("textYEdit", 338, 115, 20, 14, centred);
     m_textEdit = f.multiEdit("textEdit", 10, 140, 290, 40);
-    QPushButton* sendText = f.button("sendTextButton", QStringLiteral("发送>>"), 310, 145, 50, 24);
+    QPushButton* sendText = f.button("sendTextButton", QT_TR_NOOP("发送>>"), 310, 145, 50, 24);
 
     // The number edits take digits only; an emptied edit still reaches the
     // value exchange, which asks for a whole number.
@@ -98,6 +103,14 @@ void TextPage::onInitDialog()
     showFonts();
 }
 
+void TextPage::changeEvent(QEvent* e)
+{
+    // The rows' sizes are named in the language shown.
+    if (e->type() == QEvent::LanguageChange)
+        showFonts();
+    QWidget::changeEvent(e);
+}
+
 bool TextPage::readFields()
 {
     return m_fields.read();
@@ -112,7 +125,7 @@ void TextPage::showFonts()
 {
     m_fontsList->clear();
     for (const app::FontList::Row& row : m_download.fonts().rows())
-        m_fontsList->addTopLevelItem(new QTreeWidgetItem(QStringList{row.label, row.path}));
+        m_fontsList->addTopLevelItem(new QTreeWidgetItem(QStringList{app::FontList::labelFor(QFileInfo(row.path).fileName()), row.path}));
 }
 
 // The edits are left as typed: the rows show through the list's own signal,

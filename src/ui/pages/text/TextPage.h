@@ -49,6 +49,9 @@ public:
     bool readFields();
     void writeFields();
 
+protected:
+    void changeEvent(QEvent* e) override;
+
 private:
     void build();
     void onInitDialog();

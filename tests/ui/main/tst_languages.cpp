@@ -1,0 +1,294 @@
+// The window in both of its languages: every text fits its control in Chinese
+// and in English, a switch from the window's menu retranslates what is shown
+// at once and survives a restart, and texts made at run time (boxes, logs,
+// the status line) come out in English too.
+#include "../UiFixture.h"
+
+#include "core/Language.h"
+#include "ui/demo/DemoDialog.h"
+#include "ui/main/AboutDialog.h"
+#include "ui/pages/picture/SlotNumberDialog.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSettings>
+#include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
+#include <QStyleOptionGroupBox>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <QtTest>
+
+using testing::UiFixture;
+
+namespace {
+
+QString builtTranslations()
+{
+    return QStringLiteral(PANELTOOL_BUILT_TRANSLATIONS);
+}
+
+QString named(const QWidget* w, const QString& text)
+{
+    return QStringLiteral("%1 %2 \"%3\"").arg(QLatin1String(w->metaObject()->className()), w->objectName(), text);
+}
+
+// The room of a text against the room the control's style gives it, in the
+// control's own font; the controls' names where a text does not fit.
+QStringList textsThatDoNotFit(QWidget* root)
+{
+    QStringList wrong;
+    QList<QWidget*> widgets = root->findChildren<QWidget*>();
+    widgets.prepend(root);
+    for (QWidget* w : widgets) {
+        const QFontMetrics fm = w->fontMetrics();
+        QStyle* style = w->style();
+        auto check = [&](bool fits, const QString& text) {
+            if (!fits)
+                wrong << named(w, text) + QStringLiteral(" (%1 × %2)").arg(w->width()).arg(w->height());
+        };
+        if (auto* label = qobject_cast<QLabel*>(w)) {
+            if (label->text().isEmpty())
+                continue;
+            const QRect room = label->contentsRect();
+            // A line's ink, not its advance: a full-width colon ends in blank.
+            QSize needed = label->wordWrap()
+                               ? fm.boundingRect(room, Qt::TextWordWrap | label->alignment(), label->text()).size()
+                               : fm.size(Qt::TextShowMnemonic, label->text());
+            if (!label->wordWrap() && !label->text().contains(QLatin1Char('\n')))
+                needed.setWidth(fm.tightBoundingRect(label->text()).right() + 1);
+            check(needed.width() <= room.width() && needed.height() <= room.height(),
+                  label->text() + QStringLiteral(" needs %1 × %2").arg(needed.width()).arg(needed.height()));
+        } else if (auto* box = qobject_cast<QCheckBox*>(w)) {
+            QStyleOptionButton option;
+            option.initFrom(box);
+            option.text = box->text();
+            const QRect room = style->subElementRect(QStyle::SE_CheckBoxContents, &option, box);
+            check(fm.horizontalAdvance(box->text()) <= room.width() && fm.height() <= room.height(), box->text());
+        } else if (auto* radio = qobject_cast<QRadioButton*>(w)) {
+            QStyleOptionButton option;
+            option.initFrom(radio);
+            option.text = radio->text();
+            const QRect room = style->subElementRect(QStyle::SE_RadioButtonContents, &option, radio);
+            check(fm.horizontalAdvance(radio->text()) <= room.width() && fm.height() <= room.height(), radio->text());
+        } else if (auto* button = qobject_cast<QPushButton*>(w)) {
+            if (button->text().isEmpty())
+                continue;
+            QStyleOptionButton option;
+            option.initFrom(button);
+            const QRect room = style->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+            const QSize needed = fm.size(Qt::TextShowMnemonic, button->text());
+            check(needed.width() <= room.width() && needed.height() <= room.height(), button->text());
+        } else if (auto* group = qobject_cast<QGroupBox*>(w)) {
+            QStyleOptionGroupBox option;
+            option.initFrom(group);
+            option.text = group->title();
+            option.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
+            const QRect title = style->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, group);
+            check(group->rect().contains(title), group->title());
+        } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
+            QStyleOptionComboBox option;
+            option.initFrom(combo);
+            option.subControls = QStyle::SC_All;
+            const QRect room = style->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
+            for (int i = 0; i < combo->count(); ++i)
+                check(fm.horizontalAdvance(combo->itemText(i)) <= room.width(), combo->itemText(i));
+        } else if (auto* tabs = qobject_cast<QTabBar*>(w)) {
+            const int space = style->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, tabs);
+            for (int i = 0; i < tabs->count(); ++i)
+                check(fm.horizontalAdvance(tabs->tabText(i)) + space <= tabs->tabRect(i).width(), tabs->tabText(i));
+        } else if (auto* list = qobject_cast<QTreeWidget*>(w)) {
+            const QFontMetrics header = list->header()->fontMetrics();
+            for (int i = 0; i < list->columnCount(); ++i) {
+                const QString title = list->headerItem()->text(i);
+                check(header.horizontalAdvance(title.trimmed()) + 8 <= list->columnWidth(i), title);
+            }
+        }
+    }
+    return wrong;
+}
+
+// A text that grew into a neighbour: a visible label, check box or radio
+// button overlapping another control of its window or page. (Fields and
+// buttons of the layout share their borders on purpose.)
+QStringList overlaps(QWidget* parent)
+{
+    auto isText = [](const QWidget* w) {
+        return qobject_cast<const QLabel*>(w) || qobject_cast<const QCheckBox*>(w) || qobject_cast<const QRadioButton*>(w);
+    };
+    QList<QWidget*> controls;
+    for (QWidget* w : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (w->isHidden() || qobject_cast<QGroupBox*>(w) || qobject_cast<QTabWidget*>(w))
+            continue;
+        if (isText(w) || qobject_cast<QAbstractButton*>(w) || qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w))
+            controls << w;
+    }
+    QStringList wrong;
+    for (int i = 0; i < controls.size(); ++i)
+        for (int j = i + 1; j < controls.size(); ++j)
+            if ((isText(controls[i]) || isText(controls[j])) && controls[i]->geometry().intersects(controls[j]->geometry()))
+                wrong << named(controls[i], QString()) + QStringLiteral(" / ") + named(controls[j], QString());
+    return wrong;
+}
+
+QStringList everyProblem(QWidget* root)
+{
+    QStringList wrong = textsThatDoNotFit(root);
+    QList<QWidget*> parents = root->findChildren<QWidget*>();
+    parents.prepend(root);
+    for (QWidget* parent : parents)
+        wrong += overlaps(parent);
+    return wrong;
+}
+
+// The tool's settings of one test, in a file of its own.
+struct Settings {
+    QTemporaryDir dir;
+    QString path() const { return dir.filePath(QStringLiteral("paneltool.conf")); }
+};
+
+}  // namespace
+
+Q_DECLARE_METATYPE(core::Language)
+
+class LanguagesTest : public QObject {
+    Q_OBJECT
+    core::Translations m_translations{builtTranslations()};
+
+private slots:
+    void cleanup() { m_translations.use(core::Language::Chinese); }
+
+    void everyTextFitsItsControl_data()
+    {
+        QTest::addColumn<core::Language>("language");
+        QTest::newRow("Chinese") << core::Language::Chinese;
+        QTest::newRow("English") << core::Language::English;
+    }
+    void everyTextFitsItsControl()
+    {
+        QFETCH(core::Language, language);
+        QVERIFY(m_translations.use(language));
+        UiFixture f;
+        // Each page as it shows on its tab.
+        auto* tabs = f.find<QTabWidget>("tab");
+        for (int i = 0; i < tabs->count(); ++i) {
+            tabs->setCurrentIndex(i);
+            QStringList wrong = everyProblem(&f.dlg);
+            QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
+        }
+        ui::DemoDialog demo(f.ctx, &f.dlg);
+        demo.show();
+        ui::AboutDialog about(&f.dlg);
+        about.show();
+        ui::SlotNumberDialog slot(f.prompts, &f.dlg);
+        slot.show();
+        for (QWidget* dialog : std::initializer_list<QWidget*>{&demo, &about, &slot}) {
+            const QStringList wrong = everyProblem(dialog);
+            QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
+        }
+    }
+
+    void theWindowsTextsAreEnglishInEnglish()
+    {
+        QVERIFY(m_translations.use(core::Language::English));
+        UiFixture f;
+        QCOMPARE(f.find<QPushButton>("portButton")->text(), QStringLiteral("Open port"));
+        QCOMPARE(f.find<QPushButton>("downloadSelectedButton")->text(), QStringLiteral("Download\nselected"));
+        QCOMPARE(f.find<QTabWidget>("tab")->tabText(0), QStringLiteral("Graphics"));
+        QCOMPARE(f.find<QComboBox>("modelBox")->itemText(0), QStringLiteral("Choose model"));
+        QCOMPARE(f.find<QComboBox>("modelBox")->itemText(1), QStringLiteral("VK-320A"));
+    }
+
+    // Picked from the window's menu: the shown texts change at once, and the
+    // next start takes the choice from the settings.
+    void aSwitchRetranslatesAtOnceAndIsRemembered()
+    {
+        Settings settings;
+        {
+            QSettings stored(settings.path(), QSettings::IniFormat);
+            core::LanguageSetting language(stored, m_translations);
+            QCOMPARE(language.start(core::Language::Chinese), core::Language::Chinese);
+            UiFixture f;
+            f.dlg.setLanguageSetting(&language);
+            f.openPort();
+            QCOMPARE(f.find<QPushButton>("portButton")->text(), QStringLiteral("关闭串口"));
+
+            f.dlg.chooseLanguage(core::Language::English);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+            QCOMPARE(f.find<QPushButton>("portButton")->text(), QStringLiteral("Close port"));
+            QCOMPARE(f.find<QPushButton>("backlightButton")->text(), QStringLiteral("Backlight on"));
+            QCOMPARE(f.find<QTabWidget>("tab")->tabText(1), QStringLiteral("Pictures"));
+            QCOMPARE(f.find<QComboBox>("rectModeBox")->itemText(2), QStringLiteral("Fill, fore"));
+            QVERIFY(f.find<QLineEdit>("statusLine")->text().startsWith(QStringLiteral("Status: COM1 open, ")));
+            QCOMPARE(f.find<QTreeWidget>("fontsList")->headerItem()->text(0), QStringLiteral("Character size"));
+            QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
+            QVERIFY2(everyProblem(&f.dlg).isEmpty(), qPrintable(everyProblem(&f.dlg).join(QLatin1Char('\n'))));
+
+            f.dlg.chooseLanguage(core::Language::Chinese);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+            QCOMPARE(f.find<QPushButton>("portButton")->text(), QStringLiteral("关闭串口"));
+            QCOMPARE(f.find<QTabWidget>("tab")->tabText(1), QStringLiteral("图片操作"));
+            f.dlg.chooseLanguage(core::Language::English);
+        }
+        QSettings stored(settings.path(), QSettings::IniFormat);
+        QCOMPARE(stored.value(QStringLiteral("language")).toString(), QStringLiteral("en"));
+        core::LanguageSetting restarted(stored, m_translations);
+        QCOMPARE(restarted.start(std::nullopt), core::Language::English);
+        // The command line wins and is not remembered.
+        QCOMPARE(restarted.start(core::Language::Chinese), core::Language::Chinese);
+        QCOMPARE(stored.value(QStringLiteral("language")).toString(), QStringLiteral("en"));
+    }
+
+    void theLanguageArgument_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("chosen");  // "zh", "en", "" for none, "error"
+        QTest::addColumn<QStringList>("left");
+        QTest::newRow("none") << QStringList{"paneltool", "--com", "1=/dev/x"} << "" << QStringList{"paneltool", "--com", "1=/dev/x"};
+        QTest::newRow("en") << QStringList{"paneltool", "--lang", "en"} << "en" << QStringList{"paneltool"};
+        QTest::newRow("zh, joined") << QStringList{"paneltool", "--lang=zh", "x"} << "zh" << QStringList{"paneltool", "x"};
+        QTest::newRow("last wins") << QStringList{"p", "--lang", "zh", "--lang", "en"} << "en" << QStringList{"p"};
+        QTest::newRow("unknown") << QStringList{"p", "--lang", "fr"} << "error" << QStringList{"p"};
+    }
+    void theLanguageArgument()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, chosen);
+        QFETCH(QStringList, left);
+        QString error;
+        const std::optional<core::Language> language = core::takeLanguageArgument(args, &error);
+        QCOMPARE(error.isEmpty(), chosen != QLatin1String("error"));
+        if (chosen != QLatin1String("error"))
+            QCOMPARE(language ? core::languageCode(*language) : QString(), chosen);
+        QCOMPARE(args, left);
+    }
+
+    // Texts made while the tool runs, in English.
+    void aRefusalBoxIsInEnglish()
+    {
+        QVERIFY(m_translations.use(core::Language::English));
+        UiFixture f;
+        f.click("touchCalibrateButton");
+        QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("The touch panel is not on.")});
+        f.click("drawRectsButton");
+        QCOMPARE(f.prompts.lastText(), QStringLiteral("The port is not open. Open the port first."));
+    }
+
+    void aLogLineIsInEnglish()
+    {
+        QVERIFY(m_translations.use(core::Language::English));
+        UiFixture f;
+        f.shakeHands();
+        QCOMPARE(f.receiveLog(), QStringLiteral("  09:05:03  Handshake succeeded.\r\n"));
+    }
+};
+
+QTEST_MAIN(LanguagesTest)
+#include "tst_languages.moc"
