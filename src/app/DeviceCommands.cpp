@@ -43,15 +43,15 @@ void DeviceCommands::onHandshake()
 
 void DeviceCommands::onBacklight()
 {
+    setBacklight(!m_backlightOn);
+}
+
+void DeviceCommands::setBacklight(bool on)
+{
     if (!portThenIdle())
         return;
-    if (m_backlightOn) {
-        m_backlightOn = 0;
-        m_link.sendCommandText(cmd::backlightOff().text);
-    } else {
-        m_backlightOn = 1;
-        m_link.sendCommandText(cmd::backlightOn().text);
-    }
+    m_backlightOn = on;
+    m_link.sendCommandText(on ? cmd::backlightOn().text : cmd::backlightOff().text);
     emit backlightCaptionChanged(backlightCaption());
 }
 
@@ -66,7 +66,7 @@ void DeviceCommands::onTouchOn()
 {
     if (!idleThenPort())
         return;
-    m_touchEnabled = 1;
+    m_touchEnabled = true;
     m_link.sendCommandText(cmd::touchOn().text);
 }
 
@@ -74,7 +74,7 @@ void DeviceCommands::onTouchOff()
 {
     if (!idleThenPort())
         return;
-    m_touchEnabled = 0;
+    m_touchEnabled = false;
     m_link.sendCommandText(cmd::touchOff().text);
 }
 

@@ -19,11 +19,14 @@ public:
     DeviceCommands(comm::LinkController& link, comm::ReportHandler& reports, QObject* parent = nullptr);
 
     // What the tool sent last from these buttons (not what the module did).
-    int m_backlightOn = 0;
-    int m_touchEnabled = 0;
+    bool isBacklightOn() const { return m_backlightOn; }
+    bool isTouchEnabled() const { return m_touchEnabled; }
 
     void onHandshake();
+    // The button: the opposite of what it sent last.
     void onBacklight();
+    // The backlight on or off, with the button's checks.
+    void setBacklight(bool on);
     void onSendData(const QString& commandLogText);
     void onTouchOn();
     void onTouchOff();
@@ -43,6 +46,8 @@ private:
 
     comm::LinkController& m_link;
     comm::ReportHandler& m_reports;
+    bool m_backlightOn = false;
+    bool m_touchEnabled = false;
 };
 
 }  // namespace app

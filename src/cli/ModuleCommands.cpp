@@ -205,9 +205,7 @@ int runBacklight(const QStringList& args)
     if (word < 0)
         return usageError(t.command, QStringLiteral("expected on or off"));
     return operate(t, [word](DeviceSession& s) {
-        // The window's button sends the opposite of what it sent last.
-        s.tool().device.m_backlightOn = word == 0;
-        s.tool().device.onBacklight();
+        s.tool().device.setBacklight(word == 1);
         return true;
     });
 }
