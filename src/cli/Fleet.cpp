@@ -16,7 +16,7 @@ namespace {
 
 QString resultText(const PortResult& r)
 {
-    return r.exitCode == 0 ? QStringLiteral("ok") : QStringLiteral("FAILED");
+    return r.exitCode == 0 ? QCoreApplication::translate("cli", "成功") : QCoreApplication::translate("cli", "失败");
 }
 
 }  // namespace
@@ -27,10 +27,10 @@ QString summaryTable(const QVector<PortResult>& results)
     for (const PortResult& r : results)
         width = qMax(width, int(r.port.size()));
     QString table = QStringLiteral("%1  %2  %3  %4\n")
-                        .arg(QStringLiteral("PORT"), -width)
-                        .arg(QStringLiteral("RESULT"), -6)
-                        .arg(QStringLiteral("BYTES"), 10)
-                        .arg(QStringLiteral("SECONDS"), 8);
+                        .arg(QCoreApplication::translate("cli", "端口"), -width)
+                        .arg(QCoreApplication::translate("cli", "结果"), -6)
+                        .arg(QCoreApplication::translate("cli", "字节数"), 10)
+                        .arg(QCoreApplication::translate("cli", "秒数"), 8);
     for (const PortResult& r : results) {
         QString line = QStringLiteral("%1  %2  %3  %4")
                            .arg(r.port, -width)
@@ -83,7 +83,7 @@ int runOnPorts(const QString& command, const QStringList& ports, int baud, const
             result->bytes = session.bytesWritten();
             result->failure = session.failure();
             if (result->exitCode != 0 && result->failure.isEmpty())
-                result->failure = QStringLiteral("failed");
+                result->failure = QCoreApplication::translate("cli", "未成功");
             result->seconds = t.nsecsElapsed() / 1e9;
         }));
         QObject::connect(threads.back().get(), &QThread::finished, &loop, [&running, &loop] {
@@ -107,7 +107,7 @@ int runOnPorts(const QString& command, const QStringList& ports, int baud, const
         QSaveFile file(reportPath);
         const QByteArray json = summaryJson(command, results);
         if (!file.open(QIODevice::WriteOnly) || file.write(json) != json.size() || !file.commit()) {
-            printLines(true, QString(), QStringLiteral("panelctl %1: cannot write %2: %3\n").arg(command, reportPath, file.errorString()));
+            printLines(true, QString(), QCoreApplication::translate("cli", "panelctl %1：无法写入 %2：%3\n").arg(command, reportPath, file.errorString()));
             return 1;
         }
     }
