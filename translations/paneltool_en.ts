@@ -397,6 +397,33 @@ The list file is not GBK text.</translation>
     </message>
 </context>
 <context>
+    <name>app::Shapes</name>
+    <message>
+        <source>超出最大指令长度！</source>
+        <translation>The command would be too long.</translation>
+    </message>
+    <message>
+        <source>坐标有误！</source>
+        <translation>The coordinates are wrong.</translation>
+    </message>
+    <message>
+        <source>圆心坐标有误！</source>
+        <translation>The centre is wrong.</translation>
+    </message>
+    <message>
+        <source>半径有误！</source>
+        <translation>The radius is wrong.</translation>
+    </message>
+    <message>
+        <source>超出显示区域！</source>
+        <translation>Outside the screen.</translation>
+    </message>
+    <message>
+        <source>坐标值超出显示区域！</source>
+        <translation>The point is outside the screen.</translation>
+    </message>
+</context>
+<context>
     <name>cli</name>
     <message>
         <source>--baud %1：应为 %2</source>
@@ -759,10 +786,6 @@ Coordinates run from 0 to the screen&apos;s width and height.</translation>
         <translation>circle takes X,Y R</translation>
     </message>
     <message>
-        <source>circle %1,%2 %3：整个圆必须在屏幕（%4）上</source>
-        <translation>circle %1,%2 %3: the whole circle must lie on the screen (%4)</translation>
-    </message>
-    <message>
         <source>未知图形“%1”：应为 clear、rect、circle、point、points、line 或 polyline</source>
         <translation>unknown shape &apos;%1&apos;: expected clear, rect, circle, point, points, line or polyline</translation>
     </message>
@@ -1117,6 +1140,10 @@ Coordinates run from 0 to the screen&apos;s width and height.</translation>
     <message>
         <source>--dither %1：应为 %2</source>
         <translation>--dither %1: expected %2</translation>
+    </message>
+    <message>
+        <source>%1（屏幕 %2）：%3</source>
+        <translation>%1 (screen %2): %3</translation>
     </message>
 </context>
 <context>
@@ -1904,14 +1931,6 @@ Coordinates run from 0 to the screen&apos;s width and height.</translation>
         <translation>Draw</translation>
     </message>
     <message>
-        <source>超出最大指令长度！</source>
-        <translation>The command would be too long.</translation>
-    </message>
-    <message>
-        <source>坐标有误！</source>
-        <translation>The coordinates are wrong.</translation>
-    </message>
-    <message>
         <source>矩形%1(%2,%3;%4,%5)<byte value="xd"/>
 </source>
         <translation>Rectangle %1 (%2,%3; %4,%5)<byte value="xd"/>
@@ -1920,22 +1939,6 @@ Coordinates run from 0 to the screen&apos;s width and height.</translation>
     <message>
         <source>请至少输入一组坐标！</source>
         <translation>Add at least one rectangle.</translation>
-    </message>
-    <message>
-        <source>圆心坐标有误！</source>
-        <translation>The centre is wrong.</translation>
-    </message>
-    <message>
-        <source>半径有误！</source>
-        <translation>The radius is wrong.</translation>
-    </message>
-    <message>
-        <source>超出显示区域！</source>
-        <translation>Outside the screen.</translation>
-    </message>
-    <message>
-        <source>坐标值超出显示区域！</source>
-        <translation>The point is outside the screen.</translation>
     </message>
     <message>
         <source>第%1点(%2,%3)<byte value="xd"/>

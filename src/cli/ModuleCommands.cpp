@@ -2,12 +2,13 @@
 // text / show / crop / erase: the window's operations, one command each, on
 // one module or several at once. Each runs the window's own operation
 // (DeviceCommands, Palette, CharacterDisplay, PictureCommands, FontDownload)
-// with its checks; the graphics page's checks on coordinates are made here,
-// before any port opens, as usage errors.
+// with its checks; the graphics page's checks of shapes (app/Shapes.h) are
+// made here, before any port opens, as usage errors.
 #include "app/CharacterDisplay.h"
 #include "app/FontDownload.h"
 #include "app/PictureCommands.h"
 #include "app/PictureList.h"
+#include "app/Shapes.h"
 #include "cli/Cli.h"
 #include "cli/DeviceSession.h"
 #include "cli/Fleet.h"
@@ -23,9 +24,6 @@
 namespace cli {
 namespace {
 
-// As many rectangles and points as the graphics page's lists take.
-constexpr int kMaxRects = 19;
-constexpr int kMaxPoints = 30;
 // How long an erase may take before the module's report.
 constexpr int kEraseWaitMs = 30000;
 
@@ -145,14 +143,15 @@ std::optional<QVector<int>> numbersOf(const QString& text, int count)
     return values;
 }
 
-bool onScreen(QSize screen, int x, int y)
-{
-    return x >= 0 && y >= 0 && x <= screen.width() && y <= screen.height();
-}
-
 QString screenText(QSize s)
 {
     return QStringLiteral("%1 x %2").arg(s.width()).arg(s.height());
+}
+
+// The graphics page's refusal of a shape's `text`, with the screen's size.
+QString shapeRefused(const QString& text, QSize screen, const QString& refusal)
+{
+    return QCoreApplication::translate("cli", "%1（屏幕 %2）：%3").arg(text, screenText(screen), refusal);
 }
 
 // A word from a fixed set, as the command's first argument.
@@ -335,15 +334,21 @@ int runDraw(const QStringList& args)
         return usageError(t.command, QCoreApplication::translate("cli", "应为一个图形 SHAPE：clear、rect、circle、point、points、line 或 polyline"));
     const QString shape = a.takeFirst();
     const QSize screen = t.screen();
-    auto points = [&](int least, int most, QVector<protocol::Pt>* out, QString* why) {
+    auto points = [&](int least, int most, bool listed, QVector<protocol::Pt>* out, QString* why) {
         if (a.size() < least || a.size() > most) {
             *why = QCoreApplication::translate("cli", "%1 接受 %2 到 %3 个点 X,Y").arg(shape).arg(least).arg(most);
             return false;
         }
         for (const QString& text : a) {
             const std::optional<QVector<int>> v = numbersOf(text, 2);
-            if (!v || !onScreen(screen, (*v)[0], (*v)[1])) {
+            if (!v) {
                 *why = QCoreApplication::translate("cli", "%1：应为屏幕（%2）上的 X,Y").arg(text, screenText(screen));
+                return false;
+            }
+            // The page checks a point as it is drawn, or as it is listed.
+            const QString refusal = listed ? app::listedPointError((*v)[0], (*v)[1], screen) : app::pointError((*v)[0], (*v)[1], screen);
+            if (!refusal.isEmpty()) {
+                *why = shapeRefused(text, screen, refusal);
                 return false;
             }
             out->append(protocol::Pt{(*v)[0], (*v)[1]});
@@ -357,15 +362,18 @@ int runDraw(const QStringList& args)
             return usageError(t.command, QCoreApplication::translate("cli", "clear 不接受坐标"));
         built = protocol::cmd::clearScreen();
     } else if (shape == QLatin1String("rect")) {
-        if (a.isEmpty() || a.size() > kMaxRects)
-            return usageError(t.command, QCoreApplication::translate("cli", "rect 接受 1 到 %1 个矩形 L,T,R,B").arg(kMaxRects));
+        if (a.isEmpty() || a.size() > app::kMaxRects)
+            return usageError(t.command, QCoreApplication::translate("cli", "rect 接受 1 到 %1 个矩形 L,T,R,B").arg(app::kMaxRects));
         QVector<protocol::Rect> rects;
         for (const QString& text : a) {
             const std::optional<QVector<int>> v = numbersOf(text, 4);
-            // Corners in order and on the screen, as the page's "添加>>" wants them.
-            if (!v || !onScreen(screen, (*v)[0], (*v)[1]) || !onScreen(screen, (*v)[2], (*v)[3]) || (*v)[0] > (*v)[2] || (*v)[1] > (*v)[3])
+            if (!v)
                 return usageError(t.command, QCoreApplication::translate("cli", "%1：应为屏幕（%2）上的 L,T,R,B，且 L <= R、T <= B").arg(text, screenText(screen)));
-            rects.append(protocol::Rect{(*v)[0], (*v)[1], (*v)[2], (*v)[3]});
+            // As the page's "添加>>" checks each.
+            const protocol::Rect rect{(*v)[0], (*v)[1], (*v)[2], (*v)[3]};
+            if (const QString refusal = app::rectangleError(rect, screen); !refusal.isEmpty())
+                return usageError(t.command, shapeRefused(text, screen, refusal));
+            rects.append(rect);
         }
         // The page's mode list: back outline, fore outline, fore fill, back fill.
         const int mode = p.isSet(QStringLiteral("fill")) ? (fore ? 2 : 3) : (fore ? 1 : 0);
@@ -377,16 +385,16 @@ int runDraw(const QStringList& args)
         if (!c || !rOk)
             return usageError(t.command, QCoreApplication::translate("cli", "circle 接受 X,Y R"));
         const int x = (*c)[0], y = (*c)[1];
-        if (!onScreen(screen, x, y) || r < 0 || r > screen.width() - x || r > screen.height() - y || r > x || r > y)
-            return usageError(t.command, QCoreApplication::translate("cli", "circle %1,%2 %3：整个圆必须在屏幕（%4）上").arg(x).arg(y).arg(r).arg(screenText(screen)));
+        if (const QString refusal = app::circleError(x, y, r, screen); !refusal.isEmpty())
+            return usageError(t.command, shapeRefused(a.join(QLatin1Char(' ')), screen, refusal));
         built = protocol::cmd::circle(fore, x, y, r);
     } else if (shape == QLatin1String("point") || shape == QLatin1String("points") || shape == QLatin1String("line")
                || shape == QLatin1String("polyline")) {
         QVector<protocol::Pt> pts;
         const bool single = shape == QLatin1String("point"), line = shape == QLatin1String("line");
         const int least = single ? 1 : line || shape == QLatin1String("polyline") ? 2 : 1;
-        const int most = single ? 1 : line ? 2 : kMaxPoints;
-        if (!points(least, most, &pts, &why))
+        const int most = single ? 1 : line ? 2 : app::kMaxPoints;
+        if (!points(least, most, !single && !line, &pts, &why))
             return usageError(t.command, why);
         built = single ? protocol::cmd::point(fore, pts[0].x, pts[0].y)
                 : line ? protocol::cmd::Line(fore, pts[0].x, pts[0].y, pts[1].x, pts[1].y)
@@ -433,7 +441,7 @@ int runText(const QStringList& args)
         return usageError(t.command, QCoreApplication::translate("cli", "--size N：应为 12、16、24 或 32"));
     if (show < 0)
         return usageError(t.command, QCoreApplication::translate("cli", "--show：应为 fore、back、both 或 none"));
-    if (!at || !onScreen(t.screen(), (*at)[0], (*at)[1]))
+    if (!at || !app::onScreen(t.screen(), (*at)[0], (*at)[1]))
         return usageError(t.command, QCoreApplication::translate("cli", "--at X,Y：应为屏幕（%1）上的一个点").arg(screenText(t.screen())));
     if (!spacing || (*spacing)[0] < 0 || (*spacing)[1] < 0 || (*spacing)[0] > 255 || (*spacing)[1] > 255)
         return usageError(t.command, QCoreApplication::translate("cli", "--spacing H,V：应为两个 0 到 255 的数"));
