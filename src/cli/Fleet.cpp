@@ -19,6 +19,17 @@ QString resultText(const PortResult& r)
     return r.exitCode == 0 ? QCoreApplication::translate("cli", "成功") : QCoreApplication::translate("cli", "失败");
 }
 
+// `text` padded with spaces to `width` terminal columns, where a CJK
+// character takes two; a negative width pads on the right.
+QString padded(const QString& text, int width)
+{
+    int columns = 0;
+    for (const QChar c : text)
+        columns += c.unicode() >= 0x2E80 ? 2 : 1;
+    const QString fill(qMax(0, qAbs(width) - columns), QLatin1Char(' '));
+    return width < 0 ? text + fill : fill + text;
+}
+
 }  // namespace
 
 QString summaryTable(const QVector<PortResult>& results)
@@ -27,14 +38,14 @@ QString summaryTable(const QVector<PortResult>& results)
     for (const PortResult& r : results)
         width = qMax(width, int(r.port.size()));
     QString table = QStringLiteral("%1  %2  %3  %4\n")
-                        .arg(QCoreApplication::translate("cli", "端口"), -width)
-                        .arg(QCoreApplication::translate("cli", "结果"), -6)
-                        .arg(QCoreApplication::translate("cli", "字节数"), 10)
-                        .arg(QCoreApplication::translate("cli", "秒数"), 8);
+                        .arg(padded(QCoreApplication::translate("cli", "端口"), -width))
+                        .arg(padded(QCoreApplication::translate("cli", "结果"), -6))
+                        .arg(padded(QCoreApplication::translate("cli", "字节数"), 10))
+                        .arg(padded(QCoreApplication::translate("cli", "秒数"), 8));
     for (const PortResult& r : results) {
         QString line = QStringLiteral("%1  %2  %3  %4")
                            .arg(r.port, -width)
-                           .arg(resultText(r), -6)
+                           .arg(padded(resultText(r), -6))
                            .arg(r.bytes, 10)
                            .arg(r.seconds, 8, 'f', 2);
         if (!r.failure.isEmpty())
