@@ -104,6 +104,58 @@
     </message>
 </context>
 <context>
+    <name>app::DownloadJob</name>
+    <message>
+        <source>是否要将波特率设置为最大 ?<byte value="xd"/>
+点击“是”波特率设置为%1开始下载；点击“否”保持现波特率开始下载；点击“取消” 取消下载</source>
+        <translation>Set the line rate to the highest?<byte value="xd"/>
+&quot;Yes&quot; sets %1 baud and starts the download; &quot;No&quot; keeps the rate in use and starts it; &quot;Cancel&quot; cancels the download.</translation>
+    </message>
+    <message>
+        <source>模组在%1数据发送完之前就报告了存储完成，%1被截断，下载失败！</source>
+        <translation>The module reported the %1 stored before all its data had been sent: the %1 was cut short and the download failed.</translation>
+    </message>
+</context>
+<context>
+    <name>app::FontDownload</name>
+    <message>
+        <source>字库</source>
+        <translation>font library</translation>
+    </message>
+    <message>
+        <source>此操作将擦除Flash中存储的所有字库数据<byte value="xd"/>
+<byte value="xd"/>
+       确定要擦除字库区吗?</source>
+        <translation>This erases every font library stored in the Flash.<byte value="xd"/>
+<byte value="xd"/>
+       Erase the font area?</translation>
+    </message>
+    <message>
+        <source>请添加字库文件！</source>
+        <translation>Add font library files first.</translation>
+    </message>
+    <message>
+        <source>打开文件失败！</source>
+        <translation>Opening the file failed.</translation>
+    </message>
+    <message>
+        <source>字库文件为空！</source>
+        <translation>The font library file is empty.</translation>
+    </message>
+    <message>
+        <source>准备下载第 %1 个字库文件,共%2个。<byte value="xd"/>
+            当前波特率为%3,约需要 %4 s完成。<byte value="xd"/>
+  </source>
+        <translation>Ready to download font library file %1 of %2.<byte value="xd"/>
+            At %3 baud it takes about %4 s.<byte value="xd"/>
+  </translation>
+    </message>
+    <message>
+        <source>字库下载完成！</source>
+        <translation>Font libraries downloaded.</translation>
+    </message>
+</context>
+<context>
     <name>app::FontList</name>
     <message>
         <source>字库文件 (*.txt)</source>
@@ -206,6 +258,77 @@
     </message>
 </context>
 <context>
+    <name>app::PictureDownload</name>
+    <message>
+        <source>图片</source>
+        <translation>picture</translation>
+    </message>
+    <message>
+        <source>正在分析列表中文件……<byte value="xd"/>
+</source>
+        <translation>Reading the files of the list…<byte value="xd"/>
+</translation>
+    </message>
+    <message>
+        <source>正在分析图片文件……<byte value="xd"/>
+</source>
+        <translation>Reading the picture file…<byte value="xd"/>
+</translation>
+    </message>
+    <message>
+        <source>列表中没有文件！</source>
+        <translation>The list holds no file.</translation>
+    </message>
+    <message>
+        <source>没有选中文件！</source>
+        <translation>No file is selected.</translation>
+    </message>
+    <message>
+        <source>位号“%1”超出范围（0 到 %2），图片未下载：<byte value="xd"/>
+%3</source>
+        <translation>Slot &apos;%1&apos; is out of range (0 to %2); the picture was not downloaded:<byte value="xd"/>
+%3</translation>
+    </message>
+    <message>
+        <source>请选择文件！</source>
+        <translation>Choose a file.</translation>
+    </message>
+    <message>
+        <source>%1 * %2像素</source>
+        <translation>%1 × %2 pixels</translation>
+    </message>
+    <message>
+        <source>当前波特率为%1,约需要 %2 s完成。<byte value="xd"/>
+</source>
+        <translation>At %1 baud it takes about %2 s.<byte value="xd"/>
+</translation>
+    </message>
+    <message>
+        <source>正在下载第%1个文件，共%2个。<byte value="xd"/>
+            图片大小%3。%4</source>
+        <translation>Downloading file %1 of %2.<byte value="xd"/>
+            Picture size %3. %4</translation>
+    </message>
+    <message>
+        <source>准备下载，图片大小%1<byte value="xd"/>
+            %2</source>
+        <translation>Ready to download, picture size %1<byte value="xd"/>
+            %2</translation>
+    </message>
+    <message>
+        <source>第%1个</source>
+        <translation>No. %1</translation>
+    </message>
+    <message>
+        <source>全部%1张图片下载完成！</source>
+        <translation>All %1 pictures downloaded.</translation>
+    </message>
+    <message>
+        <source>下载完成！</source>
+        <translation>Download complete.</translation>
+    </message>
+</context>
+<context>
     <name>app::PictureList</name>
     <message>
         <source>  有%1个文件未添加成功！  请添加分辨率为%2*%3的图片</source>
@@ -274,6 +397,33 @@ The list file is not GBK text.</translation>
     </message>
 </context>
 <context>
+    <name>app::Shapes</name>
+    <message>
+        <source>超出最大指令长度！</source>
+        <translation>The command would be too long.</translation>
+    </message>
+    <message>
+        <source>坐标有误！</source>
+        <translation>The coordinates are wrong.</translation>
+    </message>
+    <message>
+        <source>圆心坐标有误！</source>
+        <translation>The centre is wrong.</translation>
+    </message>
+    <message>
+        <source>半径有误！</source>
+        <translation>The radius is wrong.</translation>
+    </message>
+    <message>
+        <source>超出显示区域！</source>
+        <translation>Outside the screen.</translation>
+    </message>
+    <message>
+        <source>坐标值超出显示区域！</source>
+        <translation>The point is outside the screen.</translation>
+    </message>
+</context>
+<context>
     <name>cli</name>
     <message>
         <source>--baud %1：应为 %2</source>
@@ -305,12 +455,793 @@ Commands:
         <source>没有给出命令（试试 panelctl --help）</source>
         <translation>no command given (try panelctl --help)</translation>
     </message>
+    <message>
+        <source>无法打开 %1（不存在或被占用）</source>
+        <translation>cannot open %1 (missing or in use)</translation>
+    </message>
+    <message>
+        <source>成功</source>
+        <translation>ok</translation>
+    </message>
+    <message>
+        <source>失败</source>
+        <translation>FAILED</translation>
+    </message>
+    <message>
+        <source>端口</source>
+        <translation>PORT</translation>
+    </message>
+    <message>
+        <source>结果</source>
+        <translation>RESULT</translation>
+    </message>
+    <message>
+        <source>字节数</source>
+        <translation>BYTES</translation>
+    </message>
+    <message>
+        <source>秒数</source>
+        <translation>SECONDS</translation>
+    </message>
+    <message>
+        <source>未成功</source>
+        <translation>failed</translation>
+    </message>
+    <message>
+        <source>panelctl %1：无法写入 %2：%3
+</source>
+        <translation>panelctl %1: cannot write %2: %3
+</translation>
+    </message>
+    <message>
+        <source>从 %2 以 %3 像素绘出 %1 个字形，%4 个空白</source>
+        <translation>%1 glyphs drawn from %2 at %3 px, %4 blank</translation>
+    </message>
+    <message>
+        <source>%1 是点阵控制台字体：只能生成 8x8 字库（--size 8）</source>
+        <translation>%1 is a bitmap console font: it makes the 8x8 library only (--size 8)</translation>
+    </message>
+    <message>
+        <source>无法读取 %1：%2</source>
+        <translation>cannot read %1: %2</translation>
+    </message>
+    <message>
+        <source>%1 无法生成 8x8 字库：%2</source>
+        <translation>%1 cannot make the 8x8 library: %2</translation>
+    </message>
+    <message>
+        <source>从 %2 取得 %1 个字形，%3 个空白</source>
+        <translation>%1 glyphs taken from %2, %3 blank</translation>
+    </message>
+    <message>
+        <source>要生成的字库：8（8x8 ASCII）、12、16、24 或 32（GB2312）。</source>
+        <translation>Library to make: 8 (8x8 ASCII), 12, 16, 24 or 32 (GB2312).</translation>
+    </message>
+    <message>
+        <source>绘制所用的字体：轮廓字体（.ttf、.otf、.ttc），或对 --size 8 用 8x8 点阵控制台字体（PSF，.psf 或 .psf.gz），其字形原样取用。</source>
+        <translation>Font to draw from: an outline font (.ttf, .otf, .ttc), or for --size 8 an 8x8 bitmap console font (PSF, .psf or .psf.gz), whose glyphs are taken as they are.</translation>
+    </message>
+    <message>
+        <source>要写入的文件或文件夹（默认：当前文件夹中以字库本身命名的文件，如 1616.txt）。</source>
+        <translation>File or folder to write (default: the library&apos;s own name, such as 1616.txt, in the current folder).</translation>
+    </message>
+    <message>
+        <source>绘制模组可存储的字库：12、16、24 和 32 点阵为 GB2312 字符集，8x8 为 ASCII；字体缺少的字符留空。</source>
+        <translation>Draws a font library the module can store: the GB2312 set for 12, 16, 24 and 32 dots, ASCII for 8x8; characters the font lacks stay blank.</translation>
+    </message>
+    <message>
+        <source>无法打开 %1：%2</source>
+        <translation>cannot open %1: %2</translation>
+    </message>
+    <message>
+        <source>%1 是空的</source>
+        <translation>%1 is empty</translation>
+    </message>
+    <message>
+        <source>线路拒绝了下载</source>
+        <translation>the link refused the download</translation>
+    </message>
+    <message>
+        <source>没有可发送的内容</source>
+        <translation>nothing to send</translation>
+    </message>
+    <message>
+        <source>无法读取 %1</source>
+        <translation>cannot read %1</translation>
+    </message>
+    <message>
+        <source>串口丢失或无法再次打开</source>
+        <translation>the port was lost or could not be opened again</translation>
+    </message>
+    <message>
+        <source>模组未按时回报字库已存储</source>
+        <translation>the module did not report the library stored in time</translation>
+    </message>
+    <message>
+        <source>字库尚未发送完，模组就回报已存储：字库被截断</source>
+        <translation>the module reported a library stored before all of it had been sent: the library was cut short</translation>
+    </message>
+    <message>
+        <source>下载已取消</source>
+        <translation>the download was cancelled</translation>
+    </message>
+    <message>
+        <source>下载被停止</source>
+        <translation>the download was stopped</translation>
+    </message>
+    <message>
+        <source>字库，按此顺序下载；每个文件的名称（%1）表明它是哪个字库。</source>
+        <translation>Font libraries, downloaded in this order; each file&apos;s name (%1) says which library it is.</translation>
+    </message>
+    <message>
+        <source>把字库逐个下载到模组的 Flash，每个都等待模组的字库已存储回报。</source>
+        <translation>Downloads font libraries into the module&apos;s Flash, one after another, each awaiting the module&apos;s font-stored report.</translation>
+    </message>
+    <message>
+        <source>需要 --port DEV 和至少一个 FILE</source>
+        <translation>needs --port DEV and at least one FILE</translation>
+    </message>
+    <message>
+        <source>%1 没有回报：再次发送（第 %2 次重试，共 %3 次）</source>
+        <translation>no report for %1: sending it again (retry %2 of %3)</translation>
+    </message>
+    <message>
+        <source>一条指令文本，如 aa00cc33c33c。</source>
+        <translation>A command text, e.g. aa00cc33c33c.</translation>
+    </message>
+    <message>
+        <source>以大写十六进制字节对打印指令文本所得的字节。</source>
+        <translation>Prints the bytes a command text gives, as upper-case hex pairs.</translation>
+    </message>
+    <message>
+        <source>指令文本，逐条写出。</source>
+        <translation>Command texts, written one after another.</translation>
+    </message>
+    <message>
+        <source>打开设备（8 数据位，无校验位，2 停止位），写出每条指令文本，等到写完后关闭。</source>
+        <translation>Opens the device (8 data bits, no parity, 2 stop bits), writes each command text, waits until written and closes.</translation>
+    </message>
+    <message>
+        <source>需要 --port DEV 和至少一个 TEXT</source>
+        <translation>needs --port DEV and at least one TEXT</translation>
+    </message>
+    <message>
+        <source>字节未全部发出</source>
+        <translation>the bytes did not all go out</translation>
+    </message>
+    <message>
+        <source>S 秒后停止（默认：直到被中断）。</source>
+        <translation>Stop after S seconds (default: until interrupted).</translation>
+    </message>
+    <message>
+        <source>以带时间戳的十六进制打印设备发来的字节。</source>
+        <translation>Prints the bytes the device sends, as hex with time stamps.</translation>
+    </message>
+    <message>
+        <source>一次只监听一个 --port</source>
+        <translation>listens to one --port at a time</translation>
+    </message>
+    <message>
+        <source>需要 --port DEV 和 --seconds S &gt;= 0</source>
+        <translation>needs --port DEV and --seconds S &gt;= 0</translation>
+    </message>
+    <message>
+        <source>设备已断开</source>
+        <translation>the device went away</translation>
+    </message>
+    <message>
+        <source>模组，其屏幕限定坐标范围：%1（默认 %2）。</source>
+        <translation>The module, whose screen bounds the coordinates: %1 (default %2).</translation>
+    </message>
+    <message>
+        <source>前景色，十六进制 RRGGBB：先发送调色板。</source>
+        <translation>Foreground colour, RRGGBB in hex: the palette is sent first.</translation>
+    </message>
+    <message>
+        <source>背景色，十六进制 RRGGBB：先发送调色板。</source>
+        <translation>Background colour, RRGGBB in hex: the palette is sent first.</translation>
+    </message>
+    <message>
+        <source>需要 --port DEV（见 panelctl %1 --help）</source>
+        <translation>needs --port DEV (see panelctl %1 --help)</translation>
+    </message>
+    <message>
+        <source>--model %1：应为 %2</source>
+        <translation>--model %1: expected %2</translation>
+    </message>
+    <message>
+        <source> 或 </source>
+        <translation> or </translation>
+    </message>
+    <message>
+        <source>--%1 %2：应为六位十六进制数 RRGGBB，如 000000 或 ffffff</source>
+        <translation>--%1 %2: expected six hex digits RRGGBB, such as 000000 or ffffff</translation>
+    </message>
+    <message>
+        <source>被拒绝（见上文）</source>
+        <translation>refused (see above)</translation>
+    </message>
+    <message>
+        <source>模组未在波特率 %1 下应答握手</source>
+        <translation>the module did not answer the handshake at %1 baud</translation>
+    </message>
+    <message>
+        <source>发送握手；仅当模组应答（200 ms 内）时以 0 退出。</source>
+        <translation>Sends the handshake; exits 0 only when the module answers (within 200 ms).</translation>
+    </message>
+    <message>
+        <source>不接受参数</source>
+        <translation>takes no arguments</translation>
+    </message>
+    <message>
+        <source>打开或关闭背光。</source>
+        <translation>Switch the backlight on or off.</translation>
+    </message>
+    <message>
+        <source>打开或关闭模组的背光。</source>
+        <translation>Switches the module&apos;s backlight on or off.</translation>
+    </message>
+    <message>
+        <source>应为 on 或 off</source>
+        <translation>expected on or off</translation>
+    </message>
+    <message>
+        <source>让模组的蜂鸣器响 100 ms。</source>
+        <translation>Sounds the module&apos;s buzzer for 100 ms.</translation>
+    </message>
+    <message>
+        <source>打开或关闭触摸屏，或开始校准（先打开触摸屏；模组随后等待三次按压）。</source>
+        <translation>Switch the touch panel on or off, or start its calibration (the panel is switched on first; the module then waits for three presses).</translation>
+    </message>
+    <message>
+        <source>打开或关闭触摸屏，或开始其校准。</source>
+        <translation>Switches the touch panel on or off, or starts its calibration.</translation>
+    </message>
+    <message>
+        <source>应为 on、off 或 calibrate</source>
+        <translation>expected on, off or calibrate</translation>
+    </message>
+    <message>
+        <source>新的波特率：%1。</source>
+        <translation>The new rate: %1.</translation>
+    </message>
+    <message>
+        <source>同时更改模组和工具的波特率：波特率指令以当前波特率（--baud）发出，串口以 NEW 重新打开，并且在 NEW 下的握手必须得到应答。</source>
+        <translation>Changes the line rate of the module and of the tool together: the rate command goes out at the rate in use (--baud), the port reopens at NEW, and a handshake at NEW must be answered.</translation>
+    </message>
+    <message>
+        <source>应为一个新的波特率 NEW：%1</source>
+        <translation>expected one NEW rate: %1</translation>
+    </message>
+    <message>
+        <source>发送模组绘图所用的调色板（不给 --fore 或 --back 时，用窗口的初始颜色：0000FF 底上 000000）。</source>
+        <translation>Sends the palette the module draws with (without --fore or --back, the window&apos;s first colours: 000000 on 0000FF).</translation>
+    </message>
+    <message>
+        <source>用模组的调色板在其屏幕上绘图，如同绘图页面。SHAPE 及其参数：
+  clear                       用背景色填满屏幕
+  rect L,T,R,B...             矩形（至多 19 个）；--fill 填充它们
+  circle X,Y R                完全在屏幕上的圆
+  point X,Y                   一个点
+  points X,Y...               多个点（至多 30 个）
+  line X1,Y1 X2,Y2            一条直线
+  polyline X,Y X,Y...         经过 2 到 30 个点的折线
+坐标从 0 到屏幕的宽和高。</source>
+        <translation>Draws on the module&apos;s screen with its palette, as the graphics page does. SHAPE and its arguments:
+  clear                       fill the screen with the background colour
+  rect L,T,R,B...             rectangles (up to 19); --fill fills them
+  circle X,Y R                a circle wholly on the screen
+  point X,Y                   one point
+  points X,Y...               points (up to 30)
+  line X1,Y1 X2,Y2            a line
+  polyline X,Y X,Y...         lines through 2 to 30 points
+Coordinates run from 0 to the screen&apos;s width and height.</translation>
+    </message>
+    <message>
+        <source>用调色板的前景色或背景色绘制（默认前景色 fore）。</source>
+        <translation>Draw in the palette&apos;s fore or back colour (default fore).</translation>
+    </message>
+    <message>
+        <source>rect：填充矩形，而不是只画边框。</source>
+        <translation>rect: fill the rectangles instead of outlining them.</translation>
+    </message>
+    <message>
+        <source>clear、rect、circle、point、points、line 或 polyline。</source>
+        <translation>clear, rect, circle, point, points, line or polyline.</translation>
+    </message>
+    <message>
+        <source>图形的坐标（见下）。</source>
+        <translation>The shape&apos;s coordinates (below).</translation>
+    </message>
+    <message>
+        <source>--colour %1：应为 fore 或 back</source>
+        <translation>--colour %1: expected fore or back</translation>
+    </message>
+    <message>
+        <source>应为一个图形 SHAPE：clear、rect、circle、point、points、line 或 polyline</source>
+        <translation>expected a SHAPE: clear, rect, circle, point, points, line or polyline</translation>
+    </message>
+    <message>
+        <source>%1 接受 %2 到 %3 个点 X,Y</source>
+        <translation>%1 takes %2 to %3 points X,Y</translation>
+    </message>
+    <message>
+        <source>%1：应为屏幕（%2）上的 X,Y</source>
+        <translation>%1: expected X,Y on the screen (%2)</translation>
+    </message>
+    <message>
+        <source>clear 不接受坐标</source>
+        <translation>clear takes no coordinates</translation>
+    </message>
+    <message>
+        <source>rect 接受 1 到 %1 个矩形 L,T,R,B</source>
+        <translation>rect takes 1 to %1 rectangles L,T,R,B</translation>
+    </message>
+    <message>
+        <source>%1：应为屏幕（%2）上的 L,T,R,B，且 L &lt;= R、T &lt;= B</source>
+        <translation>%1: expected L,T,R,B with L &lt;= R and T &lt;= B on the screen (%2)</translation>
+    </message>
+    <message>
+        <source>circle 接受 X,Y R</source>
+        <translation>circle takes X,Y R</translation>
+    </message>
+    <message>
+        <source>未知图形“%1”：应为 clear、rect、circle、point、points、line 或 polyline</source>
+        <translation>unknown shape &apos;%1&apos;: expected clear, rect, circle, point, points, line or polyline</translation>
+    </message>
+    <message>
+        <source>文字左上角的位置（默认 0,0）。</source>
+        <translation>Position of the text&apos;s top left corner (default 0,0).</translation>
+    </message>
+    <message>
+        <source>字符大小：12、16、24 或 32（必填；模组需要有该字库）。</source>
+        <translation>Character size: 12, 16, 24 or 32 (required; the module needs that font library).</translation>
+    </message>
+    <message>
+        <source>字符间的水平和垂直间距，0 到 255（默认 0,0）。</source>
+        <translation>Horizontal and vertical spacing between characters, 0 to 255 (default 0,0).</translation>
+    </message>
+    <message>
+        <source>字符绘制哪些部分：fore、back、both 或 none（默认 both）。</source>
+        <translation>What of the characters is drawn: fore, back, both or none (default both).</translation>
+    </message>
+    <message>
+        <source>文字，以 GBK 发送（至多 200 字节）；其中的 \n 另起一行。</source>
+        <translation>The text, sent in GBK (at most 200 bytes); \n in it starts a new line.</translation>
+    </message>
+    <message>
+        <source>在屏幕上写文字，如同文字页面的“发送&gt;&gt;”：先发间距，再以调色板的颜色发文字（--fore 和 --back 设定颜色；否则为 0000FF 底上 000000）。</source>
+        <translation>Writes text on the screen, as the text page&apos;s &quot;发送&gt;&gt;&quot;: the spacing, then the text in the palette&apos;s colours (--fore and --back set them; otherwise 000000 on 0000FF).</translation>
+    </message>
+    <message>
+        <source>应为一个 TEXT（含空格时请加引号）</source>
+        <translation>expected one TEXT (quote it when it holds spaces)</translation>
+    </message>
+    <message>
+        <source>--size N：应为 12、16、24 或 32</source>
+        <translation>--size N: expected 12, 16, 24 or 32</translation>
+    </message>
+    <message>
+        <source>--show：应为 fore、back、both 或 none</source>
+        <translation>--show: expected fore, back, both or none</translation>
+    </message>
+    <message>
+        <source>--at X,Y：应为屏幕（%1）上的一个点</source>
+        <translation>--at X,Y: expected a point on the screen (%1)</translation>
+    </message>
+    <message>
+        <source>--spacing H,V：应为两个 0 到 255 的数</source>
+        <translation>--spacing H,V: expected two numbers from 0 to 255</translation>
+    </message>
+    <message>
+        <source>“%1”无法用 GBK 表示：模组无法显示</source>
+        <translation>&apos;%1&apos; cannot be written in GBK: the module cannot show it</translation>
+    </message>
+    <message>
+        <source>文字在 GBK 中占 %1 字节；至多可容纳 %2 字节</source>
+        <translation>the text takes %1 bytes in GBK; at most %2 fit</translation>
+    </message>
+    <message>
+        <source>图片的位号，0 到 65535。</source>
+        <translation>The picture&apos;s slot, 0 to 65535.</translation>
+    </message>
+    <message>
+        <source>在整个屏幕上显示模组 Flash 中存储的一张图片。</source>
+        <translation>Shows a picture stored in the module&apos;s Flash on the whole screen.</translation>
+    </message>
+    <message>
+        <source>应为一个 0 到 65535 的位号 SLOT</source>
+        <translation>expected one SLOT from 0 to 65535</translation>
+    </message>
+    <message>
+        <source>要显示的图片部分。</source>
+        <translation>The part of the picture to show.</translation>
+    </message>
+    <message>
+        <source>其左上角在屏幕上的位置。</source>
+        <translation>Where its top left corner goes on the screen.</translation>
+    </message>
+    <message>
+        <source>在屏幕的某一点显示已存储图片的一部分。</source>
+        <translation>Shows a part of a stored picture at a point of the screen.</translation>
+    </message>
+    <message>
+        <source>应为 SLOT L,T,R,B X,Y</source>
+        <translation>expected SLOT L,T,R,B X,Y</translation>
+    </message>
+    <message>
+        <source>区域和点必须在屏幕（%1）上，且 L &lt;= R、T &lt;= B</source>
+        <translation>the area and the point must lie on the screen (%1), L &lt;= R and T &lt;= B</translation>
+    </message>
+    <message>
+        <source>对窗口的“擦除……？”提问回答“是”（必填）。</source>
+        <translation>Answer the window&apos;s question &quot;erase ...?&quot; with yes (required).</translation>
+    </message>
+    <message>
+        <source>要擦除的 Flash 区域。</source>
+        <translation>The Flash area to erase.</translation>
+    </message>
+    <message>
+        <source>擦除模组 Flash 中的所有图片或所有字库，并等待模组的回报（至多 30 s）。</source>
+        <translation>Erases every picture or every font library in the module&apos;s Flash, and waits for the module&apos;s report (up to 30 s).</translation>
+    </message>
+    <message>
+        <source>应为 pictures 或 fonts</source>
+        <translation>expected pictures or fonts</translation>
+    </message>
+    <message>
+        <source>擦除无法撤销：请给出 --yes</source>
+        <translation>erasing cannot be undone: give --yes</translation>
+    </message>
+    <message>
+        <source>模组未在 %1 s 内回报区域已擦除</source>
+        <translation>the module did not report the area erased within %1 s</translation>
+    </message>
+    <message>
+        <source>图片所对应屏幕的模组：%1。不给出则不检查尺寸。</source>
+        <translation>The module whose screen the picture is for: %1. Without it no size is checked.</translation>
+    </message>
+    <message>
+        <source>图像如何适配屏幕：%1（默认 none；其他方式都需要 --model）。</source>
+        <translation>How the image meets the screen: %1 (default none; any other needs --model).</translation>
+    </message>
+    <message>
+        <source>按模组的颜色抖动：%1（默认 none）。</source>
+        <translation>Dithering towards the module&apos;s colours: %1 (default none).</translation>
+    </message>
+    <message>
+        <source>透明部分后面的颜色，十六进制 RRGGBB（默认 000000）。</source>
+        <translation>Colour behind transparent parts, RRGGBB in hex (default 000000).</translation>
+    </message>
+    <message>
+        <source>另把模组将显示的画面写成 PNG 文件。</source>
+        <translation>Also write what the module will show as a PNG file.</translation>
+    </message>
+    <message>
+        <source>--background %1：应为六位十六进制数 RRGGBB，如 000000 或 ffffff</source>
+        <translation>--background %1: expected six hex digits RRGGBB, such as 000000 or ffffff</translation>
+    </message>
+    <message>
+        <source>--fit %1 需要 --model（屏幕的尺寸）</source>
+        <translation>--fit %1 needs --model (the screen&apos;s size)</translation>
+    </message>
+    <message>
+        <source>--preview：应为文件名</source>
+        <translation>--preview: expected a file name</translation>
+    </message>
+    <message>
+        <source>%1：无法写入预览（%2）</source>
+        <translation>%1: cannot write the preview (%2)</translation>
+    </message>
+    <message>
+        <source>一幅图像：PNG、JPEG、GIF、WebP、TIFF、SVG、BMP 或 Qt 能读取的其他格式。</source>
+        <translation>An image: PNG, JPEG, GIF, WebP, TIFF, SVG, BMP or another kind Qt reads.</translation>
+    </message>
+    <message>
+        <source>图片数据：宽和高（各 16 位，高字节在前），然后是 RGB565 像素，高字节在前，首行在前。</source>
+        <translation>The picture data: width and height (16 bits each, high byte first), then RGB565 pixels, high byte first, top row first.</translation>
+    </message>
+    <message>
+        <source>写出模组为一幅图像存储的图片数据。普通 BMP（无选项）原样转换。IN 必须是普通文件；OUT 先写在其旁边再改名就位，且不得是 IN。</source>
+        <translation>Writes the picture data the module stores for an image. A plain BMP (no options) is converted as it is. IN must be a regular file; OUT is written beside itself and renamed into place, and may not be IN.</translation>
+    </message>
+    <message>
+        <source>应为 IN 和 OUT（见 panelctl convert --help）</source>
+        <translation>expected IN and OUT (see panelctl convert --help)</translation>
+    </message>
+    <message>
+        <source>--preview %1：预览需要单独的文件（不能是 IN 或 OUT）</source>
+        <translation>--preview %1: the preview needs a file of its own (not IN or OUT)</translation>
+    </message>
+    <message>
+        <source>BMP 格式有误：文件被截短，%2 个像素中缺少 %1 个</source>
+        <translation>malformed BMP: the file is cut short, %1 of %2 pixels missing</translation>
+    </message>
+    <message>
+        <source>停在位号“%1”（%2）：没有图片数据（无法读取、不是能读取的图像、过大，或位号超出 0..65535）；后面的图片未发送</source>
+        <translation>stopped at slot &apos;%1&apos; (%2): no picture data (unreadable, not an image it reads, too large, or a slot beyond 0..65535); later pictures were not sent</translation>
+    </message>
+    <message>
+        <source>模组未按时回报图片已存储</source>
+        <translation>the module did not report the picture stored in time</translation>
+    </message>
+    <message>
+        <source>图片数据尚未发送完，模组就回报已存储：图片被截断</source>
+        <translation>the module reported the picture stored before all its data had been sent: the picture was cut short</translation>
+    </message>
+    <message>
+        <source>模组 Flash 中的位号，0 到 65535（必填）。</source>
+        <translation>Slot number in the module&apos;s Flash, 0 to 65535 (required).</translation>
+    </message>
+    <message>
+        <source>工具保存的图片列表；除非给出 --fit 或 --dither，每行的适配和抖动取自其选项文件。</source>
+        <translation>A picture list as the tool saves it; each row&apos;s fit and dither come from its choices file unless --fit or --dither is given.</translation>
+    </message>
+    <message>
+        <source>一幅图像（BMP、PNG、JPEG……）。</source>
+        <translation>An image (BMP, PNG, JPEG, ...).</translation>
+    </message>
+    <message>
+        <source>把列表中的每张图片从首行起依次下载到模组的 Flash，各存于其行的位号，如同工具的“下载全部”。</source>
+        <translation>Downloads every picture of a list into the module&apos;s Flash, from the top row down, each under its row&apos;s slot, as the tool&apos;s &quot;下载全部&quot;.</translation>
+    </message>
+    <message>
+        <source>把一张图片下载到模组 Flash 的一个位号，如同工具的“下载选中”。</source>
+        <translation>Downloads one picture into the module&apos;s Flash under a slot, as the tool&apos;s &quot;下载选中&quot;.</translation>
+    </message>
+    <message>
+        <source>需要 --port DEV 和一个 LIST.kin</source>
+        <translation>needs --port DEV and one LIST.kin</translation>
+    </message>
+    <message>
+        <source>需要 --port DEV、--slot N 和一个 FILE.bmp</source>
+        <translation>needs --port DEV, --slot N and one FILE.bmp</translation>
+    </message>
+    <message>
+        <source>--slot N：应为 0 到 65535 的数</source>
+        <translation>--slot N: expected a number from 0 to 65535</translation>
+    </message>
+    <message>
+        <source>位号 %1（%2）没有回报：再次发送（第 %3 次重试，共 %4 次）</source>
+        <translation>no report for slot %1 (%2): sending it again (retry %3 of %4)</translation>
+    </message>
+    <message>
+        <source>打印对象的 JSON 数组（path、name、device、description、manufacturer、serial、vid、pid）。</source>
+        <translation>Print a JSON array of objects (path, name, device, description, manufacturer, serial, vid, pid).</translation>
+    </message>
+    <message>
+        <source>列出串口，USB 转接器在前，每行一个：要打开的路径（有稳定的 /dev/serial/by-id 名称时用它）和该串口是什么。闲置的旧式 ttyS 串口不列出。</source>
+        <translation>List the serial ports, USB adapters first, one a line: the path to open (the stable /dev/serial/by-id name where there is one) and what the port is. Idle legacy ttyS ports are left out.</translation>
+    </message>
+    <message>
+        <source>%1 大于 %2 字节</source>
+        <translation>%1 is larger than %2 bytes</translation>
+    </message>
+    <message>
+        <source>%1：发送 %2</source>
+        <translation>%1: send %2</translation>
+    </message>
+    <message>
+        <source>%1：指令被拒绝</source>
+        <translation>%1: the command was refused</translation>
+    </message>
+    <message>
+        <source>%1：字节未全部发出</source>
+        <translation>%1: the bytes did not all go out</translation>
+    </message>
+    <message>
+        <source>%1：暂停 %2 ms</source>
+        <translation>%1: pause %2 ms</translation>
+    </message>
+    <message>
+        <source>%1：在 %3 ms 内等待 %2</source>
+        <translation>%1: expect %2 within %3 ms</translation>
+    </message>
+    <message>
+        <source>%1：%2 未在 %3 ms 内到达（收到 %4）</source>
+        <translation>%1: %2 did not come within %3 ms (received %4)</translation>
+    </message>
+    <message>
+        <source>无</source>
+        <translation>nothing</translation>
+    </message>
+    <message>
+        <source>脚本；-（或 /dev/stdin）读取标准输入。每行一步：一条指令文本（十六进制字节对，可含空格）、“pause MS”，或“expect HEX [MS]”（至多等待 MS 毫秒，默认 1000，等模组发来字节 HEX，HEX 写成一个词）；“#”开始注释。</source>
+        <translation>The script; - (or /dev/stdin) reads standard input. One step a line: a command text (hex pairs, spaces allowed), &apos;pause MS&apos;, or &apos;expect HEX [MS]&apos; (waits up to MS ms, default 1000, for the bytes HEX, written as one word, from the module); &apos;#&apos; starts a comment.</translation>
+    </message>
+    <message>
+        <source>在模组上执行脚本：按顺序执行每一步，边执行边打印。在第一个失败的步骤处停止，并指出其行。</source>
+        <translation>Plays a script on the module: each step in order, printed as it runs. Stops at the first step that fails, naming its line.</translation>
+    </message>
+    <message>
+        <source>需要 --port DEV 和一个 FILE</source>
+        <translation>needs --port DEV and one FILE</translation>
+    </message>
+    <message>
+        <source>“%1”不是指令文本：它在 %2 个字节后中断</source>
+        <translation>&apos;%1&apos; is not a command text: it stops after %2 byte(s)</translation>
+    </message>
+    <message>
+        <source>“%1...”超过 %2 字节</source>
+        <translation>&apos;%1...&apos; gives more than %2 bytes</translation>
+    </message>
+    <message>
+        <source>0 到 %1</source>
+        <translation>0 to %1</translation>
+    </message>
+    <message>
+        <source>应为“pause MS”，MS 为 %1</source>
+        <translation>expected &apos;pause MS&apos; with MS from %1</translation>
+    </message>
+    <message>
+        <source>应为“expect HEX [MS]”（HEX 写成一个词，如 aa00cc33c33c）</source>
+        <translation>expected &apos;expect HEX [MS]&apos; (HEX as one word, such as aa00cc33c33c)</translation>
+    </message>
+    <message>
+        <source>expect：没有给出字节</source>
+        <translation>expect: no bytes given</translation>
+    </message>
+    <message>
+        <source>expect：%1</source>
+        <translation>expect: %1</translation>
+    </message>
+    <message>
+        <source>expect：MS 必须为 %1</source>
+        <translation>expect: MS must be from %1</translation>
+    </message>
+    <message>
+        <source>要打开的串口设备（必填），如 /dev/ttyUSB0 或 panelsim 的链接。</source>
+        <translation>Serial device to open (required), e.g. /dev/ttyUSB0 or panelsim&apos;s link.</translation>
+    </message>
+    <message>
+        <source>要打开的串口设备。</source>
+        <translation>Serial device to open.</translation>
+    </message>
+    <message>
+        <source>每个模组给一次，即可同时操作多个模组，各用一条线路；随后列出汇总表，只有每个模组都成功时退出状态才为 0。</source>
+        <translation> Give it once per module to serve several at once, each on its own link; a summary table follows and the exit status is 0 only when every module succeeded.</translation>
+    </message>
+    <message>
+        <source>另把汇总（端口、结果、字节数、秒数）以 JSON 写入 FILE。</source>
+        <translation>Also write the summary (port, result, bytes, seconds) as JSON to FILE.</translation>
+    </message>
+    <message>
+        <source>波特率：%1（默认 %2）。</source>
+        <translation>Line rate: %1 (default %2).</translation>
+    </message>
+    <message>
+        <source>--port %1 给了两次</source>
+        <translation>--port %1 is given twice</translation>
+    </message>
+    <message>
+        <source>模组的回报未按时到达时，在通常的恢复之后再发送该图片或字库；至多 N 次（默认 0）。</source>
+        <translation>Send a picture or library again, after the usual recovery, when the module&apos;s report of it does not come in time; up to N times (default 0).</translation>
+    </message>
+    <message>
+        <source>--retries %1：应为 0 到 100 的数</source>
+        <translation>--retries %1: expected a number from 0 to 100</translation>
+    </message>
+    <message>
+        <source>是</source>
+        <translation>yes</translation>
+    </message>
+    <message>
+        <source>否</source>
+        <translation>no</translation>
+    </message>
+    <message>
+        <source>%1：%2 字节，%3</source>
+        <translation>%1: %2 bytes, %3</translation>
+    </message>
+    <message>
+        <source>--fit %1：应为 %2</source>
+        <translation>--fit %1: expected %2</translation>
+    </message>
+    <message>
+        <source>--dither %1：应为 %2</source>
+        <translation>--dither %1: expected %2</translation>
+    </message>
+    <message>
+        <source>%1（屏幕 %2）：%3</source>
+        <translation>%1 (screen %2): %3</translation>
+    </message>
 </context>
 <context>
     <name>cli::FontMaker</name>
     <message>
         <source>无法把 %1 作为字体加载</source>
         <translation>cannot load %1 as a font</translation>
+    </message>
+    <message>
+        <source>%1 没有字库所需的任何字符</source>
+        <translation>%1 has none of the characters the library needs</translation>
+    </message>
+</context>
+<context>
+    <name>cli::Subcommand</name>
+    <message>
+        <source>从 .ttf/.otf/.ttc 字体绘制字库，或从 PSF 字体绘制 8x8 字库</source>
+        <translation>draw a font library from a .ttf/.otf/.ttc font, or 8x8 from a PSF font</translation>
+    </message>
+    <message>
+        <source>把字库下载到模组</source>
+        <translation>download font libraries into the module</translation>
+    </message>
+    <message>
+        <source>打印指令文本的字节</source>
+        <translation>print the bytes of a command text</translation>
+    </message>
+    <message>
+        <source>向设备写指令文本</source>
+        <translation>write command texts to a device</translation>
+    </message>
+    <message>
+        <source>打印设备发来的内容</source>
+        <translation>print what a device sends</translation>
+    </message>
+    <message>
+        <source>检查模组是否应答</source>
+        <translation>check that the module answers</translation>
+    </message>
+    <message>
+        <source>打开或关闭背光</source>
+        <translation>switch the backlight on or off</translation>
+    </message>
+    <message>
+        <source>让蜂鸣器响</source>
+        <translation>sound the buzzer</translation>
+    </message>
+    <message>
+        <source>打开、关闭或校准触摸屏</source>
+        <translation>touch panel on, off or calibrate</translation>
+    </message>
+    <message>
+        <source>更改模组和工具的波特率</source>
+        <translation>change the line rate of the module and the tool</translation>
+    </message>
+    <message>
+        <source>设置模组绘图所用的颜色</source>
+        <translation>set the colours the module draws with</translation>
+    </message>
+    <message>
+        <source>清屏、矩形、圆、点、直线、折线</source>
+        <translation>clear, rect, circle, point(s), line, polyline</translation>
+    </message>
+    <message>
+        <source>在屏幕上写文字（GBK）</source>
+        <translation>write text on the screen (GBK)</translation>
+    </message>
+    <message>
+        <source>显示一张已存储的图片</source>
+        <translation>show a stored picture</translation>
+    </message>
+    <message>
+        <source>显示已存储图片的一部分</source>
+        <translation>show part of a stored picture</translation>
+    </message>
+    <message>
+        <source>擦除 Flash 中的图片或字库</source>
+        <translation>erase the pictures or fonts in Flash</translation>
+    </message>
+    <message>
+        <source>写出一幅图像的图片数据（BMP、PNG、JPEG……）</source>
+        <translation>write the picture data of an image (BMP, PNG, JPEG, ...)</translation>
+    </message>
+    <message>
+        <source>把一幅图像下载到模组 Flash 的一个位号</source>
+        <translation>download an image into a slot of the module&apos;s Flash</translation>
+    </message>
+    <message>
+        <source>下载列表文件（*.kin）中的每张图片</source>
+        <translation>download every picture of a list file (*.kin)</translation>
+    </message>
+    <message>
+        <source>列出本机的串口（USB 转接器在前）</source>
+        <translation>list the machine&apos;s serial ports (USB adapters first)</translation>
+    </message>
+    <message>
+        <source>执行由指令文本、暂停和预期应答组成的脚本</source>
+        <translation>play a script of command texts, pauses and expected answers</translation>
     </message>
 </context>
 <context>
@@ -379,6 +1310,32 @@ Commands:
     </message>
 </context>
 <context>
+    <name>comm::PortList</name>
+    <message>
+        <source>panelsim 需要伪终端</source>
+        <translation>panelsim needs a pseudo-terminal</translation>
+    </message>
+    <message>
+        <source>无法创建 %1</source>
+        <translation>cannot create %1</translation>
+    </message>
+    <message>
+        <source>%1 不是本用户的私有目录</source>
+        <translation>%1 is not a private directory of this user</translation>
+    </message>
+</context>
+<context>
+    <name>comm::PortMap</name>
+    <message>
+        <source>--com 需要 N=路径</source>
+        <translation>--com needs N=PATH</translation>
+    </message>
+    <message>
+        <source>--com %1：应为 N=路径，N 为 %2 到 %3</source>
+        <translation>--com %1: expected N=PATH with N from %2 to %3</translation>
+    </message>
+</context>
+<context>
     <name>comm::ReportHandler</name>
     <message>
         <source>触摸屏校准完毕！</source>
@@ -443,6 +1400,24 @@ Commands:
         <translation>Handshake failed.<byte value="xd"/>
 	    Check that the module has power, that its serial cable to the PC is connected, and that the baud rate is right.<byte value="xd"/>
 </translation>
+    </message>
+</context>
+<context>
+    <name>comm::SerialLink</name>
+    <message>
+        <source>串口设备已断开或无法读取（%1）</source>
+        <translation>The serial device was disconnected or cannot be read (%1)</translation>
+    </message>
+    <message>
+        <source>串口设备已断开或无法写入（%1）</source>
+        <translation>The serial device was disconnected or cannot be written (%1)</translation>
+    </message>
+</context>
+<context>
+    <name>core::Language</name>
+    <message>
+        <source>--lang：应为 zh 或 en</source>
+        <translation>--lang: expected zh or en</translation>
     </message>
 </context>
 <context>
@@ -746,6 +1721,13 @@ Commands:
     </message>
 </context>
 <context>
+    <name>protocol::LineRates</name>
+    <message>
+        <source>%1 或 %2</source>
+        <translation>%1 or %2</translation>
+    </message>
+</context>
+<context>
     <name>ui::AboutDialog</name>
     <message>
         <source>关于 TAVRIN_PC</source>
@@ -949,14 +1931,6 @@ Commands:
         <translation>Draw</translation>
     </message>
     <message>
-        <source>超出最大指令长度！</source>
-        <translation>The command would be too long.</translation>
-    </message>
-    <message>
-        <source>坐标有误！</source>
-        <translation>The coordinates are wrong.</translation>
-    </message>
-    <message>
         <source>矩形%1(%2,%3;%4,%5)<byte value="xd"/>
 </source>
         <translation>Rectangle %1 (%2,%3; %4,%5)<byte value="xd"/>
@@ -965,22 +1939,6 @@ Commands:
     <message>
         <source>请至少输入一组坐标！</source>
         <translation>Add at least one rectangle.</translation>
-    </message>
-    <message>
-        <source>圆心坐标有误！</source>
-        <translation>The centre is wrong.</translation>
-    </message>
-    <message>
-        <source>半径有误！</source>
-        <translation>The radius is wrong.</translation>
-    </message>
-    <message>
-        <source>超出显示区域！</source>
-        <translation>Outside the screen.</translation>
-    </message>
-    <message>
-        <source>坐标值超出显示区域！</source>
-        <translation>The point is outside the screen.</translation>
     </message>
     <message>
         <source>第%1点(%2,%3)<byte value="xd"/>

@@ -8,6 +8,8 @@
 #include <climits>
 #include <utility>
 
+#include <QCoreApplication>
+
 namespace app {
 
 namespace {
@@ -17,7 +19,7 @@ constexpr int kWaitStepMs = 300;     // the wait also wakes at the report and at
 
 QString maximumRateQuestion(int maxBaud)
 {
-    return QStringLiteral("是否要将波特率设置为最大 ?\r\n点击“是”波特率设置为%1开始下载；点击“否”保持现波特率开始下载；点击“取消” 取消下载")
+    return QCoreApplication::translate("app::DownloadJob", "是否要将波特率设置为最大 ?\r\n点击“是”波特率设置为%1开始下载；点击“否”保持现波特率开始下载；点击“取消” 取消下载")
         .arg(maxBaud);
 }
 
@@ -205,7 +207,7 @@ DownloadEnd DownloadJob::recoverAfter(PayloadEnd end)
         return DownloadEnd::TimedOut;
     case PayloadEnd::CutShort:
         m_link.prompts().message(core::BoxKind::Plain, m_link.boxOwner(),
-                                 QStringLiteral("模组在%1数据发送完之前就报告了存储完成，%1被截断，下载失败！").arg(m_kind.what));
+                                 QCoreApplication::translate("app::DownloadJob", "模组在%1数据发送完之前就报告了存储完成，%1被截断，下载失败！").arg(m_kind.what));
         m_link.recoverFromCutShort();
         return DownloadEnd::CutShort;
     case PayloadEnd::Cancelled:

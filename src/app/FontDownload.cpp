@@ -5,6 +5,7 @@
 #include "imaging/FontLibrary.h"
 #include "protocol/Frames.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 
@@ -12,7 +13,7 @@ namespace app {
 
 
 FontDownload::FontDownload(comm::LinkController& link, QObject* page)
-    : DownloadJob(link, page, {QStringLiteral("字库"), kCommandPauseMs, true, false}), m_page(page)
+    : DownloadJob(link, page, {QCoreApplication::translate("app::FontDownload", "字库"), kCommandPauseMs, true, false}), m_page(page)
 {
 }
 
@@ -45,7 +46,7 @@ void FontDownload::onEraseFonts()
         return;
     const core::Answer a = link().prompts().question(
         core::QuestionKind::YesNoWarning, m_page,
-        QStringLiteral("此操作将擦除Flash中存储的所有字库数据\r\n\r\n       确定要擦除字库区吗?"));
+        QCoreApplication::translate("app::FontDownload", "此操作将擦除Flash中存储的所有字库数据\r\n\r\n       确定要擦除字库区吗?"));
     if (a != core::Answer::Yes)
         return;
     if (!link().checkPortOpen())
@@ -71,7 +72,7 @@ int FontDownload::itemCount()
 
 QString FontDownload::nothingToSendText()
 {
-    return QStringLiteral("请添加字库文件！");
+    return QCoreApplication::translate("app::FontDownload", "请添加字库文件！");
 }
 
 std::optional<DownloadEnd> FontDownload::prepare(int index, int, Payload& out)
@@ -84,13 +85,13 @@ std::optional<DownloadEnd> FontDownload::prepare(int index, int, Payload& out)
     }
     out.command = downloadCommandFor(QFileInfo(file.fileName()).fileName());
     if (out.command.isEmpty() || !file.open(QIODevice::ReadOnly)) {
-        tell(core::BoxKind::Warning, QStringLiteral("打开文件失败！"));
+        tell(core::BoxKind::Warning, QCoreApplication::translate("app::FontDownload", "打开文件失败！"));
         return DownloadEnd::NoData;
     }
     out.bytes = file.readAll();
     file.close();
     if (out.bytes.isEmpty()) {
-        tell(core::BoxKind::Warning, QStringLiteral("字库文件为空！"));
+        tell(core::BoxKind::Warning, QCoreApplication::translate("app::FontDownload", "字库文件为空！"));
         return DownloadEnd::NoData;
     }
     // The library goes out in one write; the buffer never drops below what
@@ -101,7 +102,7 @@ std::optional<DownloadEnd> FontDownload::prepare(int index, int, Payload& out)
 
 QString FontDownload::logText(int index, int count, int baud, int estimate)
 {
-    return QStringLiteral("准备下载第 %1 个字库文件,共%2个。\r\n            当前波特率为%3,约需要 %4 s完成。\r\n  ")
+    return QCoreApplication::translate("app::FontDownload", "准备下载第 %1 个字库文件,共%2个。\r\n            当前波特率为%3,约需要 %4 s完成。\r\n  ")
         .arg(index + 1)
         .arg(count)
         .arg(baud)
@@ -115,7 +116,7 @@ QString FontDownload::progressText(int, int seconds, int estimate)
 
 QString FontDownload::completedText(int)
 {
-    return QStringLiteral("字库下载完成！");
+    return QCoreApplication::translate("app::FontDownload", "字库下载完成！");
 }
 
 }  // namespace app

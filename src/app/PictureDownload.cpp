@@ -7,6 +7,8 @@
 #include "imaging/ImageFile.h"
 #include "protocol/Frames.h"
 
+#include <QCoreApplication>
+
 namespace app {
 
 namespace {
@@ -14,7 +16,7 @@ constexpr int kCommandToDataMs = 500;
 }  // namespace
 
 PictureDownloadJob::PictureDownloadJob(comm::LinkController& link, PictureRowSource& rows, QObject* page)
-    : DownloadJob(link, page, {QStringLiteral("图片"), kCommandToDataMs, false, true}), m_rows(rows)
+    : DownloadJob(link, page, {QCoreApplication::translate("app::PictureDownload", "图片"), kCommandToDataMs, false, true}), m_rows(rows)
 {
 }
 
@@ -47,7 +49,7 @@ bool PictureDownloadJob::start(bool all)
 
 QString PictureDownloadJob::introText()
 {
-    return m_all ? QStringLiteral("正在分析列表中文件……\r\n") : QStringLiteral("正在分析图片文件……\r\n");
+    return m_all ? QCoreApplication::translate("app::PictureDownload", "正在分析列表中文件……\r\n") : QCoreApplication::translate("app::PictureDownload", "正在分析图片文件……\r\n");
 }
 
 int PictureDownloadJob::itemCount()
@@ -60,7 +62,7 @@ int PictureDownloadJob::itemCount()
 
 QString PictureDownloadJob::nothingToSendText()
 {
-    return m_all ? QStringLiteral("列表中没有文件！") : QStringLiteral("没有选中文件！");
+    return m_all ? QCoreApplication::translate("app::PictureDownload", "列表中没有文件！") : QCoreApplication::translate("app::PictureDownload", "没有选中文件！");
 }
 
 std::optional<DownloadEnd> PictureDownloadJob::prepare(int index, int, Payload& out)
@@ -73,7 +75,7 @@ std::optional<DownloadEnd> PictureDownloadJob::prepare(int index, int, Payload& 
     const qint64 slot = slotNumberOf(row.slotText);
     if (slot < 0 || slot > kMaxSlot) {
         // "5523%04X" has room for 16 bits; a wider slot would shift the data.
-        tell(core::BoxKind::Plain, QStringLiteral("位号“%1”超出范围（0 到 %2），图片未下载：\r\n%3")
+        tell(core::BoxKind::Plain, QCoreApplication::translate("app::PictureDownload", "位号“%1”超出范围（0 到 %2），图片未下载：\r\n%3")
                                        .arg(row.slotText, QString::number(kMaxSlot), row.path));
         return DownloadEnd::NoData;
     }
@@ -81,7 +83,7 @@ std::optional<DownloadEnd> PictureDownloadJob::prepare(int index, int, Payload& 
     const QSize screen(link().screenSize().width(), link().screenSize().height());
     imaging::PictureData picture = imaging::convertImageFile(row.path, convertOptionsFor(row, screen, m_background.load()));
     if (picture.status == imaging::PictureStatus::CannotOpen) {
-        tell(core::BoxKind::Plain, QStringLiteral("请选择文件！"));
+        tell(core::BoxKind::Plain, QCoreApplication::translate("app::PictureDownload", "请选择文件！"));
         return DownloadEnd::NoData;
     }
     m_width = picture.width;
@@ -98,21 +100,21 @@ std::optional<DownloadEnd> PictureDownloadJob::prepare(int index, int, Payload& 
 
 QString PictureDownloadJob::logText(int index, int count, int baud, int estimate)
 {
-    const QString size = QStringLiteral("%1 * %2像素").arg(m_width).arg(m_height);
-    const QString rate = QStringLiteral("当前波特率为%1,约需要 %2 s完成。\r\n").arg(baud).arg(estimate);
+    const QString size = QCoreApplication::translate("app::PictureDownload", "%1 * %2像素").arg(m_width).arg(m_height);
+    const QString rate = QCoreApplication::translate("app::PictureDownload", "当前波特率为%1,约需要 %2 s完成。\r\n").arg(baud).arg(estimate);
     if (m_all)
-        return QStringLiteral("正在下载第%1个文件，共%2个。\r\n            图片大小%3。%4").arg(index + 1).arg(count).arg(size, rate);
-    return QStringLiteral("准备下载，图片大小%1\r\n            %2").arg(size, rate);
+        return QCoreApplication::translate("app::PictureDownload", "正在下载第%1个文件，共%2个。\r\n            图片大小%3。%4").arg(index + 1).arg(count).arg(size, rate);
+    return QCoreApplication::translate("app::PictureDownload", "准备下载，图片大小%1\r\n            %2").arg(size, rate);
 }
 
 QString PictureDownloadJob::progressText(int index, int, int)
 {
-    return m_all ? QStringLiteral("第%1个").arg(index + 1) : QString();
+    return m_all ? QCoreApplication::translate("app::PictureDownload", "第%1个").arg(index + 1) : QString();
 }
 
 QString PictureDownloadJob::completedText(int count)
 {
-    return m_all ? QStringLiteral("全部%1张图片下载完成！").arg(count) : QStringLiteral("下载完成！");
+    return m_all ? QCoreApplication::translate("app::PictureDownload", "全部%1张图片下载完成！").arg(count) : QCoreApplication::translate("app::PictureDownload", "下载完成！");
 }
 
 }  // namespace app

@@ -2,6 +2,7 @@
 
 #include "protocol/Models.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 
@@ -112,7 +113,7 @@ bool DeviceSession::open(const protocol::ModelInfo* model)
     m_console.setQuiet(false);
     if (link.isPortOpen())
         return true;
-    fail(QStringLiteral("cannot open %1 (missing or in use)").arg(m_device));
+    fail(QCoreApplication::translate("cli", "无法打开 %1（不存在或被占用）").arg(m_device));
     return false;
 }
 

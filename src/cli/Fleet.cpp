@@ -16,7 +16,18 @@ namespace {
 
 QString resultText(const PortResult& r)
 {
-    return r.exitCode == 0 ? QStringLiteral("ok") : QStringLiteral("FAILED");
+    return r.exitCode == 0 ? QCoreApplication::translate("cli", "成功") : QCoreApplication::translate("cli", "失败");
+}
+
+// `text` padded with spaces to `width` terminal columns, where a CJK
+// character takes two; a negative width pads on the right.
+QString padded(const QString& text, int width)
+{
+    int columns = 0;
+    for (const QChar c : text)
+        columns += c.unicode() >= 0x2E80 ? 2 : 1;
+    const QString fill(qMax(0, qAbs(width) - columns), QLatin1Char(' '));
+    return width < 0 ? text + fill : fill + text;
 }
 
 }  // namespace
@@ -27,14 +38,14 @@ QString summaryTable(const QVector<PortResult>& results)
     for (const PortResult& r : results)
         width = qMax(width, int(r.port.size()));
     QString table = QStringLiteral("%1  %2  %3  %4\n")
-                        .arg(QStringLiteral("PORT"), -width)
-                        .arg(QStringLiteral("RESULT"), -6)
-                        .arg(QStringLiteral("BYTES"), 10)
-                        .arg(QStringLiteral("SECONDS"), 8);
+                        .arg(padded(QCoreApplication::translate("cli", "端口"), -width))
+                        .arg(padded(QCoreApplication::translate("cli", "结果"), -6))
+                        .arg(padded(QCoreApplication::translate("cli", "字节数"), 10))
+                        .arg(padded(QCoreApplication::translate("cli", "秒数"), 8));
     for (const PortResult& r : results) {
         QString line = QStringLiteral("%1  %2  %3  %4")
                            .arg(r.port, -width)
-                           .arg(resultText(r), -6)
+                           .arg(padded(resultText(r), -6))
                            .arg(r.bytes, 10)
                            .arg(r.seconds, 8, 'f', 2);
         if (!r.failure.isEmpty())
@@ -83,7 +94,7 @@ int runOnPorts(const QString& command, const QStringList& ports, int baud, const
             result->bytes = session.bytesWritten();
             result->failure = session.failure();
             if (result->exitCode != 0 && result->failure.isEmpty())
-                result->failure = QStringLiteral("failed");
+                result->failure = QCoreApplication::translate("cli", "未成功");
             result->seconds = t.nsecsElapsed() / 1e9;
         }));
         QObject::connect(threads.back().get(), &QThread::finished, &loop, [&running, &loop] {
@@ -107,7 +118,7 @@ int runOnPorts(const QString& command, const QStringList& ports, int baud, const
         QSaveFile file(reportPath);
         const QByteArray json = summaryJson(command, results);
         if (!file.open(QIODevice::WriteOnly) || file.write(json) != json.size() || !file.commit()) {
-            printLines(true, QString(), QStringLiteral("panelctl %1: cannot write %2: %3\n").arg(command, reportPath, file.errorString()));
+            printLines(true, QString(), QCoreApplication::translate("cli", "panelctl %1：无法写入 %2：%3\n").arg(command, reportPath, file.errorString()));
             return 1;
         }
     }

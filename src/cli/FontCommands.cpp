@@ -7,6 +7,7 @@
 #include "cli/FontMaker.h"
 #include "imaging/PsfFont.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
@@ -35,7 +36,7 @@ std::optional<MadeLibrary> drawFromOutline(const imaging::FontSpec& spec, const 
     const std::optional<FontRendering> r = renderFontLibrary(spec, font, error);
     if (!r)
         return std::nullopt;
-    return MadeLibrary{r->library, QStringLiteral("%1 glyphs drawn from %2 at %3 px, %4 blank")
+    return MadeLibrary{r->library, QCoreApplication::translate("cli", "从 %2 以 %3 像素绘出 %1 个字形，%4 个空白")
                                        .arg(r->drawn)
                                        .arg(r->family)
                                        .arg(r->pixelSize)
@@ -46,12 +47,12 @@ std::optional<MadeLibrary> takeFromPsf(const imaging::FontSpec& spec, const QStr
 {
     const QString name = QFileInfo(font).fileName();
     if (&spec != &imaging::asciiFont()) {
-        *error = QStringLiteral("%1 is a bitmap console font: it makes the 8x8 library only (--size 8)").arg(name);
+        *error = QCoreApplication::translate("cli", "%1 是点阵控制台字体：只能生成 8x8 字库（--size 8）").arg(name);
         return std::nullopt;
     }
     QFile file(font);
     if (!file.open(QIODevice::ReadOnly)) {
-        *error = QStringLiteral("cannot read %1: %2").arg(font, file.errorString());
+        *error = QCoreApplication::translate("cli", "无法读取 %1：%2").arg(font, file.errorString());
         return std::nullopt;
     }
     QString why;
@@ -59,10 +60,10 @@ std::optional<MadeLibrary> takeFromPsf(const imaging::FontSpec& spec, const QStr
     if (const std::optional<imaging::PsfFont> psf = imaging::readPsf(file.read(imaging::kMaxPsfBytes + 1), &why))
         library = imaging::asciiLibraryFromPsf(*psf, &why);
     if (!library) {
-        *error = QStringLiteral("%1 cannot make the 8x8 library: %2").arg(name, why);
+        *error = QCoreApplication::translate("cli", "%1 无法生成 8x8 字库：%2").arg(name, why);
         return std::nullopt;
     }
-    return MadeLibrary{library->bytes, QStringLiteral("%1 glyphs taken from %2, %3 blank").arg(library->taken).arg(name).arg(library->blank)};
+    return MadeLibrary{library->bytes, QCoreApplication::translate("cli", "从 %2 取得 %1 个字形，%3 个空白").arg(library->taken).arg(name).arg(library->blank)};
 }
 
 bool isPsfFile(const QString& path)
@@ -74,18 +75,17 @@ bool isPsfFile(const QString& path)
 int runMakeFont(const QStringList& args)
 {
     QCommandLineParser p;
-    p.addOption({QStringLiteral("size"), QStringLiteral("Library to make: 8 (8x8 ASCII), 12, 16, 24 or 32 (GB2312)."),
+    p.addOption({QStringLiteral("size"), QCoreApplication::translate("cli", "要生成的字库：8（8x8 ASCII）、12、16、24 或 32（GB2312）。"),
                  QStringLiteral("N")});
     p.addOption({QStringLiteral("font"),
-                 QStringLiteral("Font to draw from: an outline font (.ttf, .otf, .ttc), or for --size 8 an 8x8 bitmap "
-                                "console font (PSF, .psf or .psf.gz), whose glyphs are taken as they are."),
+                 QCoreApplication::translate("cli", "绘制所用的字体：轮廓字体（.ttf、.otf、.ttc），或对 --size 8 用 8x8 点阵控制台字体（PSF，"
+                                                    ".psf 或 .psf.gz），其字形原样取用。"),
                  QStringLiteral("FILE")});
     p.addPositionalArgument(QStringLiteral("OUT"),
-                            QStringLiteral("File or folder to write (default: the library's own name, such as "
-                                           "1616.txt, in the current folder)."),
+                            QCoreApplication::translate("cli", "要写入的文件或文件夹（默认：当前文件夹中以字库本身命名的文件，如 1616.txt）。"),
                             QStringLiteral("[OUT]"));
-    if (int r = parse(p, args, QStringLiteral("Draws a font library the module can store: the GB2312 set for 12, 16, 24 "
-                                              "and 32 dots, ASCII for 8x8; characters the font lacks stay blank.")); r >= 0)
+    if (int r = parse(p, args, QCoreApplication::translate("cli", "绘制模组可存储的字库：12、16、24 和 32 点阵为 GB2312 字符集，"
+                                                                  "8x8 为 ASCII；字体缺少的字符留空。")); r >= 0)
         return r;
     const imaging::FontSpec* spec = nullptr;
     for (int i = 0; i < imaging::kFontCount; ++i)
@@ -112,7 +112,7 @@ int runMakeFont(const QStringList& args)
         err() << "panelctl make-font: cannot write " << target << ": " << file.errorString() << Qt::endl;
         return 1;
     }
-    out() << QStringLiteral("%1: %2 bytes, %3").arg(target).arg(made->bytes.size()).arg(made->how) << Qt::endl;
+    out() << QCoreApplication::translate("cli", "%1：%2 字节，%3").arg(target).arg(made->bytes.size()).arg(made->how) << Qt::endl;
     return 0;
 }
 
@@ -121,9 +121,9 @@ QString fileProblem(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return QStringLiteral("cannot open %1: %2").arg(path, file.errorString());
+        return QCoreApplication::translate("cli", "无法打开 %1：%2").arg(path, file.errorString());
     if (file.size() == 0)
-        return QStringLiteral("%1 is empty").arg(path);
+        return QCoreApplication::translate("cli", "%1 是空的").arg(path);
     return QString();
 }
 
@@ -132,19 +132,18 @@ QString endText(app::DownloadEnd outcome, const QString& stoppedAt)
     using Outcome = app::DownloadEnd;
     switch (outcome) {
     case Outcome::Completed: return QString();
-    case Outcome::Refused: return QStringLiteral("the link refused the download");
-    case Outcome::NothingToSend: return QStringLiteral("nothing to send");
+    case Outcome::Refused: return QCoreApplication::translate("cli", "线路拒绝了下载");
+    case Outcome::NothingToSend: return QCoreApplication::translate("cli", "没有可发送的内容");
     case Outcome::NoData: {
         const QString problem = fileProblem(stoppedAt);
-        return problem.isEmpty() ? QStringLiteral("cannot read %1").arg(stoppedAt) : problem;
+        return problem.isEmpty() ? QCoreApplication::translate("cli", "无法读取 %1").arg(stoppedAt) : problem;
     }
-    case Outcome::PortLost: return QStringLiteral("the port was lost or could not be opened again");
-    case Outcome::TimedOut: return QStringLiteral("the module did not report the library stored in time");
+    case Outcome::PortLost: return QCoreApplication::translate("cli", "串口丢失或无法再次打开");
+    case Outcome::TimedOut: return QCoreApplication::translate("cli", "模组未按时回报字库已存储");
     case Outcome::CutShort:
-        return QStringLiteral("the module reported a library stored before all of it had been sent: the library "
-                              "was cut short");
-    case Outcome::Cancelled: return QStringLiteral("the download was cancelled");
-    case Outcome::Stopped: return QStringLiteral("the download was stopped");
+        return QCoreApplication::translate("cli", "字库尚未发送完，模组就回报已存储：字库被截断");
+    case Outcome::Cancelled: return QCoreApplication::translate("cli", "下载已取消");
+    case Outcome::Stopped: return QCoreApplication::translate("cli", "下载被停止");
     }
     return QString();
 }
@@ -155,18 +154,16 @@ int runDownloadFonts(const QStringList& args)
     addPortOptions(p, true, true);
     addRetriesOption(p);
     p.addPositionalArgument(QStringLiteral("FILE..."),
-                            QStringLiteral("Font libraries, downloaded in this order; each file's name (%1) "
-                                           "says which library it is.")
+                            QCoreApplication::translate("cli", "字库，按此顺序下载；每个文件的名称（%1）表明它是哪个字库。")
                                 .arg(libraryNames()));
-    if (int r = parse(p, args, QStringLiteral("Downloads font libraries into the module's Flash, one after another, "
-                                              "each awaiting the module's font-stored report.")); r >= 0)
+    if (int r = parse(p, args, QCoreApplication::translate("cli", "把字库逐个下载到模组的 Flash，每个都等待模组的字库已存储回报。")); r >= 0)
         return r;
     QString error;
     const int baud = baudOption(p, &error);
     const QStringList ports = portsOption(p, &error);
     const int retries = error.isEmpty() ? retriesOption(p, &error) : 0;
     if (!baud || !error.isEmpty() || ports.isEmpty() || p.positionalArguments().isEmpty()) {
-        err() << "panelctl download-fonts: " << (error.isEmpty() ? QStringLiteral("needs --port DEV and at least one FILE") : error)
+        err() << "panelctl download-fonts: " << (error.isEmpty() ? QCoreApplication::translate("cli", "需要 --port DEV 和至少一个 FILE") : error)
               << Qt::endl;
         return 2;
     }
@@ -207,7 +204,7 @@ int runDownloadFonts(const QStringList& args)
             if (outcome == app::DownloadEnd::TimedOut && attempt < retries) {
                 while (from < files.rows().size() - 1 && files.rows()[from].path != download.stoppedAt())
                     ++from;
-                session.print(QStringLiteral("no report for %1: sending it again (retry %2 of %3)")
+                session.print(QCoreApplication::translate("cli", "%1 没有回报：再次发送（第 %2 次重试，共 %3 次）")
                                   .arg(download.stoppedAt())
                                   .arg(attempt + 1)
                                   .arg(retries));
@@ -219,9 +216,9 @@ int runDownloadFonts(const QStringList& args)
     });
 }
 
-Register makeFontCommand("make-font", "draw a font library from a .ttf/.otf/.ttc font, or 8x8 from a PSF font",
+Register makeFontCommand("make-font", QT_TRANSLATE_NOOP("cli::Subcommand", "从 .ttf/.otf/.ttc 字体绘制字库，或从 PSF 字体绘制 8x8 字库"),
                           &runMakeFont, true);
-Register downloadFontsCommand("download-fonts", "download font libraries into the module", &runDownloadFonts);
+Register downloadFontsCommand("download-fonts", QT_TRANSLATE_NOOP("cli::Subcommand", "把字库下载到模组"), &runDownloadFonts);
 
 }  // namespace
 }  // namespace cli

@@ -187,7 +187,7 @@ std::optional<FontRendering> renderFontLibrary(const imaging::FontSpec& spec, co
             if (QChar(c).isLetterOrNumber() && painter.has(QString(QChar(c))))
                 reference << QString(QChar(c));
     if (reference.isEmpty()) {
-        *error = QStringLiteral("%1 has none of the characters the library needs").arg(fontFile);
+        *error = QCoreApplication::translate("cli::FontMaker", "%1 没有字库所需的任何字符").arg(fontFile);
         return std::nullopt;
     }
     painter.fit(reference);

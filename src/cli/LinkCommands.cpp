@@ -15,8 +15,8 @@ namespace {
 int runBytes(const QStringList& args)
 {
     QCommandLineParser p;
-    p.addPositionalArgument(QStringLiteral("TEXT"), QStringLiteral("A command text, e.g. aa00cc33c33c."));
-    if (int r = parse(p, args, QStringLiteral("Prints the bytes a command text gives, as upper-case hex pairs.")); r >= 0)
+    p.addPositionalArgument(QStringLiteral("TEXT"), QCoreApplication::translate("cli", "一条指令文本，如 aa00cc33c33c。"));
+    if (int r = parse(p, args, QCoreApplication::translate("cli", "以大写十六进制字节对打印指令文本所得的字节。")); r >= 0)
         return r;
     if (p.positionalArguments().size() != 1) {
         err() << "panelctl bytes: expected one TEXT (quote it when it holds spaces)" << Qt::endl;
@@ -39,14 +39,14 @@ int runSend(const QStringList& args)
 {
     QCommandLineParser p;
     addPortOptions(p, true, true);
-    p.addPositionalArgument(QStringLiteral("TEXT..."), QStringLiteral("Command texts, written one after another."));
-    if (int r = parse(p, args, QStringLiteral("Opens the device (8 data bits, no parity, 2 stop bits), writes each command text, waits until written and closes.")); r >= 0)
+    p.addPositionalArgument(QStringLiteral("TEXT..."), QCoreApplication::translate("cli", "指令文本，逐条写出。"));
+    if (int r = parse(p, args, QCoreApplication::translate("cli", "打开设备（8 数据位，无校验位，2 停止位），写出每条指令文本，等到写完后关闭。")); r >= 0)
         return r;
     QString error;
     const int baud = baudOption(p, &error);
     const QStringList ports = portsOption(p, &error);
     if (!baud || ports.isEmpty() || p.positionalArguments().isEmpty()) {
-        err() << "panelctl send: " << (error.isEmpty() ? QStringLiteral("needs --port DEV and at least one TEXT") : error) << Qt::endl;
+        err() << "panelctl send: " << (error.isEmpty() ? QCoreApplication::translate("cli", "需要 --port DEV 和至少一个 TEXT") : error) << Qt::endl;
         return 2;
     }
     QList<QByteArray> frames;
@@ -71,7 +71,7 @@ int runSend(const QStringList& args)
         const bool written = link.waitUntilWritten(int(total * 11 * 1000 / baud) + 3000);
         QCoreApplication::processEvents();
         if (!written || !link.isPortOpen() || session.errorCount())
-            return session.fail(QStringLiteral("the bytes did not all go out"));
+            return session.fail(QCoreApplication::translate("cli", "字节未全部发出"));
         return 0;
     });
 }
@@ -80,18 +80,18 @@ int runListen(const QStringList& args)
 {
     QCommandLineParser p;
     addPortOptions(p);
-    p.addOption({QStringLiteral("seconds"), QStringLiteral("Stop after S seconds (default: until interrupted)."), QStringLiteral("S")});
-    if (int r = parse(p, args, QStringLiteral("Prints the bytes the device sends, as hex with time stamps.")); r >= 0)
+    p.addOption({QStringLiteral("seconds"), QCoreApplication::translate("cli", "S 秒后停止（默认：直到被中断）。"), QStringLiteral("S")});
+    if (int r = parse(p, args, QCoreApplication::translate("cli", "以带时间戳的十六进制打印设备发来的字节。")); r >= 0)
         return r;
     QString error;
     const int baud = baudOption(p, &error);
     const QString device = p.value(QStringLiteral("port"));
     if (p.values(QStringLiteral("port")).size() > 1)
-        error = QStringLiteral("listens to one --port at a time");
+        error = QCoreApplication::translate("cli", "一次只监听一个 --port");
     bool secondsOk = true;
     const double seconds = p.isSet(QStringLiteral("seconds")) ? p.value(QStringLiteral("seconds")).toDouble(&secondsOk) : -1;
     if (!baud || !error.isEmpty() || device.isEmpty() || !secondsOk || (p.isSet(QStringLiteral("seconds")) && seconds < 0)) {
-        err() << "panelctl listen: " << (error.isEmpty() ? QStringLiteral("needs --port DEV and --seconds S >= 0") : error) << Qt::endl;
+        err() << "panelctl listen: " << (error.isEmpty() ? QCoreApplication::translate("cli", "需要 --port DEV 和 --seconds S >= 0") : error) << Qt::endl;
         return 2;
     }
     DeviceSession session(QStringLiteral("listen"), device, baud);
@@ -125,13 +125,13 @@ int runListen(const QStringList& args)
     const int rc = QCoreApplication::exec();
     print();
     if (!link.isPortOpen())
-        return session.fail(QStringLiteral("the device went away"));
+        return session.fail(QCoreApplication::translate("cli", "设备已断开"));
     return rc;
 }
 
-Register bytesCommand("bytes", "print the bytes of a command text", &runBytes);
-Register sendCommand("send", "write command texts to a device", &runSend);
-Register listenCommand("listen", "print what a device sends", &runListen);
+Register bytesCommand("bytes", QT_TRANSLATE_NOOP("cli::Subcommand", "打印指令文本的字节"), &runBytes);
+Register sendCommand("send", QT_TRANSLATE_NOOP("cli::Subcommand", "向设备写指令文本"), &runSend);
+Register listenCommand("listen", QT_TRANSLATE_NOOP("cli::Subcommand", "打印设备发来的内容"), &runListen);
 
 }  // namespace
 }  // namespace cli

@@ -55,17 +55,17 @@ QString namesOf(const imaging::Named<Value> (&table)[N])
 
 void addImageOptions(QCommandLineParser& p, bool preview)
 {
-    p.addOption({kModelOption, QStringLiteral("The module whose screen the picture is for: %1. Without it no size is checked.")
+    p.addOption({kModelOption, QCoreApplication::translate("cli", "图片所对应屏幕的模组：%1。不给出则不检查尺寸。")
                                    .arg(protocol::modelNames().join(QStringLiteral(", "))),
                  QStringLiteral("MODEL")});
-    p.addOption({kFitOption, QStringLiteral("How the image meets the screen: %1 (default none; any other needs --model).").arg(namesOf(imaging::kFits)),
+    p.addOption({kFitOption, QCoreApplication::translate("cli", "图像如何适配屏幕：%1（默认 none；其他方式都需要 --model）。").arg(namesOf(imaging::kFits)),
                  QStringLiteral("FIT")});
-    p.addOption({kDitherOption, QStringLiteral("Dithering towards the module's colours: %1 (default none).").arg(namesOf(imaging::kDithers)),
+    p.addOption({kDitherOption, QCoreApplication::translate("cli", "按模组的颜色抖动：%1（默认 none）。").arg(namesOf(imaging::kDithers)),
                  QStringLiteral("DITHER")});
-    p.addOption({kBackgroundOption, QStringLiteral("Colour behind transparent parts, RRGGBB in hex (default 000000)."),
+    p.addOption({kBackgroundOption, QCoreApplication::translate("cli", "透明部分后面的颜色，十六进制 RRGGBB（默认 000000）。"),
                  QStringLiteral("RRGGBB")});
     if (preview)
-        p.addOption({kPreviewOption, QStringLiteral("Also write what the module will show as a PNG file."),
+        p.addOption({kPreviewOption, QCoreApplication::translate("cli", "另把模组将显示的画面写成 PNG 文件。"),
                      QStringLiteral("FILE.png")});
 }
 
@@ -73,15 +73,15 @@ void addImageOptions(QCommandLineParser& p, bool preview)
 bool imageOptionsOf(const QCommandLineParser& p, bool withPreview, ImageArgs* a, QString* error)
 {
     if (p.isSet(kModelOption) && !(a->model = protocol::modelByName(p.value(kModelOption)))) {
-        *error = QStringLiteral("--model %1: expected %2").arg(p.value(kModelOption), protocol::modelNames().join(QStringLiteral(" or ")));
+        *error = QCoreApplication::translate("cli", "--model %1：应为 %2").arg(p.value(kModelOption), protocol::modelNames().join(QCoreApplication::translate("cli", " 或 ")));
         return false;
     }
     if (p.isSet(kFitOption) && !(a->fit = imaging::fitNamed(p.value(kFitOption)))) {
-        *error = QStringLiteral("--fit %1: expected %2").arg(p.value(kFitOption), namesOf(imaging::kFits));
+        *error = QCoreApplication::translate("cli", "--fit %1：应为 %2").arg(p.value(kFitOption), namesOf(imaging::kFits));
         return false;
     }
     if (p.isSet(kDitherOption) && !(a->dither = imaging::ditherNamed(p.value(kDitherOption)))) {
-        *error = QStringLiteral("--dither %1: expected %2").arg(p.value(kDitherOption), namesOf(imaging::kDithers));
+        *error = QCoreApplication::translate("cli", "--dither %1：应为 %2").arg(p.value(kDitherOption), namesOf(imaging::kDithers));
         return false;
     }
     if (p.isSet(kBackgroundOption)) {
@@ -90,17 +90,17 @@ bool imageOptionsOf(const QCommandLineParser& p, bool withPreview, ImageArgs* a,
         for (const QChar c : text)
             ok = ok && isxdigit(c.toLatin1());
         if (!ok) {
-            *error = QStringLiteral("--background %1: expected six hex digits RRGGBB, such as 000000 or ffffff").arg(text);
+            *error = QCoreApplication::translate("cli", "--background %1：应为六位十六进制数 RRGGBB，如 000000 或 ffffff").arg(text);
             return false;
         }
         a->background = qRgb(text.left(2).toInt(nullptr, 16), text.mid(2, 2).toInt(nullptr, 16), text.right(2).toInt(nullptr, 16));
     }
     if (a->fit && *a->fit != imaging::Fit::None && !a->model) {
-        *error = QStringLiteral("--fit %1 needs --model (the screen's size)").arg(QLatin1String(imaging::nameOf(*a->fit)));
+        *error = QCoreApplication::translate("cli", "--fit %1 需要 --model（屏幕的尺寸）").arg(QLatin1String(imaging::nameOf(*a->fit)));
         return false;
     }
     if (withPreview && p.isSet(kPreviewOption) && (a->preview = p.value(kPreviewOption)).isEmpty()) {
-        *error = QStringLiteral("--preview: expected a file name");
+        *error = QCoreApplication::translate("cli", "--preview：应为文件名");
         return false;
     }
     return true;
@@ -119,7 +119,7 @@ bool writePreview(const QString& path, const imaging::PictureData& picture, QStr
     QSaveFile file(path);
     QImageWriter writer(&file, "png");
     if (!file.open(QIODevice::WriteOnly) || !writer.write(imaging::shownImage(picture)) || !file.commit()) {
-        *error = QStringLiteral("%1: cannot write the preview (%2)").arg(path, writer.error() != QImageWriter::UnknownError ? writer.errorString() : file.errorString());
+        *error = QCoreApplication::translate("cli", "%1：无法写入预览（%2）").arg(path, writer.error() != QImageWriter::UnknownError ? writer.errorString() : file.errorString());
         return false;
     }
     return true;
@@ -146,11 +146,10 @@ int runConvert(const QStringList& args)
 
     QCommandLineParser p;
     addImageOptions(p, true);
-    p.addPositionalArgument(QStringLiteral("IN"), QStringLiteral("An image: PNG, JPEG, GIF, WebP, TIFF, SVG, BMP or another kind Qt reads."));
-    p.addPositionalArgument(QStringLiteral("OUT"), QStringLiteral("The picture data: width and height (16 bits each, high byte first), then RGB565 pixels, high byte first, top row first."));
-    const QString usage = QStringLiteral(
-        "Writes the picture data the module stores for an image. A plain BMP (no options) is converted as it is. "
-        "IN must be a regular file; OUT is written beside itself and renamed into place, and may not be IN.");
+    p.addPositionalArgument(QStringLiteral("IN"), QCoreApplication::translate("cli", "一幅图像：PNG、JPEG、GIF、WebP、TIFF、SVG、BMP 或 Qt 能读取的其他格式。"));
+    p.addPositionalArgument(QStringLiteral("OUT"), QCoreApplication::translate("cli", "图片数据：宽和高（各 16 位，高字节在前），然后是 RGB565 像素，高字节在前，首行在前。"));
+    const QString usage = QCoreApplication::translate("cli", "写出模组为一幅图像存储的图片数据。普通 BMP（无选项）原样转换。IN 必须是普通文件；"
+                                                             "OUT 先写在其旁边再改名就位，且不得是 IN。");
     if (int r = parse(p, args, usage); r >= 0)
         return r;
     const QString command = QStringLiteral("convert");
@@ -160,9 +159,9 @@ int runConvert(const QStringList& args)
         return usageError(command, error);
     const QStringList files = p.positionalArguments();
     if (files.size() != 2)
-        return usageError(command, QStringLiteral("expected IN and OUT (see panelctl convert --help)"));
+        return usageError(command, QCoreApplication::translate("cli", "应为 IN 和 OUT（见 panelctl convert --help）"));
     if (!a.preview.isEmpty() && (sameFile(a.preview, files[0]) || sameFile(a.preview, files[1])))
-        return usageError(command, QStringLiteral("--preview %1: the preview needs a file of its own (not IN or OUT)").arg(a.preview));
+        return usageError(command, QCoreApplication::translate("cli", "--preview %1：预览需要单独的文件（不能是 IN 或 OUT）").arg(a.preview));
 
     imaging::ConvertOptions options;
     options.fit = a.fit.value_or(imaging::Fit::None);
@@ -179,7 +178,7 @@ int runConvert(const QStringList& args)
         }
         picture = imaging::convertImageData(file.readAll(), options);
         if (picture.ok() && picture.missingPixels > 0)
-            *why = QStringLiteral("malformed BMP: the file is cut short, %1 of %2 pixels missing")
+            *why = QCoreApplication::translate("cli", "BMP 格式有误：文件被截短，%2 个像素中缺少 %1 个")
                        .arg(picture.missingPixels)
                        .arg(qint64(picture.width) * picture.height)
                        .toStdString();
@@ -202,19 +201,18 @@ QString endText(app::DownloadEnd end, const app::PictureRow& stoppedAt)
 {
     switch (end) {
     case app::DownloadEnd::Completed: return QString();
-    case app::DownloadEnd::Refused: return QStringLiteral("the link refused the download");
-    case app::DownloadEnd::NothingToSend: return QStringLiteral("nothing to send");
+    case app::DownloadEnd::Refused: return QCoreApplication::translate("cli", "线路拒绝了下载");
+    case app::DownloadEnd::NothingToSend: return QCoreApplication::translate("cli", "没有可发送的内容");
     case app::DownloadEnd::NoData:
-        return QStringLiteral("stopped at slot '%1' (%2): no picture data (unreadable, not an image it reads, too "
-                              "large, or a slot beyond 0..65535); later pictures were not sent")
+        return QCoreApplication::translate("cli", "停在位号“%1”（%2）：没有图片数据（无法读取、不是能读取的图像、过大，或位号超出 0..65535）；"
+                                                  "后面的图片未发送")
             .arg(stoppedAt.slotText, stoppedAt.path);
-    case app::DownloadEnd::TimedOut: return QStringLiteral("the module did not report the picture stored in time");
+    case app::DownloadEnd::TimedOut: return QCoreApplication::translate("cli", "模组未按时回报图片已存储");
     case app::DownloadEnd::CutShort:
-        return QStringLiteral("the module reported the picture stored before all its data had been sent: the "
-                              "picture was cut short");
-    case app::DownloadEnd::PortLost: return QStringLiteral("the port was lost or could not be opened again");
-    case app::DownloadEnd::Cancelled: return QStringLiteral("the download was cancelled");
-    case app::DownloadEnd::Stopped: return QStringLiteral("the download was stopped");
+        return QCoreApplication::translate("cli", "图片数据尚未发送完，模组就回报已存储：图片被截断");
+    case app::DownloadEnd::PortLost: return QCoreApplication::translate("cli", "串口丢失或无法再次打开");
+    case app::DownloadEnd::Cancelled: return QCoreApplication::translate("cli", "下载已取消");
+    case app::DownloadEnd::Stopped: return QCoreApplication::translate("cli", "下载被停止");
     }
     return QString();
 }
@@ -248,13 +246,13 @@ int runDownload(const QStringList& args, bool list)
     addRetriesOption(p);
     addImageOptions(p, !list);
     if (!list)
-        p.addOption({QStringLiteral("slot"), QStringLiteral("Slot number in the module's Flash, 0 to 65535 (required)."),
+        p.addOption({QStringLiteral("slot"), QCoreApplication::translate("cli", "模组 Flash 中的位号，0 到 65535（必填）。"),
                      QStringLiteral("N")});
     p.addPositionalArgument(list ? QStringLiteral("LIST.kin") : QStringLiteral("FILE.bmp"),
-                            list ? QStringLiteral("A picture list as the tool saves it; each row's fit and dither come from its choices file unless --fit or --dither is given.")
-                                 : QStringLiteral("An image (BMP, PNG, JPEG, ...)."));
-    const QString usage = list ? QStringLiteral("Downloads every picture of a list into the module's Flash, from the top row down, each under its row's slot, as the tool's \"下载全部\".")
-                               : QStringLiteral("Downloads one picture into the module's Flash under a slot, as the tool's \"下载选中\".");
+                            list ? QCoreApplication::translate("cli", "工具保存的图片列表；除非给出 --fit 或 --dither，每行的适配和抖动取自其选项文件。")
+                                 : QCoreApplication::translate("cli", "一幅图像（BMP、PNG、JPEG……）。"));
+    const QString usage = list ? QCoreApplication::translate("cli", "把列表中的每张图片从首行起依次下载到模组的 Flash，各存于其行的位号，如同工具的“下载全部”。")
+                               : QCoreApplication::translate("cli", "把一张图片下载到模组 Flash 的一个位号，如同工具的“下载选中”。");
     if (int r = parse(p, args, usage); r >= 0)
         return r;
     QString error;
@@ -264,9 +262,9 @@ int runDownload(const QStringList& args, bool list)
     const int slot = list ? 0 : p.value(QStringLiteral("slot")).toInt(&slotOk);
     const int retries = error.isEmpty() ? retriesOption(p, &error) : 0;
     if (error.isEmpty() && (ports.isEmpty() || p.positionalArguments().size() != 1))
-        error = list ? QStringLiteral("needs --port DEV and one LIST.kin") : QStringLiteral("needs --port DEV, --slot N and one FILE.bmp");
+        error = list ? QCoreApplication::translate("cli", "需要 --port DEV 和一个 LIST.kin") : QCoreApplication::translate("cli", "需要 --port DEV、--slot N 和一个 FILE.bmp");
     if (error.isEmpty() && (!slotOk || slot < 0 || slot > app::kMaxSlot))
-        error = QStringLiteral("--slot N: expected a number from 0 to 65535");
+        error = QCoreApplication::translate("cli", "--slot N：应为 0 到 65535 的数");
     ImageArgs image;
     if (error.isEmpty())
         imageOptionsOf(p, !list, &image, &error);
@@ -319,7 +317,7 @@ int runDownload(const QStringList& args, bool list)
             QCoreApplication::processEvents();  // the last log lines
             if (job.lastEnd() == app::DownloadEnd::TimedOut && attempt < retries) {
                 const app::PictureRow row = job.stoppedAt();
-                session.print(QStringLiteral("no report for slot %1 (%2): sending it again (retry %3 of %4)")
+                session.print(QCoreApplication::translate("cli", "位号 %1（%2）没有回报：再次发送（第 %3 次重试，共 %4 次）")
                                   .arg(row.slotText, row.path)
                                   .arg(attempt + 1)
                                   .arg(retries));
@@ -342,9 +340,9 @@ int runDownloadList(const QStringList& args)
     return runDownload(args, true);
 }
 
-Register convertCommand("convert", "write the picture data of an image (BMP, PNG, JPEG, ...)", &runConvert);
-Register downloadPictureCommand("download-picture", "download an image into a slot of the module's Flash", &runDownloadPicture);
-Register downloadListCommand("download-list", "download every picture of a list file (*.kin)", &runDownloadList);
+Register convertCommand("convert", QT_TRANSLATE_NOOP("cli::Subcommand", "写出一幅图像的图片数据（BMP、PNG、JPEG……）"), &runConvert);
+Register downloadPictureCommand("download-picture", QT_TRANSLATE_NOOP("cli::Subcommand", "把一幅图像下载到模组 Flash 的一个位号"), &runDownloadPicture);
+Register downloadListCommand("download-list", QT_TRANSLATE_NOOP("cli::Subcommand", "下载列表文件（*.kin）中的每张图片"), &runDownloadList);
 
 }  // namespace
 }  // namespace cli

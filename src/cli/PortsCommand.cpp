@@ -3,6 +3,7 @@
 #include "cli/Cli.h"
 #include "comm/PortList.h"
 
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -12,12 +13,10 @@ namespace {
 int runPorts(const QStringList& args)
 {
     QCommandLineParser p;
-    p.addOption({QStringLiteral("json"), QStringLiteral("Print a JSON array of objects (path, name, device, description, "
-                                                        "manufacturer, serial, vid, pid).")});
+    p.addOption({QStringLiteral("json"), QCoreApplication::translate("cli", "打印对象的 JSON 数组（path、name、device、description、manufacturer、serial、vid、pid）。")});
     if (const int rc = parse(p, args,
-                             QStringLiteral("List the serial ports, USB adapters first, one a line: the path to open "
-                                            "(the stable /dev/serial/by-id name where there is one) and what the port is. "
-                                            "Idle legacy ttyS ports are left out."));
+                             QCoreApplication::translate("cli", "列出串口，USB 转接器在前，每行一个：要打开的路径（有稳定的 /dev/serial/by-id 名称时用它）和该串口是什么。"
+                                                                "闲置的旧式 ttyS 串口不列出。"));
         rc >= 0)
         return rc;
     if (!p.positionalArguments().isEmpty()) {
@@ -38,7 +37,7 @@ int runPorts(const QStringList& args)
     return 0;
 }
 
-Register portsCommand("ports", "list the machine's serial ports (USB adapters first)", &runPorts);
+Register portsCommand("ports", QT_TRANSLATE_NOOP("cli::Subcommand", "列出本机的串口（USB 转接器在前）"), &runPorts);
 
 }  // namespace
 }  // namespace cli

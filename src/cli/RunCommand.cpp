@@ -6,6 +6,7 @@
 #include "cli/Script.h"
 #include "protocol/CommandText.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 #include <cstdio>
@@ -23,12 +24,12 @@ bool readScript(const QString& path, QByteArray* text, QString* error)
     else
         file.setFileName(path);
     if (!stdinPath && !file.open(QIODevice::ReadOnly)) {
-        *error = QStringLiteral("cannot read %1: %2").arg(path, file.errorString());
+        *error = QCoreApplication::translate("cli", "无法读取 %1：%2").arg(path, file.errorString());
         return false;
     }
     *text = file.read(kMaxScriptBytes + 1);
     if (text->size() > kMaxScriptBytes) {
-        *error = QStringLiteral("%1 is larger than %2 bytes").arg(path).arg(kMaxScriptBytes);
+        *error = QCoreApplication::translate("cli", "%1 大于 %2 字节").arg(path).arg(kMaxScriptBytes);
         return false;
     }
     return true;
@@ -44,22 +45,22 @@ int playScript(DeviceSession& session, const QString& name, const Script& script
         const QString where = QStringLiteral("%1:%2").arg(name).arg(step.line);
         switch (step.kind) {
         case ScriptStep::Kind::Send: {
-            session.print(QStringLiteral("%1: send %2").arg(where, protocol::bytesToSpacedHex(step.bytes)));
+            session.print(QCoreApplication::translate("cli", "%1：发送 %2").arg(where, protocol::bytesToSpacedHex(step.bytes)));
             const int boxes = session.boxCount();
             // The command log's "发送", with its checks.
             session.tool().device.onSendData(step.text);
             if (session.boxCount() != boxes)
-                return session.fail(QStringLiteral("%1: the command was refused").arg(where));
+                return session.fail(QCoreApplication::translate("cli", "%1：指令被拒绝").arg(where));
             if (!link.waitUntilWritten(int(step.bytes.size() * 11 * 1000 / baud) + 3000) || !link.isPortOpen())
-                return session.fail(QStringLiteral("%1: the bytes did not all go out").arg(where));
+                return session.fail(QCoreApplication::translate("cli", "%1：字节未全部发出").arg(where));
             break;
         }
         case ScriptStep::Kind::Pause:
-            session.print(QStringLiteral("%1: pause %2 ms").arg(where).arg(step.ms));
+            session.print(QCoreApplication::translate("cli", "%1：暂停 %2 ms").arg(where).arg(step.ms));
             session.waitFor(step.ms, {});
             break;
         case ScriptStep::Kind::Expect: {
-            session.print(QStringLiteral("%1: expect %2 within %3 ms").arg(where, protocol::bytesToSpacedHex(step.bytes)).arg(step.ms));
+            session.print(QCoreApplication::translate("cli", "%1：在 %3 ms 内等待 %2").arg(where, protocol::bytesToSpacedHex(step.bytes)).arg(step.ms));
             qsizetype at = -1;
             session.waitFor(step.ms, [&] {
                 at = session.received(matched).indexOf(step.bytes);
@@ -67,10 +68,10 @@ int playScript(DeviceSession& session, const QString& name, const Script& script
             });
             if (at < 0) {
                 const QByteArray got = session.received(matched);
-                return session.fail(QStringLiteral("%1: %2 did not come within %3 ms (received %4)")
+                return session.fail(QCoreApplication::translate("cli", "%1：%2 未在 %3 ms 内到达（收到 %4）")
                                         .arg(where, protocol::bytesToSpacedHex(step.bytes))
                                         .arg(step.ms)
-                                        .arg(got.isEmpty() ? QStringLiteral("nothing") : protocol::bytesToSpacedHex(got.right(64))));
+                                        .arg(got.isEmpty() ? QCoreApplication::translate("cli", "无") : protocol::bytesToSpacedHex(got.right(64))));
             }
             matched += at + step.bytes.size();
             break;
@@ -85,18 +86,16 @@ int runRun(const QStringList& args)
     QCommandLineParser p;
     addPortOptions(p, true, true);
     p.addPositionalArgument(QStringLiteral("FILE"),
-                            QStringLiteral("The script; - (or /dev/stdin) reads standard input. One step a line: a "
-                                           "command text (hex pairs, spaces allowed), 'pause MS', or 'expect HEX "
-                                           "[MS]' (waits up to MS ms, default 1000, for the bytes HEX, written as "
-                                           "one word, from the module); '#' starts a comment."));
-    if (int r = parse(p, args, QStringLiteral("Plays a script on the module: each step in order, printed as it runs. "
-                                              "Stops at the first step that fails, naming its line.")); r >= 0)
+                            QCoreApplication::translate("cli", "脚本；-（或 /dev/stdin）读取标准输入。每行一步：一条指令文本（十六进制字节对，"
+                                                               "可含空格）、“pause MS”，或“expect HEX [MS]”（至多等待 MS 毫秒，"
+                                                               "默认 1000，等模组发来字节 HEX，HEX 写成一个词）；“#”开始注释。"));
+    if (int r = parse(p, args, QCoreApplication::translate("cli", "在模组上执行脚本：按顺序执行每一步，边执行边打印。在第一个失败的步骤处停止，并指出其行。")); r >= 0)
         return r;
     QString error;
     const int baud = baudOption(p, &error);
     const QStringList ports = portsOption(p, &error);
     if (!baud || ports.isEmpty() || p.positionalArguments().size() != 1) {
-        err() << "panelctl run: " << (error.isEmpty() ? QStringLiteral("needs --port DEV and one FILE") : error) << Qt::endl;
+        err() << "panelctl run: " << (error.isEmpty() ? QCoreApplication::translate("cli", "需要 --port DEV 和一个 FILE") : error) << Qt::endl;
         return 2;
     }
     const QString path = p.positionalArguments().first();
@@ -115,7 +114,7 @@ int runRun(const QStringList& args)
                       [&](DeviceSession& session) { return playScript(session, name, script, baud); });
 }
 
-Register runCommand("run", "play a script of command texts, pauses and expected answers", &runRun);
+Register runCommand("run", QT_TRANSLATE_NOOP("cli::Subcommand", "执行由指令文本、暂停和预期应答组成的脚本"), &runRun);
 
 }  // namespace
 }  // namespace cli

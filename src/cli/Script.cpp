@@ -2,6 +2,7 @@
 
 #include "protocol/CommandText.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -15,14 +16,14 @@ QString stopNote(const QString& text, const QByteArray& bytes)
             ++digits;
     if (digits == bytes.size() * 2)
         return QString();
-    return QStringLiteral("'%1' is not a command text: it stops after %2 byte(s)").arg(text).arg(bytes.size());
+    return QCoreApplication::translate("cli", "“%1”不是指令文本：它在 %2 个字节后中断").arg(text).arg(bytes.size());
 }
 
 bool wholeCommandText(const QString& text, QByteArray* bytes, QString* error)
 {
     const protocol::Conversion c = protocol::convertCommandText(text);
     if (c.tooLong) {
-        *error = QStringLiteral("'%1...' gives more than %2 bytes").arg(text.left(16)).arg(protocol::kMaxCommandBytes);
+        *error = QCoreApplication::translate("cli", "“%1...”超过 %2 字节").arg(text.left(16)).arg(protocol::kMaxCommandBytes);
         return false;
     }
     *error = stopNote(text, c.bytes);
@@ -70,21 +71,21 @@ Script parseScript(const QByteArray& text)
         const QString verb = words.first();
         ScriptStep step;
         step.line = number;
-        const QString msChoices = QStringLiteral("0 to %1").arg(kMaxStepMs);
+        const QString msChoices = QCoreApplication::translate("cli", "0 到 %1").arg(kMaxStepMs);
         if (verb == QLatin1String("pause")) {
             step.kind = ScriptStep::Kind::Pause;
             if (words.size() != 2 || !readMs(words[1], &step.ms))
-                return refuse(QStringLiteral("expected 'pause MS' with MS from %1").arg(msChoices));
+                return refuse(QCoreApplication::translate("cli", "应为“pause MS”，MS 为 %1").arg(msChoices));
         } else if (verb == QLatin1String("expect")) {
             step.kind = ScriptStep::Kind::Expect;
             step.ms = kDefaultExpectMs;
             if (words.size() < 2 || words.size() > 3)
-                return refuse(QStringLiteral("expected 'expect HEX [MS]' (HEX as one word, such as aa00cc33c33c)"));
+                return refuse(QCoreApplication::translate("cli", "应为“expect HEX [MS]”（HEX 写成一个词，如 aa00cc33c33c）"));
             QString why;
             if (!wholeCommandText(words[1], &step.bytes, &why) || step.bytes.isEmpty())
-                return refuse(why.isEmpty() ? QStringLiteral("expect: no bytes given") : QStringLiteral("expect: ") + why);
+                return refuse(why.isEmpty() ? QCoreApplication::translate("cli", "expect：没有给出字节") : QCoreApplication::translate("cli", "expect：%1").arg(why));
             if (words.size() == 3 && !readMs(words[2], &step.ms))
-                return refuse(QStringLiteral("expect: MS must be from %1").arg(msChoices));
+                return refuse(QCoreApplication::translate("cli", "expect：MS 必须为 %1").arg(msChoices));
         } else {
             step.kind = ScriptStep::Kind::Send;
             step.text = line;

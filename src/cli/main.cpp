@@ -78,17 +78,16 @@ int parse(QCommandLineParser& parser, const QStringList& args, const QString& us
 
 void addPortOptions(QCommandLineParser& parser, bool portRequired, bool several)
 {
-    QString port = portRequired ? QStringLiteral("Serial device to open (required), e.g. /dev/ttyUSB0 or panelsim's link.")
-                                : QStringLiteral("Serial device to open.");
+    QString port = portRequired ? QCoreApplication::translate("cli", "要打开的串口设备（必填），如 /dev/ttyUSB0 或 panelsim 的链接。")
+                                : QCoreApplication::translate("cli", "要打开的串口设备。");
     if (several)
-        port += QStringLiteral(" Give it once per module to serve several at once, each on its own link; a summary "
-                               "table follows and the exit status is 0 only when every module succeeded.");
+        port += QCoreApplication::translate("cli", "每个模组给一次，即可同时操作多个模组，各用一条线路；随后列出汇总表，只有每个模组都成功时退出状态才为 0。");
     parser.addOption({QStringLiteral("port"), port, QStringLiteral("DEV")});
     if (several)
         parser.addOption({QStringLiteral("report"),
-                          QStringLiteral("Also write the summary (port, result, bytes, seconds) as JSON to FILE."),
+                          QCoreApplication::translate("cli", "另把汇总（端口、结果、字节数、秒数）以 JSON 写入 FILE。"),
                           QStringLiteral("FILE.json")});
-    parser.addOption({QStringLiteral("baud"), QStringLiteral("Line rate: %1 (default %2).").arg(protocol::lineRateChoices()).arg(protocol::kHighestLineRate),
+    parser.addOption({QStringLiteral("baud"), QCoreApplication::translate("cli", "波特率：%1（默认 %2）。").arg(protocol::lineRateChoices()).arg(protocol::kHighestLineRate),
                       QStringLiteral("N"), QString::number(protocol::kHighestLineRate)});
 }
 
@@ -97,7 +96,7 @@ QStringList portsOption(const QCommandLineParser& parser, QString* error)
     QStringList ports;
     for (const QString& port : parser.values(QStringLiteral("port"))) {
         if (ports.contains(port)) {
-            *error = QStringLiteral("--port %1 is given twice").arg(port);
+            *error = QCoreApplication::translate("cli", "--port %1 给了两次").arg(port);
             return {};
         }
         ports << port;
@@ -108,8 +107,7 @@ QStringList portsOption(const QCommandLineParser& parser, QString* error)
 void addRetriesOption(QCommandLineParser& parser)
 {
     parser.addOption({QStringLiteral("retries"),
-                      QStringLiteral("Send a picture or library again, after the usual recovery, when the module's "
-                                     "report of it does not come in time; up to N times (default 0)."),
+                      QCoreApplication::translate("cli", "模组的回报未按时到达时，在通常的恢复之后再发送该图片或字库；至多 N 次（默认 0）。"),
                       QStringLiteral("N"), QStringLiteral("0")});
 }
 
@@ -119,7 +117,7 @@ int retriesOption(const QCommandLineParser& parser, QString* error)
     const int retries = parser.value(QStringLiteral("retries")).toInt(&ok);
     if (ok && retries >= 0 && retries <= 100)
         return retries;
-    *error = QStringLiteral("--retries %1: expected a number from 0 to 100").arg(parser.value(QStringLiteral("retries")));
+    *error = QCoreApplication::translate("cli", "--retries %1：应为 0 到 100 的数").arg(parser.value(QStringLiteral("retries")));
     return -1;
 }
 
@@ -145,7 +143,7 @@ void ConsolePrompts::message(core::BoxKind kind, QObject*, const QString& text)
 
 core::Answer ConsolePrompts::question(core::QuestionKind, QObject*, const QString& text)
 {
-    printLines(true, m_label, QStringLiteral("panelctl: %1 -> %2\n").arg(text.simplified(), m_yes ? QStringLiteral("yes") : QStringLiteral("no")));
+    printLines(true, m_label, QStringLiteral("panelctl: %1 -> %2\n").arg(text.simplified(), m_yes ? QCoreApplication::translate("cli", "是") : QCoreApplication::translate("cli", "否")));
     return m_yes ? core::Answer::Yes : core::Answer::No;
 }
 
@@ -183,6 +181,9 @@ int main(int argc, char** argv)
     core::Translations translations;
     translations.use(language.value_or(core::systemLanguage()));
     if (!languageError.isEmpty()) {
+        // Made again now that the user's language is in place.
+        QStringList again = QCoreApplication::arguments();
+        core::takeLanguageArgument(again, &languageError);
         cli::err() << "panelctl: " << languageError << Qt::endl;
         return 2;
     }

@@ -139,7 +139,7 @@ bool LinkController::openWithCurrentSettings()
     emit deviceChanged(deviceDescription());
     if (m_port == kListedPort)
         return m_link.openDevice(this, listedPath(), kListedPort, m_baud, 'N', 8, 2, EV_RXCHAR | EV_RXFLAG,
-                                 m_writeBufferSize) != 0;
+                                 m_writeBufferSize, listedName()) != 0;
     return m_link.openPort(this, m_port, m_baud, 'N', 8, 2, EV_RXCHAR | EV_RXFLAG, m_writeBufferSize) != 0;
 }
 

@@ -1,5 +1,6 @@
 #include "comm/PortList.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
@@ -154,7 +155,7 @@ QString defaultSimLink(bool createFolder, QString* error)
 {
 #ifndef Q_OS_UNIX
     Q_UNUSED(createFolder);
-    *error = QStringLiteral("panelsim needs a pseudo-terminal");
+    *error = QCoreApplication::translate("comm::PortList", "panelsim 需要伪终端");
     return {};
 #else
     const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
@@ -162,13 +163,13 @@ QString defaultSimLink(bool createFolder, QString* error)
         return QFile::decodeName(runtime) + QStringLiteral("/panelsim.link");
     const QByteArray dir = "/tmp/panelsim-" + QByteArray::number(uint(::getuid()));
     if (createFolder && ::mkdir(dir.constData(), 0700) != 0 && errno != EEXIST) {
-        *error = QStringLiteral("cannot create %1").arg(QFile::decodeName(dir));
+        *error = QCoreApplication::translate("comm::PortList", "无法创建 %1").arg(QFile::decodeName(dir));
         return {};
     }
     struct stat st {};
     if (::lstat(dir.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid() ||
         (st.st_mode & 077) != 0) {
-        *error = QStringLiteral("%1 is not a private directory of this user").arg(QFile::decodeName(dir));
+        *error = QCoreApplication::translate("comm::PortList", "%1 不是本用户的私有目录").arg(QFile::decodeName(dir));
         return {};
     }
     return QFile::decodeName(dir) + QStringLiteral("/panelsim.link");

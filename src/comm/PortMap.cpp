@@ -1,5 +1,7 @@
 #include "comm/PortMap.h"
 
+#include <QCoreApplication>
+
 namespace comm {
 
 QString PortMap::defaultDevice(int comNumber)
@@ -23,7 +25,7 @@ QString PortMap::takeArguments(QStringList& args)
         QString value;
         if (args[i] == QLatin1String("--com")) {
             if (i + 1 >= args.size())
-                return QStringLiteral("--com needs N=PATH");
+                return QCoreApplication::translate("comm::PortMap", "--com 需要 N=路径");
             value = args[++i];
         } else if (args[i].startsWith(QLatin1String("--com="))) {
             value = args[i].mid(6);
@@ -35,7 +37,7 @@ QString PortMap::takeArguments(QStringList& args)
         bool ok = false;
         const int n = eq > 0 ? value.left(eq).toInt(&ok) : 0;
         if (!ok || n < kFirstCom || n > kLastCom || eq + 1 >= value.size())
-            return QStringLiteral("--com %1: expected N=PATH with N from %2 to %3").arg(value).arg(kFirstCom).arg(kLastCom);
+            return QCoreApplication::translate("comm::PortMap", "--com %1：应为 N=路径，N 为 %2 到 %3").arg(value).arg(kFirstCom).arg(kLastCom);
         bind(n, value.mid(eq + 1));
     }
     args = rest;

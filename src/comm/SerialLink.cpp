@@ -3,6 +3,7 @@
 #include "comm/PortMap.h"
 #include "core/Prompts.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QMetaObject>
@@ -120,10 +121,10 @@ public:
 
     // `written` counts the link's writes that have gone out; `base` is its
     // value now, before this opening's first write.
-    LinkWorker(LinkDeliverer* deliverer, LinkOwner* owner, int portNumber, std::atomic<bool>* running,
-               std::atomic<qint64>* written, qint64 base)
-        : m_deliverer(deliverer), m_owner(owner), m_portNumber(portNumber), m_running(running), m_written(written),
-          m_base(base)
+    LinkWorker(LinkDeliverer* deliverer, LinkOwner* owner, int portNumber, const QString& portName,
+               std::atomic<bool>* running, std::atomic<qint64>* written, qint64 base)
+        : m_deliverer(deliverer), m_owner(owner), m_portNumber(portNumber), m_portName(portName), m_running(running),
+          m_written(written), m_base(base)
     {
     }
 
@@ -275,11 +276,11 @@ private:
         case QSerialPort::ReadError:
         case QSerialPort::ResourceError:
             op = "ReadFile()";
-            text = QStringLiteral("串口设备已断开或无法读取（%1）").arg(m_port->errorString());
+            text = QCoreApplication::translate("comm::SerialLink", "串口设备已断开或无法读取（%1）").arg(m_port->errorString());
             break;
         case QSerialPort::WriteError:
             op = "WriteFile()";
-            text = QStringLiteral("串口设备已断开或无法写入（%1）").arg(m_port->errorString());
+            text = QCoreApplication::translate("comm::SerialLink", "串口设备已断开或无法写入（%1）").arg(m_port->errorString());
             break;
         default:
             return;  // time-outs and unsupported line controls are not failures of the link
@@ -290,12 +291,13 @@ private:
         m_port->close();
         publishWritten();
         m_running->store(false);
-        m_deliverer->postLost(m_owner, m_portNumber, core::commErrorText(QLatin1String(op), text, m_portNumber));
+        m_deliverer->postLost(m_owner, m_portNumber, core::commErrorText(QLatin1String(op), text, m_portName));
     }
 
     LinkDeliverer* m_deliverer;
     LinkOwner* m_owner;
     int m_portNumber;
+    const QString m_portName;
     std::atomic<bool>* m_running;
     std::atomic<qint64>* m_written;
     const qint64 m_base;
@@ -367,8 +369,12 @@ int SerialLink::openPort(LinkOwner* owner, int portNumber, int baud, char parity
 }
 
 int SerialLink::openDevice(LinkOwner* owner, const QString& device, int portNumber, int baud, char parity,
-                            int dataBits, int stopBits, quint32 eventMask, int writeCapacity)
+                            int dataBits, int stopBits, quint32 eventMask, int writeCapacity, const QString& name)
 {
+    // A COM port is named by its number, a listed one by its own name.
+    const QString portName = portNumber != 0 ? QString::number(portNumber)
+                             : name.isEmpty()  ? QFileInfo(device).fileName()
+                                               : name;
     // Two openings at once (the window and a download's worker) run one
     // after the other: otherwise the second finds the device locked and
     // reports a failure while the first holds the port open.
@@ -381,7 +387,7 @@ int SerialLink::openDevice(LinkOwner* owner, const QString& device, int portNumb
 
     auto opening = std::make_unique<LinkOpening>();
     opening->thread = std::make_unique<QThread>();
-    opening->thread->setObjectName(QStringLiteral("serial monitor COM%1").arg(portNumber));
+    opening->thread->setObjectName((portNumber != 0 ? QStringLiteral("serial monitor COM%1") : QStringLiteral("serial monitor %1")).arg(portName));
     qint64 base;
     {
         QMutexLocker lock(&m_mutex);
@@ -389,7 +395,7 @@ int SerialLink::openDevice(LinkOwner* owner, const QString& device, int portNumb
     }
     m_written = base;
     opening->worker =
-        std::make_unique<LinkWorker>(m_deliverer.get(), owner, portNumber, &m_monitorRunning, &m_written, base);
+        std::make_unique<LinkWorker>(m_deliverer.get(), owner, portNumber, portName, &m_monitorRunning, &m_written, base);
     LinkWorker* worker = opening->worker.get();
     worker->moveToThread(opening->thread.get());
     opening->thread->start();
@@ -412,7 +418,7 @@ int SerialLink::openDevice(LinkOwner* owner, const QString& device, int portNumb
     openingLock.unlock();  // the box may wait for the window's thread, which may be opening too
     if (!result.failedStep.isEmpty() && m_prompts)
         m_prompts->message(core::BoxKind::Error, nullptr,
-                          core::commErrorText(result.failedStep, result.systemText, portNumber));
+                          core::commErrorText(result.failedStep, result.systemText, portName));
     return 1;
 }
 

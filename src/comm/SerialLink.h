@@ -66,9 +66,11 @@ public:
     // cannot be opened; nothing is shown then, the caller reports it.
     int openPort(LinkOwner* owner, int portNumber, int baud, char parity, int dataBits, int stopBits,
                  quint32 eventMask, int writeCapacity);
-    // The same with a device path (panelctl, tests).
+    // The same with a device path (panelctl, tests). Port number 0 is a port
+    // of the machine's list: boxes call it `name` (the device's own name when
+    // empty) instead of a number.
     int openDevice(LinkOwner* owner, const QString& device, int portNumber, int baud, char parity,
-                   int dataBits, int stopBits, quint32 eventMask, int writeCapacity);
+                   int dataBits, int stopBits, quint32 eventMask, int writeCapacity, const QString& name = QString());
 
     // Starts delivering received bytes (input received before is discarded).
     bool startMonitor();

@@ -66,7 +66,7 @@ std::optional<Language> takeLanguageArgument(QStringList& args, QString* error)
         }
         chosen = languageOfCode(code);
         if (!chosen) {
-            *error = QStringLiteral("--lang: expected zh or en");
+            *error = QCoreApplication::translate("core::Language", "--lang：应为 zh 或 en");
             return std::nullopt;
         }
     }

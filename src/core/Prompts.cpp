@@ -114,11 +114,9 @@ std::optional<int> GuiThreadPrompts::slotNumber(QObject* owner)
     return ask<std::optional<int>>(std::nullopt, [this, owner] { return m_inner.slotNumber(owner); });
 }
 
-QString commErrorText(const QString& operation, const QString& systemText, int portNumber)
+QString commErrorText(const QString& operation, const QString& systemText, const QString& port)
 {
-    return QStringLiteral("WARNING:  %1 Failed with the following error: \n%2\nPort: %3\n")
-        .arg(operation, systemText)
-        .arg(portNumber);
+    return QStringLiteral("WARNING:  %1 Failed with the following error: \n%2\nPort: %3\n").arg(operation, systemText, port);
 }
 
 }  // namespace core

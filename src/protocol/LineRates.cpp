@@ -1,5 +1,7 @@
 #include "protocol/LineRates.h"
 
+#include <QCoreApplication>
+
 namespace protocol {
 
 int lineRateIndex(int baud)
@@ -34,7 +36,7 @@ QString lineRateChoices()
 {
     QStringList names = lineRateNames();
     const QString last = names.takeLast();
-    return names.join(QStringLiteral(", ")) + QStringLiteral(" or ") + last;
+    return QCoreApplication::translate("protocol::LineRates", "%1 或 %2").arg(names.join(QStringLiteral(", ")), last);
 }
 
 }  // namespace protocol

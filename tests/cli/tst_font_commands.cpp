@@ -188,9 +188,9 @@ private slots:
         QCOMPARE(commands, (QList<QByteArray>{QByteArray::fromHex("552055"), QByteArray::fromHex("552011")}));
         QCOMPARE(received, libraries);
         QCOMPARE(acks, (QList<QByteArray>{QByteArray::fromHex("cc33c33c"), QByteArray::fromHex("cc33c33c")}));
-        QVERIFY(r.out.contains(QStringLiteral("准备下载第 2 个字库文件,共2个。")));
+        QVERIFY(r.out.contains(QStringLiteral("Ready to download font library file 2 of 2.")));
         QCOMPARE(r.out.count(QStringLiteral("Font library downloaded.")), 2);
-        QVERIFY(r.err.contains(QStringLiteral("字库下载完成！")));
+        QVERIFY(r.err.contains(QStringLiteral("Font libraries downloaded.")));
     }
 
     // A report that comes before the library has all gone out: a failure.
@@ -212,7 +212,7 @@ private slots:
         QVERIFY2(r.err.contains(QStringLiteral("panelctl download-fonts: the module reported a library stored before all "
                                                "of it had been sent: the library was cut short\n")),
                  qPrintable(r.err));
-        QVERIFY(!r.err.contains(QStringLiteral("字库下载完成！")));
+        QVERIFY(!r.err.contains(QStringLiteral("Font libraries downloaded.")));
     }
 
     // Files that cannot be sent are named with what is wrong with them,

@@ -185,7 +185,7 @@ private slots:
         testing::SimProcess sim;
         QVERIFY2(sim.isReady(), qPrintable(sim.error()));
         QProcess p;
-        p.start(qEnvironmentVariable("PANELCTL"), {"run", "--port", sim.linkPath(), "-"});
+        p.start(qEnvironmentVariable("PANELCTL"), {"--lang", "en", "run", "--port", sim.linkPath(), "-"});
         p.write(QStringLiteral("%1\n\nexpect 5574 100\n%2\n").arg(cmd::handshake().text, cmd::clearScreen().text).toUtf8());
         p.closeWriteChannel();
         QVERIFY(p.waitForFinished(10000));

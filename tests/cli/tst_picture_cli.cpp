@@ -30,10 +30,13 @@ struct Result {
     QByteArray outBytes;
 };
 
+// In English (--lang en), the messages the tests read; a plain "convert IN
+// OUT" stays as it is, so that the front door runs it itself.
 Result run(const QString& program, const QStringList& args)
 {
+    const bool plainConvert = args.size() == 3 && args.first() == QLatin1String("convert");
     QProcess p;
-    p.start(program, args);
+    p.start(program, plainConvert ? args : QStringList{QStringLiteral("--lang"), QStringLiteral("en")} + args);
     if (!p.waitForFinished(60000))
         qFatal("%s did not end", qPrintable(program));
     const QByteArray out = p.readAllStandardOutput();
@@ -331,8 +334,8 @@ private slots:
         QVERIFY(module.waitForLineEnding(QByteArray::fromHex("cc33c33c")));
         QCOMPARE(module.line().toHex(),
                  (QByteArray::fromHex("5523012C") + imaging::convertBmpData(bmp).bytes + QByteArray::fromHex("cc33c33c")).toHex());
-        QVERIFY(r.out.contains(QStringLiteral("准备下载，图片大小4 * 3像素\n            当前波特率为115200,约需要 0 s完成。\n")));
-        QVERIFY(r.out.contains(QStringLiteral("成功下载一幅图片至Flash！\n")));
+        QVERIFY(r.out.contains(QStringLiteral("Ready to download, picture size 4 × 3 pixels\n            At 115200 baud it takes about 0 s.\n")));
+        QVERIFY(r.out.contains(QStringLiteral("One picture downloaded into the Flash.\n")));
     }
 
     void downloadListSendsTheRowsAndStopsAtAPictureWithoutData_data()
@@ -365,8 +368,8 @@ private slots:
         QCOMPARE(r.exitCode, 0);
         QCOMPARE(module.pictures().at(2).slot, 3);
         QCOMPARE(module.pictures().at(1).data, imaging::convertBmpData(b).bytes);
-        QVERIFY(r.out.contains(QStringLiteral("成功下载一幅图片至Flash的B区！\n")));
-        QVERIFY(r.err.contains(QStringLiteral("全部3张图片下载完成！")));
+        QVERIFY(r.out.contains(QStringLiteral("One picture downloaded into area B of the Flash.\n")));
+        QVERIFY(r.err.contains(QStringLiteral("All 3 pictures downloaded.")));
     }
 
     // A report that comes before the picture has all gone out: a failure.
@@ -387,7 +390,7 @@ private slots:
         QVERIFY2(r.err.contains(QStringLiteral("panelctl download-picture: the module reported the picture stored before "
                                                "all its data had been sent: the picture was cut short\n")),
                  qPrintable(r.err));
-        QVERIFY(!r.err.contains(QStringLiteral("下载完成！")));
+        QVERIFY(!r.err.contains(QStringLiteral("Download complete.")));
         QVERIFY(module.waitForLineEnding(QByteArray::fromHex("cc33c33c")));
         QVERIFY(module.line().size() < 4 + 1000 + 65536 + 4);
     }
@@ -401,7 +404,7 @@ private slots:
         QCOMPARE(sim.fault(QStringLiteral("mute")), QStringLiteral("ok mute"));
         const QString in = writeTestFile(m_dir, QStringLiteral("full.bmp"), testBmp(320, 240));
         QProcess p;
-        p.start(panelctl(), {"download-picture", "--port", sim.linkPath(), "--slot", "2", in});
+        p.start(panelctl(), {"--lang", "en", "download-picture", "--port", sim.linkPath(), "--slot", "2", in});
         QVERIFY(p.waitForStarted());
         QVERIFY(waitFor([&] { return sim.state().value(QStringLiteral("pictures")).toArray().contains(2); }, 10000));
         QVERIFY(sim.fault(QStringLiteral("unplug 60000")).startsWith(QStringLiteral("ok")));

@@ -224,14 +224,30 @@ private slots:
         QCOMPARE(pty.readExactly(4, 2000), QByteArray("\xCC\x33\xC3\x3C", 4));
     }
 
+    // The box names a COM port by its number and a port of the machine's
+    // list (number 0) by its name.
+    void aVanishingFarEndIsReportedOnceAndLeavesTheLinkClosed_data()
+    {
+        QTest::addColumn<int>("portNumber");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("COM1") << 1 << QString() << QStringLiteral("1");
+        QTest::newRow("listed") << 0 << QStringLiteral("ttyUSB0") << QStringLiteral("ttyUSB0");
+        QTest::newRow("listed, no name") << 0 << QString() << QString();  // the pty's own name
+    }
     void aVanishingFarEndIsReportedOnceAndLeavesTheLinkClosed()
     {
+        QFETCH(int, portNumber);
+        QFETCH(QString, name);
+        QFETCH(QString, shown);
         auto pty = std::make_unique<PseudoTerminal>();
         QVERIFY(pty->open());
+        if (shown.isEmpty())
+            shown = QFileInfo(pty->slavePath()).fileName();
         testing::FakePrompts prompts;
         SerialLink link(&prompts);
         Recorder owner;
-        QCOMPARE(open(link, owner, *pty), 1);
+        QCOMPARE(link.openDevice(&owner, pty->slavePath(), portNumber, 115200, 'N', 8, 2, EV_RXCHAR | EV_RXFLAG, 1024, name), 1);
         link.startMonitor();
         pty.reset();  // the adapter is pulled
         QVERIFY(waitFor([&] { return owner.lost > 0; }));
@@ -240,7 +256,7 @@ private slots:
         QCOMPARE(prompts.count(), 1);
         QCOMPARE(prompts.boxes().first().kind, core::BoxKind::Error);
         QVERIFY(prompts.lastText().startsWith(QStringLiteral("WARNING:  ReadFile() Failed with the following error: \n")));
-        QVERIFY(prompts.lastText().endsWith(QStringLiteral("\nPort: 1\n")));
+        QCOMPARE(prompts.lastText().section(QLatin1Char('\n'), -2), QStringLiteral("Port: %1\n").arg(shown));
         QVERIFY(!link.isOpen());
         link.writeBytes(QByteArray("\xAA\x00", 2));  // no crash, nothing to write to
         link.signalClose();

@@ -42,6 +42,7 @@ int ToolApplication::initInstance(int argc, char** argv)
     QStringList args = core::argumentsOf(argc, argv);
     core::takeQtGuiOptions(args);
     args.prepend(QFile::decodeName(argv[0]));
+    const QStringList given = args;
     QString error;
     const std::optional<core::Language> language = core::takeLanguageArgument(args, &error);
     args.removeFirst();
@@ -61,6 +62,15 @@ int ToolApplication::initInstance(int argc, char** argv)
         if (help) {
             QTextStream(stdout) << usage();
             return 0;
+        }
+        if (!error.isEmpty()) {
+            // Made again now that the user's language is in place.
+            QStringList again = given;
+            error.clear();
+            core::takeLanguageArgument(again, &error);
+            comm::PortMap unused;
+            if (error.isEmpty())
+                error = unused.takeArguments(again);
         }
         if (error.isEmpty())
             error = QCoreApplication::translate("ui::ToolApplication", "未知参数 %1").arg(args.constFirst());

@@ -1,5 +1,6 @@
 #include "ui/pages/graphics/GraphicsPage.h"
 
+#include "app/Shapes.h"
 #include "comm/LinkController.h"
 #include "core/Prompts.h"
 #include "ui/main/Form.h"
@@ -208,25 +209,18 @@ void GraphicsPage::send(const protocol::Built& built)
 
 void GraphicsPage::onAddRectangle()
 {
-    if (m_nextRect >= kMaxRects + 1) {
-        plain(tr("超出最大指令长度！"));
+    if (m_nextRect >= app::kMaxRects + 1) {
+        plain(app::listFullText());
         return;
     }
     if (!readFields())
         return;
-    const int w = m_context.link.screenSize().width();
-    const int h = m_context.link.screenSize().height();
-    // Corners in order and inside the screen; a value equal to the screen's
-    // size passes. Below 0 is off the screen too (and would not fit the
-    // frame's unsigned field).
-    const bool inside = m_rectLeft >= 0 && m_rectTop >= 0 && m_rectLeft <= w && m_rectTop <= h
-                        && m_rectRight <= w && m_rectBottom <= h && m_rectLeft <= m_rectRight
-                        && m_rectTop <= m_rectBottom;
-    if (!inside) {
-        plain(tr("坐标有误！"));
+    const protocol::Rect rect{m_rectLeft, m_rectTop, m_rectRight, m_rectBottom};
+    if (const QString why = app::rectangleError(rect, m_context.link.screenSize()); !why.isEmpty()) {
+        plain(why);
         return;
     }
-    m_rectArgs.append(protocol::Rect{m_rectLeft, m_rectTop, m_rectRight, m_rectBottom});
+    m_rectArgs.append(rect);
     m_rectList += tr("矩形%1(%2,%3;%4,%5)\r\n")
                          .arg(m_nextRect)
                          .arg(m_rectLeft)
@@ -313,38 +307,28 @@ void GraphicsPage::onDrawShape()
         return;
     if (!readFields())
         return;
-    const int w = m_context.link.screenSize().width();
-    const int h = m_context.link.screenSize().height();
+    const QSize screen = m_context.link.screenSize();
     const bool fore = foreground(m_shapeModeBox);
-    auto onScreen = [w, h](int x, int y) { return x >= 0 && y >= 0 && x <= w && y <= h; };
 
     if (m_shapeMode == 1) {
-        const int x = m_x1, y = m_y1, r = m_radius;
-        if (!onScreen(x, y)) {
-            warn(tr("圆心坐标有误！"));
+        if (const QString why = app::circleError(m_x1, m_y1, m_radius, screen); !why.isEmpty()) {
+            warn(why);
             return;
         }
-        if (r < 0) {
-            warn(tr("半径有误！"));
-            return;
-        }
-        // The whole circle stays on the screen; this also keeps the radius
-        // within its one byte on every model.
-        if (r > w - x || r > h - y || r > x || r > y) {
-            warn(tr("超出显示区域！"));
-            return;
-        }
-        send(protocol::cmd::circle(fore, x, y, r));
+        send(protocol::cmd::circle(fore, m_x1, m_y1, m_radius));
     } else if (m_shapeMode == 2) {
-        if (!onScreen(m_x1, m_y1)) {
-            warn(tr("超出显示区域！"));
+        if (const QString why = app::pointError(m_x1, m_y1, screen); !why.isEmpty()) {
+            warn(why);
             return;
         }
         send(protocol::cmd::point(fore, m_x1, m_y1));
     } else {
         // The ends may lie in any order.
-        if (!onScreen(m_x1, m_y1) || !onScreen(m_x2, m_y2)) {
-            warn(tr("超出显示区域！"));
+        QString why = app::pointError(m_x1, m_y1, screen);
+        if (why.isEmpty())
+            why = app::pointError(m_x2, m_y2, screen);
+        if (!why.isEmpty()) {
+            warn(why);
             return;
         }
         send(protocol::cmd::Line(fore, m_x1, m_y1, m_x2, m_y2));
@@ -366,16 +350,14 @@ void GraphicsPage::onRadioPolyline()
 
 void GraphicsPage::onAddPoint()
 {
-    if (m_nextPoint >= kMaxPoints + 1) {
-        plain(tr("超出最大指令长度！"));
+    if (m_nextPoint >= app::kMaxPoints + 1) {
+        plain(app::listFullText());
         return;
     }
     if (!readFields())
         return;
-    const int w = m_context.link.screenSize().width();
-    const int h = m_context.link.screenSize().height();
-    if (m_pointX < 0 || m_pointY < 0 || m_pointX > w || m_pointY > h) {
-        plain(tr("坐标值超出显示区域！"));
+    if (const QString why = app::listedPointError(m_pointX, m_pointY, m_context.link.screenSize()); !why.isEmpty()) {
+        plain(why);
         return;
     }
     m_pointArgs.append(protocol::Pt{m_pointX, m_pointY});

@@ -31,9 +31,6 @@ class GraphicsPage : public QWidget {
 public:
     GraphicsPage(UiContext& ctx, QWidget* parent = nullptr);
 
-    static constexpr int kMaxRects = 19;   // 158 bytes in one frame
-    static constexpr int kMaxPoints = 30;  // 126 bytes in one frame
-
     int m_shapeMode = 0;  // 1 circle, 2 point, 3 line
     int m_multiMode = 0;  // 1 point set, 2 polyline
     // The listed points and rectangles, in the order added; the builders
