@@ -37,17 +37,16 @@ QString summaryTable(const QVector<PortResult>& results)
     int width = 4;
     for (const PortResult& r : results)
         width = qMax(width, int(r.port.size()));
+    // One arg() call per row: a "%2" in a port's name stays as it is.
     QString table = QStringLiteral("%1  %2  %3  %4\n")
-                        .arg(padded(QCoreApplication::translate("cli", "端口"), -width))
-                        .arg(padded(QCoreApplication::translate("cli", "结果"), -6))
-                        .arg(padded(QCoreApplication::translate("cli", "字节数"), 10))
-                        .arg(padded(QCoreApplication::translate("cli", "秒数"), 8));
+                        .arg(padded(QCoreApplication::translate("cli", "端口"), -width),
+                             padded(QCoreApplication::translate("cli", "结果"), -6),
+                             padded(QCoreApplication::translate("cli", "字节数"), 10),
+                             padded(QCoreApplication::translate("cli", "秒数"), 8));
     for (const PortResult& r : results) {
         QString line = QStringLiteral("%1  %2  %3  %4")
-                           .arg(r.port, -width)
-                           .arg(padded(resultText(r), -6))
-                           .arg(r.bytes, 10)
-                           .arg(r.seconds, 8, 'f', 2);
+                           .arg(padded(r.port, -width), padded(resultText(r), -6),
+                                QStringLiteral("%1").arg(r.bytes, 10), QStringLiteral("%1").arg(r.seconds, 8, 'f', 2));
         if (!r.failure.isEmpty())
             line += QStringLiteral("  ") + r.failure;
         table += line + QLatin1Char('\n');

@@ -264,6 +264,22 @@ private slots:
         }
     }
 
+    // A port that cannot be opened fails alone; its name is printed as
+    // given, even when it looks like a placeholder.
+    void aMissingPortFailsAloneUnderItsOwnName()
+    {
+        testing::ModulePeer module;
+        const QString missing = QStringLiteral("/no/such%2port%1");
+        const PanelctlRun r = runPanelctl({"send", "--port", module.device(), "--port", missing, "aa52cc33c33c"});
+        QCOMPARE(r.exitCode, 1);
+        QCOMPARE(module.take(6, 10000), QByteArray::fromHex("aa52cc33c33c"));
+        const QStringList lines = r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        const qsizetype table = lines.indexOf(QRegularExpression(QStringLiteral("^PORT +RESULT +BYTES +SECONDS$")));
+        QVERIFY2(table >= 0 && lines.size() >= table + 3, qPrintable(r.out));
+        QCOMPARE(lines[table + 1].split(QLatin1Char(' '), Qt::SkipEmptyParts).mid(0, 2), (QStringList{module.device(), "ok"}));
+        QCOMPARE(lines[table + 2].split(QLatin1Char(' '), Qt::SkipEmptyParts).mid(0, 2), (QStringList{missing, "FAILED"}));
+    }
+
     // A report that does not come: the picture is sent again after the
     // recovery, and the second report ends the download well.
     void aRetrySendsThePictureWhoseReportDidNotCome()

@@ -31,24 +31,6 @@ class GraphicsPage : public QWidget {
 public:
     GraphicsPage(UiContext& ctx, QWidget* parent = nullptr);
 
-    int m_shapeMode = 0;  // 1 circle, 2 point, 3 line
-    int m_multiMode = 0;  // 1 point set, 2 polyline
-    // The listed points and rectangles, in the order added; the builders
-    // write them into the frame when they are drawn.
-    QVector<protocol::Pt> m_pointArgs;
-    QVector<protocol::Rect> m_rectArgs;
-    int m_nextPoint = 0;  // number of the next point; m_nextPoint - 1 are listed
-    int m_nextRect = 0;   // number of the next rectangle; m_nextRect - 1 are listed
-    QComboBox* m_rectModeBox;   // "背景色显示矩形" ... "背景色填充矩形"
-    QComboBox* m_multiModeBox;  // "背景色显示模式" / "前景色显示模式"
-    QComboBox* m_shapeModeBox;  // "背景色显示模式" / "前景色显示模式"
-    int m_rectLeft = 0, m_rectTop = 0, m_rectRight = 0, m_rectBottom = 0;
-    int m_radius = 0;
-    int m_x1 = 0, m_y1 = 0, m_x2 = 0, m_y2 = 0;
-    int m_pointX = 0, m_pointY = 0;
-    QString m_pointList;  // "第%d点(%d,%d)\r\n" per point
-    QString m_rectList;   // "矩形%d(%d,%d;%d,%d)\r\n" per rectangle
-
     // Rectangles and clearing.
     void onAddRectangle();
     void onClearRectangles();
@@ -110,6 +92,24 @@ private:
     QRadioButton* m_polylineRadio;
     QButtonGroup* m_shapeGroup;
     QButtonGroup* m_multiGroup;
+
+    int m_shapeMode = 0;  // 1 circle, 2 point, 3 line
+    int m_multiMode = 0;  // 1 point set, 2 polyline
+    // The listed points and rectangles, in the order added; the builders
+    // write them into the frame when they are drawn.
+    QVector<protocol::Pt> m_pointArgs;
+    QVector<protocol::Rect> m_rectArgs;
+    int m_nextPoint = 0;  // number of the next point; m_nextPoint - 1 are listed
+    int m_nextRect = 0;   // number of the next rectangle; m_nextRect - 1 are listed
+    QComboBox* m_rectModeBox;   // "背景色显示矩形" ... "背景色填充矩形"
+    QComboBox* m_multiModeBox;  // "背景色显示模式" / "前景色显示模式"
+    QComboBox* m_shapeModeBox;  // "背景色显示模式" / "前景色显示模式"
+    int m_rectLeft = 0, m_rectTop = 0, m_rectRight = 0, m_rectBottom = 0;
+    int m_radius = 0;
+    int m_x1 = 0, m_y1 = 0, m_x2 = 0, m_y2 = 0;
+    int m_pointX = 0, m_pointY = 0;
+    QString m_pointList;  // "第%d点(%d,%d)\r\n" per point
+    QString m_rectList;   // "矩形%d(%d,%d;%d,%d)\r\n" per rectangle
 };
 
 }  // namespace ui

@@ -73,17 +73,6 @@ class PicturePage : public QWidget {
 public:
     PicturePage(UiContext& ctx, QWidget* parent = nullptr);
 
-    int m_nextSlot = 0;   // slot that "添加图片" gives the next picture
-    int m_itemCount = 0;  // rows counted; "添加图片" and "加载列表" insert here
-    QPushButton* m_helpButton;        // button 1015, "打开帮助"
-    QTreeWidget* m_picturesList;   // list view 1029: "位号" | "文件路径"
-    int m_showSlot = 0;
-    QString m_help;
-    int m_cropLeft = 0, m_cropTop = 0;
-    int m_cropSlot = 0;
-    int m_placeX = 0, m_placeY = 0;
-    int m_cropRight = 0, m_cropBottom = 0;
-
     // The picture list.
     void onAddPictures();     // "添加图片"
     void onChangeSlot();      // "修改位号"
@@ -140,6 +129,17 @@ private:
     // picture file is named here.
     std::unique_ptr<app::PictureDownloadJob> m_download;
     app::PictureCommands m_commands;
+
+    int m_nextSlot = 0;   // slot that "添加图片" gives the next picture
+    int m_itemCount = 0;  // rows counted; "添加图片" and "加载列表" insert here
+    QPushButton* m_helpButton;        // "打开帮助"
+    QTreeWidget* m_picturesList;   // "位号" | "文件路径"
+    int m_showSlot = 0;
+    QString m_help;
+    int m_cropLeft = 0, m_cropTop = 0;
+    int m_cropSlot = 0;
+    int m_placeX = 0, m_placeY = 0;
+    int m_cropRight = 0, m_cropBottom = 0;
 };
 
 }  // namespace ui

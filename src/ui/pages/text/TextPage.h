@@ -29,14 +29,6 @@ class TextPage : public QWidget {
 public:
     TextPage(UiContext& ctx, QWidget* parent = nullptr);
 
-    QCheckBox* m_backCheck;     // "文本背景色显示"
-    QCheckBox* m_foreCheck;     // "文本前景色显示"
-    QComboBox* m_sizeBox;   // "字符大小："
-    QTreeWidget* m_fontsList; // "字体大小" | "字库路径"
-    QString m_text;
-    int m_textX = 0, m_textY = 0;
-    int m_spacingH = 0, m_spacingV = 0;
-
     // Buttons of the page.
     void onAddFonts();       // "添加字库"
     void onClearFontList();  // "清除列表"
@@ -62,7 +54,7 @@ private:
 
     UiContext& m_context;
     FieldExchange m_fields;
-    // Holds the download worker's thread (m_worker) and the font list.
+    // The font list and its download.
     app::FontDownload m_download;
     app::CharacterDisplay m_display;
 
@@ -71,6 +63,14 @@ private:
     QLineEdit* m_textYEdit;
     QLineEdit* m_spacingHEdit;
     QLineEdit* m_spacingVEdit;
+
+    QCheckBox* m_backCheck;     // "文本背景色显示"
+    QCheckBox* m_foreCheck;     // "文本前景色显示"
+    QComboBox* m_sizeBox;   // "字符大小："
+    QTreeWidget* m_fontsList; // "字体大小" | "字库路径"
+    QString m_text;
+    int m_textX = 0, m_textY = 0;
+    int m_spacingH = 0, m_spacingV = 0;
 };
 
 }  // namespace ui
