@@ -148,7 +148,8 @@ private slots:
         QVERIFY(tool.core.link.isIdle());
         QVERIFY(tool.prompts.texts().isEmpty());
         // The module stored the library all the same; only its report was lost.
-        QVERIFY(waitFor([&] { return fonts(sim) == QJsonArray{QStringLiteral("22")}; }));
+        // panelsim ends a library after 5 s of silence: wait well beyond that.
+        QVERIFY(waitFor([&] { return fonts(sim) == QJsonArray{QStringLiteral("22")}; }, 15000));
     }
 };
 
