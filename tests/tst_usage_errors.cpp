@@ -38,7 +38,7 @@ private slots:
         QTest::newRow("panelctl unknown command") << ctl << QStringList{"frobnicate"} << 2 << "panelctl: unknown command";
         QTest::newRow("panelctl unknown option") << ctl << QStringList{"ports", "--frobnicate"} << 2 << "panelctl: Unknown option";
         QTest::newRow("panelctl --help") << ctl << QStringList{"--help"} << 0 << "Usage: panelctl COMMAND [options]";
-        QTest::newRow("panelctl ports --help") << ctl << QStringList{"ports", "--help"} << 0 << "Usage: ";
+        QTest::newRow("panelctl ports --help") << ctl << QStringList{"ports", "--help"} << 0 << "Usage: panelctl ports [options]";
     }
     void answersAndUsageErrorsNeedNoDisplay()
     {

@@ -69,7 +69,14 @@ int parse(QCommandLineParser& parser, const QStringList& args, const QString& us
         return 2;
     }
     if (parser.isSet(QStringLiteral("help"))) {
-        out() << parser.helpText();
+        // Qt names the program by the path it was started as; the usage
+        // line names the command ("panelctl draw") instead.
+        QString help = parser.helpText();
+        const QString started = QCoreApplication::arguments().value(0);
+        const qsizetype at = help.indexOf(started);
+        if (!started.isEmpty() && at >= 0 && at < help.indexOf(QLatin1Char('\n')))
+            help.replace(at, started.size(), args.value(0));
+        out() << help;
         out().flush();
         return 0;
     }
