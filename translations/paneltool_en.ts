@@ -115,13 +115,17 @@
         <source>模组在%1数据发送完之前就报告了存储完成，%1被截断，下载失败！</source>
         <translation>The module reported the %1 stored before all its data had been sent: the %1 was cut short and the download failed.</translation>
     </message>
-</context>
-<context>
-    <name>app::FontDownload</name>
     <message>
         <source>字库</source>
         <translation>font library</translation>
     </message>
+    <message>
+        <source>图片</source>
+        <translation>picture</translation>
+    </message>
+</context>
+<context>
+    <name>app::FontDownload</name>
     <message>
         <source>此操作将擦除Flash中存储的所有字库数据<byte value="xd"/>
 <byte value="xd"/>
@@ -259,10 +263,6 @@
 </context>
 <context>
     <name>app::PictureDownload</name>
-    <message>
-        <source>图片</source>
-        <translation>picture</translation>
-    </message>
     <message>
         <source>正在分析列表中文件……<byte value="xd"/>
 </source>

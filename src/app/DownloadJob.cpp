@@ -207,7 +207,7 @@ DownloadEnd DownloadJob::recoverAfter(PayloadEnd end)
         return DownloadEnd::TimedOut;
     case PayloadEnd::CutShort:
         m_link.prompts().message(core::BoxKind::Plain, m_link.boxOwner(),
-                                 QCoreApplication::translate("app::DownloadJob", "模组在%1数据发送完之前就报告了存储完成，%1被截断，下载失败！").arg(m_kind.what));
+                                 QCoreApplication::translate("app::DownloadJob", "模组在%1数据发送完之前就报告了存储完成，%1被截断，下载失败！").arg(QCoreApplication::translate("app::DownloadJob", m_kind.what)));
         m_link.recoverFromCutShort();
         return DownloadEnd::CutShort;
     case PayloadEnd::Cancelled:

@@ -65,7 +65,9 @@ signals:
 protected:
     // What a kind of download does differently besides its steps.
     struct Kind {
-        QString what;            // the payload in the cut-off box: "图片", "字库"
+        // The payload's name in the cut-off box, translated when the box
+        // shows (the language may change while the job exists).
+        const char* what;
         int commandPauseMs;      // the download command to the payload
         bool closeOnWorker;      // the port closes on the worker, not before it starts
         bool lastReopenCounts;   // a port that does not reopen after the last item ends the run as PortLost

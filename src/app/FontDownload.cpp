@@ -13,7 +13,7 @@ namespace app {
 
 
 FontDownload::FontDownload(comm::LinkController& link, QObject* page)
-    : DownloadJob(link, page, {QCoreApplication::translate("app::FontDownload", "字库"), kCommandPauseMs, true, false}), m_page(page)
+    : DownloadJob(link, page, {QT_TRANSLATE_NOOP("app::DownloadJob", "字库"), kCommandPauseMs, true, false}), m_page(page)
 {
 }
 

@@ -16,7 +16,7 @@ constexpr int kCommandToDataMs = 500;
 }  // namespace
 
 PictureDownloadJob::PictureDownloadJob(comm::LinkController& link, PictureRowSource& rows, QObject* page)
-    : DownloadJob(link, page, {QCoreApplication::translate("app::PictureDownload", "图片"), kCommandToDataMs, false, true}), m_rows(rows)
+    : DownloadJob(link, page, {QT_TRANSLATE_NOOP("app::DownloadJob", "图片"), kCommandToDataMs, false, true}), m_rows(rows)
 {
 }
 
