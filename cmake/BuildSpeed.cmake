@@ -1,0 +1,68 @@
+# What makes the build fast (bench/build-time measures it): ccache when it is
+# installed, lld when it is, precompiled Qt headers shared by every target of
+# a kind, and unity builds of the libraries (paneltool_unity below).
+
+# ccache, with the settings precompiled headers need and with paths taken
+# relative to the source tree, so that a fresh clone in another folder (CI)
+# hits what an earlier one stored. Given here, not in a ccache.conf of the
+# machine. A launcher given by hand wins, unless it is plain ccache.
+option(PANELTOOL_CCACHE "Compile through ccache when it is installed" ON)
+find_program(PANELTOOL_CCACHE_PROGRAM ccache)
+if(PANELTOOL_CCACHE AND PANELTOOL_CCACHE_PROGRAM
+    AND (NOT CMAKE_CXX_COMPILER_LAUNCHER OR CMAKE_CXX_COMPILER_LAUNCHER MATCHES "(^|/)ccache$"))
+  set(CMAKE_CXX_COMPILER_LAUNCHER env
+    CCACHE_BASEDIR=${PROJECT_SOURCE_DIR}
+    CCACHE_NOHASHDIR=1
+    CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+    ${PANELTOOL_CCACHE_PROGRAM})
+endif()
+
+# lld links the test programs several times faster than the default linker.
+option(PANELTOOL_LLD "Link with lld when it is installed" ON)
+if(PANELTOOL_LLD AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+  include(CheckLinkerFlag)
+  check_linker_flag(CXX -fuse-ld=lld PANELTOOL_HAVE_LLD)
+  if(PANELTOOL_HAVE_LLD)
+    add_link_options(-fuse-ld=lld)
+  endif()
+endif()
+
+# Precompiled headers: the Qt headers most files include, parsed once per
+# kind of target and reused by every target of that kind. Targets of a kind
+# must be compiled with the same definitions (gcc ignores a PCH made with
+# others, and CMake adds -Winvalid-pch to say so; clang refuses it):
+# QT_WIDGETS_LIB and QT_TESTLIB_LIB change what the
+# Qt headers declare, so there is one PCH for each mix.
+option(PANELTOOL_PCH "Precompile the Qt headers" ON)
+set(PANELTOOL_PCH_core
+  <algorithm> <functional> <memory> <vector>
+  <QByteArray> <QCoreApplication> <QDir> <QFile> <QFileInfo> <QHash> <QImage> <QJsonArray>
+  <QJsonDocument> <QJsonObject> <QList> <QMutex> <QObject> <QSaveFile> <QSettings> <QString>
+  <QStringList> <QThread> <QTimer> <QVector>)
+set(PANELTOOL_PCH_widgets ${PANELTOOL_PCH_core}
+  <QApplication> <QCheckBox> <QComboBox> <QDialog> <QGroupBox> <QHeaderView> <QKeyEvent> <QLabel>
+  <QLineEdit> <QPainter> <QPlainTextEdit> <QPushButton> <QTreeWidget> <QWidget>)
+set(PANELTOOL_PCH_tests ${PANELTOOL_PCH_core} <QtTest> <QProcess> <QSerialPort> <QTemporaryDir>)
+set(PANELTOOL_PCH_uitests ${PANELTOOL_PCH_widgets} <QtTest> <QProcess> <QSerialPort> <QTemporaryDir>)
+
+# paneltool_precompile(TARGET KIND): the first target of a kind (core,
+# widgets, tests, uitests) makes the PCH, the others reuse it.
+function(paneltool_precompile target kind)
+  if(NOT PANELTOOL_PCH)
+    return()
+  endif()
+  get_property(host GLOBAL PROPERTY PANELTOOL_PCH_HOST_${kind})
+  if(host)
+    target_precompile_headers(${target} REUSE_FROM ${host})
+  else()
+    target_precompile_headers(${target} PRIVATE ${PANELTOOL_PCH_${kind}})
+    set_property(GLOBAL PROPERTY PANELTOOL_PCH_HOST_${kind} ${target})
+  endif()
+endfunction()
+
+# paneltool_unity(TARGET...): compile a library's sources in batches. Worth it
+# for the libraries and programs of many files; a file that cannot share a
+# batch gets SKIP_UNITY_BUILD_INCLUSION.
+function(paneltool_unity)
+  set_target_properties(${ARGN} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+endfunction()
