@@ -39,6 +39,8 @@ CharacterDisplay::CharacterDisplay(comm::LinkController& link, QObject* page, Fi
 
 CharacterDisplay::~CharacterDisplay()
 {
+    if (m_written)
+        m_link.cancelWhenWritten(m_written);
     if (m_timer)
         m_link.clock().stopTimer(m_timer);
 }
@@ -90,8 +92,24 @@ void CharacterDisplay::onSendText()
     if (f.spacingH < 0 || f.spacingV < 0 || f.spacingH > 255 || f.spacingV > 255)
         return refuse(tr("字符间距超过有效值。"));
 
-    m_link.sendCommandText(protocol::cmd::spacing(f.spacingH, f.spacingV).text);
+    const qint64 spacingEnd = m_link.sendCommandText(protocol::cmd::spacing(f.spacingH, f.spacingV).text);
     m_sending = true;
+    // The pause is the module's, on the line: it starts once the spacing
+    // command's last byte has gone out, not when the port's thread took it.
+    // That is at once on an idle line; a port still busy with earlier
+    // writes tells when, and the window goes on meanwhile.
+    if (m_link.waitForWritten(spacingEnd, kSpacingWriteWaitMs)) {
+        startPause(f, gbk);
+        return;
+    }
+    m_written = m_link.whenWritten(spacingEnd, this, [this, f, gbk] {
+        m_written = 0;
+        startPause(f, gbk);
+    });
+}
+
+void CharacterDisplay::startPause(const TextFields& f, const QByteArray& gbk)
+{
     m_timer = m_link.clock().startTimer(this, kSpacingPauseMs, false, [this, f, gbk] {
         m_timer = 0;
         sendText(f, gbk);

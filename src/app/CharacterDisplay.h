@@ -1,6 +1,6 @@
 // The lower group of the text page, "字符显示", without its widgets: "发送>>"
-// sends the character spacing, then at least 100 ms later the text with its
-// position, size, flags and the palette's colours.
+// sends the character spacing, then the text with its position, size, flags
+// and the palette's colours at least 100 ms after the spacing has gone out.
 //
 // The pause runs through the clock, so the window stays responsive. A click
 // that comes during the pause is held and handled once the first click's
@@ -47,6 +47,9 @@ class CharacterDisplay : public QObject {
     Q_OBJECT
 public:
     static constexpr int kSpacingPauseMs = 100;
+    // How long the window waits for the spacing command to go out before it
+    // lets the link tell it.
+    static constexpr int kSpacingWriteWaitMs = 50;
 
     // Reads the edits; nullopt when an edit holds no integer (the page has
     // shown "请键入一个整数。" then, and nothing is sent).
@@ -67,6 +70,7 @@ public:
     static int textFlags(bool foreground, bool background);
 
 private:
+    void startPause(const TextFields& fields, const QByteArray& gbk);
     void sendText(const TextFields& fields, const QByteArray& gbk);
     void done();
 
@@ -76,6 +80,7 @@ private:
     StyleReader m_readStyle;
     bool m_sending = false;  // between the spacing and the text command
     int m_heldClicks = 0;
+    int m_written = 0;  // the wait for the spacing command to go out
     int m_timer = 0;
 };
 

@@ -34,9 +34,12 @@ bool DemoRunner::play(const DemoStep& step)
 {
     if (m_worker.stopRequested())
         return false;
-    m_link.sendCommandText(step.command);
-    if (step.pauseAfterMs > 0)
+    const qint64 end = m_link.sendCommandText(step.command);
+    if (step.pauseAfterMs > 0) {
+        // The pause is the module's, on the line: from the command's last byte out.
+        m_link.waitForWritten(end, kLineWaitMs);
         m_clock.pause(step.pauseAfterMs, [this] { return m_worker.stopRequested(); });
+    }
     return !m_worker.stopRequested();
 }
 

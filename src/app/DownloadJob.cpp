@@ -15,6 +15,25 @@ namespace app {
 namespace {
 constexpr int kReopenPauseMs = 100;  // port closed to port reopened
 constexpr int kWaitStepMs = 300;     // the wait also wakes at the report and at every second
+// A module gives a download up after a 2 s gap in its data and reads the
+// rest as commands. A tool that finds itself stalled this long between two
+// pieces stops: by the clock's time, which runs on while the computer sleeps.
+constexpr int kStallLimitMs = 1500;
+// A piece that has not gone out by then: the line is held (a module on a
+// pseudo-terminal that does not read); the wait goes on through the clock.
+constexpr int kPieceWaitMs = 500;
+constexpr int kCommandWaitMs = 1000;  // for a download command to go out
+
+// About a tenth of a second of line time, at most 1 KiB.
+int pieceBytes(int baud)
+{
+    return qBound(16, baud / 110, 1024);
+}
+
+QString reportText(protocol::ReportPair report)
+{
+    return QStringLiteral("%1 %2").arg(report.first, 2, 16, QLatin1Char('0')).arg(report.second, 2, 16, QLatin1Char('0')).toUpper();
+}
 }  // namespace
 
 QString maximumRateQuestion(int maxBaud)
@@ -122,18 +141,16 @@ std::optional<DownloadEnd> DownloadJob::sendItem(int index, int count)
     m_lease.setWriteSize(item.writeSize);
     if (!reopen())
         return recoverAfter(PayloadEnd::PortLost);
-    m_link.sendCommandText(item.command);
-    m_link.clock().pause(m_kind.commandPauseMs);
-    if (m_worker.stopRequested())
-        return DownloadEnd::Stopped;
-
-    const int baud = m_link.baud();
-    const int estimate = estimateSeconds(item.bytes.size(), baud);
-    m_link.appendToLog(comm::Log::Receive, m_link.stampNow() + logText(index, count, baud, estimate));
-    const PayloadEnd sent = sendPayload(item.bytes, index, estimate);
+    // Busy before the command: a module that answers at once must find its
+    // report awaited, not overwritten.
+    m_link.holdBusy();
+    m_link.beginItem(m_kind.awaited);
+    const PayloadEnd sent = sendPayload(item, index, count);
+    std::optional<DownloadEnd> end;
     if (sent != PayloadEnd::Stored)
-        return recoverAfter(sent);
-    return std::nullopt;
+        end = recoverAfter(sent);
+    m_link.endItem();
+    return end;
 }
 
 std::optional<DownloadJob::PayloadEnd> DownloadJob::stopAsked() const
@@ -145,21 +162,59 @@ std::optional<DownloadJob::PayloadEnd> DownloadJob::stopAsked() const
     return std::nullopt;
 }
 
-DownloadJob::PayloadEnd DownloadJob::sendPayload(const QByteArray& payload, int index, int estimate)
+// A report came before the payload had all gone out (the module ended it
+// at a gap: what it stored is cut short), or another report came: the link
+// has dropped what was queued.
+std::optional<DownloadJob::PayloadEnd> DownloadJob::interrupted()
 {
+    const std::optional<comm::Interruption> i = m_link.interruption();
+    if (!i)
+        return std::nullopt;
+    m_breach.report = i->report;
+    const bool awaited = i->report.first == 0x55 && m_kind.awaited.contains(char(i->report.second));
+    return awaited ? PayloadEnd::CutShort : PayloadEnd::Interrupted;
+}
+
+DownloadJob::PayloadEnd DownloadJob::sendPayload(const Payload& item, int index, int count)
+{
+    const QByteArray& payload = item.bytes;
+    m_breach = Breach{};
+    m_breach.total = payload.size();
+    // The module's pause runs from the command's last byte on the line, not
+    // from its hand-over to the port's thread.
+    const qint64 commandEnd = m_link.sendCommandText(item.command);
+    m_link.waitForWritten(commandEnd, kCommandWaitMs);
+    m_breach.start = m_link.sent();
+    QDateTime lastStep = m_link.clock().now();
+    m_link.clock().pause(m_kind.commandPauseMs);
+    if (m_worker.stopRequested())
+        return PayloadEnd::Stopped;
+    if (const std::optional<PayloadEnd> early = interrupted())
+        return *early;  // a report in the pause: no data goes out
+
+    const int baud = m_link.baud();
+    const int estimate = estimateSeconds(payload.size(), baud);
+    m_link.appendToLog(comm::Log::Receive, m_link.stampNow() + logText(index, count, baud, estimate));
     // Asked to stop before the payload: none of it goes out.
     if (const std::optional<PayloadEnd> early = stopAsked())
         return *early;
-    // Busy before the bytes go out: a module that answers at once must find
-    // its report awaited, not overwritten.
-    m_link.holdBusy();
     m_link.setProgressRange(estimate);
     m_link.setProgressPosition(0);
-    const qint64 end = m_link.writeBytes(payload);
     m_link.startSecondsTimer();
+    // In pieces, each once the one before has gone out, so that the tool
+    // notices at once when the module answers or when it was itself stalled.
+    const int piece = pieceBytes(baud);
+    qint64 handed = 0;
+    qint64 mark = commandEnd;
+    qint64 allowedMs = m_kind.commandPauseMs + kStallLimitMs;
+    int shown = -1;
     PayloadEnd result;
     for (;;) {
         const int seconds = m_link.secondsWaited();
+        if (const std::optional<PayloadEnd> broken = interrupted()) {
+            result = *broken;
+            break;
+        }
         if (const std::optional<PayloadEnd> asked = stopAsked()) {
             result = *asked;
             break;
@@ -173,19 +228,37 @@ DownloadJob::PayloadEnd DownloadJob::sendPayload(const QByteArray& payload, int 
             break;
         }
         if (m_link.isIdle()) {
-            // A report read while part of the payload still waited to go out
-            // is the module ending it at a gap: what it stored is cut short,
-            // and the rest would reach it as commands.
-            result = m_link.writtenAtReport() >= end ? PayloadEnd::Stored : PayloadEnd::CutShort;
+            result = PayloadEnd::Stored;  // the awaited report, after the whole payload
             break;
         }
-        const QString text = progressText(index, seconds, estimate);
-        if (!text.isNull())
-            m_link.setProgressText(text);
-        m_link.setProgressPosition(seconds);
+        if (seconds != shown) {
+            shown = seconds;
+            const QString text = progressText(index, seconds, estimate);
+            if (!text.isNull())
+                m_link.setProgressText(text);
+            m_link.setProgressPosition(seconds);
+        }
+        if (handed < payload.size() && m_link.written() >= mark) {
+            const QDateTime now = m_link.clock().now();
+            const qint64 gap = lastStep.msecsTo(now);
+            if (gap > allowedMs) {
+                m_breach.stalledMs = gap;
+                result = PayloadEnd::Stalled;
+                break;
+            }
+            const QByteArray part = payload.mid(handed, piece);
+            handed += part.size();
+            mark = m_link.writePayload(part, handed == payload.size());
+            lastStep = now;
+            allowedMs = kStallLimitMs;
+            continue;
+        }
+        if (handed < payload.size() && m_link.waitForWritten(mark, kPieceWaitMs))
+            continue;
         m_link.clock().pause(kWaitStepMs, [&] {
             return m_link.isIdle() || m_worker.stopRequested() || m_link.stopRequested() != comm::DownloadStop::None
-                   || !m_link.isPortOpen() || m_link.secondsWaited() != seconds;
+                   || !m_link.isPortOpen() || m_link.secondsWaited() != seconds || m_link.interruption()
+                   || (handed < payload.size() && m_link.written() >= mark);
         });
     }
     m_link.stopSecondsTimer();
@@ -196,6 +269,21 @@ DownloadJob::PayloadEnd DownloadJob::sendPayload(const QByteArray& payload, int 
         m_link.setProgressText(QString());
     }
     return result;
+}
+
+QString DownloadJob::breachText(PayloadEnd end)
+{
+    const QString what = QCoreApplication::translate("app::DownloadJob", m_kind.what);
+    QString text;
+    if (end == PayloadEnd::Stalled)
+        text = QCoreApplication::translate("app::DownloadJob", "本机在发送%1数据时停顿了 %2 秒，超过了模组等待数据的时限（2 秒）：模组可能已离开下载，并把之后收到的数据当作指令执行。")
+                   .arg(what, QString::number(m_breach.stalledMs / 1000.0, 'f', 1));
+    else
+        text = QCoreApplication::translate("app::DownloadJob", "下载%1时模组发来了报告 %2：它已离开下载，之后收到的数据可能被当作指令执行了。")
+                   .arg(what, reportText(*m_breach.report));
+    if (m_breach.sent < m_breach.total)
+        text += QCoreApplication::translate("app::DownloadJob", "已发出 %1 字节（共 %2 字节），其余未发送。").arg(m_breach.sent).arg(m_breach.total);
+    return text + QStringLiteral("\r\n") + checkText();
 }
 
 DownloadEnd DownloadJob::recoverAfter(PayloadEnd end)
@@ -210,6 +298,15 @@ DownloadEnd DownloadJob::recoverAfter(PayloadEnd end)
                                  QCoreApplication::translate("app::DownloadJob", "模组在%1数据发送完之前就报告了存储完成，%1被截断，下载失败！").arg(QCoreApplication::translate("app::DownloadJob", m_kind.what)));
         m_link.recoverFromCutShort();
         return DownloadEnd::CutShort;
+    case PayloadEnd::Interrupted:
+    case PayloadEnd::Stalled:
+        // The opening that wrote the payload has closed: what it sent is known.
+        m_link.recoverFromBrokenDownload();
+        m_breach.sent = qBound<qint64>(0, m_link.sent() - m_breach.start, m_breach.total);
+        if (m_link.isPortOpen() && m_breach.report && m_breach.report->first == 0x55)
+            m_link.sendCommandText(protocol::cmd::acknowledge().text);  // said so just below, not silently
+        m_link.prompts().message(core::BoxKind::Plain, m_link.boxOwner(), breachText(end));
+        return end == PayloadEnd::Stalled ? DownloadEnd::Stalled : DownloadEnd::Interrupted;
     case PayloadEnd::Cancelled:
         m_link.recoverFromCancel();
         return DownloadEnd::Cancelled;

@@ -3,9 +3,12 @@
 // thread): the link must be idle and open; below the model's highest rate
 // the user is offered to raise it (the rate command goes out at the old
 // rate, and the port is closed for the change). The worker then reopens the
-// port and sends each item in turn: the download command, a pause, the
-// payload in one write, and the wait for the module's report, with the
-// recovery when none came in time or it came too early. The link is busy
+// port and sends each item in turn: the download command, a pause timed
+// from the command's last byte on the line, the payload in pieces, and the
+// wait for the module's report, with the recovery when none came in time,
+// when a report came before the payload had all gone out or another report
+// came, or when the tool found itself stalled between two pieces for longer
+// than the module waits for its data. The link is busy
 // from the click to the end of the run, however it ends (the lease), so no
 // other command slips in between two items; the write size is 1024 again at
 // every end.
@@ -14,6 +17,7 @@
 #include "app/Worker.h"
 #include "comm/LinkController.h"
 #include "core/Prompts.h"
+#include "protocol/Reports.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -42,6 +46,8 @@ enum class DownloadEnd {
     NoData,         // an item gave no data (missing, unreadable, empty, too large, slot out of range): a box named it
     TimedOut,       // no report within E + kGraceSeconds
     CutShort,       // reported stored before the item's data had all gone out
+    Interrupted,    // another report came during the item: the module left the download
+    Stalled,        // the tool stalled between two pieces for longer than the module waits
     PortLost,       // the port was lost, or could not be opened again
     Cancelled,      // the user cancelled
     Stopped,        // the job or the window went away
@@ -71,6 +77,7 @@ protected:
         int commandPauseMs;      // the download command to the payload
         bool closeOnWorker;      // the port closes on the worker, not before it starts
         bool lastReopenCounts;   // a port that does not reopen after the last item ends the run as PortLost
+        QByteArray awaited;      // second bytes of the 0x55 reports that say an item is stored
     };
     // One item, ready to go out.
     struct Payload {
@@ -103,6 +110,9 @@ protected:
     // Beside the progress bar while waiting (null: the text is left alone).
     virtual QString progressText(int index, int seconds, int estimate) = 0;
     virtual QString completedText(int count) = 0;
+    // What the user should look at when the module may have left an item's
+    // download and read its data as commands.
+    virtual QString checkText() = 0;
 
     // For the steps: a box, none once the job is stopping. Plain boxes
     // belong to the link's box owner, warnings to none.
@@ -111,13 +121,23 @@ protected:
 
 private:
     // How the wait for the module's report on one payload ended.
-    enum class PayloadEnd { Stored, CutShort, TimedOut, PortLost, Cancelled, Stopped };
+    enum class PayloadEnd { Stored, CutShort, Interrupted, Stalled, TimedOut, PortLost, Cancelled, Stopped };
+    // How far an item got when it broke off.
+    struct Breach {
+        std::optional<protocol::ReportPair> report;  // the report that ended it
+        qint64 start = 0;                            // the link's count of bytes sent before the payload
+        qint64 sent = 0;                             // bytes of the payload sent
+        qint64 total = 0;
+        qint64 stalledMs = 0;
+    };
 
     DownloadEnd run();
     std::optional<DownloadEnd> sendItem(int index, int count);
-    PayloadEnd sendPayload(const QByteArray& payload, int index, int estimate);
+    PayloadEnd sendPayload(const Payload& item, int index, int count);
     std::optional<PayloadEnd> stopAsked() const;
+    std::optional<PayloadEnd> interrupted();
     DownloadEnd recoverAfter(PayloadEnd end);
+    QString breachText(PayloadEnd end);
     bool offerMaximumRate();
     bool reopen();
     void end(DownloadEnd end);
@@ -128,6 +148,7 @@ private:
     Worker m_worker;
     // The link held from the start to the end of the run; the worker ends it.
     comm::DownloadLease m_lease;
+    Breach m_breach;  // worker only
     std::atomic<bool> m_running{false};
     std::atomic<DownloadEnd> m_lastEnd{DownloadEnd::Refused};
 };

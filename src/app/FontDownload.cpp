@@ -4,6 +4,7 @@
 #include "core/Prompts.h"
 #include "imaging/FontLibrary.h"
 #include "protocol/Frames.h"
+#include "protocol/Reports.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -13,7 +14,9 @@ namespace app {
 
 
 FontDownload::FontDownload(comm::LinkController& link, QObject* page)
-    : DownloadJob(link, page, {QT_TRANSLATE_NOOP("app::DownloadJob", "字库"), kCommandPauseMs, true, false}), m_page(page)
+    : DownloadJob(link, page, {QT_TRANSLATE_NOOP("app::DownloadJob", "字库"), kCommandPauseMs, true, false,
+                               QByteArray(1, char(protocol::kFontStored.second))}),
+      m_page(page)
 {
 }
 
@@ -117,6 +120,11 @@ QString FontDownload::progressText(int, int seconds, int estimate)
 QString FontDownload::completedText(int)
 {
     return QCoreApplication::translate("app::FontDownload", "字库下载完成！");
+}
+
+QString FontDownload::checkText()
+{
+    return QCoreApplication::translate("app::FontDownload", "请检查模组中的字库；模组若把数据当作指令执行过，图片和其他字库也可能已被改动。");
 }
 
 }  // namespace app

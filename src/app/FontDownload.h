@@ -51,6 +51,7 @@ private:
     QString logText(int index, int count, int baud, int estimate) override;
     QString progressText(int index, int seconds, int estimate) override;
     QString completedText(int count) override;
+    QString checkText() override;
 
     QObject* m_page;
     FontList m_fonts;

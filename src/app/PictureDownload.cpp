@@ -6,6 +6,7 @@
 #include "imaging/BmpFile.h"
 #include "imaging/ImageFile.h"
 #include "protocol/Frames.h"
+#include "protocol/Reports.h"
 
 #include <QCoreApplication>
 
@@ -16,7 +17,9 @@ constexpr int kCommandToDataMs = 500;
 }  // namespace
 
 PictureDownloadJob::PictureDownloadJob(comm::LinkController& link, PictureRowSource& rows, QObject* page)
-    : DownloadJob(link, page, {QT_TRANSLATE_NOOP("app::DownloadJob", "图片"), kCommandToDataMs, false, true}), m_rows(rows)
+    : DownloadJob(link, page, {QT_TRANSLATE_NOOP("app::DownloadJob", "图片"), kCommandToDataMs, false, true,
+                               QByteArray().append(char(protocol::kPictureStored.second)).append(char(protocol::kPictureStoredB.second))}),
+      m_rows(rows)
 {
 }
 
@@ -92,6 +95,7 @@ std::optional<DownloadEnd> PictureDownloadJob::prepare(int index, int, Payload& 
         tell(core::BoxKind::Plain, imaging::noPictureText(picture, row.path));
         return DownloadEnd::NoData;
     }
+    m_slot = int(slot);
     out.command = protocol::cmd::pictureDownload(int(slot)).text;
     out.writeSize = int(picture.bytes.size());
     out.bytes = std::move(picture.bytes);
@@ -115,6 +119,11 @@ QString PictureDownloadJob::progressText(int index, int, int)
 QString PictureDownloadJob::completedText(int count)
 {
     return m_all ? QCoreApplication::translate("app::PictureDownload", "全部%1张图片下载完成！").arg(count) : QCoreApplication::translate("app::PictureDownload", "下载完成！");
+}
+
+QString PictureDownloadJob::checkText()
+{
+    return QCoreApplication::translate("app::PictureDownload", "请检查位号 %1 的图片；模组若把数据当作指令执行过，其他位号的图片和字库也可能已被改动。").arg(m_slot);
 }
 
 }  // namespace app

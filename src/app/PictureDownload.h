@@ -48,6 +48,7 @@ private:
     QString logText(int index, int count, int baud, int estimate) override;
     QString progressText(int index, int seconds, int estimate) override;
     QString completedText(int count) override;
+    QString checkText() override;
 
     PictureRowSource& m_rows;
     bool m_all = false;  // set before the worker starts
@@ -56,6 +57,7 @@ private:
     // Size of the picture last converted, as the log lines give it (worker only).
     int m_width = 0;
     int m_height = 0;
+    int m_slot = 0;
     mutable QMutex m_stoppedMutex;
     PictureRow m_stoppedAt;
 };

@@ -142,6 +142,10 @@ QString endText(app::DownloadEnd outcome, const QString& stoppedAt)
     case Outcome::TimedOut: return QCoreApplication::translate("cli", "模组未按时回报字库已存储");
     case Outcome::CutShort:
         return QCoreApplication::translate("cli", "字库尚未发送完，模组就回报已存储：字库被截断");
+    case Outcome::Interrupted:
+        return QCoreApplication::translate("cli", "模组在下载中发来了其他报告，已离开下载：下载已中止");
+    case Outcome::Stalled:
+        return QCoreApplication::translate("cli", "本机停顿的时间超过了模组等待数据的时限：下载已中止");
     case Outcome::Cancelled: return QCoreApplication::translate("cli", "下载已取消");
     case Outcome::Stopped: return QCoreApplication::translate("cli", "下载被停止");
     }

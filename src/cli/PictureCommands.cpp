@@ -210,6 +210,10 @@ QString endText(app::DownloadEnd end, const app::PictureRow& stoppedAt)
     case app::DownloadEnd::TimedOut: return QCoreApplication::translate("cli", "模组未按时回报图片已存储");
     case app::DownloadEnd::CutShort:
         return QCoreApplication::translate("cli", "图片数据尚未发送完，模组就回报已存储：图片被截断");
+    case app::DownloadEnd::Interrupted:
+        return QCoreApplication::translate("cli", "模组在下载中发来了其他报告，已离开下载：下载已中止");
+    case app::DownloadEnd::Stalled:
+        return QCoreApplication::translate("cli", "本机停顿的时间超过了模组等待数据的时限：下载已中止");
     case app::DownloadEnd::PortLost: return QCoreApplication::translate("cli", "串口丢失或无法再次打开");
     case app::DownloadEnd::Cancelled: return QCoreApplication::translate("cli", "下载已取消");
     case app::DownloadEnd::Stopped: return QCoreApplication::translate("cli", "下载被停止");

@@ -121,17 +121,17 @@ bool LinkController::sendBuilt(const protocol::Built& built)
     return true;
 }
 
-void LinkController::sendCommandText(const QString& text)
+qint64 LinkController::sendCommandText(const QString& text)
 {
     const protocol::Conversion c = protocol::convertCommandText(text);
     if (c.tooLong) {
         // Refused whole: half a command would leave the module mid-frame.
         prompts().message(core::BoxKind::Warning, nullptr, protocol::tooLongMessage());
-        return;
+        return m_link.written();
     }
     if (m_showCommands)
         appendToLog(Log::Command, QStringLiteral("\r\n") + stampNow() + QCoreApplication::translate("comm::LinkController", "指令：") + text);
-    m_link.writeBytes(c.bytes);
+    return m_link.writeBytes(c.bytes);
 }
 
 bool LinkController::openWithCurrentSettings()
@@ -165,6 +165,11 @@ void LinkController::recoverFromCutShort()
     recover(QCoreApplication::translate("comm::LinkController", "          下载被截断！！！请重启串口模组！！！\r\n"), true);
     if (m_portOpen)
         sendCommandText(protocol::cmd::acknowledge().text);
+}
+
+void LinkController::recoverFromBrokenDownload()
+{
+    recover(QCoreApplication::translate("comm::LinkController", "          下载已中止！！！请重启串口模组！！！\r\n"), true);
 }
 
 void LinkController::recoverFromCancel()
@@ -211,8 +216,65 @@ void LinkController::endDownload()
 
 void LinkController::completionReported()
 {
-    m_writtenAtReport = m_link.writtenAtReceipt();
     m_linkIdle = 1;
+}
+
+void LinkController::beginItem(const QByteArray& awaited)
+{
+    QMutexLocker lock(&m_itemMutex);
+    m_itemOpen = true;
+    m_awaited = awaited;
+    m_payloadEnd = 0;
+    m_payloadHandedOver = false;
+    m_interruption.reset();
+}
+
+qint64 LinkController::writePayload(const QByteArray& piece, bool last)
+{
+    // Under the item's lock: a report read meanwhile finds the payload's end
+    // set together with its last piece.
+    QMutexLocker lock(&m_itemMutex);
+    const qint64 mark = m_link.writeBytes(piece);
+    if (last) {
+        m_payloadEnd = mark;
+        m_payloadHandedOver = true;
+    }
+    return mark;
+}
+
+void LinkController::endItem()
+{
+    QMutexLocker lock(&m_itemMutex);
+    m_itemOpen = false;
+    m_interruption.reset();
+}
+
+std::optional<Interruption> LinkController::interruption() const
+{
+    QMutexLocker lock(&m_itemMutex);
+    return m_interruption;
+}
+
+ReportUse LinkController::judgeReport(protocol::ReportPair report)
+{
+    QMutexLocker lock(&m_itemMutex);
+    if (!m_itemOpen)
+        return ReportUse::Ordinary;
+    if (m_interruption)
+        return ReportUse::Interrupts;  // the item has ended; its recovery speaks for it
+    const qint64 written = m_link.writtenAtReceipt();
+    const bool payloadOut = m_payloadHandedOver && written >= m_payloadEnd;
+    const bool awaited = report.first == 0x55 && m_awaited.contains(char(report.second));
+    if (payloadOut && awaited)
+        return ReportUse::EndsItem;
+    if (payloadOut && report.first != 0x55)
+        return ReportUse::Ordinary;  // a touch or handshake report while the module stores
+    m_interruption = Interruption{report};
+    lock.unlock();
+    // The module has left the download: the rest would reach it as commands.
+    m_link.abandon();
+    m_clock.wake();
+    return ReportUse::Interrupts;
 }
 
 void LinkController::setDownloadRunning(bool running)
@@ -417,6 +479,11 @@ void LinkController::onLinkByte(quint8 byte, int)
 {
     if (m_byteHandler)
         m_byteHandler(byte);
+}
+
+void LinkController::onLinkWritten()
+{
+    m_clock.wake();  // a download waiting for its payload to go out may go on
 }
 
 void LinkController::onLinkLost(int)

@@ -9,6 +9,7 @@
 #include "core/LogSink.h"
 #include "protocol/LineRates.h"
 #include "protocol/Models.h"
+#include "protocol/Reports.h"
 
 #include <QDateTime>
 #include <QMutex>
@@ -17,6 +18,7 @@
 #include <QString>
 #include <atomic>
 #include <functional>
+#include <optional>
 
 namespace core {
 class Clock;
@@ -43,6 +45,19 @@ enum class DownloadStop {
 // The write size every ordinary command needs; a download raises it for its
 // data and puts it back at every end.
 constexpr int kNormalWriteBuffer = 1024;
+
+// What a report read during a download item means (LinkController::judgeReport).
+enum class ReportUse {
+    Ordinary,    // no item awaits it, or it does not concern the item: handled as always
+    EndsItem,    // the awaited report, after the whole payload: the item is stored
+    Interrupts,  // any report before the payload has all gone out, or another 0x55 report
+                 // after it: the module has left the download
+};
+
+// The report that interrupted a download item.
+struct Interruption {
+    protocol::ReportPair report;
+};
 
 class LinkController;
 
@@ -111,9 +126,6 @@ public:
     // Check box "显示指令": echo every command into the command log.
     bool showsCommands() const { return m_showCommands.load(); }
     void setShowCommands(bool on) { m_showCommands = on; }
-    // How far the link's writes had gone out when the last completion report
-    // was read (SerialLink::writtenAtReceipt).
-    qint64 writtenAtReport() const { return m_writtenAtReport.load(); }
     // The serial link itself, for what it tells (open, write size).
     const SerialLink& serialLink() const { return m_link; }
 
@@ -131,14 +143,37 @@ public:
     // The link is busy until the module's completion report (or releaseBusy).
     void holdBusy() { m_linkIdle = 0; }
     void releaseBusy() { m_linkIdle = 1; }
-    // The module's completion report was read: note how far the writes had
-    // gone out, then free the link.
+    // The module's completion report was read: the link is free.
     void completionReported();
-    // Writes bytes as they are (a download's payload); returns the write's end
-    // mark, as SerialLink::writeBytes.
+    // Writes bytes as they are; returns the write's end mark, as
+    // SerialLink::writeBytes.
     qint64 writeBytes(const QByteArray& bytes) { return m_link.writeBytes(bytes); }
     // Waits until every queued write has gone out, at most `timeoutMs`.
     bool waitUntilWritten(int timeoutMs) { return m_link.waitUntilWritten(timeoutMs); }
+    // Waits until the bytes up to `mark` have gone out (SerialLink::waitForWritten).
+    bool waitForWritten(qint64 mark, int timeoutMs) { return m_link.waitForWritten(mark, timeoutMs); }
+    qint64 written() const { return m_link.written(); }
+    qint64 sent() const { return m_link.sent(); }
+    // SerialLink::whenWritten and its cancel.
+    int whenWritten(qint64 mark, QObject* context, std::function<void()> fn)
+    {
+        return m_link.whenWritten(mark, context, std::move(fn));
+    }
+    void cancelWhenWritten(int id) { m_link.cancelWhenWritten(id); }
+
+    // A download item on the line, from its command to the module's report.
+    // `awaited`: the second bytes of the 0x55 reports that end it well. Until
+    // the payload has all gone out any report interrupts it, and so does
+    // another 0x55 report after that: what is queued is dropped at once, the
+    // report is neither acknowledged nor logged here (the download says what
+    // happened and acknowledges it).
+    void beginItem(const QByteArray& awaited);
+    // Writes a piece of the item's payload; `last` marks the payload's end.
+    qint64 writePayload(const QByteArray& piece, bool last);
+    void endItem();
+    std::optional<Interruption> interruption() const;
+    // For the report handling, as a report is read (the window's thread).
+    ReportUse judgeReport(protocol::ReportPair report);
 
     // A download starts: the link busy and every other command refused until
     // the lease ends. A start clears the last stop request.
@@ -159,7 +194,9 @@ public:
     core::Clock& clock() { return m_clock; }
 
     // Echo (when "显示指令" is ticked), convert and write. From any thread.
-    void sendCommandText(const QString& text);
+    // Returns the write's end mark (SerialLink::writeBytes); a refused text
+    // writes nothing and gives the mark of what was written before.
+    qint64 sendCommandText(const QString& text);
     // A builder's command; a value that did not fit its field is a warning
     // box instead and nothing is sent (it would shift every later byte).
     bool sendBuilt(const protocol::Built& built);
@@ -176,8 +213,12 @@ public:
     // The module reported a download stored while part of its data still
     // waited to go out: log it, drop the rest (the module would read it as
     // commands), reopen the port, reset the progress display, and send the
-    // report's acknowledgement again (it was queued behind the data).
+    // report's acknowledgement (held back while the data went out).
     void recoverFromCutShort();
+    // The module left a download (another report came) or may have (the
+    // tool stalled longer than the module waits): the same; the caller
+    // acknowledges the report.
+    void recoverFromBrokenDownload();
     // Adds text to a log, from any thread (it lands on the window's thread).
     void appendToLog(Log log, const QString& text);
     // Stores the current time as the latest stamp and returns "  HH:MM:SS  ".
@@ -231,6 +272,7 @@ public:
     // LinkOwner
     void onLinkByte(quint8 byte, int portNumber) override;
     void onLinkLost(int portNumber) override;
+    void onLinkWritten() override;
 
 signals:
     // isPortOpen() (or the rate it shows) has changed: StatusText and
@@ -274,7 +316,6 @@ private:
     std::atomic<int> m_screenHeight{0};
     std::atomic<bool> m_downloadRunning{false};
     std::atomic<bool> m_showCommands{false};
-    std::atomic<qint64> m_writtenAtReport{0};
 
     SerialLink m_link;
     std::atomic<core::Prompts*> m_activePrompts;
@@ -285,6 +326,14 @@ private:
     core::LogSink* m_receiveLog = nullptr;
     QObject* m_boxOwner = nullptr;
     std::function<void(quint8)> m_byteHandler;
+
+    // The download item on the line (beginItem ... endItem).
+    mutable QMutex m_itemMutex;
+    bool m_itemOpen = false;
+    QByteArray m_awaited;
+    qint64 m_payloadEnd = 0;  // the payload's end mark, once it has all been handed over
+    bool m_payloadHandedOver = false;
+    std::optional<Interruption> m_interruption;
 
     mutable QMutex m_textMutex;
     QDateTime m_timeStamp;

@@ -27,14 +27,24 @@ ReportHandler::~ReportHandler()
         m_controller.clock().stopTimer(m_handshakeTimer);
 }
 
-void ReportHandler::acknowledge(bool completes)
+// A 0x55 report. False when it interrupted a download item instead: the
+// download acknowledges it and says what happened, so nothing is shown here.
+bool ReportHandler::acknowledge(quint8 code, bool completes)
 {
-    m_controller.sendCommandText(cmd::acknowledge().text);
+    const comm::ReportUse use = m_controller.judgeReport({0x55, code});
+    if (use == comm::ReportUse::Interrupts)
+        return false;
     if (completes) {
+        // The module takes the acknowledgement no sooner than 5 ms after its
+        // report, and before anything the download sends next.
+        m_controller.clock().pause(kAcknowledgePauseMs);
+        m_controller.sendCommandText(cmd::acknowledge().text);
         m_controller.completionReported();
         m_controller.clock().wake();  // a download waiting for the report may go on
-        m_controller.clock().pause(5);
+    } else {
+        m_controller.sendCommandText(cmd::acknowledge().text);
     }
+    return true;
 }
 
 void ReportHandler::onLinkByte(quint8 byte)
@@ -55,11 +65,15 @@ void ReportHandler::hexMode(quint8 byte)
         switch (m_currentByte) {
         case 0x73:
         case 0x74:
-        case 0x75: acknowledge(true); break;
+        case 0x75: acknowledge(m_currentByte, true); break;
         case 0x71:
-        case 0x72: acknowledge(false); break;
+        case 0x72: acknowledge(m_currentByte, false); break;
         default: break;
         }
+    } else if (m_previousByte == 0xAA
+               && (m_currentByte == kHandshakeOk.second || m_currentByte == kTouchPressed.second
+                   || m_currentByte == kCalibrationDone.second)) {
+        m_controller.judgeReport({m_previousByte, m_currentByte});  // ends a download item whose data is going out
     }
     if (matches(kCalibrationDone, m_previousByte, m_currentByte))
         m_controller.prompts().message(core::BoxKind::Plain, m_controller.boxOwner(), QCoreApplication::translate("comm::ReportHandler", "触摸屏校准完毕！"));
@@ -104,8 +118,10 @@ void ReportHandler::plainMode(quint8 byte)
         const bool handshake = r.pair.second == kHandshakeOk.second && r.pair.first == kHandshakeOk.first;
         if (handshake && m_touchCount != 0)
             continue;  // AA 00 inside touch coordinates is no handshake
-        if (r.acknowledged)
-            acknowledge(r.completes);
+        if (r.acknowledged && !acknowledge(r.pair.second, r.completes))
+            break;
+        if (!r.acknowledged)
+            m_controller.judgeReport(r.pair);  // ends a download item whose data is going out
         text += stamp + QCoreApplication::translate("comm::ReportHandler", r.message);
         if (r.completes)
             m_controller.setProgressText(QString());

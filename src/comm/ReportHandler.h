@@ -17,6 +17,8 @@ class ReportHandler {
 public:
     static constexpr int kMaxLogLines = 500;
     static constexpr int kHandshakeTimeoutMs = 200;
+    // After a completion report, before its acknowledgement goes out.
+    static constexpr int kAcknowledgePauseMs = 5;
 
     // Writes into the controller's receive log; plain boxes belong to the
     // controller's box owner (the main window).
@@ -46,7 +48,7 @@ private:
     quint8 m_touchBytes[7] = {};
     void hexMode(quint8 byte);
     void plainMode(quint8 byte);
-    void acknowledge(bool completes);
+    bool acknowledge(quint8 code, bool completes);
     void applyLineLimit();
 
     void addLog(const QString& text);

@@ -119,12 +119,12 @@ public:
         QString systemText;
     };
 
-    // `written` counts the link's writes that have gone out; `base` is its
-    // value now, before this opening's first write.
+    // The link counts its writes that have gone out; `base` is that count
+    // now, before this opening's first write.
     LinkWorker(LinkDeliverer* deliverer, LinkOwner* owner, int portNumber, const QString& portName,
-               std::atomic<bool>* running, std::atomic<qint64>* written, qint64 base)
+               std::atomic<bool>* running, SerialLink* link, qint64 base)
         : m_deliverer(deliverer), m_owner(owner), m_portNumber(portNumber), m_portName(portName), m_running(running),
-          m_written(written), m_base(base)
+          m_link(link), m_base(base)
     {
     }
 
@@ -198,6 +198,8 @@ public:
         m_accepted += bytes.size();
         if (m_port && m_port->isOpen() && !m_lost && !m_abandoned)
             m_port->write(bytes);
+        else
+            drop(bytes.size());
         publishWritten();
     }
 
@@ -227,8 +229,10 @@ public:
             if (!m_abandoned && m_port->bytesToWrite() == 0 && m_port->handle() >= 0)
                 ::tcdrain(int(m_port->handle()));
 #endif
-            if (m_abandoned)
+            if (m_abandoned) {
+                drop(m_port->bytesToWrite());
                 m_port->clear(QSerialPort::Output);
+            }
             m_port->close();
         }
         m_port.reset();
@@ -243,15 +247,22 @@ private:
         const QByteArray bytes = m_port->readAll();
         publishWritten();
         if (!bytes.isEmpty())
-            m_deliverer->postBytes(m_owner, m_portNumber, bytes, m_written->load());
+            m_deliverer->postBytes(m_owner, m_portNumber, bytes, m_link->written());
     }
+
+    void drop(qint64 bytes) { m_link->m_dropped += bytes; }
 
     // Everything this opening was handed has gone out except what the port
     // still holds; a closed or lost port holds nothing more.
     void publishWritten()
     {
         const qint64 held = m_port && m_port->isOpen() && !m_lost ? m_port->bytesToWrite() : 0;
-        m_written->store(m_base + m_accepted - held);
+        const qint64 written = m_base + m_accepted - held;
+        if (written == m_link->written())
+            return;
+        m_link->noteWritten(written);
+        if (m_owner)
+            m_owner->onLinkWritten();
     }
 
     void onError(QSerialPort::SerialPortError e)
@@ -288,6 +299,7 @@ private:
         // QSerialPort repeats the error in a busy loop while the port stays
         // open: close on the first one, report it once.
         m_lost = true;
+        drop(m_port->bytesToWrite());
         m_port->close();
         publishWritten();
         m_running->store(false);
@@ -299,7 +311,7 @@ private:
     int m_portNumber;
     const QString m_portName;
     std::atomic<bool>* m_running;
-    std::atomic<qint64>* m_written;
+    SerialLink* m_link;
     const qint64 m_base;
     qint64 m_accepted = 0;  // bytes handed to Write
     std::atomic<bool> m_abandoned{false};
@@ -393,9 +405,9 @@ int SerialLink::openDevice(LinkOwner* owner, const QString& device, int portNumb
         QMutexLocker lock(&m_mutex);
         base = m_queued;  // every earlier opening has written or dropped all it was handed
     }
-    m_written = base;
+    noteWritten(base);
     opening->worker =
-        std::make_unique<LinkWorker>(m_deliverer.get(), owner, portNumber, portName, &m_monitorRunning, &m_written, base);
+        std::make_unique<LinkWorker>(m_deliverer.get(), owner, portNumber, portName, &m_monitorRunning, this, base);
     LinkWorker* worker = opening->worker.get();
     worker->moveToThread(opening->thread.get());
     opening->thread->start();
@@ -450,6 +462,50 @@ qint64 SerialLink::writeBytes(const char* data, int count)
 qint64 SerialLink::writtenAtReceipt() const
 {
     return m_writtenAtReceipt.load();
+}
+
+void SerialLink::noteWritten(qint64 written)
+{
+    QMutexLocker lock(&m_writtenMutex);
+    m_written = written;
+    m_writtenChanged.wakeAll();
+    // Posted under the lock: a watch cancelled by its context's end is
+    // either gone or posted before that end, and Qt drops what was posted
+    // to an object that is destroyed.
+    auto due = std::stable_partition(m_watches.begin(), m_watches.end(),
+                                     [written](const WrittenWatch& w) { return w.mark > written; });
+    for (auto it = due; it != m_watches.end(); ++it)
+        QMetaObject::invokeMethod(it->context, it->fn, Qt::QueuedConnection);
+    m_watches.erase(due, m_watches.end());
+}
+
+bool SerialLink::waitForWritten(qint64 mark, int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    QMutexLocker lock(&m_writtenMutex);
+    while (m_written.load() < mark) {
+        if (!m_writtenChanged.wait(&m_writtenMutex, deadline))
+            return m_written.load() >= mark;
+    }
+    return true;
+}
+
+int SerialLink::whenWritten(qint64 mark, QObject* context, std::function<void()> fn)
+{
+    QMutexLocker lock(&m_writtenMutex);
+    const int id = m_nextWatch++;
+    if (m_written.load() >= mark)
+        QMetaObject::invokeMethod(context, std::move(fn), Qt::QueuedConnection);
+    else
+        m_watches.push_back({id, mark, context, std::move(fn)});
+    return id;
+}
+
+void SerialLink::cancelWhenWritten(int id)
+{
+    QMutexLocker lock(&m_writtenMutex);
+    m_watches.erase(std::remove_if(m_watches.begin(), m_watches.end(), [id](const WrittenWatch& w) { return w.id == id; }),
+                    m_watches.end());
 }
 
 void SerialLink::abandon()

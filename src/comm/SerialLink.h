@@ -19,10 +19,13 @@
 #include <QPointer>
 #include <QString>
 #include <QVector>
+#include <QWaitCondition>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <vector>
 
+class QObject;
 class QThread;
 
 namespace core {
@@ -47,6 +50,8 @@ public:
     virtual void onLinkByte(quint8 byte, int portNumber) = 0;
     // The port failed or its device vanished while open; it is closed now.
     virtual void onLinkLost(int portNumber) {}
+    // More of the bytes handed over have gone out (on the monitor thread).
+    virtual void onLinkWritten() {}
 };
 
 class SerialLink {
@@ -88,6 +93,23 @@ public:
     // end answered before the write was all out.
     qint64 writtenAtReceipt() const;
 
+    // How many of the bytes handed over have gone out: to the device, or
+    // dropped with a closed, lost or abandoned opening.
+    qint64 written() const { return m_written.load(); }
+    // Of those, the bytes handed to a device rather than dropped; exact once
+    // the opening that had them has closed (the device itself may still have
+    // discarded some it held when an abandoned opening closed).
+    qint64 sent() const { return m_written.load() - m_dropped.load(); }
+    // Waits until the bytes up to `mark` (a writeBytes result) have gone
+    // out, at most `timeoutMs`. A pause the module must see on the line is
+    // timed from here, not from the hand-over.
+    bool waitForWritten(qint64 mark, int timeoutMs);
+    // The same without waiting: calls `fn` on the thread of `context` once
+    // the bytes up to `mark` have gone out (queued, also when they already
+    // have). Returns an id for cancelWhenWritten.
+    int whenWritten(qint64 mark, QObject* context, std::function<void()> fn);
+    void cancelWhenWritten(int id);
+
     // Asks the monitor thread to write what is queued, close the port and end.
     void signalClose();
 
@@ -109,7 +131,17 @@ public:
     const PortMap* ports() const { return m_ports; }
 
 private:
+    friend class LinkWorker;
+    struct WrittenWatch {
+        int id;
+        qint64 mark;
+        QObject* context;
+        std::function<void()> fn;
+    };
+
     void stopMonitor();
+    // The monitor's count of bytes gone out; wakes whoever waits for a mark.
+    void noteWritten(qint64 written);
 
     core::Prompts* m_prompts;
     const PortMap* m_ports;
@@ -127,6 +159,11 @@ private:
     std::atomic<bool> m_shutDown{false};
     qint64 m_queued = 0;                       // write sequence handed over (guarded by m_mutex)
     std::atomic<qint64> m_written{0};          // of it, gone out (kept by the current opening)
+    QMutex m_writtenMutex;                     // guards the watches; waiters sleep on it
+    QWaitCondition m_writtenChanged;
+    std::vector<WrittenWatch> m_watches;
+    int m_nextWatch = 1;
+    std::atomic<qint64> m_dropped{0};          // of `m_written`, dropped with an abandoned or lost opening
     std::atomic<qint64> m_writtenAtReceipt{0}; // `m_written` when the byte being delivered was read
     int m_portNumber = 0;
     int m_writeCapacity = 0;

@@ -7,6 +7,7 @@
 #include "support/FakeClock.h"
 #include "support/FakePrompts.h"
 #include "support/ToolOnLine.h"
+#include "support/Wait.h"
 
 #include <QtTest>
 
@@ -229,6 +230,30 @@ private slots:
         f.clock.advance(100);
         QCOMPARE(f.sent(), (QStringList{kSpacing24, text, spacing74, text}));
         QCOMPARE(f.module.take(2 * (8 + 20), 2000), f.wireBytes(f.sent()));
+    }
+
+    // The 100 ms are the module's, between the spacing command's last byte on
+    // the line and the text command: a port still busy with earlier bytes
+    // starts the pause only once the spacing has gone out, and the window is
+    // not held meanwhile.
+    void thePauseStartsOnceTheSpacingHasGoneOut()
+    {
+        Fixture f;
+        const QByteArray earlier(256 * 1024, '\x01');  // more than the line holds while nobody reads
+        f.link.writeBytes(earlier);
+        f.display.onSendText();
+        QCOMPARE(f.sent(), QStringList{kSpacing24});
+        QCOMPARE(f.clock.activeTimers(), 0);  // the spacing waits behind the earlier bytes
+        f.clock.advance(1000);
+        QCOMPARE(f.sent(), QStringList{kSpacing24});
+
+        QCOMPARE(f.module.take(int(earlier.size()) + 8, 10000).right(8), QByteArray::fromHex("aa410204cc33c33c"));
+        QVERIFY(testing::waitFor([&] { return f.clock.activeTimers() == 1; }));
+        f.clock.advance(99);
+        QCOMPARE(f.sent().size(), 1);
+        f.clock.advance(1);
+        QCOMPARE(f.sent().size(), 2);
+        QCOMPARE(f.module.take(20, 2000), QByteArray::fromHex("aa98000a001422c100f80007e041d6d0cc33c33c"));
     }
 
     // The window stays usable during the pause; what happened there decides

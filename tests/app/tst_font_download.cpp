@@ -11,6 +11,7 @@
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QRegularExpression>
 #include <QtTest>
 #include <thread>
 
@@ -19,6 +20,7 @@ using namespace core;
 using testing::waitFor;
 
 Q_DECLARE_METATYPE(core::Answer)
+Q_DECLARE_METATYPE(app::DownloadEnd)
 
 namespace {
 
@@ -240,7 +242,7 @@ private slots:
         QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("模组在字库数据发送完之前就报告了存储完成，字库被截断，下载失败！")});
         QCOMPARE(f.prompts.boxes().first().owner, QStringLiteral("main"));
         QVERIFY(waitFor([&] { return f.receiveLog.text().endsWith(QStringLiteral("          下载被截断！！！请重启串口模组！！！\r\n")); }));
-        QVERIFY(f.receiveLog.text().contains(QStringLiteral("当前字库下载完成！")));  // the module's report, logged as it came
+        QVERIFY(!f.receiveLog.text().contains(QStringLiteral("当前字库下载完成！")));  // a library cut short was not stored
         // At most what the line already held, then the acknowledgement; not
         // the rest of the library, nor the next one.
         const QByteArray rest = f.allSent();
@@ -250,6 +252,65 @@ private slots:
         QVERIFY(f.link.serialLink().isOpen());
         QCOMPARE(f.link.isIdle(), 1);
         QCOMPARE(f.link.writeBufferSize(), 1024);
+        QCOMPARE(f.link.serialLink().writeCapacity(), 1024);
+    }
+
+    // Another report while a library goes out, or the computer stalled
+    // between two pieces for longer than the module waits: the library stops
+    // at once, and the box says what happened and what to check.
+    void aLibraryStopsAtAnotherReportOrAStall_data()
+    {
+        QTest::addColumn<bool>("stall");
+        QTest::addColumn<DownloadEnd>("end");
+        QTest::addColumn<QString>("head");
+        QTest::newRow("font area erased") << false << DownloadEnd::Interrupted
+                                          << QStringLiteral("下载字库时模组发来了报告 55 71：它已离开下载，之后收到的数据可能被当作指令执行了。");
+        QTest::newRow("stalled for 8 s") << true << DownloadEnd::Stalled
+                                         << QStringLiteral("本机在发送字库数据时停顿了 8.0 秒，超过了模组等待数据的时限（2 秒）："
+                                                           "模组可能已离开下载，并把之后收到的数据当作指令执行。");
+    }
+    void aLibraryStopsAtAnotherReportOrAStall()
+    {
+        QFETCH(bool, stall);
+        QFETCH(DownloadEnd, end);
+        QFETCH(QString, head);
+        Fixture f;
+        f.clock.setPeerGraceMs(10000);  // the module answers in real time
+        const QByteArray gb32 = pattern(200000, 9);
+        f.download.fonts().append(f.library(QStringLiteral("3232.txt"), gb32));
+        f.download.fonts().append(f.library(QStringLiteral("88.txt"), pattern(1024, 10)));
+        if (stall)
+            f.module.at(3 + 20000, [&] { f.clock.advance(8000); });
+        else
+            f.module.at(3 + 20000, [&] { f.module.write(QByteArray::fromHex("5571")); });
+        f.module.holdAt(stall ? -1 : 3 + 20000);
+        f.module.play(testing::ModulePeer::Pictures::Ignore);
+
+        f.download.onDownloadFonts();
+        QVERIFY(f.finished());
+        QCOMPARE(*f.outcome, end);
+        QCOMPARE(f.prompts.texts().size(), 1);
+        const QRegularExpression box(QLatin1Char('^') + QRegularExpression::escape(head)
+                                     + QStringLiteral("已发出 (\\d+) 字节（共 200000 字节），其余未发送。\r\n"
+                                                      "请检查模组中的字库；模组若把数据当作指令执行过，图片和其他字库也可能已被改动。$"));
+        const QRegularExpressionMatch m = box.match(f.prompts.texts().first());
+        QVERIFY2(m.hasMatch(), qPrintable(f.prompts.texts().first()));
+        const qsizetype sent = m.captured(1).toLongLong();
+        QVERIFY2(sent >= 20000 && sent < 200000, qPrintable(m.captured(1)));
+        QVERIFY(waitFor([&] { return f.receiveLog.text().endsWith(QStringLiteral("          下载已中止！！！请重启串口模组！！！\r\n")); }));
+        QVERIFY(!f.receiveLog.text().contains(QStringLiteral("Flash字库区已擦除")));
+        f.module.release();
+        // Not the rest of the library, nor the next; the report's
+        // acknowledgement once the tool has said so.
+        const QByteArray ack = stall ? QByteArray() : kAck;
+        if (!stall)
+            QVERIFY(f.module.waitForLineEnding(kAck));
+        f.link.waitUntilWritten(2000);
+        QVERIFY2(!waitFor([&] { return f.module.line().size() > 3 + sent + ack.size(); }, 200), qPrintable(QStringLiteral("%1 of %2").arg(f.module.line().size()).arg(sent)));
+        QVERIFY(f.module.line().endsWith(ack));
+        QCOMPARE(f.module.line().left(3), QByteArray::fromHex("552033"));
+        QCOMPARE(f.link.isPortOpen(), 1);
+        QCOMPARE(f.link.isIdle(), 1);
         QCOMPARE(f.link.serialLink().writeCapacity(), 1024);
     }
 

@@ -11,6 +11,7 @@
 #include "support/Wait.h"
 
 #include <QBuffer>
+#include <QRegularExpression>
 #include <QImage>
 #include <QtTest>
 
@@ -20,11 +21,14 @@ using namespace testing;
 
 Q_DECLARE_METATYPE(core::Answer)
 Q_DECLARE_METATYPE(core::BoxKind)
+Q_DECLARE_METATYPE(app::DownloadEnd)
 
 namespace {
 
 const QByteArray kAck = QByteArray::fromHex("cc33c33c");
 const QString kTimeOutText = QStringLiteral("          下载超时！！！请重启串口模组！！！\r\n");
+const QString kBrokenText = QStringLiteral("          下载已中止！！！请重启串口模组！！！\r\n");
+const QString kCheckSlot5 = QStringLiteral("请检查位号 5 的图片；模组若把数据当作指令执行过，其他位号的图片和字库也可能已被改动。");
 
 QByteArray command(int slot)
 {
@@ -223,6 +227,114 @@ private slots:
         QVERIFY(run.tool.link.serialLink().isOpen());
         QCOMPARE(run.tool.link.isIdle(), 1);
         QCOMPARE(run.tool.link.writeBufferSize(), 1024);
+        QCOMPARE(run.tool.link.serialLink().writeCapacity(), 1024);
+        QCOMPARE(run.tool.clock.activeTimers(), 0);
+    }
+
+    // A report in the pause between the command and the data: the item ends
+    // there, before any data; the awaited report is the cut-short case, any
+    // other the module leaving the download. Never "成功下载", and a list
+    // stops there.
+    void aReportDuringThePauseEndsThePictureBeforeAnyData_data()
+    {
+        QTest::addColumn<QByteArray>("report");
+        QTest::addColumn<DownloadEnd>("end");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("logEnd");
+        const QString cutShort = QStringLiteral("模组在图片数据发送完之前就报告了存储完成，图片被截断，下载失败！");
+        const QString cutShortLog = QStringLiteral("          下载被截断！！！请重启串口模组！！！\r\n");
+        QTest::newRow("picture stored") << QByteArray::fromHex("5574") << DownloadEnd::CutShort << cutShort << cutShortLog;
+        QTest::newRow("stored in area B") << QByteArray::fromHex("5575") << DownloadEnd::CutShort << cutShort << cutShortLog;
+        QTest::newRow("picture area erased")
+            << QByteArray::fromHex("5572") << DownloadEnd::Interrupted
+            << QStringLiteral("下载图片时模组发来了报告 55 72：它已离开下载，之后收到的数据可能被当作指令执行了。"
+                              "已发出 0 字节（共 28 字节），其余未发送。\r\n") + kCheckSlot5
+            << kBrokenText;
+    }
+    void aReportDuringThePauseEndsThePictureBeforeAnyData()
+    {
+        QFETCH(QByteArray, report);
+        QFETCH(DownloadEnd, end);
+        QFETCH(QString, box);
+        QFETCH(QString, logEnd);
+        Session run({{"5", m_small[2]}, {"6", m_small[0]}}, -1, 115200, 10000);
+        run.tool.clock.onPause([&](int ms) {
+            if (ms != 500)
+                return;
+            run.module.write(report);  // the module answers within the pause
+            waitFor([&] { return run.tool.link.interruption().has_value(); }, 5000);
+        });
+
+        QVERIFY(run.job.onDownloadAll());
+        QVERIFY(run.finish());
+        QCOMPARE(run.job.lastEnd(), end);
+        QCOMPARE(run.tool.prompts.texts(), QStringList{box});
+        // The command, then the report's one acknowledgement: no picture data, no next row.
+        QVERIFY(run.module.waitForLineEnding(kAck));
+        QVERIFY(!waitFor([&] { return run.module.line().size() > 8; }, 200));
+        QCOMPARE(run.module.line().toHex(), (command(5) + kAck).toHex());
+        QVERIFY(waitFor([&] { return run.tool.receiveLog.text().endsWith(logEnd); }));
+        const QString log = run.tool.receiveLog.text();
+        QVERIFY2(!log.contains(QStringLiteral("成功下载")), qPrintable(log));
+        QVERIFY2(!log.contains(QStringLiteral("正在下载第")), qPrintable(log));
+        QCOMPARE(run.tool.link.isPortOpen(), 1);
+        QCOMPARE(run.tool.link.isIdle(), 1);
+        QCOMPARE(run.tool.clock.activeTimers(), 0);
+    }
+
+    // Pixels the module reads as commands once it has given the picture up
+    // make it answer with reports of its own; a computer that stopped for 8 s
+    // in the middle (a laptop asleep) has let the module give the picture up
+    // after its 2 s gap. Either way not a byte more goes out, a report is
+    // acknowledged only once the tool has said what happened, and the box
+    // tells how much went out and what to check.
+    void theDataStopsAtAnotherReportOrAStall_data()
+    {
+        QTest::addColumn<bool>("stall");
+        QTest::addColumn<DownloadEnd>("end");
+        QTest::addColumn<QString>("head");
+        QTest::newRow("picture area erased") << false << DownloadEnd::Interrupted
+                                             << QStringLiteral("下载图片时模组发来了报告 55 72：它已离开下载，之后收到的数据可能被当作指令执行了。");
+        QTest::newRow("stalled for 8 s") << true << DownloadEnd::Stalled
+                                         << QStringLiteral("本机在发送图片数据时停顿了 8.0 秒，超过了模组等待数据的时限（2 秒）："
+                                                           "模组可能已离开下载，并把之后收到的数据当作指令执行。");
+    }
+    void theDataStopsAtAnotherReportOrAStall()
+    {
+        QFETCH(bool, stall);
+        QFETCH(DownloadEnd, end);
+        QFETCH(QString, head);
+        const QString path = writeTestFile(m_dir, QStringLiteral("big.bmp"), testBmp(320, 240));
+        Session run({{"5", path}, {"6", path}}, 0, 115200, 10000);
+        if (stall) {
+            run.module.at(4 + 20000, [&] { run.tool.clock.advance(8000); });
+        } else {
+            run.module.at(4 + 20000, [&] { run.module.write(QByteArray::fromHex("5572")); });
+            run.module.holdAt(4 + 20000);
+        }
+
+        QVERIFY(run.click(true));
+        QVERIFY(run.finish());
+        QCOMPARE(run.job.lastEnd(), end);
+        QCOMPARE(run.tool.prompts.texts().size(), 1);
+        const QRegularExpression box(QLatin1Char('^') + QRegularExpression::escape(head)
+                                     + QStringLiteral("已发出 (\\d+) 字节（共 153604 字节），其余未发送。\r\n")
+                                     + QRegularExpression::escape(kCheckSlot5) + QLatin1Char('$'));
+        const QRegularExpressionMatch m = box.match(run.tool.prompts.texts().first());
+        QVERIFY2(m.hasMatch(), qPrintable(run.tool.prompts.texts().first()));
+        const qsizetype sent = m.captured(1).toLongLong();
+        QVERIFY2(sent >= 20000 && sent < 153604, qPrintable(m.captured(1)));
+        run.module.release();
+        const QByteArray ack = stall ? QByteArray() : kAck;
+        if (!stall)
+            QVERIFY(run.module.waitForLineEnding(kAck));
+        QVERIFY(!waitFor([&] { return run.module.pictures().size() > 0; }, 200));
+        QVERIFY2(run.module.line().size() <= 4 + sent + ack.size(), qPrintable(QString::number(run.module.line().size())));
+        QVERIFY(run.module.line().endsWith(ack));
+        QVERIFY(waitFor([&] { return run.tool.receiveLog.text().endsWith(kBrokenText); }));
+        QVERIFY(!run.tool.receiveLog.text().contains(QStringLiteral("Flash图片区已擦除")));
+        QCOMPARE(run.tool.link.isPortOpen(), 1);
+        QCOMPARE(run.tool.link.isIdle(), 1);
         QCOMPARE(run.tool.link.serialLink().writeCapacity(), 1024);
         QCOMPARE(run.tool.clock.activeTimers(), 0);
     }

@@ -88,6 +88,37 @@ private slots:
         QCOMPARE(f.commandLog.text(), QStringLiteral("\r\n") + kStamp + QStringLiteral("指令：cc33c33c"));
     }
 
+    // The module takes the acknowledgement of a completion report no sooner
+    // than 5 ms after the report: the handler pauses first, then sends it.
+    void theAcknowledgementOfACompletionGoesOutAfterTheFiveMillisecondPause_data()
+    {
+        QTest::addColumn<QByteArray>("report");
+        QTest::addColumn<bool>("paused");
+        QTest::newRow("font stored") << QByteArray::fromHex("5573") << true;
+        QTest::newRow("picture stored") << QByteArray::fromHex("5574") << true;
+        QTest::newRow("picture stored in B") << QByteArray::fromHex("5575") << true;
+        QTest::newRow("font area erased: no pause") << QByteArray::fromHex("5571") << false;
+        QTest::newRow("picture area erased: no pause") << QByteArray::fromHex("5572") << false;
+    }
+    void theAcknowledgementOfACompletionGoesOutAfterTheFiveMillisecondPause()
+    {
+        QFETCH(QByteArray, report);
+        QFETCH(bool, paused);
+        for (bool hex : {false, true}) {
+            Fixture f;
+            f.reports.setShowData(hex);
+            f.link.setShowCommands(true);
+            f.link.holdBusy();
+            QStringList echoedAtPause;
+            f.clock.onPause([&](int ms) { echoedAtPause << QString::number(ms) + QLatin1Char(':') + f.commandLog.text(); });
+            f.feed(report);
+            QCOMPARE(echoedAtPause, paused ? QStringList{QStringLiteral("5:")} : QStringList());
+            QCOMPARE(f.commandLog.text(), QStringLiteral("\r\n") + kStamp + QStringLiteral("指令：cc33c33c"));
+            QCOMPARE(f.module.take(4), kAck);
+            QCOMPARE(f.module.takeNow(), QByteArray());
+        }
+    }
+
     void touchReportGivesTheCoordinatesAfterItsSeventhByte()
     {
         Fixture f;

@@ -38,12 +38,22 @@ int FakeClock::activeTimers() const
     return int(m_timers.size());
 }
 
+void FakeClock::onPause(std::function<void(int ms)> fn)
+{
+    QMutexLocker l(&m_mutex);
+    m_onPause = std::move(fn);
+}
+
 bool FakeClock::pause(int ms, const std::function<bool()>& until)
 {
+    std::function<void(int)> onPause;
     {
         QMutexLocker l(&m_mutex);
         m_pauses << ms;
+        onPause = m_onPause;
     }
+    if (onPause)
+        onPause(ms);
     if (until && until())
         return true;
     if (until && m_grace > 0) {

@@ -37,6 +37,9 @@ public:
     void setPeerGraceMs(int ms) { m_grace = ms; }
 
     QVector<int> pauses() const;   // the length of every pause, in order
+    // Called at the start of every pause, on the pausing thread, with its
+    // length: what the test looks at or does at that moment.
+    void onPause(std::function<void(int ms)> fn);
     int activeTimers() const;
 
 private:
@@ -52,6 +55,7 @@ private:
     int m_nextId = 1;
     std::map<int, Timer> m_timers;
     QVector<int> m_pauses;
+    std::function<void(int)> m_onPause;
     int m_grace = 0;
     std::mutex m_waitMutex;
     std::condition_variable m_wakeCondition;
