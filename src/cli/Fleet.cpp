@@ -6,7 +6,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <QThread>
 #include <memory>
 
@@ -73,8 +72,16 @@ QByteArray summaryJson(const QString& command, const QVector<PortResult>& result
     return QJsonDocument(doc).toJson(QJsonDocument::Indented);
 }
 
-int runOnPorts(const QString& command, const QStringList& ports, int baud, const QString& reportPath, const PortTask& task)
+int runOnPorts(const QString& command, const QStringList& ports, int baud, const QString& reportPath,
+               const QVector<core::FileId>& inputs, const PortTask& task)
 {
+    core::OutputFile report(reportPath);
+    if (!reportPath.isEmpty()) {
+        if (const core::FileError e = report.prepare(inputs); !e.ok()) {
+            printLines(true, QString(), QStringLiteral("panelctl %1: %2\n").arg(command, e.message()));
+            return 1;
+        }
+    }
     const bool several = ports.size() > 1;
     QVector<PortResult> results(ports.size());
     std::vector<std::unique_ptr<QThread>> threads;
@@ -114,10 +121,8 @@ int runOnPorts(const QString& command, const QStringList& ports, int baud, const
     if (several)
         printLines(false, QString(), QLatin1Char('\n') + summaryTable(results));
     if (!reportPath.isEmpty()) {
-        QSaveFile file(reportPath);
-        const QByteArray json = summaryJson(command, results);
-        if (!file.open(QIODevice::WriteOnly) || file.write(json) != json.size() || !file.commit()) {
-            printLines(true, QString(), QCoreApplication::translate("cli", "panelctl %1：无法写入 %2：%3\n").arg(command, reportPath, file.errorString()));
+        if (const core::FileError e = report.write(summaryJson(command, results)); !e.ok()) {
+            printLines(true, QString(), QCoreApplication::translate("cli", "panelctl %1：无法写入 %2：%3\n").arg(command, reportPath, e.text));
             return 1;
         }
     }
