@@ -235,6 +235,42 @@ private slots:
             QCOMPARE(readFile(target), before);
         QCOMPARE(module.pictures().size(), exitCode == 0 ? 1 : 0);
     }
+
+    // A --port that opens no serial port is named for what it is.
+    void aPortThatIsNoSerialPortIsNamedForWhatItIs_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("nothing") << "missing" << "missing";
+        QTest::newRow("a regular file") << "file" << "is a regular file, not a serial port";
+        QTest::newRow("a folder") << "folder" << "is a folder, not a serial port";
+        QTest::newRow("a FIFO") << "fifo" << "is a FIFO, not a serial port";
+        QTest::newRow("a device that is no terminal") << "device" << "is a device, but not a serial port";
+    }
+    void aPortThatIsNoSerialPortIsNamedForWhatItIs()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, why);
+        QTemporaryDir dir;
+        const QString port = dir.filePath("port");
+        if (kind == QLatin1String("file"))
+            writeFile(port, "not a port");
+        else if (kind != QLatin1String("missing") && !makeNoFile(kind == "fifo" ? Kind::Fifo : kind == "folder" ? Kind::Folder : Kind::Device, port))
+            QSKIP("no device node can be made here (mknod needs the right to)");
+        const PanelctlRun r = runPanelctl({"send", "--port", port, "aa52"}, QString(), 30000);
+        QCOMPARE(r.exitCode, 1);
+        QCOMPARE(r.err, QStringLiteral("panelctl send: cannot open %1 (%2)\n").arg(port, why));
+        if (kind == QLatin1String("file"))
+            QCOMPARE(readFile(port), QByteArray("not a port"));
+    }
+
+    // Named by what it is in the language asked for.
+    void aFileThatIsNoFontLibraryIsNamedInChinese()
+    {
+        const PanelctlRun r = runProgram(qEnvironmentVariable("PANELCTL"), {"--lang", "zh", "download-fonts", "--port", "/dev/null", "my.ttf"});
+        QCOMPARE(r.exitCode, 2);
+        QVERIFY2(r.err.startsWith(QStringLiteral("panelctl download-fonts: my.ttf 不是字库文件（88.txt, ")), qPrintable(r.err));
+    }
 };
 
 QTEST_GUILESS_MAIN(FileArgumentsTest)
