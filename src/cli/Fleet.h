@@ -34,6 +34,13 @@ using PortTask = std::function<int(DeviceSession& session)>;
 // 1 (also when the report was refused or could not be written).
 int runOnPorts(const QString& command, const QStringList& ports, int baud, const QString& reportPath,
                const QVector<core::FileId>& inputs, const PortTask& task);
+// The same with the report checked by the caller (prepareReport), which has
+// more outputs to check first; null: no report.
+int runOnPorts(const QString& command, const QStringList& ports, int baud, core::OutputFile* report,
+               const PortTask& task);
+// Checks --report before any port opens; false, with the message printed,
+// when it is refused.
+bool prepareReport(const QString& command, core::OutputFile& report, const QVector<core::FileId>& inputs);
 
 // The summary as a table and as the JSON of --report.
 QString summaryTable(const QVector<PortResult>& results);

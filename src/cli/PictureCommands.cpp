@@ -326,21 +326,23 @@ int runDownload(const QStringList& args, bool list)
                                   image.dither.value_or(imaging::Dither::None)};
         rows = {row};
         inputs << file;
-        core::OutputFile preview(image.preview);
-        if (!preparePreview(preview, inputs, name))
+    }
+    // Every output is checked before the first is written.
+    core::OutputFile report(p.value(QStringLiteral("report")));
+    core::OutputFile preview(image.preview);
+    if (!prepareReport(name, report, core::fileIdsOf(inputs)) || !preparePreview(preview, inputs, name))
+        return 1;
+    if (!image.preview.isEmpty()) {
+        // Converted as the download will convert it.
+        const imaging::PictureData shown =
+            imaging::convertImageFile(file, app::convertOptionsFor(rows.first(), image.screen(), image.background));
+        if (shown.ok() && !writePreview(preview, shown, &error)) {
+            err() << "panelctl " << name << ": " << error << Qt::endl;
             return 1;
-        if (!image.preview.isEmpty()) {
-            // Converted as the download will convert it.
-            const imaging::PictureData shown =
-                imaging::convertImageFile(file, app::convertOptionsFor(row, image.screen(), image.background));
-            if (shown.ok() && !writePreview(preview, shown, &error)) {
-                err() << "panelctl " << name << ": " << error << Qt::endl;
-                return 1;
-            }
         }
     }
 
-    return runOnPorts(name, ports, baud, p.value(QStringLiteral("report")), core::fileIdsOf(inputs), [&](DeviceSession& session) {
+    return runOnPorts(name, ports, baud, report.path().isEmpty() ? nullptr : &report, [&](DeviceSession& session) {
         if (!session.open(image.model))
             return 1;
         ResumableRows portRows(rows);

@@ -236,6 +236,24 @@ private slots:
         QCOMPARE(module.pictures().size(), exitCode == 0 ? 1 : 0);
     }
 
+    // Every output is checked before the first is written: a refused report
+    // leaves no preview behind.
+    void noOutputIsWrittenWhenAnotherIsRefused()
+    {
+        QTemporaryDir dir;
+        const QByteArray bmp = testBmp(4, 3);
+        const QString in = writeTestFile(dir, "in.bmp", bmp);
+        ModulePeer module;
+        module.play();
+        const PanelctlRun r = runPanelctl({"download-picture", "--port", module.device(), "--slot", "1", "--preview",
+                                           dir.filePath("shown.png"), "--report", in, in}, QString(), 30000);
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.err.contains(QStringLiteral("%1: is a file this command reads").arg(in)), qPrintable(r.err));
+        QVERIFY(!QFile::exists(dir.filePath("shown.png")));
+        QCOMPARE(readFile(in), bmp);
+        QCOMPARE(module.line(), QByteArray());
+    }
+
     // A --port that opens no serial port is named for what it is.
     void aPortThatIsNoSerialPortIsNamedForWhatItIs_data()
     {
