@@ -5,8 +5,13 @@
 #include "support/Panelctl.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 using namespace testing;
 
@@ -92,6 +97,53 @@ private slots:
         QCOMPARE(r.exitCode, 0);
         QCOMPARE(r.out.section(QLatin1Char('\n'), 0, 0), firstLine);
         QCOMPARE(r.err, QString());
+    }
+
+    // paneltool reads its settings before its window appears: a settings
+    // file that is no file is left alone, and the window comes up on the
+    // defaults, saying why.
+    void paneltoolStartsOnDefaultsWhenItsSettingsFileIsNoFile_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("what");
+        QTest::newRow("a FIFO nobody writes to") << "fifo" << "is a FIFO, not a regular file; only regular files are read";
+        QTest::newRow("a folder") << "folder" << "is a folder, not a file";
+    }
+    void paneltoolStartsOnDefaultsWhenItsSettingsFileIsNoFile()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, what);
+        QTemporaryDir config;
+        QVERIFY(QDir(config.path()).mkdir(QStringLiteral("paneltool")));
+        const QString file = config.filePath(QStringLiteral("paneltool/paneltool.conf"));
+        if (kind == QLatin1String("fifo"))
+            QCOMPARE(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+        else
+            QVERIFY(QDir(config.path()).mkdir(QStringLiteral("paneltool/paneltool.conf")));
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        QProcess tool;
+        tool.setProcessEnvironment(env);
+        tool.setReadChannel(QProcess::StandardError);
+        tool.start(builtProgram("PANELTOOL"), {QStringLiteral("--lang"), QStringLiteral("en")});
+        QVERIFY(tool.waitForStarted());
+        QString err;
+        QElapsedTimer waited;
+        waited.start();
+        while (!err.contains(QStringLiteral("alone\n")) && waited.elapsed() < 20000 && tool.state() == QProcess::Running)
+            if (tool.waitForReadyRead(200))
+                err += QString::fromUtf8(tool.readAllStandardError());
+        const bool running = tool.state() == QProcess::Running;
+        tool.kill();
+        tool.waitForFinished();
+        QVERIFY2(running, "paneltool ended");
+        QVERIFY2(err.contains(QStringLiteral("paneltool: settings file %1: %2; not read, starting on the defaults and "
+                                             "leaving that file alone").arg(file, what)),
+                 qPrintable(err));
+        QFileInfo info(file);
+        QCOMPARE(info.isDir(), kind == QLatin1String("folder"));
+        QCOMPARE(info.isFile(), false);
     }
 };
 

@@ -376,6 +376,18 @@ The list file is not GBK text.</translation>
         <source>列表配置文件(*.kin)</source>
         <translation>List files (*.kin)</translation>
     </message>
+    <message>
+        <source>选项文件 %1 已损坏：原文件另存为 %2，再写入新的选项文件。</source>
+        <translation>The choices file %1 was damaged: it was kept as %2, and a new choices file was written.</translation>
+    </message>
+    <message>
+        <source>选项文件 %1 已损坏或无法读取（%2）：各行的适配和抖动取其文件的默认值。</source>
+        <translation>The choices file %1 is damaged or cannot be read (%2): every row takes its file&apos;s default fit and dither.</translation>
+    </message>
+    <message>
+        <source>不是列表的选项文件</source>
+        <translation>not a choices file of a list</translation>
+    </message>
 </context>
 <context>
     <name>app::PicturePreview</name>
@@ -394,6 +406,13 @@ The list file is not GBK text.</translation>
     <message>
         <source>，未选择模组型号</source>
         <translation>, no module model chosen</translation>
+    </message>
+</context>
+<context>
+    <name>app::Settings</name>
+    <message>
+        <source>设置文件 %1：没有读取，以默认设置启动，不写入该文件</source>
+        <translation>settings file %1; not read, starting on the defaults and leaving that file alone</translation>
     </message>
 </context>
 <context>
@@ -454,10 +473,6 @@ Commands:
     <message>
         <source>没有给出命令（试试 panelctl --help）</source>
         <translation>no command given (try panelctl --help)</translation>
-    </message>
-    <message>
-        <source>无法打开 %1（不存在或被占用）</source>
-        <translation>cannot open %1 (missing or in use)</translation>
     </message>
     <message>
         <source>成功</source>
@@ -1086,10 +1101,6 @@ Coordinates run from 0 to the screen&apos;s width and height.</translation>
         <translation>expect: %1</translation>
     </message>
     <message>
-        <source>expect：MS 必须为 %1</source>
-        <translation>expect: MS must be from %1</translation>
-    </message>
-    <message>
         <source>要打开的串口设备（必填），如 /dev/ttyUSB0 或 panelsim 的链接。</source>
         <translation>Serial device to open (required), e.g. /dev/ttyUSB0 or panelsim&apos;s link.</translation>
     </message>
@@ -1144,6 +1155,54 @@ Coordinates run from 0 to the screen&apos;s width and height.</translation>
     <message>
         <source>%1（屏幕 %2）：%3</source>
         <translation>%1 (screen %2): %3</translation>
+    </message>
+    <message>
+        <source>无法打开 %1（%2）</source>
+        <translation>cannot open %1 (%2)</translation>
+    </message>
+    <message>
+        <source>不存在</source>
+        <translation>missing</translation>
+    </message>
+    <message>
+        <source>是普通文件，不是串口</source>
+        <translation>is a regular file, not a serial port</translation>
+    </message>
+    <message>
+        <source>是文件夹，不是串口</source>
+        <translation>is a folder, not a serial port</translation>
+    </message>
+    <message>
+        <source>是命名管道（FIFO），不是串口</source>
+        <translation>is a FIFO, not a serial port</translation>
+    </message>
+    <message>
+        <source>不是串口</source>
+        <translation>not a serial port</translation>
+    </message>
+    <message>
+        <source>无法打开该设备：%1</source>
+        <translation>the device cannot be opened: %1</translation>
+    </message>
+    <message>
+        <source>被占用或无法设置</source>
+        <translation>in use, or its line cannot be set</translation>
+    </message>
+    <message>
+        <source>是设备，但不是串口</source>
+        <translation>is a device, but not a serial port</translation>
+    </message>
+    <message>
+        <source>无法写入 %1：%2</source>
+        <translation>cannot write %1: %2</translation>
+    </message>
+    <message>
+        <source>%1 不是字库文件（%2）</source>
+        <translation>%1 is not a font library file (%2)</translation>
+    </message>
+    <message>
+        <source>expect：MS 必须为 %1 的十进制毫秒数，不以 0 开头（HEX 写成一个词，如 aa00cc33c33c）</source>
+        <translation>expect: MS must be decimal milliseconds from %1, without a leading zero (HEX is one word, as in aa00cc33c33c)</translation>
     </message>
 </context>
 <context>
@@ -1411,6 +1470,45 @@ Coordinates run from 0 to the screen&apos;s width and height.</translation>
     <message>
         <source>串口设备已断开或无法写入（%1）</source>
         <translation>The serial device was disconnected or cannot be written (%1)</translation>
+    </message>
+</context>
+<context>
+    <name>core::Files</name>
+    <message>
+        <source>%1：%2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>是文件夹，不是文件</source>
+        <translation>is a folder, not a file</translation>
+    </message>
+    <message>
+        <source>是命名管道（FIFO），不是普通文件；只读取普通文件</source>
+        <translation>is a FIFO, not a regular file; only regular files are read</translation>
+    </message>
+    <message>
+        <source>是设备，不是普通文件；只读取普通文件</source>
+        <translation>is a device, not a regular file; only regular files are read</translation>
+    </message>
+    <message>
+        <source>不是普通文件</source>
+        <translation>is not a regular file</translation>
+    </message>
+    <message>
+        <source>是本命令读取的文件，写入会覆盖它（请另给一个文件）</source>
+        <translation>is a file this command reads; writing it would overwrite it (give another file)</translation>
+    </message>
+    <message>
+        <source>是没有读取方的命名管道（FIFO）</source>
+        <translation>is a FIFO nobody reads from</translation>
+    </message>
+    <message>
+        <source>文件过大</source>
+        <translation>is too large</translation>
+    </message>
+    <message>
+        <source>大于 %1 字节</source>
+        <translation>is larger than %1 bytes</translation>
     </message>
 </context>
 <context>

@@ -1,6 +1,7 @@
 #include "app/FontDownload.h"
 
 #include "comm/LinkController.h"
+#include "core/Files.h"
 #include "core/Prompts.h"
 #include "imaging/FontLibrary.h"
 #include "protocol/Frames.h"
@@ -81,13 +82,14 @@ QString FontDownload::nothingToSendText()
 std::optional<DownloadEnd> FontDownload::prepare(int index, int, Payload& out)
 {
     // The row is read now: rows removed meanwhile give no path.
-    QFile file(m_fonts.pathAt(index));
+    const QString path = m_fonts.pathAt(index);
     {
         QMutexLocker lock(&m_stoppedMutex);
-        m_stoppedAt = file.fileName();  // kept when this library ends the run
+        m_stoppedAt = path;  // kept when this library ends the run
     }
-    out.command = downloadCommandFor(QFileInfo(file.fileName()).fileName());
-    if (out.command.isEmpty() || !file.open(QIODevice::ReadOnly)) {
+    out.command = downloadCommandFor(QFileInfo(path).fileName());
+    QFile file;
+    if (out.command.isEmpty() || !core::openInputFile(file, path).ok()) {
         tell(core::BoxKind::Warning, QCoreApplication::translate("app::FontDownload", "打开文件失败！"));
         return DownloadEnd::NoData;
     }

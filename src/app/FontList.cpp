@@ -1,5 +1,6 @@
 #include "app/FontList.h"
 
+#include "core/Files.h"
 #include "core/Prompts.h"
 #include "imaging/FontLibrary.h"
 #include "protocol/Frames.h"
@@ -48,8 +49,8 @@ QStringList FontList::textFilesIn(const QString& folder)
 void FontList::addFiles(const QStringList& paths, core::Prompts& prompts, QObject* owner)
 {
     for (const QString& path : paths) {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) {
+        QFile file;
+        if (!core::openInputFile(file, path).ok()) {
             prompts.message(core::BoxKind::Plain, owner, tr("没有找到文件！"));
             return;
         }

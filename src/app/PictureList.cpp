@@ -1,6 +1,7 @@
 #include "app/PictureList.h"
 
 #include "comm/LinkController.h"
+#include "core/Files.h"
 #include "core/Prompts.h"
 #include "imaging/BmpFile.h"
 #include "imaging/ImageFile.h"
@@ -12,10 +13,10 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <algorithm>
+#include <memory>
 
 namespace app {
 
@@ -57,8 +58,8 @@ bool namesOtherImageKind(const QString& path)
 // agree on a row's defaults, and the file is what they have in common.
 bool isBmpFile(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!core::openInputFile(file, path).ok())
         return !namesOtherImageKind(path);
     const QByteArray head = file.read(imaging::kBmpFieldsEnd);
     const imaging::BmpHeader h =
@@ -99,23 +100,35 @@ QByteArray encodeListChoices(const QVector<PictureRow>& rows)
     return QJsonDocument(QJsonObject{{kChoicesKey, kChoicesVersion}, {QStringLiteral("rows"), entries}}).toJson();
 }
 
-QVector<ListChoice> decodeListChoices(const QByteArray& bytes)
+QVector<ListChoice> decodeListChoices(const QByteArray& bytes, bool* damaged)
 {
     QVector<ListChoice> choices;
+    bool whole = false;
     const QJsonDocument doc = QJsonDocument::fromJson(bytes);
-    if (!doc.isObject() || doc.object().value(kChoicesKey).toInt() != kChoicesVersion)
-        return choices;
-    for (const QJsonValue& value : doc.object().value(QStringLiteral("rows")).toArray()) {
-        const QJsonObject entry = value.toObject();
-        const QJsonValue path = entry.value(QStringLiteral("path"));
-        const std::optional<imaging::Fit> fit = imaging::fitNamed(entry.value(QStringLiteral("fit")).toString());
-        const std::optional<imaging::Dither> dither =
-            imaging::ditherNamed(entry.value(QStringLiteral("dither")).toString());
-        if (!path.isString() || !fit || !dither)
-            break;
-        choices.append({path.toString(), {*fit, *dither}});
+    const QJsonValue rows = doc.object().value(QStringLiteral("rows"));
+    if (doc.isObject() && doc.object().value(kChoicesKey).toInt() == kChoicesVersion && rows.isArray()) {
+        whole = true;
+        for (const QJsonValue& value : rows.toArray()) {
+            const QJsonObject entry = value.toObject();
+            const QJsonValue path = entry.value(QStringLiteral("path"));
+            const std::optional<imaging::Fit> fit = imaging::fitNamed(entry.value(QStringLiteral("fit")).toString());
+            const std::optional<imaging::Dither> dither =
+                imaging::ditherNamed(entry.value(QStringLiteral("dither")).toString());
+            if (!path.isString() || !fit || !dither) {
+                whole = false;
+                break;
+            }
+            choices.append({path.toString(), {*fit, *dither}});
+        }
     }
+    if (damaged)
+        *damaged = !whole;
     return choices;
+}
+
+QString damagedChoicesPath(const QString& choicesPath)
+{
+    return choicesPath + QStringLiteral(".bad");
 }
 
 QVector<PictureRow> withListChoices(QVector<PictureRow> rows, const QVector<ListChoice>& entries)
@@ -296,7 +309,7 @@ EncodedList encodePictureList(const QVector<PictureRow>& rows)
     return e;
 }
 
-bool savePictureList(const QString& chosen, const QVector<PictureRow>& rows, QString* error)
+bool savePictureList(const QString& chosen, const QVector<PictureRow>& rows, QString* error, QString* note)
 {
     const EncodedList e = encodePictureList(rows);
     if (!e.error.isEmpty()) {
@@ -312,13 +325,39 @@ bool savePictureList(const QString& chosen, const QVector<PictureRow>& rows, QSt
     // One left from an earlier save is written over, never removed.
     if (!defaultsOnly || QFileInfo::exists(choicesPath))
         files.append({choicesPath, encodeListChoices(rows)});
-    for (const auto& [path, bytes] : files) {
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-            *error = QCoreApplication::translate("app::PictureList", "列表未保存：无法写入 %1（%2）").arg(path, file.errorString());
-            return false;
+    auto refuse = [&](const core::FileError& why) {
+        *error = QCoreApplication::translate("app::PictureList", "列表未保存：无法写入 %1（%2）").arg(why.path, why.text);
+        return false;
+    };
+    // Every file is checked before the first is written: none may be a
+    // picture of the list.
+    QStringList pictures;
+    for (const PictureRow& row : rows)
+        pictures << row.path;
+    const QVector<core::FileId> inputs = core::fileIdsOf(pictures);
+    std::vector<std::unique_ptr<core::OutputFile>> outputs;
+    for (const auto& file : files) {
+        outputs.push_back(std::make_unique<core::OutputFile>(file.first));
+        if (const core::FileError why = outputs.back()->prepare(inputs); !why.ok())
+            return refuse(why);
+    }
+    // A damaged choices file is kept: it may hold what the user wants back.
+    QByteArray old;
+    bool damaged = false;
+    if (files.size() > 2 && core::readInputFile(choicesPath, &old).ok()) {
+        decodeListChoices(old, &damaged);
+        if (damaged) {
+            const QString kept = damagedChoicesPath(choicesPath);
+            if (const core::FileError why = core::writeOutputFile(kept, old, inputs); !why.ok())
+                return refuse(why);
+            if (note)
+                *note = QCoreApplication::translate("app::PictureList", "选项文件 %1 已损坏：原文件另存为 %2，再写入新的选项文件。")
+                            .arg(choicesPath, kept);
         }
     }
+    for (size_t i = 0; i < outputs.size(); ++i)
+        if (const core::FileError why = outputs[i]->write(files[int(i)].second); !why.ok())
+            return refuse(why);
     return true;
 }
 
@@ -351,28 +390,39 @@ LoadedList decodePictureList(const QByteArray& bytes)
 
 LoadedList loadPictureList(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    QByteArray bytes;
+    if (const core::FileError e = core::readInputFile(path, &bytes); !e.ok()) {
         LoadedList failed;
         failed.error = QCoreApplication::translate("app::PictureList", "加载文件失败！");
+        // A file that is there but no file to read says what it is.
+        if (e.kind != core::FileFault::System)
+            failed.error += QStringLiteral("\r\n") + e.message();
         return failed;
     }
-    LoadedList loaded = decodePictureList(file.readAll());
+    LoadedList loaded = decodePictureList(bytes);
     if (!loaded.error.isEmpty())
         return loaded;
-    QFile choices(listChoicesPath(path));
-    const QVector<ListChoice> entries = choices.open(QIODevice::ReadOnly) ? decodeListChoices(choices.readAll()) : QVector<ListChoice>();
+    const QString choicesPath = listChoicesPath(path);
+    QByteArray choices;
+    bool damaged = false;
+    QVector<ListChoice> entries;
+    const core::FileError read = core::readInputFile(choicesPath, &choices);
+    if (read.ok())
+        entries = decodeListChoices(choices, &damaged);
+    if (damaged || (!read.ok() && !(read.kind == core::FileFault::System && !QFileInfo::exists(choicesPath))))
+        loaded.warning = QCoreApplication::translate("app::PictureList", "选项文件 %1 已损坏或无法读取（%2）：各行的适配和抖动取其文件的默认值。")
+                             .arg(choicesPath, read.ok() ? QCoreApplication::translate("app::PictureList", "不是列表的选项文件") : read.text);
     loaded.rows = withListChoices(loaded.rows, entries);
     return loaded;
 }
 
-bool savePictureListAs(core::Prompts& prompts, QObject* mainWindow, const QVector<PictureRow>& rows)
+bool savePictureListAs(core::Prompts& prompts, QObject* mainWindow, const QVector<PictureRow>& rows, QString* note)
 {
     const QString chosen = prompts.saveFile(mainWindow, QCoreApplication::translate("app::PictureList", "列表配置文件(*.*)"));
     if (chosen.isEmpty())
         return false;
     QString error;
-    if (savePictureList(chosen, rows, &error))
+    if (savePictureList(chosen, rows, &error, note))
         return true;
     prompts.message(core::BoxKind::Warning, nullptr, error);
     return false;
@@ -381,7 +431,7 @@ bool savePictureListAs(core::Prompts& prompts, QObject* mainWindow, const QVecto
 std::optional<LoadedList> loadPictureListFrom(core::Prompts& prompts, QObject* page)
 {
     const QString path = prompts.openFile(page, QCoreApplication::translate("app::PictureList", "列表配置文件(*.kin)"));
-    const LoadedList loaded = path.isEmpty() ? LoadedList{{}, 0, QCoreApplication::translate("app::PictureList", "加载文件失败！")} : loadPictureList(path);
+    const LoadedList loaded = path.isEmpty() ? LoadedList{{}, 0, QCoreApplication::translate("app::PictureList", "加载文件失败！"), QString()} : loadPictureList(path);
     if (!loaded.error.isEmpty()) {
         prompts.message(core::BoxKind::Warning, nullptr, loaded.error);
         return std::nullopt;

@@ -77,7 +77,11 @@ QByteArray encodeListChoices(const QVector<PictureRow>& rows);
 // The entries of a choices file, in order; none for bytes that are no such
 // file. An entry with a name it does not know is left out (its row takes its
 // defaults), and so is every entry after it, whose place is then unknown.
-QVector<ListChoice> decodeListChoices(const QByteArray& bytes);
+// `damaged` tells whether anything was left out or the bytes are no choices
+// file at all.
+QVector<ListChoice> decodeListChoices(const QByteArray& bytes, bool* damaged = nullptr);
+// Where a damaged choices file is kept when the list is saved over it.
+QString damagedChoicesPath(const QString& choicesPath);
 // The rows with the choices of `entries` where they match, defaults elsewhere.
 QVector<PictureRow> withListChoices(QVector<PictureRow> rows, const QVector<ListChoice>& entries);
 
@@ -167,10 +171,13 @@ struct EncodedList {
 };
 EncodedList encodePictureList(const QVector<PictureRow>& rows);
 
-// Writes both files (and the choices file when wanted), each through a temporary file renamed over the old one,
-// so that no half-written list is ever left. Nothing is written when a text
-// is refused. False with the reason on failure.
-bool savePictureList(const QString& chosen, const QVector<PictureRow>& rows, QString* error);
+// Writes both files (and the choices file when wanted) through the one
+// writer of output files (core/Files.h), so that no half-written list is
+// ever left. Nothing is written when a text is refused or when one of the
+// files cannot be written or names a picture of the rows. A choices file
+// there already that is damaged is kept under damagedChoicesPath first, and
+// `note` says so. False with the reason on failure.
+bool savePictureList(const QString& chosen, const QVector<PictureRow>& rows, QString* error, QString* note = nullptr);
 
 // A list file read back: odd lines are slot texts, even lines paths, taken
 // unchanged (CR LF or LF end a line). DecodePictureList gives every row fit
@@ -181,15 +188,20 @@ struct LoadedList {
     QVector<PictureRow> rows;
     int itemCount = 0;
     QString error;  // set when the file was refused; rows are then empty
+    // Set when the choices file is there but damaged or cannot be read: the
+    // rows have their defaults.
+    QString warning;
 };
 LoadedList decodePictureList(const QByteArray& bytes);
 LoadedList loadPictureList(const QString& path);
 
 // "保存列表" and "加载列表" with their choosers and boxes. Saving asks for the
-// name (owned by the main window); a failure is a warning box. Loading
-// answers the rows, or nothing after the warning box "加载文件失败！" (chooser
-// cancelled, file unreadable or not GBK).
-bool savePictureListAs(core::Prompts& prompts, QObject* mainWindow, const QVector<PictureRow>& rows);
+// name (owned by the main window); a failure is a warning box; `note` as
+// savePictureList's. Loading answers the rows (with the warning of a
+// damaged choices file), or nothing after the warning box "加载文件失败！"
+// (chooser cancelled, file unreadable or not GBK).
+bool savePictureListAs(core::Prompts& prompts, QObject* mainWindow, const QVector<PictureRow>& rows,
+                       QString* note = nullptr);
 std::optional<LoadedList> loadPictureListFrom(core::Prompts& prompts, QObject* page);
 
 }  // namespace app

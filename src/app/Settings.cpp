@@ -1,7 +1,12 @@
 #include "app/Settings.h"
 
+#include "core/Files.h"
+
+#include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
+#include <QStandardPaths>
 
 namespace app {
 
@@ -11,8 +16,28 @@ Settings::Settings(std::unique_ptr<QSettings> store) : m_store(std::move(store))
 
 Settings::~Settings() = default;
 
-std::unique_ptr<QSettings> Settings::userStore()
+QString Settings::userStorePath()
 {
+    // Where QSettings keeps "paneltool"/"paneltool" on this platform; known
+    // without making one, as making one reads the file.
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+           + QStringLiteral("/paneltool/paneltool.conf");
+#else
+    return QSettings(QStringLiteral("paneltool"), QStringLiteral("paneltool")).fileName();
+#endif
+}
+
+std::unique_ptr<QSettings> Settings::userStore(QString* problem)
+{
+    QFile file;
+    const core::FileError e = core::openInputFile(file, userStorePath());
+    if (!e.ok() && e.kind != core::FileFault::System) {
+        *problem = QCoreApplication::translate("app::Settings", "设置文件 %1：没有读取，以默认设置启动，不写入该文件")
+                       .arg(e.message());
+        return nullptr;
+    }
+    problem->clear();
     return std::make_unique<QSettings>(QStringLiteral("paneltool"), QStringLiteral("paneltool"));
 }
 

@@ -22,8 +22,13 @@ public:
     Settings(const Settings&) = delete;
     Settings& operator=(const Settings&) = delete;
 
-    // The user's own store.
-    static std::unique_ptr<QSettings> userStore();
+    // The file the user's own store lives in.
+    static QString userStorePath();
+    // The user's own store; null and why when its file is there but is no
+    // regular file (a FIFO would hold the start for ever before QSettings
+    // read a byte): the program then runs on defaults in memory and leaves
+    // that file as it is.
+    static std::unique_ptr<QSettings> userStore(QString* problem);
     // From here on, `store` (in memory again when null).
     void setStore(std::unique_ptr<QSettings> store);
 

@@ -6,7 +6,14 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace cli {
@@ -113,8 +120,34 @@ bool DeviceSession::open(const protocol::ModelInfo* model)
     m_console.setQuiet(false);
     if (link.isPortOpen())
         return true;
-    fail(QCoreApplication::translate("cli", "无法打开 %1（不存在或被占用）").arg(m_device));
+    fail(QCoreApplication::translate("cli", "无法打开 %1（%2）").arg(m_device, whyNoPort(m_device)));
     return false;
+}
+
+QString DeviceSession::whyNoPort(const QString& device)
+{
+    // A bare name is a device under /dev, as for the serial port itself.
+    const QString path = device.contains(QLatin1Char('/')) || QFileInfo::exists(device) ? device : QStringLiteral("/dev/") + device;
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st;
+    if (::stat(name.constData(), &st) != 0)
+        return QCoreApplication::translate("cli", "不存在");
+    if (S_ISREG(st.st_mode))
+        return QCoreApplication::translate("cli", "是普通文件，不是串口");
+    if (S_ISDIR(st.st_mode))
+        return QCoreApplication::translate("cli", "是文件夹，不是串口");
+    if (S_ISFIFO(st.st_mode))
+        return QCoreApplication::translate("cli", "是命名管道（FIFO），不是串口");
+    if (!S_ISCHR(st.st_mode))
+        return QCoreApplication::translate("cli", "不是串口");
+    // Opened as the port was a moment ago: without waiting, not as the
+    // controlling terminal.
+    const int fd = ::open(name.constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return QCoreApplication::translate("cli", "无法打开该设备：%1").arg(QString::fromLocal8Bit(std::strerror(errno)));
+    const bool terminal = ::isatty(fd) != 0;
+    ::close(fd);
+    return terminal ? QCoreApplication::translate("cli", "被占用或无法设置") : QCoreApplication::translate("cli", "是设备，但不是串口");
 }
 
 int DeviceSession::fail(const QString& why)

@@ -58,6 +58,10 @@ public:
     // the whole session, so no download asks to raise it. False, with a
     // message, when the port cannot be opened.
     bool open(const protocol::ModelInfo* model = nullptr);
+    // Why `device` is no port that opens, as far as the path tells: missing,
+    // a regular file, a folder, a FIFO, a device that is no terminal, or a
+    // terminal in use.
+    static QString whyNoPort(const QString& device);
 
     app::ToolCore& tool() { return *m_tool; }
     comm::LinkController& link() { return m_tool->link; }

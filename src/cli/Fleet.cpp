@@ -6,7 +6,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <QThread>
 #include <memory>
 
@@ -73,7 +72,28 @@ QByteArray summaryJson(const QString& command, const QVector<PortResult>& result
     return QJsonDocument(doc).toJson(QJsonDocument::Indented);
 }
 
-int runOnPorts(const QString& command, const QStringList& ports, int baud, const QString& reportPath, const PortTask& task)
+bool prepareReport(const QString& command, core::OutputFile& report, const QVector<core::FileId>& inputs)
+{
+    if (report.path().isEmpty())
+        return true;
+    if (const core::FileError e = report.prepare(inputs); !e.ok()) {
+        printLines(true, QString(), QStringLiteral("panelctl %1: %2\n").arg(command, e.message()));
+        return false;
+    }
+    return true;
+}
+
+int runOnPorts(const QString& command, const QStringList& ports, int baud, const QString& reportPath,
+               const QVector<core::FileId>& inputs, const PortTask& task)
+{
+    core::OutputFile report(reportPath);
+    if (!prepareReport(command, report, inputs))
+        return 1;
+    return runOnPorts(command, ports, baud, reportPath.isEmpty() ? nullptr : &report, task);
+}
+
+int runOnPorts(const QString& command, const QStringList& ports, int baud, core::OutputFile* report,
+               const PortTask& task)
 {
     const bool several = ports.size() > 1;
     QVector<PortResult> results(ports.size());
@@ -113,11 +133,9 @@ int runOnPorts(const QString& command, const QStringList& ports, int baud, const
         status = r.exitCode != 0 ? 1 : status;
     if (several)
         printLines(false, QString(), QLatin1Char('\n') + summaryTable(results));
-    if (!reportPath.isEmpty()) {
-        QSaveFile file(reportPath);
-        const QByteArray json = summaryJson(command, results);
-        if (!file.open(QIODevice::WriteOnly) || file.write(json) != json.size() || !file.commit()) {
-            printLines(true, QString(), QCoreApplication::translate("cli", "panelctl %1：无法写入 %2：%3\n").arg(command, reportPath, file.errorString()));
+    if (report) {
+        if (const core::FileError e = report->write(summaryJson(command, results)); !e.ok()) {
+            printLines(true, QString(), QCoreApplication::translate("cli", "panelctl %1：无法写入 %2：%3\n").arg(command, report->path(), e.text));
             return 1;
         }
     }

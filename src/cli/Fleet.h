@@ -5,6 +5,7 @@
 #pragma once
 
 #include "cli/DeviceSession.h"
+#include "core/Files.h"
 
 #include <QString>
 #include <QStringList>
@@ -27,10 +28,19 @@ using PortTask = std::function<int(DeviceSession& session)>;
 
 // Runs `task` once per port and waits for all. The summary goes to standard
 // output when there are several ports, and to `reportPath` as JSON when one
-// is given (written whole, or not at all). Answers 0 when every port's task
-// answered 0, otherwise 1 (also when the report could not be written).
+// is given (written whole, or not at all). The report is checked before any
+// port opens: it may not be one of the command's `inputs`, nor a file that
+// cannot be written. Answers 0 when every port's task answered 0, otherwise
+// 1 (also when the report was refused or could not be written).
 int runOnPorts(const QString& command, const QStringList& ports, int baud, const QString& reportPath,
+               const QVector<core::FileId>& inputs, const PortTask& task);
+// The same with the report checked by the caller (prepareReport), which has
+// more outputs to check first; null: no report.
+int runOnPorts(const QString& command, const QStringList& ports, int baud, core::OutputFile* report,
                const PortTask& task);
+// Checks --report before any port opens; false, with the message printed,
+// when it is refused.
+bool prepareReport(const QString& command, core::OutputFile& report, const QVector<core::FileId>& inputs);
 
 // The summary as a table and as the JSON of --report.
 QString summaryTable(const QVector<PortResult>& results);

@@ -5,13 +5,14 @@
 #include "cli/DeviceSession.h"
 #include "cli/Fleet.h"
 #include "cli/FontMaker.h"
+#include "core/Files.h"
 #include "imaging/PsfFont.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QFile>
 
 
 namespace cli {
@@ -31,9 +32,10 @@ struct MadeLibrary {
     QString how;
 };
 
-std::optional<MadeLibrary> drawFromOutline(const imaging::FontSpec& spec, const QString& font, QString* error)
+std::optional<MadeLibrary> drawFromOutline(const imaging::FontSpec& spec, const QString& font, const QByteArray& bytes,
+                                           QString* error)
 {
-    const std::optional<FontRendering> r = renderFontLibrary(spec, font, error);
+    const std::optional<FontRendering> r = renderFontLibrary(spec, font, bytes, error);
     if (!r)
         return std::nullopt;
     return MadeLibrary{r->library, QCoreApplication::translate("cli", "从 %2 以 %3 像素绘出 %1 个字形，%4 个空白")
@@ -43,33 +45,23 @@ std::optional<MadeLibrary> drawFromOutline(const imaging::FontSpec& spec, const 
                                        .arg(r->blank)};
 }
 
-std::optional<MadeLibrary> takeFromPsf(const imaging::FontSpec& spec, const QString& font, QString* error)
+std::optional<MadeLibrary> takeFromPsf(const imaging::FontSpec& spec, const QString& font, const QByteArray& bytes,
+                                       QString* error)
 {
     const QString name = QFileInfo(font).fileName();
     if (&spec != &imaging::asciiFont()) {
         *error = QCoreApplication::translate("cli", "%1 是点阵控制台字体：只能生成 8x8 字库（--size 8）").arg(name);
         return std::nullopt;
     }
-    QFile file(font);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *error = QCoreApplication::translate("cli", "无法读取 %1：%2").arg(font, file.errorString());
-        return std::nullopt;
-    }
     QString why;
     std::optional<imaging::PsfLibrary> library;
-    if (const std::optional<imaging::PsfFont> psf = imaging::readPsf(file.read(imaging::kMaxPsfBytes + 1), &why))
+    if (const std::optional<imaging::PsfFont> psf = imaging::readPsf(bytes, &why))
         library = imaging::asciiLibraryFromPsf(*psf, &why);
     if (!library) {
         *error = QCoreApplication::translate("cli", "%1 无法生成 8x8 字库：%2").arg(name, why);
         return std::nullopt;
     }
     return MadeLibrary{library->bytes, QCoreApplication::translate("cli", "从 %2 取得 %1 个字形，%3 个空白").arg(library->taken).arg(name).arg(library->blank)};
-}
-
-bool isPsfFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) && imaging::looksLikePsf(file.read(4));
 }
 
 int runMakeFont(const QStringList& args)
@@ -100,16 +92,28 @@ int runMakeFont(const QStringList& args)
     if (QFileInfo(target).isDir())
         target = QDir(target).filePath(QString::fromLatin1(spec->fileName));
 
+    // The font is read once, here (a font file named as the output is
+    // refused before anything is drawn).
+    QByteArray fontBytes;
+    if (const core::FileError e = core::readInputFile(font, &fontBytes); !e.ok()) {
+        err() << "panelctl make-font: " << QCoreApplication::translate("cli", "无法读取 %1：%2").arg(font, e.text) << Qt::endl;
+        return 1;
+    }
+    core::OutputFile library(target);
+    if (const core::FileError e = library.prepare(core::fileIdsOf({font})); !e.ok()) {
+        err() << "panelctl make-font: " << e.message() << Qt::endl;
+        return 1;
+    }
     QString error;
-    const std::optional<MadeLibrary> made =
-        isPsfFile(font) ? takeFromPsf(*spec, font, &error) : drawFromOutline(*spec, font, &error);
+    const std::optional<MadeLibrary> made = imaging::looksLikePsf(fontBytes.left(4))
+                                                ? takeFromPsf(*spec, font, fontBytes, &error)
+                                                : drawFromOutline(*spec, font, fontBytes, &error);
     if (!made) {
         err() << "panelctl make-font: " << error << Qt::endl;
         return 1;
     }
-    QSaveFile file(target);
-    if (!file.open(QIODevice::WriteOnly) || file.write(made->bytes) != made->bytes.size() || !file.commit()) {
-        err() << "panelctl make-font: cannot write " << target << ": " << file.errorString() << Qt::endl;
+    if (const core::FileError e = library.write(made->bytes); !e.ok()) {
+        err() << "panelctl make-font: " << QCoreApplication::translate("cli", "无法写入 %1：%2").arg(target, e.text) << Qt::endl;
         return 1;
     }
     out() << QCoreApplication::translate("cli", "%1：%2 字节，%3").arg(target).arg(made->bytes.size()).arg(made->how) << Qt::endl;
@@ -119,9 +123,9 @@ int runMakeFont(const QStringList& args)
 // What keeps a library file from being sent; empty when nothing does.
 QString fileProblem(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QCoreApplication::translate("cli", "无法打开 %1：%2").arg(path, file.errorString());
+    QFile file;
+    if (const core::FileError e = core::openInputFile(file, path); !e.ok())
+        return QCoreApplication::translate("cli", "无法打开 %1：%2").arg(path, e.text);
     if (file.size() == 0)
         return QCoreApplication::translate("cli", "%1 是空的").arg(path);
     return QString();
@@ -174,8 +178,8 @@ int runDownloadFonts(const QStringList& args)
     app::FontList files;
     for (const QString& path : p.positionalArguments()) {
         if (!files.append(path)) {
-            err() << "panelctl download-fonts: " << path << " is not a font library file (" << libraryNames() << ")"
-                  << Qt::endl;
+            err() << "panelctl download-fonts: "
+                  << QCoreApplication::translate("cli", "%1 不是字库文件（%2）").arg(path, libraryNames()) << Qt::endl;
             return 2;
         }
         if (const QString problem = fileProblem(path); !problem.isEmpty()) {
@@ -184,7 +188,8 @@ int runDownloadFonts(const QStringList& args)
         }
     }
 
-    return runOnPorts(QStringLiteral("download-fonts"), ports, baud, p.value(QStringLiteral("report")), [&](DeviceSession& session) {
+    return runOnPorts(QStringLiteral("download-fonts"), ports, baud, p.value(QStringLiteral("report")),
+                      core::fileIdsOf(p.positionalArguments()), [&](DeviceSession& session) {
         if (!session.open())
             return 1;
         comm::LinkController& link = session.link();

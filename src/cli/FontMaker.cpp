@@ -165,9 +165,9 @@ QString libraryCharacter(const imaging::FontSpec& spec, int glyph)
 }
 
 std::optional<FontRendering> renderFontLibrary(const imaging::FontSpec& spec, const QString& fontFile,
-                                               QString* error)
+                                               const QByteArray& fontBytes, QString* error)
 {
-    const int id = QFontDatabase::addApplicationFont(fontFile);
+    const int id = QFontDatabase::addApplicationFontFromData(fontBytes);
     const QStringList families = id < 0 ? QStringList() : QFontDatabase::applicationFontFamilies(id);
     if (families.isEmpty()) {
         *error = QCoreApplication::translate("cli::FontMaker", "无法把 %1 作为字体加载").arg(fontFile);

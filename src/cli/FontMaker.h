@@ -24,7 +24,8 @@ struct FontRendering {
 // Empty for control codes, the space, and the user-defined GBK areas.
 QString libraryCharacter(const imaging::FontSpec& spec, int glyph);
 
+// Draws from the font file's bytes (`fontFile` names it in messages).
 std::optional<FontRendering> renderFontLibrary(const imaging::FontSpec& spec, const QString& fontFile,
-                                               QString* error);
+                                               const QByteArray& fontBytes, QString* error);
 
 }  // namespace cli

@@ -58,7 +58,7 @@ int runSend(const QStringList& args)
         }
         frames << bytes;
     }
-    return runOnPorts(QStringLiteral("send"), ports, baud, p.value(QStringLiteral("report")), [&](DeviceSession& session) {
+    return runOnPorts(QStringLiteral("send"), ports, baud, p.value(QStringLiteral("report")), {}, [&](DeviceSession& session) {
         comm::LinkController& link = session.link();
         link.setByteHandler({});  // what the module answers is not this command's business
         if (!session.open())

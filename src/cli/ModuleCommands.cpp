@@ -107,7 +107,7 @@ int targetOf(const QCommandLineParser& p, const QString& command, bool colours, 
 // draws with the palette it was last given.
 int operate(const Target& t, const std::function<bool(DeviceSession&)>& op)
 {
-    return runOnPorts(t.command, t.ports, t.baud, t.report, [&](DeviceSession& s) {
+    return runOnPorts(t.command, t.ports, t.baud, t.report, {}, [&](DeviceSession& s) {
         if (!s.open(t.model))
             return 1;
         app::Palette& palette = s.tool().palette;

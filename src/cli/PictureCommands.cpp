@@ -10,16 +10,17 @@
 #include "cli/DeviceSession.h"
 #include "cli/Fleet.h"
 #include "cli/PictureConvert.h"
+#include "core/Files.h"
 #include "imaging/ImageFile.h"
 #include "imaging/Rgb565Image.h"
 #include "protocol/Models.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageWriter>
-#include <QSaveFile>
 #include <atomic>
 #include <climits>
 #include <vector>
@@ -113,13 +114,31 @@ bool sameFile(const QString& a, const QString& b)
            || (!canonical.isEmpty() && canonical == QFileInfo(b).canonicalFilePath());
 }
 
-// What the module will show, written whole or not at all.
-bool writePreview(const QString& path, const imaging::PictureData& picture, QString* error)
+// What the module will show, written whole or not at all into the output
+// checked before.
+bool writePreview(core::OutputFile& preview, const imaging::PictureData& picture, QString* error)
 {
-    QSaveFile file(path);
-    QImageWriter writer(&file, "png");
-    if (!file.open(QIODevice::WriteOnly) || !writer.write(imaging::shownImage(picture)) || !file.commit()) {
-        *error = QCoreApplication::translate("cli", "%1：无法写入预览（%2）").arg(path, writer.error() != QImageWriter::UnknownError ? writer.errorString() : file.errorString());
+    QBuffer png;
+    png.open(QIODevice::WriteOnly);
+    QImageWriter writer(&png, "png");
+    if (!writer.write(imaging::shownImage(picture))) {
+        *error = QCoreApplication::translate("cli", "%1：无法写入预览（%2）").arg(preview.path(), writer.errorString());
+        return false;
+    }
+    if (const core::FileError e = preview.write(png.data()); !e.ok()) {
+        *error = QCoreApplication::translate("cli", "%1：无法写入预览（%2）").arg(preview.path(), e.text);
+        return false;
+    }
+    return true;
+}
+
+// The preview's check, before any work: it is none of the command's inputs.
+bool preparePreview(core::OutputFile& preview, const QStringList& inputs, const QString& command)
+{
+    if (preview.path().isEmpty())
+        return true;
+    if (const core::FileError e = preview.prepare(core::fileIdsOf(inputs)); !e.ok()) {
+        err() << "panelctl " << command << ": " << e.message() << Qt::endl;
         return false;
     }
     return true;
@@ -160,8 +179,12 @@ int runConvert(const QStringList& args)
     const QStringList files = p.positionalArguments();
     if (files.size() != 2)
         return usageError(command, QCoreApplication::translate("cli", "应为 IN 和 OUT（见 panelctl convert --help）"));
-    if (!a.preview.isEmpty() && (sameFile(a.preview, files[0]) || sameFile(a.preview, files[1])))
+    // OUT may not be there yet: told by its name. IN by its identity, below.
+    if (!a.preview.isEmpty() && sameFile(a.preview, files[1]))
         return usageError(command, QCoreApplication::translate("cli", "--preview %1：预览需要单独的文件（不能是 IN 或 OUT）").arg(a.preview));
+    core::OutputFile preview(a.preview);
+    if (!preparePreview(preview, {files[0], files[1]}, command))
+        return 1;
 
     imaging::ConvertOptions options;
     options.fit = a.fit.value_or(imaging::Fit::None);
@@ -190,7 +213,7 @@ int runConvert(const QStringList& args)
     });
     if (code != 0 || a.preview.isEmpty())
         return code;
-    if (!writePreview(a.preview, picture, &error)) {
+    if (!writePreview(preview, picture, &error)) {
         err() << "panelctl convert: " << error << Qt::endl;
         return 1;
     }
@@ -277,6 +300,9 @@ int runDownload(const QStringList& args, bool list)
         return 2;
     }
 
+    // Every file the command reads, for the outputs' checks; all of them
+    // are checked before the port opens.
+    QStringList inputs;
     QVector<app::PictureRow> rows;
     const QString file = p.positionalArguments().first();
     if (list) {
@@ -285,27 +311,42 @@ int runDownload(const QStringList& args, bool list)
             err() << "panelctl " << name << ": " << file << ": " << QString(loaded.error).replace(QStringLiteral("\r\n"), QStringLiteral(" ")) << Qt::endl;
             return 1;
         }
+        if (!loaded.warning.isEmpty())
+            err() << "panelctl " << name << ": " << QString(loaded.warning).replace(QStringLiteral("\r\n"), QStringLiteral(" ")) << Qt::endl;
         rows = loaded.rows;
+        inputs << file << app::listChoicesPath(file);
         for (app::PictureRow& row : rows) {
             row.fit = image.fit.value_or(row.fit);
             row.dither = image.dither.value_or(row.dither);
+            inputs << row.path;
         }
     } else {
+        QFile picture;
+        if (const core::FileError e = core::openInputFile(picture, file); !e.ok()) {
+            err() << "panelctl " << name << ": " << e.message() << Qt::endl;
+            return 1;
+        }
         const app::PictureRow row{QString::number(slot), file, image.fit.value_or(imaging::Fit::None),
                                   image.dither.value_or(imaging::Dither::None)};
         rows = {row};
-        if (!image.preview.isEmpty()) {
-            // Converted as the download will convert it.
-            const imaging::PictureData picture =
-                imaging::convertImageFile(file, app::convertOptionsFor(row, image.screen(), image.background));
-            if (picture.ok() && !writePreview(image.preview, picture, &error)) {
-                err() << "panelctl " << name << ": " << error << Qt::endl;
-                return 1;
-            }
+        inputs << file;
+    }
+    // Every output is checked before the first is written.
+    core::OutputFile report(p.value(QStringLiteral("report")));
+    core::OutputFile preview(image.preview);
+    if (!prepareReport(name, report, core::fileIdsOf(inputs)) || !preparePreview(preview, inputs, name))
+        return 1;
+    if (!image.preview.isEmpty()) {
+        // Converted as the download will convert it.
+        const imaging::PictureData shown =
+            imaging::convertImageFile(file, app::convertOptionsFor(rows.first(), image.screen(), image.background));
+        if (shown.ok() && !writePreview(preview, shown, &error)) {
+            err() << "panelctl " << name << ": " << error << Qt::endl;
+            return 1;
         }
     }
 
-    return runOnPorts(name, ports, baud, p.value(QStringLiteral("report")), [&](DeviceSession& session) {
+    return runOnPorts(name, ports, baud, report.path().isEmpty() ? nullptr : &report, [&](DeviceSession& session) {
         if (!session.open(image.model))
             return 1;
         ResumableRows portRows(rows);

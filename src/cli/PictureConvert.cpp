@@ -1,5 +1,6 @@
 #include "cli/PictureConvert.h"
 
+#include "core/FileRules.h"
 #include "imaging/BmpReader.h"
 
 #include <algorithm>
@@ -10,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#ifndef _WIN32
-#include <fcntl.h>
-#include <sys/stat.h>
+#ifdef _WIN32
+#include <io.h>
+#else
 #include <unistd.h>
 #endif
 
@@ -36,13 +37,31 @@ int fail(const char* in, const char* what)
     return 1;
 }
 
+// The text of a fault, in the words convert always used.
+std::string whyText(const core::FileCheck& check)
+{
+    switch (check.fault) {
+    case core::FileFault::None: return std::string();
+    case core::FileFault::System: return std::strerror(check.error);
+    case core::FileFault::Folder: return "a folder, not a BMP file";
+    case core::FileFault::IsInput:
+        return "is the input file; the picture data would overwrite the picture (give another output)";
+    case core::FileFault::NoReader: return "a FIFO nobody reads from";
+    case core::FileFault::TooLarge: return "too large";
+    case core::FileFault::Fifo:
+    case core::FileFault::Device:
+    case core::FileFault::OtherKind: break;
+    }
+    return "not a regular file; only files are read";
+}
+
 // Converts block by block into small reused buffers: the file is read once,
 // in a few large reads, and little memory is touched.
-bool convert(FILE* in, const BmpLayout& layout, FILE* out)
+bool convert(FILE* in, const BmpLayout& layout, int out)
 {
     uint8_t header[4];
     writePictureHeader(layout, header);
-    if (std::fwrite(header, 1, 4, out) != 4)
+    if (!core::writeAll(out, header, 4))
         return false;
     if (layout.width == 0 || layout.height == 0)
         return true;
@@ -58,175 +77,29 @@ bool convert(FILE* in, const BmpLayout& layout, FILE* out)
         if (seekTo(in, span.offset) == 0)
             got = std::fread(stored.data(), 1, size_t(span.length), in);
         convertRows(layout, top, count, stored.data(), span.offset, int64_t(got), converted.data());
-        const size_t bytes = size_t(count * outRow);
-        if (std::fwrite(converted.data(), 1, bytes, out) != bytes)
+        if (!core::writeAll(out, converted.data(), size_t(count * outRow)))
             return false;
     }
     return true;
 }
 
-// Only a regular file is read: a FIFO or a device could hold the command
-// for ever (the open itself does not wait) and a folder has no bytes.
-FILE* openInput(const char* path, std::string* error)
+// The input by the rules every file is read by (core/FileRules.h); its
+// identity, for the output's check.
+FILE* openInput(const char* path, std::string* error, core::FileId* id)
 {
-#ifdef _WIN32
-    FILE* f = std::fopen(path, "rb");
-    if (!f)
-        *error = std::strerror(errno);
-    return f;
-#else
-    const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    struct stat st;
-    if (fd < 0 || ::fstat(fd, &st) != 0) {
-        *error = std::strerror(errno);
-        if (fd >= 0)
-            ::close(fd);
+    core::FileCheck check;
+    const int fd = core::openInputDescriptor(path, &check, id);
+    if (fd < 0) {
+        *error = whyText(check);
         return nullptr;
     }
-    if (!S_ISREG(st.st_mode)) {
-        ::close(fd);
-        *error = S_ISDIR(st.st_mode) ? "a folder, not a BMP file" : "not a regular file; only files are read";
-        return nullptr;
-    }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     FILE* f = ::fdopen(fd, "rb");
     if (!f) {
         *error = std::strerror(errno);
         ::close(fd);
     }
     return f;
-#endif
 }
-
-// Where the picture data goes. A regular file (or a new one) is written
-// under a name of its own beside it and renamed over it once whole, so that
-// a failure leaves the old file as it was; only that file of our own is
-// removed on failure. Anything else that already exists (a device such as
-// /dev/stdout, a FIFO) is written into as it is and never removed. The
-// input itself, under whatever name, is refused.
-class Output {
-public:
-    ~Output()
-    {
-        if (m_file)
-            std::fclose(m_file);
-        removeOwnFile();
-    }
-
-    bool prepare(const char* path, FILE* in, std::string* error)
-    {
-        m_path = path;
-#ifndef _WIN32
-        struct stat input, st;
-        if (::fstat(fileno(in), &input) == 0 && ::stat(path, &st) == 0) {
-            if (st.st_dev == input.st_dev && st.st_ino == input.st_ino) {
-                *error = "is the input file; the picture data would overwrite the picture (give another output)";
-                return false;
-            }
-            m_direct = !S_ISREG(st.st_mode);
-            if (!m_direct) {
-                // Written through a symbolic link, as opening the name would.
-                char* real = ::realpath(path, nullptr);
-                if (real) {
-                    m_path = real;
-                    std::free(real);
-                }
-                if (::access(m_path.c_str(), W_OK) != 0) {
-                    *error = std::strerror(errno);
-                    return false;
-                }
-                m_mode = st.st_mode & 07777;
-            }
-        }
-#else
-        (void)in;
-        (void)error;
-        m_direct = true;
-#endif
-        return true;
-    }
-
-    bool open(std::string* error)
-    {
-#ifdef _WIN32
-        m_file = std::fopen(m_path.c_str(), "wb");
-        if (!m_file)
-            *error = std::strerror(errno);
-#else
-        if (m_direct) {
-            // Neither created nor truncated: it is there already and no file.
-            const int fd = ::open(m_path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
-            if (fd < 0 || !(m_file = ::fdopen(fd, "wb"))) {
-                *error = std::strerror(errno);
-                if (fd >= 0)
-                    ::close(fd);
-            }
-            return m_file != nullptr;
-        }
-        const size_t slash = m_path.rfind('/');
-        const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : m_path.substr(0, slash);
-        const std::string name = slash == std::string::npos ? m_path : m_path.substr(slash + 1);
-        std::string temp = folder + "/." + name + ".XXXXXX";
-        const int fd = ::mkostemp(&temp[0], O_CLOEXEC);
-        if (fd < 0) {
-            *error = std::strerror(errno);
-            return false;
-        }
-        m_own = temp;
-        if (m_mode < 0) {
-            const mode_t mask = ::umask(0);
-            ::umask(mask);
-            m_mode = int(0666 & ~mask);
-        }
-        ::fchmod(fd, mode_t(m_mode));  // the mode a plain open would give, or the old file's
-        m_file = ::fdopen(fd, "wb");
-        if (!m_file) {
-            *error = std::strerror(errno);
-            ::close(fd);
-        }
-#endif
-        return m_file != nullptr;
-    }
-
-    FILE* file() const { return m_file; }
-
-    // Closes the output and puts it in place; false with the reason when
-    // writing, closing or renaming failed (errno after the writing given).
-    bool finish(bool written, int writeErrno, std::string* error)
-    {
-        const bool closed = std::fclose(m_file) == 0;
-        const int closeErrno = errno;
-        m_file = nullptr;
-        if (!written || !closed) {
-            *error = std::strerror(written ? closeErrno : writeErrno);
-            return false;
-        }
-#ifndef _WIN32
-        if (!m_own.empty()) {
-            if (::rename(m_own.c_str(), m_path.c_str()) != 0) {
-                *error = std::strerror(errno);
-                return false;
-            }
-            m_own.clear();
-        }
-#endif
-        return true;
-    }
-
-private:
-    void removeOwnFile()
-    {
-        if (!m_own.empty())
-            std::remove(m_own.c_str());
-        m_own.clear();
-    }
-
-    std::string m_path;
-    std::string m_own;  // the file of our own, until it is renamed into place
-    bool m_direct = false;
-    int m_mode = -1;
-    FILE* m_file = nullptr;
-};
 
 }  // namespace
 
@@ -237,7 +110,7 @@ bool isPlainConvert(int argc, char** argv)
     // What the file cannot tell (unreadable, empty, no regular file) the BMP
     // path reports as always.
     std::string error;
-    FILE* f = openInput(argv[1], &error);
+    FILE* f = openInput(argv[1], &error, nullptr);
     if (!f)
         return true;
     unsigned char head[16] = {};
@@ -256,37 +129,41 @@ bool isPlainConvert(int argc, char** argv)
 int convertThrough(const char* inPath, const char* outPath, const ConvertFn& convert)
 {
     std::string error;
-    FILE* in = openInput(inPath, &error);
+    core::FileId input;
+    FILE* in = openInput(inPath, &error, &input);
     if (!in)
         return fail(inPath, error.c_str());
-    Output out;
-    if (!out.prepare(outPath, in, &error)) {
+    core::OutputTarget out;
+    if (const core::FileCheck check = out.prepare(outPath, {input}); !check.ok()) {
         std::fclose(in);
-        return fail(outPath, error.c_str());
+        return fail(outPath, whyText(check).c_str());
     }
     std::string bytes;
     const bool converted = convert(in, &bytes, &error);
     std::fclose(in);
     if (!converted)
         return fail(inPath, error.c_str());
-    if (!out.open(&error))
-        return fail(outPath, error.c_str());
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), out.file()) == bytes.size();
-    if (!out.finish(written, errno, &error))
-        return fail(outPath, error.c_str());
+    core::FileCheck check;
+    const int fd = out.open(&check);
+    if (fd < 0)
+        return fail(outPath, whyText(check).c_str());
+    const bool written = core::writeAll(fd, bytes.data(), bytes.size());
+    if (const core::FileCheck done = out.finish(written, errno); !done.ok())
+        return fail(outPath, whyText(done).c_str());
     return 0;
 }
 
 int runPictureConvert(const char* inPath, const char* outPath)
 {
     std::string error;
-    FILE* in = openInput(inPath, &error);
+    core::FileId input;
+    FILE* in = openInput(inPath, &error, &input);
     if (!in)
         return fail(inPath, error.c_str());
-    Output out;
-    if (!out.prepare(outPath, in, &error)) {
+    core::OutputTarget out;
+    if (const core::FileCheck check = out.prepare(outPath, {input}); !check.ok()) {
         std::fclose(in);
-        return fail(outPath, error.c_str());
+        return fail(outPath, whyText(check).c_str());
     }
 
     uint8_t fields[kBmpFieldsEnd];
@@ -323,15 +200,17 @@ int runPictureConvert(const char* inPath, const char* outPath)
         return fail(inPath, why);
     }
 
-    if (!out.open(&error)) {
+    core::FileCheck check;
+    const int fd = out.open(&check);
+    if (fd < 0) {
         std::fclose(in);
-        return fail(outPath, error.c_str());
+        return fail(outPath, whyText(check).c_str());
     }
-    const bool written = convert(in, layout, out.file());
+    const bool written = convert(in, layout, fd);
     const int e = errno;
     std::fclose(in);
-    if (!out.finish(written, e, &error))
-        return fail(outPath, error.c_str());
+    if (const core::FileCheck done = out.finish(written, e); !done.ok())
+        return fail(outPath, whyText(done).c_str());
     return 0;
 }
 

@@ -14,9 +14,9 @@ namespace cli {
 // other convert (options, PNG, JPEG, ...) is panelctl-commands' (Qt's readers).
 bool isPlainConvert(int argc, char** argv);
 
-// The input and output rules of RunPictureConvert (a regular input file, an
-// output that is not the input, written beside itself and renamed into
-// place) around another conversion: `convert` reads the open input and gives
+// The input and output rules of every file (core/FileRules.h: a regular
+// input file, an output that is not the input, written beside itself and
+// renamed into place) around another conversion: `convert` reads the open input and gives
 // the bytes to write, or false and why. Returns the exit code (0, or 1 with
 // the message printed as "panelctl convert: FILE: why").
 using ConvertFn = std::function<bool(FILE* in, std::string* bytes, std::string* why)>;

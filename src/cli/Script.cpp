@@ -35,10 +35,12 @@ bool wholeCommandText(const QString& text, QByteArray* bytes, QString* error)
 
 namespace {
 
-// Milliseconds written as plain decimal digits, at most kMaxStepMs.
+// Milliseconds written as plain decimal digits, at most kMaxStepMs. A
+// leading zero is refused: "expect aa 00" is a byte written apart from its
+// word, not a wait of no time.
 bool readMs(const QString& word, int* ms)
 {
-    if (word.isEmpty() || word.size() > 7)
+    if (word.isEmpty() || word.size() > 7 || (word.size() > 1 && word.front() == QLatin1Char('0')))
         return false;
     for (QChar c : word)
         if (c < QLatin1Char('0') || c > QLatin1Char('9'))
@@ -85,7 +87,8 @@ Script parseScript(const QByteArray& text)
             if (!wholeCommandText(words[1], &step.bytes, &why) || step.bytes.isEmpty())
                 return refuse(why.isEmpty() ? QCoreApplication::translate("cli", "expect：没有给出字节") : QCoreApplication::translate("cli", "expect：%1").arg(why));
             if (words.size() == 3 && !readMs(words[2], &step.ms))
-                return refuse(QCoreApplication::translate("cli", "expect：MS 必须为 %1").arg(msChoices));
+                return refuse(QCoreApplication::translate("cli", "expect：MS 必须为 %1 的十进制毫秒数，不以 0 开头（HEX 写成一个词，如 aa00cc33c33c）")
+                                  .arg(msChoices));
         } else {
             step.kind = ScriptStep::Kind::Send;
             step.text = line;

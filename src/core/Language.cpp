@@ -154,23 +154,26 @@ const QString kLanguageKey = QStringLiteral("language");
 }  // namespace
 
 LanguageSetting::LanguageSetting(QSettings& settings, Translations& translations)
-    : m_settings(settings), m_translations(translations)
+    : m_settings(&settings), m_translations(translations)
 {
 }
 
+LanguageSetting::LanguageSetting(Translations& translations) : m_translations(translations) {}
+
 Language LanguageSetting::start(std::optional<Language> fromArguments)
 {
-    const Language language = fromArguments ? *fromArguments
-                                            : languageOfCode(m_settings.value(kLanguageKey).toString())
-                                                  .value_or(systemLanguage());
+    const QString saved = m_settings ? m_settings->value(kLanguageKey).toString() : QString();
+    const Language language = fromArguments ? *fromArguments : languageOfCode(saved).value_or(systemLanguage());
     m_translations.use(language);
     return language;
 }
 
 void LanguageSetting::choose(Language language)
 {
-    m_settings.setValue(kLanguageKey, languageCode(language));
-    m_settings.sync();
+    if (m_settings) {
+        m_settings->setValue(kLanguageKey, languageCode(language));
+        m_settings->sync();
+    }
     if (language != m_translations.language())
         m_translations.use(language);
 }

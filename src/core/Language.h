@@ -69,6 +69,8 @@ private:
 class LanguageSetting {
 public:
     LanguageSetting(QSettings& settings, Translations& translations);
+    // Without a store: a choice holds for this run only.
+    explicit LanguageSetting(Translations& translations);
 
     // Uses the language of the command line, else the one saved, else the
     // desktop's. A language named on the command line is not saved.
@@ -79,7 +81,7 @@ public:
     Translations& translations() { return m_translations; }
 
 private:
-    QSettings& m_settings;
+    QSettings* m_settings = nullptr;
     Translations& m_translations;
 };
 

@@ -1,5 +1,6 @@
 #include "imaging/BmpFile.h"
 
+#include "core/Files.h"
 #include "imaging/ImageFile.h"
 
 #include <QCoreApplication>
@@ -105,8 +106,8 @@ QImage readBmpImage(const QByteArray& file, PictureData& picture)
 PictureData convertBmpFile(const QString& path)
 {
     PictureData picture;
-    QFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!core::openInputFile(file, path).ok())
         return picture;  // CannotOpen
     const BmpLayout layout = prepare(file.read(kBmpFieldsEnd), picture);
     if (!layout.ok())
@@ -185,9 +186,9 @@ QString noPictureText(const PictureData& picture, const QString& path)
 
 QString pictureHeaderProblem(const QString& path, int screenWidth, int screenHeight)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QCoreApplication::translate("imaging::BmpFile", "无法打开文件");
+    QFile file;
+    if (const core::FileError e = core::openInputFile(file, path); !e.ok())
+        return e.kind == core::FileFault::System ? QCoreApplication::translate("imaging::BmpFile", "无法打开文件") : e.text;
     const QByteArray fields = file.read(kBmpFieldsEnd);
     const BmpHeader h = parseBmpHeader(reinterpret_cast<const uint8_t*>(fields.constData()), size_t(fields.size()));
     if (!h.complete || !isSupportedDepth(h.depthTest))

@@ -1,5 +1,6 @@
 #include "imaging/ImageFile.h"
 
+#include "core/Files.h"
 #include "imaging/BmpFile.h"
 #include "imaging/ImageFit.h"
 #include "imaging/Rgb565Image.h"
@@ -298,12 +299,15 @@ PictureData convert(const Input& input, const ConvertOptions& options)
     if (input.bytes) {
         auto buffer = std::make_unique<QBuffer>();
         buffer->setData(*input.bytes);
+        buffer->open(QIODevice::ReadOnly);
         device = std::move(buffer);
     } else {
-        device = std::make_unique<QFile>(input.path);
+        // Only a regular file, opened without waiting (a FIFO would hold the run).
+        auto file = std::make_unique<QFile>();
+        if (!core::openInputFile(*file, input.path).ok())
+            return picture;  // CannotOpen
+        device = std::move(file);
     }
-    if ((!input.bytes && input.path.isEmpty()) || !device->open(QIODevice::ReadOnly))
-        return picture;  // CannotOpen
 
     const QByteArray head = device->peek(kHeadBytes);
     const QByteArray format = formatOf(head);
@@ -338,8 +342,8 @@ PictureData convertImageData(const QByteArray& file, const ConvertOptions& optio
 PictureData probeImageFile(const QString& path)
 {
     PictureData picture;
-    QFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!core::openInputFile(file, path).ok())
         return picture;  // CannotOpen
     picture.format = formatOf(file.peek(kHeadBytes));
     if (picture.format == "bmp") {

@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 using namespace app;
 using namespace core;
 
@@ -201,35 +203,41 @@ private slots:
     }
 
     // A choices file that is missing, damaged or made for other rows gives
-    // defaults, row by row; never a refusal of the list.
+    // defaults, row by row; never a refusal of the list. A damaged one (or
+    // one that cannot be read) is named in the list's warning.
     void aChoicesFileThatDoesNotFitGivesDefaults_data()
     {
         QTest::addColumn<QByteArray>("choices");
         QTest::addColumn<QStringList>("expected");  // fit:dither of rows a.bmp, p.png
+        QTest::addColumn<bool>("warned");
         const QStringList defaults{"none:none", "contain:diffusion"};
-        QTest::newRow("none") << QByteArray() << defaults;
-        QTest::newRow("not JSON") << QByteArray("{\"pictureChoices\": 1, \"rows\": [") << defaults;
-        QTest::newRow("another kind of JSON") << QByteArray("[1, 2, 3]") << defaults;
-        QTest::newRow("another version") << QByteArray(R"({"pictureChoices": 2, "rows": [{"path": "A", "fit": "stretch", "dither": "ordered"}]})") << defaults;
+        QTest::newRow("none") << QByteArray() << defaults << false;
+        QTest::newRow("not JSON") << QByteArray("{\"pictureChoices\": 1, \"rows\": [") << defaults << true;
+        QTest::newRow("another kind of JSON") << QByteArray("[1, 2, 3]") << defaults << true;
+        QTest::newRow("another version") << QByteArray(R"({"pictureChoices": 2, "rows": [{"path": "A", "fit": "stretch", "dither": "ordered"}]})") << defaults << true;
         QTest::newRow("both rows") << QByteArray(R"({"pictureChoices": 1, "rows": [{"path": "A", "fit": "stretch", "dither": "ordered"}, {"path": "P", "fit": "none", "dither": "none"}]})")
-                                   << QStringList{"stretch:ordered", "none:none"};
+                                   << QStringList{"stretch:ordered", "none:none"} << false;
         QTest::newRow("rows swapped since") << QByteArray(R"({"pictureChoices": 1, "rows": [{"path": "P", "fit": "cover", "dither": "none"}, {"path": "A", "fit": "stretch", "dither": "ordered"}]})")
-                                            << defaults;
+                                            << defaults << false;
         QTest::newRow("an unknown name ends the entries") << QByteArray(R"({"pictureChoices": 1, "rows": [{"path": "A", "fit": "zoom", "dither": "none"}, {"path": "P", "fit": "cover", "dither": "none"}]})")
-                                                          << defaults;
+                                                          << defaults << true;
         QTest::newRow("one row only") << QByteArray(R"({"pictureChoices": 1, "rows": [{"path": "A", "fit": "cover", "dither": "ordered"}]})")
-                                      << QStringList{"cover:ordered", "contain:diffusion"};
+                                      << QStringList{"cover:ordered", "contain:diffusion"} << false;
+        QTest::newRow("a FIFO nobody writes to") << QByteArray("fifo") << defaults << true;
     }
     void aChoicesFileThatDoesNotFitGivesDefaults()
     {
         QFETCH(QByteArray, choices);
         QFETCH(QStringList, expected);
+        QFETCH(bool, warned);
         QTemporaryDir dir;
         const QString a = dir.filePath("a.bmp"), p = dir.filePath("p.png");
         writeFile(a, bmpHeader(2, 2, 24));
         QVERIFY(QImage(4, 4, QImage::Format_RGB32).save(p, "PNG"));
         writeFile(dir.filePath("l.kin"), ("0\r\n" + a + "\r\n1\r\n" + p + "\r\n").toLocal8Bit());
-        if (!choices.isEmpty())
+        if (choices == "fifo")
+            QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath("l.kin.json")).constData(), 0600), 0);
+        else if (!choices.isEmpty())
             writeFile(dir.filePath("l.kin.json"), QByteArray(choices).replace("\"A\"", "\"" + a.toUtf8() + "\"").replace("\"P\"", "\"" + p.toUtf8() + "\""));
         const LoadedList loaded = loadPictureList(dir.filePath("l.kin"));
         QVERIFY(loaded.error.isEmpty());
@@ -237,6 +245,43 @@ private slots:
         for (const PictureRow& row : loaded.rows)
             got << QStringLiteral("%1:%2").arg(QLatin1String(imaging::nameOf(row.fit)), QLatin1String(imaging::nameOf(row.dither)));
         QCOMPARE(got, expected);
+        QCOMPARE(loaded.warning.isEmpty(), !warned);
+        if (warned)
+            QVERIFY2(loaded.warning.startsWith(QStringLiteral("选项文件 %1 已损坏或无法读取").arg(dir.filePath("l.kin.json"))), qPrintable(loaded.warning));
+    }
+
+    // Saving over a damaged choices file keeps it beside as it was.
+    void aDamagedChoicesFileIsKeptWhenTheListIsSavedOverIt()
+    {
+        QTemporaryDir dir;
+        const QByteArray damaged("{\"pictureChoices\": 1, \"rows\": [{\"path\": \"/a.png\", \"fit\": \"cov");
+        writeFile(dir.filePath("l.kin.json"), damaged);
+        const QVector<PictureRow> rows{{"0", "/a.png", imaging::Fit::Cover, imaging::Dither::Ordered}};
+        QString error, note;
+        QVERIFY2(savePictureList(dir.filePath("l"), rows, &error, &note), qPrintable(error));
+        QCOMPARE(readFile(dir.filePath("l.kin.json.bad")), damaged);
+        QCOMPARE(readFile(dir.filePath("l.kin.json")), encodeListChoices(rows));
+        QCOMPARE(note, QStringLiteral("选项文件 %1 已损坏：原文件另存为 %2，再写入新的选项文件。")
+                           .arg(dir.filePath("l.kin.json"), dir.filePath("l.kin.json.bad")));
+        // A sound one is written over without a copy.
+        note.clear();
+        QVERIFY(savePictureList(dir.filePath("l"), rows, &error, &note));
+        QCOMPARE(note, QString());
+        QCOMPARE(readFile(dir.filePath("l.kin.json.bad")), damaged);
+    }
+
+    // None of the files a save writes may be a picture of the list.
+    void aListIsNeverSavedOverAPictureOfItsRows()
+    {
+        QTemporaryDir dir;
+        const QByteArray bmp = bmpHeader(2, 2, 24);
+        const QString picture = dir.filePath("shot.txt");
+        writeFile(picture, bmp);
+        QString error;
+        QVERIFY(!savePictureList(dir.filePath("shot"), {{"0", picture}}, &error));
+        QVERIFY2(error.startsWith(QStringLiteral("列表未保存：无法写入 %1（").arg(picture)), qPrintable(error));
+        QCOMPARE(readFile(picture), bmp);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"shot.txt"});  // nothing written
     }
 
     void aListThatCannotBeLoadedLeavesAWarning_data()

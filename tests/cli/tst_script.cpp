@@ -57,6 +57,8 @@ private slots:
         QTest::newRow("pause in hex") << QByteArray("pause 0x10") << 1;
         QTest::newRow("expect nothing") << QByteArray("\nexpect") << 2;
         QTest::newRow("expect in pairs") << QByteArray("expect aa 00 cc") << 1;
+        QTest::newRow("expect, a byte apart from its word") << QByteArray("expect aa 00") << 1;
+        QTest::newRow("expect, a wait with a leading zero") << QByteArray("expect aa00 0500") << 1;
         QTest::newRow("expect a typo") << QByteArray("expect zz") << 1;
         QTest::newRow("too long") << QByteArray("ok\n").replace("ok", "aa00cc33c33c") + QByteArray(2050, 'a') << 2;
         QTest::newRow("not UTF-8") << QByteArray("aa\xff\xfe") << 1;

@@ -11,6 +11,7 @@
 #include "comm/PortMap.h"
 #include "comm/ReportHandler.h"
 #include "core/Clock.h"
+#include "core/Files.h"
 #include "core/Language.h"
 #include "core/Prompts.h"
 #include "ui/demo/DemoDialog.h"
@@ -39,7 +40,6 @@
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QScreen>
 #include <QShortcut>
 #include <QStyleOptionFrame>
@@ -403,13 +403,11 @@ void MainWindow::onSaveLog(LogView* log)
     const QString path = m_context.prompts.saveFile(this, tr("文本文件(*.txt);;所有文件(*)"));
     if (path.isEmpty())
         return;
-    QSaveFile file(path);
     QByteArray text = log->toPlainText().toUtf8();
     if (!text.isEmpty() && !text.endsWith('\n'))
         text += '\n';
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
-        m_context.prompts.message(core::BoxKind::Warning, nullptr,
-                                  tr("无法保存到 %1：%2").arg(path, file.errorString()));
+    if (const core::FileError e = core::writeOutputFile(path, text); !e.ok())
+        m_context.prompts.message(core::BoxKind::Warning, nullptr, tr("无法保存到 %1：%2").arg(path, e.text));
 }
 
 void MainWindow::onSendData()

@@ -1,6 +1,7 @@
 #include "ui/main/ToolApplication.h"
 
 #include "BuildConfig.h"
+#include "app/Settings.h"
 #include "app/ToolCore.h"
 #include "comm/PortList.h"
 #include "comm/PortMap.h"
@@ -84,15 +85,21 @@ int ToolApplication::initInstance(int argc, char** argv)
     QApplication::setWindowIcon(appIcon());
 
     // The choice of the window's menu is remembered here; --lang wins over it.
-    QSettings settings(QStringLiteral("paneltool"), QStringLiteral("paneltool"));
-    if (resetSettings) {
-        settings.clear();
-        settings.sync();
+    QString settingsProblem;
+    const std::unique_ptr<QSettings> settings = app::Settings::userStore(&settingsProblem);
+    if (settings && resetSettings) {
+        settings->clear();
+        settings->sync();
     }
     core::Translations translations;
-    core::LanguageSetting languageSetting(settings, translations);
+    core::LanguageSetting languageSetting = settings ? core::LanguageSetting(*settings, translations)
+                                                     : core::LanguageSetting(translations);
     const core::Language shown = languageSetting.start(language);
     QTextStream err(stderr);
+    if (!settings) {
+        app::Settings::userStore(&settingsProblem);  // the text again, in the language now shown
+        err << "paneltool: " << settingsProblem << "\n" << Qt::flush;
+    }
     if (QFontDatabase::families(QFontDatabase::SimplifiedChinese).isEmpty())
         err << "paneltool: no Chinese font is installed; captions will show as boxes (install fonts-wqy-zenhei)\n";
     if (shown == core::Language::Chinese && !translations.qtTranslated())
@@ -105,7 +112,8 @@ int ToolApplication::initInstance(int argc, char** argv)
     core::GuiThreadPrompts prompts(screen, &app);
     core::SystemClock clock(&app);
     app::ToolCore core(prompts, clock, &ports);
-    core.settings.setStore(app::Settings::userStore());
+    if (settings)
+        core.settings.setStore(app::Settings::userStore(&settingsProblem));
     core.portList.setSource(&comm::PortList::systemPorts);
     screen.setSettings(&core.settings);
     UiContext ctx = makeContext(core, prompts, clock);

@@ -376,7 +376,10 @@ void PicturePage::onClearList()
 
 void PicturePage::onSaveList()
 {
-    app::savePictureListAs(m_context.prompts, window(), m_rows->rows());
+    QString note;
+    app::savePictureListAs(m_context.prompts, window(), m_rows->rows(), &note);
+    if (!note.isEmpty())
+        m_context.link.appendToLog(comm::Log::Receive, m_context.link.stampNow() + note + QStringLiteral("\r\n"));
 }
 
 void PicturePage::onLoadList()
@@ -384,6 +387,8 @@ void PicturePage::onLoadList()
     const std::optional<app::LoadedList> loaded = app::loadPictureListFrom(m_context.prompts, this);
     if (!loaded)
         return;  // the list stays as it was
+    if (!loaded->warning.isEmpty())
+        m_context.link.appendToLog(comm::Log::Receive, m_context.link.stampNow() + loaded->warning + QStringLiteral("\r\n"));
     m_picturesList->clear();
     m_itemCount = 0;
     m_nextSlot = 0;
