@@ -460,9 +460,9 @@ QString whyNoPicture(const PictureData& picture)
             .arg(picture.screen.height());
     case PictureStatus::NoScreenForFit: return QStringLiteral("fitting a picture needs the screen's size (a model)");
     case PictureStatus::SvgTooLarge:
-        return QStringLiteral("SVG document too large: more than %1 MB of text (unpacked)").arg(kMaxSvgBytes >> 20);
+        return QStringLiteral("SVG document too large: more than %1 MB once unpacked").arg(kMaxSvgBytes >> 20);
     case PictureStatus::SvgTooComplex:
-        return QStringLiteral("SVG document too complex: more than %1 elements to draw (each use of one counted again) "
+        return QStringLiteral("SVG document too complex: more than %1 elements to draw (each use of one counted again), "
                               "or nested more than %2 deep")
             .arg(kMaxSvgElements)
             .arg(kMaxSvgDepth);

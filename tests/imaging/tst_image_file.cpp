@@ -819,9 +819,9 @@ private slots:
         // Unpacked at once, 1 MB of it took 29 s and 3 GB.
         const QByteArray bomb = testing::gzip(svgDocument(QByteArray(16 << 20, ' ')));
         QTest::newRow("SVGZ unpacking to 16 MB") << bomb << asIs << PictureStatus::SvgTooLarge
-                                                 << "SVG document too large: more than 8 MB of text (unpacked)";
+                                                 << "SVG document too large: more than 8 MB once unpacked";
         QTest::newRow("SVGZ unpacking to 16 MB, fitted") << bomb << contain << PictureStatus::SvgTooLarge
-                                                         << "SVG document too large: more than 8 MB of text (unpacked)";
+                                                         << "SVG document too large: more than 8 MB once unpacked";
         QTest::newRow("SVG of 9 MB") << svgDocument(QByteArray(9 << 20, ' ')) << asIs << PictureStatus::SvgTooLarge
                                      << "SVG document too large";
         QTest::newRow("SVGZ cut short") << bomb.left(bomb.size() / 2) << asIs << PictureStatus::Unreadable
