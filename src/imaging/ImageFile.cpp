@@ -195,8 +195,8 @@ PictureData readWithQt(QIODevice& device, const QByteArray& format, const Conver
 {
     PictureData picture;
     picture.format = format;
+    QBuffer svg;  // outlives the reader that reads it
     QImageReader reader;
-    QBuffer svg;
     if (!readerCanRead(reader, device, svg, picture))
         return picture;
 
@@ -365,8 +365,8 @@ PictureData probeImageFile(const QString& path)
         picture.status = PictureStatus::Ok;  // the BMP rules decide the rest
         return picture;
     }
+    QBuffer svg;  // outlives the reader that reads it
     QImageReader reader;
-    QBuffer svg;
     if (!readerCanRead(reader, file, svg, picture))
         return picture;
     const QSize stored = reader.size();
