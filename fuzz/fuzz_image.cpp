@@ -58,19 +58,23 @@ SafeSvg safeSvgOf(const QByteArray& file)
     return readSafeSvg(buffer);
 }
 
-void checkSvg(const QByteArray& file)
+// Whether the document may be drawn here: text is laid out with the
+// desktop's fonts, which need an application of the window system (panelctl
+// and the window have one; this target has none, and its fonts would leak).
+bool checkSvg(const QByteArray& file)
 {
     const SafeSvg once = safeSvgOf(file);
     if (once.status != PictureStatus::Ok) {
         if (!once.text.isEmpty())
             abort();
-        return;
+        return true;
     }
     if (once.text.size() > kMaxSvgBytes)
         abort();
     const SafeSvg twice = safeSvgOf(once.text);
     if (twice.status != PictureStatus::Ok || twice.text != once.text)
         abort();
+    return !once.text.contains("text");
 }
 
 }  // namespace
@@ -93,8 +97,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     const QByteArray file = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
     const QByteArray format = imageFormatOf(file.left(1024));
-    if (format == "svg" || format == "svgz")
-        checkSvg(file);
+    if ((format == "svg" || format == "svgz") && !checkSvg(file))
+        return 0;
     ConvertOptions options;
     check(file, options);
     options.fit = Fit::Contain;
