@@ -6,9 +6,11 @@
 #include <QBuffer>
 #include <QHash>
 #include <QImageReader>
+#include <QStringList>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace imaging {
@@ -148,8 +150,43 @@ SafeSvg readSafeSvg(QIODevice& device)
         case QXmlStreamReader::StartElement: {
             if (elements.size() >= size_t(kMaxSvgElements) || open.size() >= size_t(kMaxSvgDepth))
                 return refused(PictureStatus::SvgTooComplex);
+            const QString name = reader.qualifiedName().toString();
+            const QStringView kind = localPart(name);
+            const bool image = kind == u"image";
+            Element element;
+            QStringList ownIds;
+            QList<std::pair<QString, QString>> kept;
+            bool drawsImage = false;
+            for (const QXmlStreamAttribute& attribute : reader.attributes()) {
+                QString attributeName = attribute.qualifiedName().toString();
+                const QStringView local = localPart(attributeName);
+                QString value = attribute.value().toString();
+                if (local == u"id")
+                    ownIds.append(value);
+                if (local == u"href") {
+                    // Qt's reader takes an image's reference as a file's
+                    // name, whatever it starts with.
+                    const QStringView reference = QStringView(value).trimmed();
+                    if (image) {
+                        value = keptInlineImage(reference, imageBudget);
+                        if (value.isEmpty())
+                            continue;
+                        drawsImage = true;
+                    } else if (!reference.startsWith(u'#')) {
+                        continue;
+                    } else if (kind == u"use") {
+                        element.uses = reference.mid(1).toString();
+                    }
+                }
+                kept.append({std::move(attributeName), std::move(value)});
+            }
+            if (image && !drawsImage) {
+                reader.skipCurrentElement();  // left out whole: nothing to draw
+                break;
+            }
             const int index = int(elements.size());
-            elements.emplace_back();
+            for (const QString& id : ownIds)
+                ids[id].append(index);
             if (!open.empty()) {
                 Element& parent = elements[size_t(open.back())];
                 if (parent.lastChild >= 0)
@@ -158,31 +195,11 @@ SafeSvg readSafeSvg(QIODevice& device)
                     parent.firstChild = index;
                 parent.lastChild = index;
             }
+            elements.push_back(std::move(element));
             open.push_back(index);
-            const QString name = reader.qualifiedName().toString();
-            const QStringView kind = localPart(name);
             writer.writeStartElement(name);
-            for (const QXmlStreamAttribute& attribute : reader.attributes()) {
-                const QString attributeName = attribute.qualifiedName().toString();
-                const QStringView local = localPart(attributeName);
-                QString value = attribute.value().toString();
-                if (local == u"id")
-                    ids[value].append(index);
-                if (local == u"href") {
-                    const QStringView reference = QStringView(value).trimmed();
-                    if (reference.startsWith(u'#')) {
-                        if (kind == u"use")
-                            elements.back().uses = reference.mid(1).toString();
-                    } else if (kind == u"image") {
-                        value = keptInlineImage(reference, imageBudget);
-                        if (value.isEmpty())
-                            continue;
-                    } else {
-                        continue;
-                    }
-                }
+            for (const auto& [attributeName, value] : kept)
                 writer.writeAttribute(attributeName, value);
-            }
             break;
         }
         case QXmlStreamReader::EndElement:
