@@ -3,11 +3,14 @@
 // one gives exactly 4 + 2 × width × height bytes starting with its size, no
 // larger than the screen it was fitted to (the screen's very size for cover
 // and stretch), and what the module shows has that size. A BMP taken as it
-// is gives what the BMP conversion gives.
+// is gives what the BMP conversion gives. An SVG document as the tool hands
+// it to Qt's reader reads again to itself: nothing left to drop or resolve.
 #include "imaging/BmpFile.h"
 #include "imaging/ImageFile.h"
 #include "imaging/Rgb565Image.h"
+#include "imaging/SafeSvg.h"
 
+#include <QBuffer>
 #include <QByteArray>
 #include <QImageReader>
 #include <QtGlobal>
@@ -47,6 +50,33 @@ void check(const QByteArray& file, const ConvertOptions& options)
         abort();
 }
 
+SafeSvg safeSvgOf(const QByteArray& file)
+{
+    QBuffer buffer;
+    buffer.setData(file);
+    buffer.open(QIODevice::ReadOnly);
+    return readSafeSvg(buffer);
+}
+
+// Whether the document may be drawn here: text is laid out with the
+// desktop's fonts, which need an application of the window system (panelctl
+// and the window have one; this target has none, and its fonts would leak).
+bool checkSvg(const QByteArray& file)
+{
+    const SafeSvg once = safeSvgOf(file);
+    if (once.status != PictureStatus::Ok) {
+        if (!once.text.isEmpty())
+            abort();
+        return true;
+    }
+    if (once.text.size() > kMaxSvgBytes)
+        abort();
+    const SafeSvg twice = safeSvgOf(once.text);
+    if (twice.status != PictureStatus::Ok || twice.text != once.text)
+        abort();
+    return !once.text.contains("text");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -66,6 +96,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (layout.ok() && int64_t(layout.width) * layout.height > (1 << 16))
         return 0;
     const QByteArray file = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
+    const QByteArray format = imageFormatOf(file.left(1024));
+    if ((format == "svg" || format == "svgz") && !checkSvg(file))
+        return 0;
     ConvertOptions options;
     check(file, options);
     options.fit = Fit::Contain;

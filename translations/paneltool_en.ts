@@ -1592,6 +1592,14 @@ Coordinates run from 0 to the screen&apos;s width and height.</translation>
         <source>%1 * %2 像素</source>
         <translation>%1 × %2 pixels</translation>
     </message>
+    <message>
+        <source>SVG 文档太大：解压后超过 %1 MB</source>
+        <translation>SVG document too large: more than %1 MB once unpacked</translation>
+    </message>
+    <message>
+        <source>SVG 文档太复杂：要绘制的元素超过 %1 个（每次引用都另计），或嵌套超过 %2 层</source>
+        <translation>SVG document too complex: more than %1 elements to draw (each use of one counted again), or nested more than %2 deep</translation>
+    </message>
 </context>
 <context>
     <name>panelsim</name>

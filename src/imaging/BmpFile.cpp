@@ -2,6 +2,7 @@
 
 #include "core/Files.h"
 #include "imaging/ImageFile.h"
+#include "imaging/SafeSvg.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -166,6 +167,12 @@ QString noPictureReason(const PictureData& picture)
             .arg(picture.screen.width())
             .arg(picture.screen.height());
     case PictureStatus::NoScreenForFit: return QCoreApplication::translate("imaging::BmpFile", "缩放图片前请先选择模组型号");
+    case PictureStatus::SvgTooLarge:
+        return QCoreApplication::translate("imaging::BmpFile", "SVG 文档太大：解压后超过 %1 MB").arg(kMaxSvgBytes >> 20);
+    case PictureStatus::SvgTooComplex:
+        return QCoreApplication::translate("imaging::BmpFile", "SVG 文档太复杂：要绘制的元素超过 %1 个（每次引用都另计），或嵌套超过 %2 层")
+            .arg(kMaxSvgElements)
+            .arg(kMaxSvgDepth);
     }
     return QString();
 }

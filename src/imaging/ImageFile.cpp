@@ -4,12 +4,15 @@
 #include "imaging/BmpFile.h"
 #include "imaging/ImageFit.h"
 #include "imaging/Rgb565Image.h"
+#include "imaging/SafeSvg.h"
 
 #include <QBuffer>
 #include <QColorSpace>
+#include <QColorTransform>
 #include <QFile>
 #include <QImageReader>
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <memory>
 
@@ -25,31 +28,6 @@ const QString kNoPixels = QStringLiteral("the image has no pixels");
 bool startsWith(const QByteArray& head, const char* signature, qsizetype length)
 {
     return head.size() >= length && std::memcmp(head.constData(), signature, size_t(length)) == 0;
-}
-
-// The kind of image the first bytes announce, by the name Qt's readers go
-// by; empty when they announce none of these. Naming it saves Qt from
-// loading every image plugin to ask each whether it knows the bytes.
-QByteArray formatOf(const QByteArray& head)
-{
-    if (startsWith(head, "\x89PNG\r\n\x1a\n", 8))
-        return "png";
-    if (startsWith(head, "\xFF\xD8\xFF", 3))
-        return "jpeg";
-    if (startsWith(head, "GIF87a", 6) || startsWith(head, "GIF89a", 6))
-        return "gif";
-    if (startsWith(head, "RIFF", 4) && head.mid(8, 4) == "WEBP")
-        return "webp";
-    if (startsWith(head, "II*\0", 4) || startsWith(head, "MM\0*", 4))
-        return "tiff";
-    if (startsWith(head, "BM", 2))
-        return "bmp";
-    if (startsWith(head, "\x1F\x8B", 2))
-        return "svgz";  // the only gzip-packed image kind
-    const QByteArray text = head.trimmed();
-    if ((text.startsWith('<') || text.startsWith("\xEF\xBB\xBF<")) && head.contains("<svg"))
-        return "svg";
-    return QByteArray();
 }
 
 bool isSvg(const QByteArray& format)
@@ -169,7 +147,7 @@ void finish(QImage image, const ConvertOptions& options, PictureData& picture)
     image = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
     image = scaledTo(image, fit.size);
     // After scaling, on the few pixels left: the module shows sRGB as it comes.
-    if (image.colorSpace().isValid() && image.colorSpace() != QColorSpace(QColorSpace::SRgb))
+    if (!takenAsSrgb(image.colorSpace()))
         image.convertToColorSpace(QColorSpace(QColorSpace::SRgb));
     picture.bytes = pictureDataOf(image, options.dither, options.background);
     picture.width = fit.size.width();
@@ -177,14 +155,33 @@ void finish(QImage image, const ConvertOptions& options, PictureData& picture)
     picture.status = PictureStatus::Ok;
 }
 
-// Sets `reader` up for `picture.format` (detected when empty) and says
-// whether it can read; when not, `picture` says why. The kind it reads is
-// kept in `picture.format`.
-bool readerCanRead(QImageReader& reader, PictureData& picture)
+// Sets `reader` up for `device`, of the kind `picture.format` (detected when
+// empty), and says whether it can read; when not, `picture` says why. The
+// kind it reads is kept in `picture.format`. An SVG document is read through
+// readSafeSvg into `svg`, which the reader then reads.
+bool readerCanRead(QImageReader& reader, QIODevice& device, QBuffer& svg, PictureData& picture)
 {
     // A kind known from its signature goes to its own reader only: asking
     // every plugin would load them all (and the libraries they need).
-    reader.setAutoDetectImageFormat(picture.format.isEmpty());
+    if (picture.format.isEmpty())
+        picture.format = QImageReader::imageFormat(&device);
+    if (isSvg(picture.format)) {
+        SafeSvg safe = readSafeSvg(device);
+        if (safe.status != PictureStatus::Ok) {
+            picture.status = safe.status;
+            picture.detail = safe.detail;
+            return false;
+        }
+        svg.setData(std::move(safe.text));
+        svg.open(QIODevice::ReadOnly);
+        reader.setDevice(&svg);
+        reader.setFormat("svg");
+    } else {
+        device.seek(0);
+        reader.setDevice(&device);
+        reader.setFormat(picture.format);
+    }
+    reader.setAutoDetectImageFormat(false);
     reader.setAutoTransform(true);  // upright, as every viewer shows a photograph
     if (!reader.canRead()) {
         const bool known = !picture.format.isEmpty() && QImageReader::supportedImageFormats().contains(picture.format);
@@ -192,8 +189,6 @@ bool readerCanRead(QImageReader& reader, PictureData& picture)
         picture.detail = reader.errorString();
         return false;
     }
-    if (picture.format.isEmpty())
-        picture.format = reader.format();
     return true;
 }
 
@@ -201,9 +196,9 @@ PictureData readWithQt(QIODevice& device, const QByteArray& format, const Conver
 {
     PictureData picture;
     picture.format = format;
-    device.seek(0);
-    QImageReader reader(&device, format);
-    if (!readerCanRead(reader, picture))
+    QBuffer svg;  // outlives the reader that reads it
+    QImageReader reader;
+    if (!readerCanRead(reader, device, svg, picture))
         return picture;
 
     const QSize stored = reader.size();
@@ -310,7 +305,7 @@ PictureData convert(const Input& input, const ConvertOptions& options)
     }
 
     const QByteArray head = device->peek(kHeadBytes);
-    const QByteArray format = formatOf(head);
+    const QByteArray format = imageFormatOf(head);
     const BmpHeader header = parseBmpHeader(reinterpret_cast<const uint8_t*>(head.constData()), size_t(head.size()));
     const BmpLayout layout = layoutOf(header);
     // A BMP by the conversion's own rules (which never asked for "BM"). As
@@ -329,6 +324,30 @@ PictureData convert(const Input& input, const ConvertOptions& options)
 
 }  // namespace
 
+// Naming the kind saves Qt from loading every image plugin to ask each
+// whether it knows the bytes.
+QByteArray imageFormatOf(const QByteArray& head)
+{
+    if (startsWith(head, "\x89PNG\r\n\x1a\n", 8))
+        return "png";
+    if (startsWith(head, "\xFF\xD8\xFF", 3))
+        return "jpeg";
+    if (startsWith(head, "GIF87a", 6) || startsWith(head, "GIF89a", 6))
+        return "gif";
+    if (startsWith(head, "RIFF", 4) && head.mid(8, 4) == "WEBP")
+        return "webp";
+    if (startsWith(head, "II*\0", 4) || startsWith(head, "MM\0*", 4))
+        return "tiff";
+    if (startsWith(head, "BM", 2))
+        return "bmp";
+    if (startsWith(head, "\x1F\x8B", 2))
+        return "svgz";  // the only gzip-packed image kind
+    const QByteArray text = head.trimmed();
+    if ((text.startsWith('<') || text.startsWith("\xEF\xBB\xBF<")) && head.contains("<svg"))
+        return "svg";
+    return QByteArray();
+}
+
 PictureData convertImageFile(const QString& path, const ConvertOptions& options)
 {
     return convert({path, nullptr}, options);
@@ -345,13 +364,14 @@ PictureData probeImageFile(const QString& path)
     QFile file;
     if (!core::openInputFile(file, path).ok())
         return picture;  // CannotOpen
-    picture.format = formatOf(file.peek(kHeadBytes));
+    picture.format = imageFormatOf(file.peek(kHeadBytes));
     if (picture.format == "bmp") {
         picture.status = PictureStatus::Ok;  // the BMP rules decide the rest
         return picture;
     }
-    QImageReader reader(&file, picture.format);
-    if (!readerCanRead(reader, picture))
+    QBuffer svg;  // outlives the reader that reads it
+    QImageReader reader;
+    if (!readerCanRead(reader, file, svg, picture))
         return picture;
     const QSize stored = reader.size();
     const bool turned = reader.transformation() & QImageIOHandler::TransformationRotate90;
@@ -360,6 +380,37 @@ PictureData probeImageFile(const QString& path)
     if (!picture.ok())
         picture.detail = kNoPixels;
     return picture;
+}
+
+bool takenAsSrgb(const QColorSpace& space)
+{
+    using Transfer = QColorSpace::TransferFunction;
+    // 1/2.2 rounds to 2.19998 in a PNG's gAMA, 2.19922 in a profile's curve.
+    constexpr float kGammaTolerance = 0.05f;
+    if (!space.isValid())
+        return true;
+    const Transfer transfer = space.transferFunction();
+    if (transfer != Transfer::SRgb && !(transfer == Transfer::Gamma && std::abs(space.gamma() - 2.2f) <= kGammaTolerance))
+        return false;
+    if (space.primaries() == QColorSpace::Primaries::SRgb)
+        return true;
+    if (space.primaries() != QColorSpace::Primaries::Custom)
+        return false;
+    // Primaries written as numbers (a PNG's cHRM, a profile's matrix) are
+    // often sRGB's, rounded: they are when the primaries, their mixtures and
+    // white come out the same, the curves set alike.
+    constexpr float kSame = 0.5f / 255;
+    const QColorTransform toSrgb =
+        space.withTransferFunction(Transfer::SRgb).transformationToColorSpace(QColorSpace(QColorSpace::SRgb));
+    for (const QRgb probe : {qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255), qRgb(255, 255, 0), qRgb(0, 255, 255),
+                             qRgb(255, 0, 255), qRgb(255, 255, 255), qRgb(128, 64, 32)}) {
+        const QColor in = QColor::fromRgb(probe);
+        const QColor out = toSrgb.map(in);
+        if (std::abs(out.redF() - in.redF()) > kSame || std::abs(out.greenF() - in.greenF()) > kSame
+            || std::abs(out.blueF() - in.blueF()) > kSame)
+            return false;
+    }
+    return true;
 }
 
 QString formatTitle(const QByteArray& format)
@@ -412,6 +463,13 @@ QString whyNoPicture(const PictureData& picture)
             .arg(picture.screen.width())
             .arg(picture.screen.height());
     case PictureStatus::NoScreenForFit: return QStringLiteral("fitting a picture needs the screen's size (a model)");
+    case PictureStatus::SvgTooLarge:
+        return QStringLiteral("SVG document too large: more than %1 MB once unpacked").arg(kMaxSvgBytes >> 20);
+    case PictureStatus::SvgTooComplex:
+        return QStringLiteral("SVG document too complex: more than %1 elements to draw (each use of one counted again), "
+                              "or nested more than %2 deep")
+            .arg(kMaxSvgElements)
+            .arg(kMaxSvgDepth);
     }
     return QString();
 }

@@ -14,6 +14,7 @@
 #include "imaging/PictureData.h"
 
 #include <QByteArray>
+#include <QColorSpace>
 #include <QString>
 
 namespace imaging {
@@ -37,6 +38,19 @@ PictureData probeImageFile(const QString& path);
 // Why a picture gave no data, in English (for panelctl); empty when it did.
 // The window's text is NoPictureText (BmpFile.h).
 QString whyNoPicture(const PictureData& picture);
+
+// The kind of image the first bytes announce, by the name Qt's readers go by
+// ("png", "jpeg", "gif", "webp", "tiff", "bmp", "svg", "svgz"); empty when
+// they announce none of these.
+QByteArray imageFormatOf(const QByteArray& head);
+
+// Whether pixels in `space` are taken as the module's sRGB as they are: an
+// invalid (unstated) space, or one with sRGB's primaries and white point and
+// sRGB's curve or a plain one of about 2.2 (as browsers take them: many
+// programs write sRGB as gamma 1/2.2 with sRGB's chromaticities, and
+// converting that curve shifts every dark tone). Any other space is
+// converted to sRGB.
+bool takenAsSrgb(const QColorSpace& space);
 
 // How a kind of image is named to a person: "PNG", "JPEG", "WebP", ...
 QString formatTitle(const QByteArray& format);

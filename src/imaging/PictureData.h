@@ -23,6 +23,8 @@ enum class PictureStatus {
     TooManyPixels,     // decoding would take more memory than kMaxDecodedBytes; refused before decoding
     LargerThanScreen,  // fit none, and wider or taller than the screen
     NoScreenForFit,    // a fit other than none asked without a screen size
+    SvgTooLarge,       // an SVG document of more than kMaxSvgBytes once unpacked (SafeSvg.h)
+    SvgTooComplex,     // an SVG document with more elements to draw, or nested deeper, than SafeSvg.h allows
 };
 
 struct PictureData {

@@ -1,10 +1,10 @@
 #include "imaging/PsfFont.h"
 
 #include "imaging/FontLibrary.h"
+#include "imaging/Gzip.h"
 
 #include <QStringDecoder>
 #include <cstring>
-#include <zlib.h>
 
 namespace imaging {
 
@@ -37,44 +37,6 @@ bool startsWith(const QByteArray& bytes, const uint8_t* magic, int n)
 uint32_t le32(const uint8_t* p)
 {
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-
-std::optional<QByteArray> gunzip(const QByteArray& packed, QString* error)
-{
-    z_stream z{};
-    if (inflateInit2(&z, 16 + MAX_WBITS) != Z_OK) {
-        *error = QStringLiteral("cannot unpack gzip data");
-        return std::nullopt;
-    }
-    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.constData()));
-    z.avail_in = uInt(packed.size());
-    QByteArray out;
-    char block[1 << 16];
-    int rc = Z_OK;
-    while (rc != Z_STREAM_END) {
-        z.next_out = reinterpret_cast<Bytef*>(block);
-        z.avail_out = sizeof block;
-        rc = inflate(&z, Z_NO_FLUSH);
-        if (rc != Z_OK && rc != Z_STREAM_END) {
-            *error = rc == Z_BUF_ERROR ? QStringLiteral("the gzip data ends early")
-                                       : QStringLiteral("the gzip data is damaged (%1)").arg(QString::fromLatin1(z.msg ? z.msg : "?"));
-            break;
-        }
-        out.append(block, qsizetype(sizeof block - z.avail_out));
-        if (out.size() > kMaxPsfBytes) {
-            *error = QStringLiteral("it unpacks to more than %1 MiB").arg(kMaxPsfBytes >> 20);
-            break;
-        }
-        // All input used, room left, and still no end: the data was cut off.
-        if (rc == Z_OK && z.avail_in == 0 && z.avail_out > 0) {
-            *error = QStringLiteral("the gzip data ends early");
-            break;
-        }
-    }
-    inflateEnd(&z);
-    if (rc != Z_STREAM_END || out.size() > kMaxPsfBytes)
-        return std::nullopt;
-    return out;
 }
 
 void map(PsfFont& font, char32_t codePoint, int glyph)
@@ -239,7 +201,7 @@ std::optional<PsfFont> readPsf(const QByteArray& file, QString* error)
     }
     if (!startsWith(file, kGzipMagic, 2))
         return readPlainPsf(file, error);
-    const std::optional<QByteArray> unpacked = gunzip(file, error);
+    const std::optional<QByteArray> unpacked = gunzip(file, kMaxPsfBytes, error);
     if (!unpacked)
         return std::nullopt;
     return readPlainPsf(*unpacked, error);

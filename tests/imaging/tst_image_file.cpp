@@ -9,6 +9,7 @@
 #include "protocol/Rgb565.h"
 #include "support/BmpFixture.h"
 #include "support/Files.h"
+#include "support/PsfFixture.h"
 
 #include <QBuffer>
 #include <QTemporaryDir>
@@ -89,6 +90,57 @@ QByteArray pngChunk(const QByteArray& type, const QByteArray& body)
     chunk += typed + QByteArray(4, '\0');
     qToBigEndian(crc, chunk.data() + chunk.size() - 4);
     return chunk;
+}
+
+// `png` with `chunks` after its header chunk.
+QByteArray withChunks(QByteArray png, const QByteArray& chunks)
+{
+    return png.insert(8 + 25, chunks);
+}
+
+// gAMA 1/2.2 and sRGB's chromaticities, as ImageMagick and many other
+// programs state sRGB.
+QByteArray gammaAndChromaticities()
+{
+    auto fixed = [](std::initializer_list<quint32> values) {
+        QByteArray bytes;
+        for (quint32 v : values) {
+            char b[4];
+            qToBigEndian(v, b);
+            bytes.append(b, 4);
+        }
+        return bytes;
+    };
+    return pngChunk("gAMA", fixed({45455}))
+           + pngChunk("cHRM", fixed({31270, 32900, 64000, 33000, 30000, 60000, 15000, 6000}));
+}
+
+// A file of tests/imaging/data (its README says how each was made).
+QByteArray fixture(const QString& name)
+{
+    const QByteArray bytes = testing::readFile(QStringLiteral(PANELTOOL_TESTS_SOURCE "/imaging/data/") + name);
+    if (bytes == "<missing>")
+        qFatal("missing fixture %s", qPrintable(name));
+    return bytes;
+}
+
+QByteArray svgDocument(const QByteArray& body, int w = 16, int h = 16)
+{
+    return "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\""
+           + QByteArray::number(w) + "\" height=\"" + QByteArray::number(h) + "\">" + body + "</svg>";
+}
+
+// `levels` nested groups, each using the one below `fanOut` times.
+QByteArray svgUseBomb(int levels, int fanOut)
+{
+    QByteArray body = "<defs><g id=\"g0\"><rect width=\"1\" height=\"1\"/></g>";
+    for (int level = 1; level < levels; ++level) {
+        body += "<g id=\"g" + QByteArray::number(level) + "\">";
+        for (int i = 0; i < fanOut; ++i)
+            body += "<use xlink:href=\"#g" + QByteArray::number(level - 1) + "\"/>";
+        body += "</g>";
+    }
+    return svgDocument(body + "</defs><use xlink:href=\"#g" + QByteArray::number(levels - 1) + "\"/>");
 }
 
 // A PNG stating a size of `w` × `h`: a correct header, then a few bytes of
@@ -192,6 +244,41 @@ private slots:
             QCOMPARE(d.status, PictureStatus::Ok);
             QCOMPARE(d.bytes.toHex(), expected.toHex());
             QCOMPARE(QSize(d.width, d.height), pixels.size());
+        }
+    }
+
+    // sRGB however a file states it (as ImageMagick and many programs write
+    // it: gAMA 1/2.2 with sRGB's chromaticities, or gAMA alone; an sRGB
+    // profile) is taken as it is, as browsers take it: the picture data of
+    // the BMP of the same pixels, fitted and dithered too. A space really
+    // different (Display P3, Adobe RGB, linear) is converted.
+    void colourSpacesStatedAsSrgbAreTakenAsTheyAre_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("converted");
+        QTest::newRow("gAMA and cHRM") << "colours-gama-chrm.png" << false;
+        QTest::newRow("gAMA alone") << "colours-gama.png" << false;
+        QTest::newRow("sRGB profile") << "colours-srgb-profile.png" << false;
+        QTest::newRow("Display P3 profile") << "colours-p3-profile.png" << true;
+        QTest::newRow("Adobe RGB profile") << "colours-adobe-rgb-profile.png" << true;
+        QTest::newRow("gAMA 1.0, linear") << "colours-linear.png" << true;
+    }
+    void colourSpacesStatedAsSrgbAreTakenAsTheyAre()
+    {
+        QFETCH(QString, file);
+        QFETCH(bool, converted);
+        const QByteArray bmp = fixture(QStringLiteral("colours.bmp"));
+        const QByteArray png = fixture(file);
+        for (const ConvertOptions& o : {ConvertOptions(), options(Fit::None, Dither::Diffusion),
+                                        options(Fit::Contain, Dither::Ordered, {40, 40})}) {
+            const PictureData expected = convertImageData(bmp, o);
+            const PictureData d = convertImageData(png, o);
+            QCOMPARE(d.status, PictureStatus::Ok);
+            QCOMPARE(QSize(d.width, d.height), QSize(expected.width, expected.height));
+            if (converted)
+                QVERIFY(d.bytes != expected.bytes);
+            else
+                QCOMPARE(d.bytes.toHex(), expected.bytes.toHex());
         }
     }
 
@@ -471,6 +558,7 @@ private slots:
         QTest::newRow("grey ramp, none bands") << grey << Dither::None << 3.0 << 16.0;
         QTest::newRow("grey ramp, diffusion") << grey << Dither::Diffusion << 0.0 << 1.0;
         QTest::newRow("grey ramp, ordered") << grey << Dither::Ordered << 0.0 << 1.0;
+        QTest::newRow("grey ramp with gAMA and cHRM, diffusion") << grey << Dither::Diffusion << 0.0 << 1.0;
         QTest::newRow("colour ramps, none bands") << colours << Dither::None << 3.0 << 16.0;
         QTest::newRow("colour ramps, diffusion") << colours << Dither::Diffusion << 0.0 << 1.0;
         QTest::newRow("colour ramps, ordered") << colours << Dither::Ordered << 0.0 << 1.0;
@@ -481,7 +569,10 @@ private slots:
         QFETCH(Dither, dither);
         QFETCH(double, least);
         QFETCH(double, most);
-        const PictureData d = convertImageData(encoded(image, "PNG"), options(Fit::None, dither));
+        QByteArray png = encoded(image, "PNG");
+        if (QByteArray(QTest::currentDataTag()).contains("gAMA"))
+            png = withChunks(png, gammaAndChromaticities());
+        const PictureData d = convertImageData(png, options(Fit::None, dither));
         QCOMPARE(d.status, PictureStatus::Ok);
         const double worst = worstAreaError(shownImage(d), image);
         qInfo("worst 16x16 average off by %.3f levels", worst);
@@ -566,6 +657,104 @@ private slots:
         QCOMPARE(shown.pixel(479, 271), qRgb(0, 0, 255));
     }
 
+    // What the tool reads of an SVG document before drawing it keeps what
+    // the document draws: styles, uses, gradients that refer to others,
+    // entities of its own DTD, packed or not.
+    void svgDocumentsDrawAsWritten_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        const QByteArray document =
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+            "<!DOCTYPE svg [<!ENTITY blue \"#0000ff\">]>\n"
+            "<!-- a comment -->\n"
+            + svgDocument("<style><![CDATA[ .red { fill: #ff0000 } ]]></style>"
+                          "<defs><rect id=\"cell\" width=\"8\" height=\"8\" class=\"red\"/>"
+                          "<linearGradient id=\"base\"><stop offset=\"0\" stop-color=\"#00ff00\"/></linearGradient>"
+                          "<linearGradient id=\"green\" xlink:href=\"#base\"/></defs>"
+                          "<use xlink:href=\"#cell\"/><use x=\"8\" xlink:href=\"#cell\"/>"
+                          "<rect y=\"8\" width=\"8\" height=\"8\" fill=\"&blue;\"/>"
+                          "<rect x=\"8\" y=\"8\" width=\"8\" height=\"8\" fill=\"url(#green)\"/>");
+        QTest::newRow("SVG") << document;
+        QTest::newRow("SVGZ") << testing::gzip(document);
+    }
+    void svgDocumentsDrawAsWritten()
+    {
+        QFETCH(QByteArray, file);
+        const PictureData d = convertImageData(file);
+        QCOMPARE(d.status, PictureStatus::Ok);
+        const QImage shown = shownImage(d);
+        QCOMPARE(shown.size(), QSize(16, 16));
+        QCOMPARE(shown.pixel(3, 3), qRgb(255, 0, 0));
+        QCOMPARE(shown.pixel(12, 3), qRgb(255, 0, 0));
+        QCOMPARE(shown.pixel(3, 12), qRgb(0, 0, 255));
+        QCOMPARE(shown.pixel(12, 12), qRgb(0, 255, 0));
+    }
+
+    // An SVG picture never loads anything from outside itself: an image that
+    // names a file (by path, relative path or URL, as href or xlink:href)
+    // or a style sheet in a file is left out. An inline PNG stays.
+    void svgPicturesLoadNothingFromOutside_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QRgb>("shown");
+        const QRgb red = qRgb(255, 0, 0), green = qRgb(0, 255, 0);
+        auto image = [](const QByteArray& attribute, const QByteArray& reference) {
+            return "<rect width=\"16\" height=\"16\" fill=\"#ff0000\"/><image width=\"16\" height=\"16\" " + attribute
+                   + "=\"" + reference + "\"/>";
+        };
+        QTest::newRow("xlink:href, absolute path") << image("xlink:href", "@DIR@/green.png") << red;
+        QTest::newRow("href, absolute path") << image("href", "@DIR@/green.png") << red;
+        QTest::newRow("xlink:href, relative path") << image("xlink:href", "green.png") << red;
+        QTest::newRow("xlink:href, file URL") << image("xlink:href", "file://@DIR@/green.png") << red;
+        QTest::newRow("another prefix for xlink") << QByteArray("<rect width=\"16\" height=\"16\" fill=\"#ff0000\"/>"
+                                                                "<image xmlns:x=\"http://www.w3.org/1999/xlink\" width=\"16\" "
+                                                                "height=\"16\" x:href=\"@DIR@/green.png\"/>")
+                                                  << red;
+        QTest::newRow("inline PNG") << image("xlink:href", "data:image/png;base64," + encoded(filled(16, 16, green), "PNG").toBase64())
+                                    << green;
+        QTest::newRow("inline SVG") << image("xlink:href", "data:image/svg+xml;base64," + svgDocument(image("xlink:href", "@DIR@/green.png")).toBase64())
+                                    << red;
+    }
+    void svgPicturesLoadNothingFromOutside()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(QRgb, shown);
+        QTemporaryDir dir;
+        testing::writeFile(dir.filePath(QStringLiteral("green.png")), encoded(filled(16, 16, qRgb(0, 255, 0)), "PNG"));
+        const QByteArray svg = svgDocument(body.replace("@DIR@", QFile::encodeName(dir.path())));
+        const QString path = dir.filePath(QStringLiteral("picture.svg"));
+        testing::writeFile(path, svg);
+        for (const PictureData& d : {convertImageFile(path), convertImageData(svg)}) {
+            QCOMPARE(d.status, PictureStatus::Ok);
+            QCOMPARE(shownImage(d).pixel(8, 8), shown);
+        }
+    }
+
+    void svgStyleSheetsInFilesAreNotRead()
+    {
+        QTemporaryDir dir;
+        const QString css = dir.filePath(QStringLiteral("blue.css"));
+        testing::writeFile(css, "rect { fill: #0000ff }");
+        const QByteArray svg = "<?xml version=\"1.0\"?>\n<?xml-stylesheet type=\"text/css\" href=\"" + QFile::encodeName(css)
+                               + "\"?>\n" + svgDocument("<rect width=\"16\" height=\"16\"/>");
+        QCOMPARE(shownImage(convertImageData(svg)).pixel(8, 8), qRgb(0, 0, 0));
+    }
+
+    // "添加图片" learns an SVG's size by the same reading.
+    void svgFilesAreProbedByTheSameRules()
+    {
+        QTemporaryDir dir;
+        const QString bomb = dir.filePath(QStringLiteral("bomb.svgz"));
+        testing::writeFile(bomb, testing::gzip(svgDocument(QByteArray(16 << 20, ' '))));
+        QCOMPARE(probeImageFile(bomb).status, PictureStatus::SvgTooLarge);
+        const QString plain = dir.filePath(QStringLiteral("plain.svg"));
+        testing::writeFile(plain, svgDocument("<rect width=\"30\" height=\"20\"/>", 30, 20));
+        const PictureData probe = probeImageFile(plain);
+        QCOMPARE(probe.status, PictureStatus::Ok);
+        QCOMPARE(probe.format, QByteArray("svg"));
+        QCOMPARE(probe.source, QSize(30, 20));
+    }
+
     // Refused with the reason, without decoding what would not fit in memory.
     void badFilesAreRefusedWithTheReason_data()
     {
@@ -627,6 +816,31 @@ private slots:
             << testing::bmpFile(320, 241, 24, {}) << options(Fit::None, Dither::None, {320, 240})
             << PictureStatus::LargerThanScreen
             << "picture of 320 x 241 pixels is larger than the 320 x 240 screen (fit it: contain, cover or stretch)";
+        // Unpacked at once, 1 MB of it took 29 s and 3 GB.
+        const QByteArray bomb = testing::gzip(svgDocument(QByteArray(16 << 20, ' ')));
+        QTest::newRow("SVGZ unpacking to 16 MB") << bomb << asIs << PictureStatus::SvgTooLarge
+                                                 << "SVG document too large: more than 8 MB once unpacked";
+        QTest::newRow("SVGZ unpacking to 16 MB, fitted") << bomb << contain << PictureStatus::SvgTooLarge
+                                                         << "SVG document too large: more than 8 MB once unpacked";
+        QTest::newRow("SVG of 9 MB") << svgDocument(QByteArray(9 << 20, ' ')) << asIs << PictureStatus::SvgTooLarge
+                                     << "SVG document too large";
+        QTest::newRow("SVGZ cut short") << bomb.left(bomb.size() / 2) << asIs << PictureStatus::Unreadable
+                                        << "damaged or cut-short SVG file (the gzip data ends early)";
+        const QString tooComplex = QStringLiteral("SVG document too complex: more than 50000 elements to draw");
+        QTest::newRow("SVG of a million uses in 2 kB") << svgUseBomb(7, 10) << asIs << PictureStatus::SvgTooComplex << tooComplex;
+        QByteArray rects;
+        for (int i = 0; i < 50001; ++i)
+            rects += "<rect/>";
+        QTest::newRow("SVG of 50001 elements") << svgDocument(rects) << contain << PictureStatus::SvgTooComplex << tooComplex;
+        QTest::newRow("SVG nested 300 deep") << svgDocument(QByteArray("<g>").repeated(300) + QByteArray("</g>").repeated(300))
+                                             << asIs << PictureStatus::SvgTooComplex << tooComplex;
+        QTest::newRow("SVG nested 300 deep through uses")
+            << svgUseBomb(300, 1) << asIs << PictureStatus::SvgTooComplex << tooComplex;
+        QTest::newRow("SVG whose group uses itself")
+            << svgDocument("<g id=\"a\"><rect width=\"1\" height=\"1\"/><use xlink:href=\"#a\"/></g>") << asIs
+            << PictureStatus::Unreadable << "damaged or cut-short SVG file (an element uses itself or what holds it)";
+        QTest::newRow("SVG cut short") << svgDocument("<rect/>").left(60) << asIs << PictureStatus::Unreadable
+                                       << "damaged or cut-short SVG file";
         QTest::newRow("a fit without a screen") << png << options(Fit::Cover, Dither::None) << PictureStatus::NoScreenForFit
                                                 << "fitting a picture needs the screen's size (a model)";
     }
@@ -668,6 +882,11 @@ private slots:
         QTest::newRow("larger than the screen")
             << encoded(filled(10, 241, 0), "PNG") << options(Fit::None, Dither::None, {320, 240})
             << QStringLiteral("图片未下载：图片大于屏幕：10 * 241 像素，屏幕为 320 * 240 像素，请选择缩放方式。") + path;
+        QTest::newRow("SVG too large") << testing::gzip(svgDocument(QByteArray(9 << 20, ' '))) << ConvertOptions()
+                                       << QStringLiteral("图片未下载：SVG 文档太大：解压后超过 8 MB。") + path;
+        QTest::newRow("SVG too complex")
+            << svgUseBomb(6, 10) << ConvertOptions()
+            << QStringLiteral("图片未下载：SVG 文档太复杂：要绘制的元素超过 50000 个（每次引用都另计），或嵌套超过 256 层。") + path;
         QTest::newRow("no screen") << pngClaiming(10, 10) << options(Fit::Contain, Dither::None)
                                    << QStringLiteral("图片未下载：缩放图片前请先选择模组型号。") + path;
     }
