@@ -1,6 +1,7 @@
 // The demonstration dialog as a user meets it, with the module's end of the
-// line: what it shows, what a run sends, the buttons while it runs, and that
-// Stop and Close end sending at once.
+// line: what it shows, what a run sends, the buttons while it runs, that
+// Stop and Close end the shows at once, and that the module gets the user's
+// palette back when a show changed it.
 #include "../UiFixture.h"
 
 #include "app/DemoScript.h"
@@ -224,7 +225,7 @@ private slots:
     }
 
     // A loop is held in one of its pauses, then stopped with its button.
-    void stopDuringAPauseSendsNothingMoreAndRestoresTheButtons_data()
+    void stopDuringAPauseEndsTheShowAndRestoresTheButtons_data()
     {
         QTest::addColumn<int>("model");
         QTest::addColumn<QString>("box");
@@ -237,7 +238,7 @@ private slots:
             << QStringList{kBacklightOn, "aa40f8000000cc33c33c", "aa52cc33c33c", "aa40f80007e0cc33c33c",
                            "aa5d0000000001df0000cc33c33c", "aa5d00000000000000f0cc33c33c"};
     }
-    void stopDuringAPauseSendsNothingMoreAndRestoresTheButtons()
+    void stopDuringAPauseEndsTheShowAndRestoresTheButtons()
     {
         QFETCH(int, model);
         QFETCH(QString, box);
