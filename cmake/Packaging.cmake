@@ -11,19 +11,22 @@ dot-matrix fonts, a touch panel, a buzzer and a backlight, on a serial line
 at 9600 to 115200 baud.
 
 This package holds three programs:
- - paneltool, the window: draw, download BMP pictures and font libraries
-   into the Flash, show pictures and GBK text, drive touch, buzzer and
-   backlight, read the logs, play a demonstration;
+ - paneltool, the window, in Chinese or English: draw, download pictures
+   (PNG, JPEG, WebP, TIFF, SVG, BMP and more, fitted to the screen) and
+   font libraries into the Flash, show pictures and GBK text, drive touch,
+   buzzer and backlight, read the logs, play a demonstration;
  - panelsim, a virtual display module on a pseudo-terminal, to use the
    tool without hardware;
  - panelctl, a command-line companion for scripts.
 ]=])
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)  # paneltool_VERSION_ARCH.deb
 set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
-# The libraries come from the programs (dpkg-shlibdeps); the window's
-# captions need a Chinese font, which no program links.
+# The libraries come from the programs (dpkg-shlibdeps). What no program
+# links: the window's captions need a Chinese font, and pictures other than
+# PNG, JPEG, GIF and BMP are read by Qt's image-format plugins (WebP and TIFF
+# in qt6-image-formats-plugins, SVG in libqt6svg6), loaded at run time.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-wqy-zenhei")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-wqy-zenhei, qt6-image-formats-plugins, libqt6svg6")
 # Qt's own dialogs in Chinese.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
 set(CPACK_STRIP_FILES ON)

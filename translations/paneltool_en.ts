@@ -2356,6 +2356,10 @@ selected</translation>
         <source>没有文件被选中！</source>
         <translation>No file is selected.</translation>
     </message>
+    <message>
+        <source>位号 %1 已被第 %2 行（%3）使用，请另选一个位号。</source>
+        <translation>Slot %1 is already used by row %2 (%3). Choose another slot.</translation>
+    </message>
 </context>
 <context>
     <name>ui::PicturePreviewWindow</name>
@@ -2415,6 +2419,10 @@ selected</translation>
     <message>
         <source>确定</source>
         <translation>OK</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
     </message>
 </context>
 <context>

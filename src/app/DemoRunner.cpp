@@ -1,17 +1,26 @@
 #include "app/DemoRunner.h"
 
+#include "app/Palette.h"
 #include "comm/LinkController.h"
 #include "core/Clock.h"
+#include "protocol/CommandText.h"
+#include "protocol/Frames.h"
 
 namespace app {
 
 namespace {
 // Longest wait for the line to carry a pass that had no pause.
 constexpr int kLineWaitMs = 50;
+
+bool isPaletteCommand(const QString& text)
+{
+    const QByteArray frame = protocol::convertCommandText(text).bytes;
+    return frame.size() > 1 && quint8(frame[0]) == protocol::kFrameHead && quint8(frame[1]) == protocol::OpPalette;
+}
 }  // namespace
 
-DemoRunner::DemoRunner(comm::LinkController& link, core::Clock& clock)
-    : m_link(link), m_clock(clock), m_worker(clock)
+DemoRunner::DemoRunner(comm::LinkController& link, core::Clock& clock, const Palette& palette)
+    : m_link(link), m_clock(clock), m_palette(palette), m_worker(clock)
 {
 }
 
@@ -22,7 +31,14 @@ DemoRunner::~DemoRunner()
 
 void DemoRunner::start(std::function<void()> work)
 {
-    m_worker.start(QStringLiteral("demonstration"), std::move(work));
+    // The palette cannot change while the demonstration's dialog is open.
+    const QString userPalette = m_palette.paletteCommand();
+    m_worker.start(QStringLiteral("demonstration"), [this, work = std::move(work), userPalette] {
+        m_paletteChanged = false;
+        work();
+        if (m_paletteChanged && m_link.isPortOpen())
+            m_link.sendCommandText(userPalette);
+    });
 }
 
 void DemoRunner::stop()
@@ -34,6 +50,7 @@ bool DemoRunner::play(const DemoStep& step)
 {
     if (m_worker.stopRequested())
         return false;
+    m_paletteChanged = m_paletteChanged || isPaletteCommand(step.command);
     const qint64 end = m_link.sendCommandText(step.command);
     if (step.pauseAfterMs > 0) {
         // The pause is the module's, on the line: from the command's last byte out.

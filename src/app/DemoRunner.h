@@ -2,7 +2,9 @@
 // through the link controller's SendCommandText, every pause through the
 // clock. A stop is checked before every command and wakes the worker from
 // its pause, and stop() waits until the worker has ended: nothing is sent
-// after it returns, and the module keeps what the last command left.
+// after it returns. A run that changed the module's palette, however it
+// ended, gives the module the user's palette (the swatches') again: what is
+// drawn next must match the swatches.
 #pragma once
 
 #include "app/DemoScript.h"
@@ -20,15 +22,18 @@ class Clock;
 
 namespace app {
 
+class Palette;
+
 class DemoRunner {
 public:
-    DemoRunner(comm::LinkController& link, core::Clock& clock);
+    DemoRunner(comm::LinkController& link, core::Clock& clock, const Palette& palette);
     ~DemoRunner();  // stops the worker
 
     DemoRunner(const DemoRunner&) = delete;
     DemoRunner& operator=(const DemoRunner&) = delete;
 
-    // Runs `work` on a new worker thread (a previous worker is stopped first).
+    // Runs `work` on a new worker thread (a previous worker is stopped
+    // first); on the window's thread, where the user's palette is read.
     void start(std::function<void()> work);
     // Ends the worker at once and waits for it. Safe to call when none runs.
     void stop();
@@ -44,6 +49,8 @@ public:
 private:
     comm::LinkController& m_link;
     core::Clock& m_clock;
+    const Palette& m_palette;
+    bool m_paletteChanged = false;  // by the run on the worker
     Worker m_worker;
 };
 

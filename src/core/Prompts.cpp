@@ -109,9 +109,10 @@ QString GuiThreadPrompts::folder(QObject* owner, const QString& title)
     return ask<QString>({}, [this, owner, title] { return m_inner.folder(owner, title); });
 }
 
-std::optional<int> GuiThreadPrompts::slotNumber(QObject* owner)
+std::optional<int> GuiThreadPrompts::slotNumber(QObject* owner, int current, const SlotRefusal& refusal)
 {
-    return ask<std::optional<int>>(std::nullopt, [this, owner] { return m_inner.slotNumber(owner); });
+    return ask<std::optional<int>>(std::nullopt,
+                                   [this, owner, current, refusal] { return m_inner.slotNumber(owner, current, refusal); });
 }
 
 QString commErrorText(const QString& operation, const QString& systemText, const QString& port)

@@ -42,8 +42,11 @@ public:
     virtual QString openFile(QObject* owner, const QString& filter) = 0;
     virtual QString saveFile(QObject* owner, const QString& filter) = 0;
     virtual QString folder(QObject* owner, const QString& title) = 0;
-    // The slot-number dialog; nullopt when closed without OK.
-    virtual std::optional<int> slotNumber(QObject* owner) = 0;
+    // The slot-number dialog, opening at `current`. OK with a slot that
+    // `refusal` answers with a text shows that text and keeps the dialog
+    // open; nullopt when closed without OK.
+    using SlotRefusal = std::function<QString(int slot)>;
+    virtual std::optional<int> slotNumber(QObject* owner, int current, const SlotRefusal& refusal) = 0;
 };
 
 // Prompts with nobody to ask (command line, benchmarks): boxes go nowhere,
@@ -57,7 +60,7 @@ public:
     QString openFile(QObject*, const QString&) override { return {}; }
     QString saveFile(QObject*, const QString&) override { return {}; }
     QString folder(QObject*, const QString&) override { return {}; }
-    std::optional<int> slotNumber(QObject*) override { return std::nullopt; }
+    std::optional<int> slotNumber(QObject*, int, const SlotRefusal&) override { return std::nullopt; }
 };
 
 // Wraps prompts so that every call, from any thread, runs on the thread of
@@ -79,7 +82,7 @@ public:
     QString openFile(QObject* owner, const QString& filter) override;
     QString saveFile(QObject* owner, const QString& filter) override;
     QString folder(QObject* owner, const QString& title) override;
-    std::optional<int> slotNumber(QObject* owner) override;
+    std::optional<int> slotNumber(QObject* owner, int current, const SlotRefusal& refusal) override;
 
 private:
     template <class R>

@@ -1,8 +1,10 @@
 // The colour demonstration played into panelsim, the virtual module: when
-// the run is over its screen shows the eight colour bars.
+// the run is over its screen shows the eight colour bars, and what is drawn
+// next has the user's colours again.
 #include "app/DemoRunner.h"
 #include "app/ToolCore.h"
 #include "comm/PortMap.h"
+#include "protocol/Frames.h"
 #include "protocol/Rgb565.h"
 #include "support/FakeClock.h"
 #include "support/FakePrompts.h"
@@ -10,6 +12,35 @@
 #include "support/Wait.h"
 
 #include <QtTest>
+
+namespace {
+
+// The tool's parts on panelsim's link, the port open for the model.
+struct ToolOnPanelsim {
+    ToolOnPanelsim(const QString& model, int modelIndex) : sim(model)
+    {
+        ports.bind(1, sim.linkPath());
+        core.link.onModelChanged(modelIndex);
+        core.link.onOpenClosePort();
+    }
+    // One pass of the colour show, to its end.
+    bool playColourShow()
+    {
+        app::DemoChoices boxes;
+        boxes.set(app::DemoBox::Color, true);
+        app::DemoRunner runner(core.link, clock, core.palette);
+        runner.start([&] { runner.runDemoSequence(boxes); });
+        return testing::waitFor([&] { return !runner.running(); });
+    }
+
+    testing::SimProcess sim;
+    comm::PortMap ports;
+    testing::FakePrompts prompts;
+    testing::FakeClock clock;
+    app::ToolCore core{prompts, clock, &ports};
+};
+
+}  // namespace
 
 class DemoPanelsimTest : public QObject {
     Q_OBJECT
@@ -25,28 +56,16 @@ private slots:
     {
         QFETCH(QString, model);
         QFETCH(int, modelIndex);
-        testing::SimProcess sim(model);
-        QVERIFY2(sim.isReady(), qPrintable(sim.error()));
-        comm::PortMap ports;
-        ports.bind(1, sim.linkPath());
-        testing::FakePrompts prompts;
-        testing::FakeClock clock;
-        app::ToolCore core(prompts, clock, &ports);
-        core.link.onModelChanged(modelIndex);
-        core.link.onOpenClosePort();
-        QVERIFY(core.link.isPortOpen());
+        ToolOnPanelsim f(model, modelIndex);
+        QVERIFY2(f.sim.isReady(), qPrintable(f.sim.error()));
+        QVERIFY(f.core.link.isPortOpen());
+        QVERIFY(f.playColourShow());
 
-        app::DemoChoices boxes;
-        boxes.set(app::DemoBox::Color, true);
-        app::DemoRunner runner(core.link, clock);
-        runner.start([&] { runner.runDemoSequence(boxes); });
-        QVERIFY(testing::waitFor([&] { return !runner.running(); }));
-
-        const int w = core.link.screenSize().width(), h = core.link.screenSize().height(), bw = w / 8;
+        const int w = f.core.link.screenSize().width(), h = f.core.link.screenSize().height(), bw = w / 8;
         const quint16 bars[8] = {0x0000, 0xF800, 0x001F, 0xF81F, 0xFFE0, 0x07E0, 0x07FF, 0xFFFF};
         QStringList wrong;
         const bool shown = testing::waitFor([&] {
-            const QImage shot = sim.snapshot();
+            const QImage shot = f.sim.snapshot();
             wrong.clear();
             for (int i = 0; i < 8; ++i) {
                 quint8 r, g, b;
@@ -58,6 +77,29 @@ private slots:
             return wrong.isEmpty();
         }, 10000);
         QVERIFY2(shown, qPrintable(wrong.join(QStringLiteral(", "))));
+    }
+
+    // The show leaves black on white in the module; the user's red on blue
+    // comes back when it ends, so a circle drawn next is red.
+    void aCircleDrawnAfterTheDemonstrationHasTheSwatchesForeColour()
+    {
+        ToolOnPanelsim f(QStringLiteral("VK-320A"), 1);
+        QVERIFY2(f.sim.isReady(), qPrintable(f.sim.error()));
+        QVERIFY(f.core.link.isPortOpen());
+        f.core.palette.setForeColor(protocol::makeColorRef(255, 0, 0));
+        f.core.palette.onSetPalette();
+        QVERIFY(f.playColourShow());
+        QVERIFY(f.core.link.sendBuilt(protocol::cmd::circle(true, 160, 120, 50)));
+
+        quint8 r, g, b;
+        protocol::rgb565ToRgb888(0xF800, r, g, b);
+        QRgb seen = 0;
+        const bool red = testing::waitFor([&] {
+            const QImage shot = f.sim.snapshot();
+            seen = shot.isNull() ? 0 : shot.pixel(210, 120);
+            return seen == qRgb(r, g, b);
+        }, 10000);
+        QVERIFY2(red, qPrintable(QStringLiteral("the circle is #%1").arg(seen & 0xFFFFFF, 6, 16, QLatin1Char('0'))));
     }
 };
 

@@ -113,10 +113,17 @@ QString FakePrompts::folder(QObject*, const QString&)
     return take(m_folder, QString());
 }
 
-std::optional<int> FakePrompts::slotNumber(QObject*)
+std::optional<int> FakePrompts::slotNumber(QObject*, int current, const SlotRefusal& refusal)
 {
-    QMutexLocker l(&m_mutex);
-    return take(m_slots, std::optional<int>());
+    locked([&] { slotInitials << current; });
+    for (;;) {
+        std::optional<int> answer;
+        locked([&] { answer = take(m_slots, std::optional<int>()); });
+        const QString refused = answer && refusal ? refusal(*answer) : QString();
+        if (refused.isEmpty())
+            return answer;
+        message(core::BoxKind::Warning, nullptr, refused);
+    }
 }
 
 }  // namespace testing

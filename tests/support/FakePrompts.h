@@ -48,10 +48,13 @@ public:
     QString openFile(QObject* owner, const QString& filter) override;
     QString saveFile(QObject* owner, const QString& filter) override;
     QString folder(QObject* owner, const QString& title) override;
-    std::optional<int> slotNumber(QObject* owner) override;
+    // Answers from the script; an answer the refusal refuses is shown as the
+    // dialog shows it (a warning box) and the next one is taken.
+    std::optional<int> slotNumber(QObject* owner, int current, const SlotRefusal& refusal) override;
 
     QList<protocol::ColorRef> colorInitials;  // initial colour of each colour dialog
     QStringList filters;                   // filter of each file dialog
+    QList<int> slotInitials;               // the number each slot dialog opened at
 
 private:
     template <class F>

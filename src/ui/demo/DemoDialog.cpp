@@ -17,7 +17,7 @@ const char* const kStopCaption = QT_TRANSLATE_NOOP("ui::DemoDialog", "停止演�
 }  // namespace
 
 DemoDialog::DemoDialog(UiContext& ctx, QWidget* parent)
-    : QDialog(parent), m_singleRun(ctx.link, ctx.clock), m_loopRun(ctx.link, ctx.clock)
+    : QDialog(parent), m_singleRun(ctx.link, ctx.clock, ctx.palette), m_loopRun(ctx.link, ctx.clock, ctx.palette)
 {
     setObjectName(QStringLiteral("demoDialog"));
     setSourceText(this, metaObject()->className(), QT_TR_NOOP("自动演示"));

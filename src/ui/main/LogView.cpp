@@ -133,6 +133,22 @@ void LogView::append(const QString& text)
         m_flushTimer.start();
 }
 
+bool LogView::atLineStart() const
+{
+    if (!m_pending.isEmpty())
+        return m_pending.endsWith(QLatin1Char('\n'));
+    return document()->lastBlock().text().isEmpty();
+}
+
+void EchoLines::append(const QString& text)
+{
+    const QString lineBreak = QStringLiteral("\r\n");
+    QString line = text.startsWith(lineBreak) ? text.mid(lineBreak.size()) : text;
+    if (!m_log.atLineStart())
+        line.prepend(lineBreak);
+    m_log.append(line + lineBreak);
+}
+
 void LogView::flush()
 {
     m_flushTimer.stop();

@@ -49,6 +49,8 @@ public:
     void clearLog() override;
     QString text() override;  // lines end in "\r\n"
 
+    // True when the next text appended starts a line.
+    bool atLineStart() const;
     // Puts text still waiting onto the screen now.
     void flush();
 
@@ -77,6 +79,22 @@ private:
     QTimer m_flushTimer;
     bool m_internal = false;
     app::CommandHistory* m_history = nullptr;
+};
+
+// The receive log as the link's command echoes reach it ("\r\n", the time
+// stamp, "指令：", the command text): each echo a line of its own between
+// what the module sends. The send box never gets them: a send takes the
+// whole box, so an echo there would go out again with the next press.
+class EchoLines : public core::LogSink {
+public:
+    explicit EchoLines(LogView& log) : m_log(log) {}
+    void append(const QString& text) override;
+    int lineCount() override { return m_log.lineCount(); }
+    void clearLog() override { m_log.clearLog(); }
+    QString text() override { return m_log.text(); }
+
+private:
+    LogView& m_log;
 };
 
 }  // namespace ui

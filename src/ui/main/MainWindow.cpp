@@ -250,7 +250,10 @@ int MainWindow::textChrome(const QLineEdit* edit)
 void MainWindow::bind()
 {
     comm::LinkController& link = m_context.link;
-    link.setLogs(m_commandLog, m_receiveLog);
+    // The send box holds what the user typed and nothing else; echoes of the
+    // commands sent join the module's reports.
+    m_echoLines = std::make_unique<EchoLines>(*m_receiveLog);
+    link.setLogs(m_echoLines.get(), m_receiveLog);
     link.setBoxOwner(this);
 
     connect(m_portButton, &QPushButton::clicked, &link, &comm::LinkController::onOpenClosePort);
@@ -416,8 +419,7 @@ void MainWindow::onSendData()
     m_receiveLog->flush();
     const QString text = m_commandLog->text();
     m_context.device.onSendData(text);
-    // What went out: the leading pairs of the first line (the echoes below
-    // it are the log's).
+    // What went out: the leading pairs of the first line.
     if (m_context.link.isPortOpen())
         m_history->add(text.section(QLatin1Char('\n'), 0, 0));
 }

@@ -35,6 +35,7 @@ class PicturePage;
 class TextPage;
 class ColorSwatch;
 class LogView;
+class EchoLines;
 
 QIcon appIcon();
 
@@ -100,6 +101,7 @@ private:
     QCheckBox* m_showDataCheck;
     QPushButton* m_backlightButton;
     LogView* m_receiveLog;
+    std::unique_ptr<EchoLines> m_echoLines;  // the command echoes, in the receive log
     QLineEdit* m_statusLine;
     ColorSwatch* m_backSwatch;
     ColorSwatch* m_foreSwatch;

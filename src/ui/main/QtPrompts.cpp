@@ -108,9 +108,9 @@ QString QtPrompts::folder(QObject* owner, const QString& title)
     return chosen;
 }
 
-std::optional<int> QtPrompts::slotNumber(QObject* owner)
+std::optional<int> QtPrompts::slotNumber(QObject* owner, int current, const SlotRefusal& refusal)
 {
-    SlotNumberDialog dlg(*this, parent(owner));
+    SlotNumberDialog dlg(*this, current, refusal, parent(owner));
     if (dlg.exec() != QDialog::Accepted)
         return std::nullopt;
     return dlg.slot();

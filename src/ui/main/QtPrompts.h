@@ -28,7 +28,7 @@ public:
     QString openFile(QObject* owner, const QString& filter) override;
     QString saveFile(QObject* owner, const QString& filter) override;
     QString folder(QObject* owner, const QString& title) override;
-    std::optional<int> slotNumber(QObject* owner) override;
+    std::optional<int> slotNumber(QObject* owner, int current, const SlotRefusal& refusal) override;
 
 private:
     QWidget* parent(QObject* owner) const;

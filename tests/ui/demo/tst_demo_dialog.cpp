@@ -1,6 +1,7 @@
 // The demonstration dialog as a user meets it, with the module's end of the
-// line: what it shows, what a run sends, the buttons while it runs, and that
-// Stop and Close end sending at once.
+// line: what it shows, what a run sends, the buttons while it runs, that
+// Stop and Close end the shows at once, and that the module gets the user's
+// palette back when a show changed it.
 #include "../UiFixture.h"
 
 #include "app/DemoScript.h"
@@ -183,8 +184,9 @@ private slots:
         // Echoed from the worker, in order, on the window's thread.
         QString echo;
         for (const QString& c : sent)
-            echo += QStringLiteral("\r\n  09:05:03  指令：") + c;
-        QVERIFY(testing::waitFor([&] { return f.commandLog() == echo; }));
+            echo += QStringLiteral("  09:05:03  指令：") + c + QStringLiteral("\r\n");
+        QVERIFY(testing::waitFor([&] { return f.receiveLog() == echo; }));
+        QCOMPARE(f.commandLog(), QString());
     }
 
     void aSingleRunWithNothingTickedSendsOnlyTheBacklight()
@@ -204,10 +206,13 @@ private slots:
         const protocol::ColorRef swatch = f.find<ui::ColorSwatch>("backSwatch")->color();
         f.tick("colorCheck");
         f.click("singleButton");
-        const QByteArray expected = bytes(QStringList{kBacklightOn}) + bytes(app::colorDemo({protocol::ModelVK320A, 320, 240}));
+        // The user's palette (the swatches') follows the show's last colours.
+        const QByteArray expected = bytes(QStringList{kBacklightOn}) + bytes(app::colorDemo({protocol::ModelVK320A, 320, 240}))
+                                    + bytes(QStringList{f.palette.paletteCommand()});
         const QByteArray wire = f.module.take(int(expected.size()));
         QCOMPARE(wire, expected);
-        QVERIFY(wire.endsWith(QByteArray::fromHex("aa400000ffffcc33c33c" "aa5a01180000013f00efcc33c33c")));
+        QVERIFY(wire.endsWith(QByteArray::fromHex("aa400000ffffcc33c33c" "aa5a01180000013f00efcc33c33c"
+                                                  "aa400000001fcc33c33c")));
         QVERIFY(testing::waitFor([&] { return f.singleEnabled(); }));
         const QVector<int> pauses = f.demoClock.pauses();
         QCOMPARE(std::accumulate(pauses.begin(), pauses.end(), 0), 9800);
@@ -220,7 +225,7 @@ private slots:
     }
 
     // A loop is held in one of its pauses, then stopped with its button.
-    void stopDuringAPauseSendsNothingMoreAndRestoresTheButtons_data()
+    void stopDuringAPauseEndsTheShowAndRestoresTheButtons_data()
     {
         QTest::addColumn<int>("model");
         QTest::addColumn<QString>("box");
@@ -233,7 +238,7 @@ private slots:
             << QStringList{kBacklightOn, "aa40f8000000cc33c33c", "aa52cc33c33c", "aa40f80007e0cc33c33c",
                            "aa5d0000000001df0000cc33c33c", "aa5d00000000000000f0cc33c33c"};
     }
-    void stopDuringAPauseSendsNothingMoreAndRestoresTheButtons()
+    void stopDuringAPauseEndsTheShowAndRestoresTheButtons()
     {
         QFETCH(int, model);
         QFETCH(QString, box);
@@ -255,6 +260,8 @@ private slots:
         QVERIFY(f.singleEnabled());
         QVERIFY(f.loopEnabled());
         QVERIFY(!f.demo.isLooping());
+        // Only the user's palette again, which the show had changed.
+        QCOMPARE(f.module.take(10), QByteArray::fromHex("aa400000001fcc33c33c"));
         QCOMPARE(f.module.takeNow(), QByteArray());
         QCOMPARE(f.link.screenSize().width(), model == 2 ? 480 : 320);
         QCOMPARE(f.link.screenSize().height(), model == 2 ? 272 : 240);
@@ -289,6 +296,61 @@ private slots:
         QVERIFY(!f.demo.isVisible());
         QCOMPARE(f.demo.result(), int(QDialog::Accepted));
         QCOMPARE(f.module.takeNow(), QByteArray());
+    }
+
+    // However the demonstration ends, the module draws with the colours the
+    // swatches show again (a circle in the fore colour came out in the
+    // show's last colours); a run that left the palette alone sends none.
+    void theUsersPaletteReturnsWhenTheDemonstrationEnds_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("run");   // the button that starts it
+        QTest::addColumn<QString>("end");   // finished, stop, close, close box
+        QTest::addColumn<int>("heldPause"); // the pause it is held in before the end, 0 for none
+        QTest::addColumn<bool>("restored");
+        QTest::newRow("colour, single run finished") << "colorCheck" << "singleButton" << "finished" << 0 << true;
+        QTest::newRow("line, single run finished") << "lineCheck" << "singleButton" << "finished" << 0 << true;
+        QTest::newRow("colour, loop stopped") << "colorCheck" << "loopButton" << "stop" << 2 << true;
+        QTest::newRow("line, single run closed") << "lineCheck" << "singleButton" << "close" << 5 << true;
+        QTest::newRow("colour, loop closed with the close box") << "colorCheck" << "loopButton" << "close box" << 3 << true;
+        QTest::newRow("picture, single run finished") << "pictureCheck" << "singleButton" << "finished" << 0 << false;
+        QTest::newRow("character, loop stopped") << "characterCheck" << "loopButton" << "stop" << 2 << false;
+    }
+    void theUsersPaletteReturnsWhenTheDemonstrationEnds()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, run);
+        QFETCH(QString, end);
+        QFETCH(int, heldPause);
+        QFETCH(bool, restored);
+        DemoFixture f;
+        f.palette.setForeColor(protocol::makeColorRef(0, 0, 255));
+        f.palette.setBackColor(protocol::makeColorRef(255, 255, 0));
+        f.click("setPaletteButton");
+        const QByteArray userPalette = QByteArray::fromHex("aa40001fffe0cc33c33c");
+        QCOMPARE(f.module.take(10), userPalette);
+
+        f.tick(box.toLatin1());
+        f.demoClock.holdAt(heldPause);
+        f.click(run.toLatin1());
+        if (heldPause > 0) {
+            QVERIFY(testing::waitFor([&] { return f.demoClock.held() == heldPause; }));
+            if (end == "stop")
+                f.click("loopButton");
+            else if (end == "close")
+                f.click("closeButton");
+            else
+                f.demo.close();
+        } else {
+            QVERIFY(testing::waitFor([&] { return f.singleEnabled() && f.loopEnabled(); }));
+        }
+        const QByteArray wire = f.module.takeUntilQuiet(300);
+        QVERIFY(wire.startsWith(QByteArray::fromHex("aa5fcc33c33c")));
+        QCOMPARE(wire.endsWith(userPalette), restored);
+        QCOMPARE(wire.count(userPalette), restored ? 1 : 0);
+        // The window's own state is as it was: the swatches, and drawing unlocked.
+        QCOMPARE(f.find<ui::ColorSwatch>("foreSwatch")->color(), protocol::makeColorRef(0, 0, 255));
+        QCOMPARE(f.link.isPaletteSet(), 1);
     }
 
     void aLoopWithNothingTickedRepeatsTheBacklightUntilStopped()

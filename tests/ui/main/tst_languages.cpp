@@ -10,6 +10,7 @@
 #include "ui/pages/picture/SlotNumberDialog.h"
 
 #include <QCheckBox>
+#include <QFontDatabase>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -187,12 +188,18 @@ private slots:
         demo.show();
         ui::AboutDialog about(&f.dlg);
         about.show();
-        ui::SlotNumberDialog slot(f.prompts, &f.dlg);
+        ui::SlotNumberDialog slot(f.prompts, 0, {}, &f.dlg);
         slot.show();
         for (QWidget* dialog : std::initializer_list<QWidget*>{&demo, &about, &slot}) {
             const QStringList wrong = everyProblem(dialog);
             QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
         }
+        // A title bar shows the title beside the window's icon and at least a
+        // close button: the slot dialog's long title is not cut off.
+        QFont titleFont = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+        titleFont.setBold(true);
+        const int title = QFontMetrics(titleFont).horizontalAdvance(slot.windowTitle());
+        QVERIFY2(slot.width() >= title + 100, qPrintable(QStringLiteral("%1 wide for a title of %2").arg(slot.width()).arg(title)));
     }
 
     void theWindowsTextsAreEnglishInEnglish()

@@ -415,19 +415,71 @@ private slots:
         QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("触摸屏没有打开！")});
     }
 
-    void sendDataSendsTheLeadingPairsOfTheCommandLog()
+    // What was typed goes out as often as it is sent; the echoes, a line
+    // each, join the module's reports and never the send box (where each
+    // press used to add the whole box again and double it).
+    void sendDataSendsTheLeadingPairsOfTheSendBox_data()
     {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("showCommands");
+        QTest::addColumn<QByteArray>("frame");
+        QTest::newRow("one command, echoed") << "aa52cc33c33c" << true << QByteArray::fromHex("aa52cc33c33c");
+        QTest::newRow("one command, not echoed") << "aa52cc33c33c" << false << QByteArray::fromHex("aa52cc33c33c");
+        QTest::newRow("a second line, echoed") << "aa5fcc33c33c\r\naa5e" << true << QByteArray::fromHex("aa5fcc33c33c");
+    }
+    void sendDataSendsTheLeadingPairsOfTheSendBox()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, showCommands);
+        QFETCH(QByteArray, frame);
         UiFixture f;
         f.openPort();
+        f.find<QCheckBox>("showCommandsCheck")->setChecked(showCommands);
+        QTest::keyClicks(f.find<ui::LogView>("commandLog"), typed.section(QStringLiteral("\r\n"), 0, 0));
+        if (typed.contains(QLatin1Char('\n'))) {
+            QTest::keyClick(f.find<ui::LogView>("commandLog"), Qt::Key_Return);
+            QTest::keyClicks(f.find<ui::LogView>("commandLog"), typed.section(QStringLiteral("\r\n"), 1));
+        }
+        QCOMPARE(f.commandLog(), typed);
+        QString echoes;
+        for (int press = 0; press < 5; ++press) {
+            f.click("sendDataButton");
+            QCOMPARE(f.module.take(int(frame.size())), frame);
+            if (showCommands)
+                echoes += QStringLiteral("  09:05:03  指令：") + typed + QStringLiteral("\r\n");
+        }
+        QCOMPARE(f.module.takeNow(), QByteArray());
+        QCOMPARE(f.commandLog(), typed);
+        QVERIFY(testing::waitFor([&] { return f.receiveLog() == echoes; }));
+    }
+
+    // An echo is a line of its own between what the module sends, shown
+    // as text or as bytes.
+    void echoesAreLinesOfTheirOwnAmongTheReports_data()
+    {
+        QTest::addColumn<bool>("showData");
+        QTest::addColumn<QString>("log");
+        QTest::newRow("text") << false
+                              << "  09:05:03  指令：aa00cc33c33c\r\n  09:05:03  握手成功！\r\n"
+                                 "  09:05:03  指令：aa52cc33c33c\r\n";
+        QTest::newRow("bytes") << true
+                               << "  09:05:03  指令：aa00cc33c33c\r\nAA 00 CC 33 C3 3C \r\n"
+                                  "  09:05:03  指令：aa52cc33c33c\r\n";
+    }
+    void echoesAreLinesOfTheirOwnAmongTheReports()
+    {
+        QFETCH(bool, showData);
+        QFETCH(QString, log);
+        UiFixture f;
         f.find<QCheckBox>("showCommandsCheck")->setChecked(true);
+        f.find<QCheckBox>("showDataCheck")->setChecked(showData);
+        f.shakeHands();
         QTest::keyClicks(f.find<ui::LogView>("commandLog"), QStringLiteral("aa52cc33c33c"));
         f.click("sendDataButton");
         QCOMPARE(f.module.take(6), QByteArray::fromHex("aa52cc33c33c"));
-        QCOMPARE(f.commandLog(), QStringLiteral("aa52cc33c33c\r\n  09:05:03  指令：aa52cc33c33c"));
-        // The echo starts on a new line, where the conversion stops.
-        f.click("sendDataButton");
-        QCOMPARE(f.module.take(6), QByteArray::fromHex("aa52cc33c33c"));
-        QCOMPARE(f.module.takeNow(), QByteArray());
+        testing::waitFor([&] { return f.receiveLog() == log; });
+        QCOMPARE(f.receiveLog(), log);
+        QCOMPARE(f.commandLog(), QStringLiteral("aa52cc33c33c"));
     }
 
     void clearButtonsEmptyTheirOwnLogOnly()

@@ -8,6 +8,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QHeaderView>
@@ -351,8 +352,23 @@ void PicturePage::onChangeSlot()
     const int row = m_rows->selectedRow();
     if (!app::checkRowSelected(m_context.prompts, this, row))
         return;
-    if (const std::optional<int> slot = m_context.prompts.slotNumber(this))
-        m_picturesList->topLevelItem(row)->setText(0, QString::number(*slot));
+    QTreeWidgetItem* item = m_picturesList->topLevelItem(row);
+    const qint64 current = app::slotNumberOf(item->text(0));
+    // Two rows with one slot: "下载全部" would store the later picture over the earlier.
+    const auto refusal = [this, row](int slot) {
+        for (int other = 0; other < m_picturesList->topLevelItemCount(); ++other) {
+            const QTreeWidgetItem* taken = m_picturesList->topLevelItem(other);
+            if (other != row && app::slotNumberOf(taken->text(0)) == slot)
+                return tr("位号 %1 已被第 %2 行（%3）使用，请另选一个位号。")
+                    .arg(slot)
+                    .arg(other + 1)
+                    .arg(QFileInfo(taken->text(1)).fileName());
+        }
+        return QString();
+    };
+    const int opening = current >= 0 && current <= app::kMaxSlot ? int(current) : 0;
+    if (const std::optional<int> slot = m_context.prompts.slotNumber(this, opening, refusal))
+        item->setText(0, QString::number(*slot));
     writeFields();
 }
 

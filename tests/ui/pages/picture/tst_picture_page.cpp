@@ -6,8 +6,10 @@
 #include "support/Files.h"
 #include "app/PictureCommands.h"
 #include "ui/pages/picture/PicturePage.h"
+#include "ui/pages/picture/SlotNumberDialog.h"
 
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -233,37 +235,102 @@ private slots:
         QVERIFY(list->viewport()->rect().contains(list->visualRect(list->model()->index(29, 0))));
     }
 
+    // What the user answers in the slot dialog, one answer after the other
+    // while it stays open; a slot another row carries is refused, naming
+    // that row (two rows with one slot: "下载全部" would store the later
+    // picture over the earlier).
     void changingTheSlotRetitlesTheSelectedRowAndShowsTheFieldsAgain_data()
     {
-        QTest::addColumn<std::optional<int>>("answer");
+        using Answers = QList<std::optional<int>>;
+        QTest::addColumn<Answers>("answers");
         QTest::addColumn<QStringList>("slotTexts");
-        QTest::newRow("42 given") << std::optional<int>(42) << QStringList{"0", "42", "2"};
-        QTest::newRow("a slot another row carries") << std::optional<int>(0) << QStringList{"0", "0", "2"};
-        QTest::newRow("dialog closed") << std::optional<int>() << QStringList{"0", "1", "2"};
+        QTest::addColumn<QStringList>("boxes");
+        const QString takenByRow1 = QStringLiteral("位号 0 已被第 1 行（a.bmp）使用，请另选一个位号。");
+        const QString takenByRow3 = QStringLiteral("位号 2 已被第 3 行（c.bmp）使用，请另选一个位号。");
+        QTest::newRow("42 given") << Answers{42} << QStringList{"0", "42", "2"} << QStringList();
+        QTest::newRow("its own slot again") << Answers{1} << QStringList{"0", "1", "2"} << QStringList();
+        QTest::newRow("a slot another row carries, then cancelled")
+            << Answers{0, std::nullopt} << QStringList{"0", "1", "2"} << QStringList{takenByRow1};
+        QTest::newRow("two taken slots, then a free one")
+            << Answers{2, 0, 7} << QStringList{"0", "7", "2"} << QStringList{takenByRow3, takenByRow1};
+        QTest::newRow("dialog closed") << Answers{std::nullopt} << QStringList{"0", "1", "2"} << QStringList();
     }
     void changingTheSlotRetitlesTheSelectedRowAndShowsTheFieldsAgain()
     {
-        QFETCH(std::optional<int>, answer);
+        QFETCH(QList<std::optional<int>>, answers);
         QFETCH(QStringList, slotTexts);
+        QFETCH(QStringList, boxes);
         QTemporaryDir dir;
-        const QString file = makeBmpFile(dir, "a.bmp", 320, 240);
         UiFixture f;
         f.openPort();
         f.find<QTabWidget>("tab")->setCurrentIndex(1);
-        add(f, {file, file, file});
+        add(f, {makeBmpFile(dir, "a.bmp", 320, 240), makeBmpFile(dir, "b.bmp", 320, 240),
+                makeBmpFile(dir, "c.bmp", 320, 240)});
+        f.prompts.clear();
         f.find<QLineEdit>("showSlotEdit")->setText(QStringLiteral("7"));  // typed, never read
 
         clickRow(f, 1);
-        f.prompts.queueSlot(answer);
+        for (const std::optional<int>& answer : answers)
+            f.prompts.queueSlot(answer);
         f.click("changeSlotButton");
         QStringList shown;
         for (const QStringList& row : listRows(f))
             shown << row[0];
         QCOMPARE(shown, slotTexts);
+        QCOMPARE(f.prompts.slotInitials, QList<int>{1});  // the dialog opened at the row's slot
+        QCOMPARE(f.prompts.texts(), boxes);
         QCOMPARE(f.find<QLineEdit>("showSlotEdit")->text(), QStringLiteral("0"));
         // The next picture goes on with the numbering.
-        add(f, {file});
+        add(f, {makeBmpFile(dir, "d.bmp", 320, 240)});
         QCOMPARE(listRows(f).last().first(), QStringLiteral("3"));
+    }
+
+    // The dialog itself: it opens at the slot given, OK takes a whole number
+    // the page does not refuse, Cancel and the close box keep the row's slot.
+    void theSlotDialogOpensAtTheRowsSlotAndOffersCancel_data()
+    {
+        QTest::addColumn<QString>("typed");   // empty: the text it opened with
+        QTest::addColumn<QString>("button");  // okButton, cancelButton, or "close" for the close box
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<int>("slot");
+        QTest::addColumn<QStringList>("boxes");
+        QTest::newRow("OK at once") << "" << "okButton" << true << 5 << QStringList();
+        QTest::newRow("a free slot") << "12" << "okButton" << true << 12 << QStringList();
+        QTest::newRow("a taken slot stays open") << "3" << "okButton" << false << 3 << QStringList{"taken by row 2"};
+        QTest::newRow("no number stays open") << "x" << "okButton" << false << 5 << QStringList{"请键入一个整数。"};
+        QTest::newRow("Cancel") << "12" << "cancelButton" << false << 5 << QStringList();
+        QTest::newRow("close box") << "12" << "close" << false << 5 << QStringList();
+    }
+    void theSlotDialogOpensAtTheRowsSlotAndOffersCancel()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, button);
+        QFETCH(bool, accepted);
+        QFETCH(int, slot);
+        QFETCH(QStringList, boxes);
+        testing::FakePrompts prompts;
+        QWidget owner;
+        ui::SlotNumberDialog dialog(prompts, 5, [](int s) { return s == 3 ? QStringLiteral("taken by row 2") : QString(); }, &owner);
+        dialog.show();
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("修改选中文件的存放位号"));
+        auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("slotEdit"));
+        QCOMPARE(edit->text(), QStringLiteral("5"));
+        auto* buttons = dialog.findChild<QDialogButtonBox*>();
+        QVERIFY(buttons);
+        QCOMPARE(buttons->button(QDialogButtonBox::Ok)->text(), QStringLiteral("确定"));
+        QCOMPARE(buttons->button(QDialogButtonBox::Cancel)->text(), QStringLiteral("取消"));
+        if (!typed.isEmpty()) {
+            edit->selectAll();
+            QTest::keyClicks(edit, typed);
+        }
+        if (button == "close")
+            dialog.close();
+        else
+            dialog.findChild<QPushButton*>(button)->click();
+        QCOMPARE(dialog.isVisible(), !accepted && button == "okButton");
+        QCOMPARE(dialog.result(), accepted ? int(QDialog::Accepted) : int(QDialog::Rejected));
+        QCOMPARE(prompts.texts(), boxes);
+        QCOMPARE(dialog.slot(), slot);
     }
 
     void changingOrDeletingWithoutASelectedRowSaysSo_data()
