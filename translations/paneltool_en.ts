@@ -124,8 +124,8 @@
         <translation>picture</translation>
     </message>
     <message>
-        <source>本机在发送%1数据时停顿了 %2 秒，超过了模组等待数据的时限（2 秒）：模组可能已离开下载，并把之后收到的数据当作指令执行。</source>
-        <translation>This computer stalled for %2 s while sending the %1 data, longer than the module waits for data (2 s): the module may have left the download and run the data that came after as commands.</translation>
+        <source>本机在发送%1数据时停顿了 %2 秒，线路上的空档接近或超过了模组等待数据的时限（2 秒）：模组可能已离开下载，并把之后收到的数据当作指令执行。</source>
+        <translation>This computer stalled for %2 s while sending the %1 data, leaving a gap on the line near or beyond the time the module waits for data (2 s): the module may have left the download and run the data that came after as commands.</translation>
     </message>
     <message>
         <source>下载%1时模组发来了报告 %2：它已离开下载，之后收到的数据可能被当作指令执行了。</source>
