@@ -123,6 +123,18 @@
         <source>图片</source>
         <translation>picture</translation>
     </message>
+    <message>
+        <source>本机在发送%1数据时停顿了 %2 秒，线路上的空档接近或超过了模组等待数据的时限（2 秒）：模组可能已离开下载，并把之后收到的数据当作指令执行。</source>
+        <translation>This computer stalled for %2 s while sending the %1 data, leaving a gap on the line near or beyond the time the module waits for data (2 s): the module may have left the download and run the data that came after as commands.</translation>
+    </message>
+    <message>
+        <source>下载%1时模组发来了报告 %2：它已离开下载，之后收到的数据可能被当作指令执行了。</source>
+        <translation>The module sent the report %2 during the %1 download: it has left the download, and the data it received after that may have been run as commands.</translation>
+    </message>
+    <message>
+        <source>已发出 %1 字节（共 %2 字节），其余未发送。</source>
+        <translation> %1 of %2 bytes had been sent; the rest was not sent.</translation>
+    </message>
 </context>
 <context>
     <name>app::FontDownload</name>
@@ -157,6 +169,10 @@
     <message>
         <source>字库下载完成！</source>
         <translation>Font libraries downloaded.</translation>
+    </message>
+    <message>
+        <source>请检查模组中的字库；模组若把数据当作指令执行过，图片和其他字库也可能已被改动。</source>
+        <translation>Check the module&apos;s font libraries; if the module ran data as commands, the pictures and the other libraries may have changed too.</translation>
     </message>
 </context>
 <context>
@@ -326,6 +342,10 @@
     <message>
         <source>下载完成！</source>
         <translation>Download complete.</translation>
+    </message>
+    <message>
+        <source>请检查位号 %1 的图片；模组若把数据当作指令执行过，其他位号的图片和字库也可能已被改动。</source>
+        <translation>Check the picture in slot %1; if the module ran data as commands, the pictures in other slots and the font libraries may have changed too.</translation>
     </message>
 </context>
 <context>
@@ -1204,6 +1224,14 @@ Coordinates run from 0 to the screen&apos;s width and height.</translation>
         <source>expect：MS 必须为 %1 的十进制毫秒数，不以 0 开头（HEX 写成一个词，如 aa00cc33c33c）</source>
         <translation>expect: MS must be decimal milliseconds from %1, without a leading zero (HEX is one word, as in aa00cc33c33c)</translation>
     </message>
+    <message>
+        <source>模组在下载中发来了其他报告，已离开下载：下载已中止</source>
+        <translation>the module sent another report during the download and left it: the download was stopped</translation>
+    </message>
+    <message>
+        <source>本机停顿的时间超过了模组等待数据的时限：下载已中止</source>
+        <translation>this computer stalled for longer than the module waits for data: the download was stopped</translation>
+    </message>
 </context>
 <context>
     <name>cli::FontMaker</name>
@@ -1366,6 +1394,12 @@ Coordinates run from 0 to the screen&apos;s width and height.</translation>
     <message>
         <source>当前状态：%1打开,波特率：%2,无校验位，8数据位，2停止位</source>
         <translation>Status: %1 open, %2 baud, no parity, 8 data bits, 2 stop bits</translation>
+    </message>
+    <message>
+        <source>          下载已中止！！！请重启串口模组！！！<byte value="xd"/>
+</source>
+        <translation>          Download stopped. Restart the module.<byte value="xd"/>
+</translation>
     </message>
 </context>
 <context>

@@ -16,8 +16,9 @@ namespace {
 constexpr int kReopenPauseMs = 100;  // port closed to port reopened
 constexpr int kWaitStepMs = 300;     // the wait also wakes at the report and at every second
 // A module gives a download up after a 2 s gap in its data and reads the
-// rest as commands. A tool that finds itself stalled this long between two
-// pieces stops: by the clock's time, which runs on while the computer sleeps.
+// rest as commands. A tool that finds, after a stall of its own, that the
+// line may have run dry this long stops: by the clock's time, which runs on
+// while the computer sleeps.
 constexpr int kStallLimitMs = 1500;
 // A piece that has not gone out by then: the line is held (a module on a
 // pseudo-terminal that does not read); the wait goes on through the clock.
@@ -185,7 +186,7 @@ DownloadJob::PayloadEnd DownloadJob::sendPayload(const Payload& item, int index,
     const qint64 commandEnd = m_link.sendCommandText(item.command);
     m_link.waitForWritten(commandEnd, kCommandWaitMs);
     m_breach.start = m_link.sent();
-    QDateTime lastStep = m_link.clock().now();
+    const QDateTime commandOut = m_link.clock().now();
     m_link.clock().pause(m_kind.commandPauseMs);
     if (m_worker.stopRequested())
         return PayloadEnd::Stopped;
@@ -206,7 +207,11 @@ DownloadJob::PayloadEnd DownloadJob::sendPayload(const Payload& item, int index,
     const int piece = pieceBytes(baud);
     qint64 handed = 0;
     qint64 mark = commandEnd;
-    qint64 allowedMs = m_kind.commandPauseMs + kStallLimitMs;
+    // Microseconds from the command's going out: the last hand-over, and when
+    // the line runs out of what was handed over, at its rate (the device or
+    // a module's pseudo-terminal may hold seconds of it).
+    qint64 lastStepUs = 0;
+    qint64 lineDryUs = qint64(m_kind.commandPauseMs) * 1000;
     int shown = -1;
     PayloadEnd result;
     for (;;) {
@@ -239,18 +244,17 @@ DownloadJob::PayloadEnd DownloadJob::sendPayload(const Payload& item, int index,
             m_link.setProgressPosition(seconds);
         }
         if (handed < payload.size() && m_link.written() >= mark) {
-            const QDateTime now = m_link.clock().now();
-            const qint64 gap = lastStep.msecsTo(now);
-            if (gap > allowedMs) {
-                m_breach.stalledMs = gap;
+            const qint64 nowUs = commandOut.msecsTo(m_link.clock().now()) * 1000;
+            if (nowUs - lineDryUs > qint64(kStallLimitMs) * 1000) {
+                m_breach.stalledMs = (nowUs - lastStepUs) / 1000;
                 result = PayloadEnd::Stalled;
                 break;
             }
             const QByteArray part = payload.mid(handed, piece);
             handed += part.size();
             mark = m_link.writePayload(part, handed == payload.size());
-            lastStep = now;
-            allowedMs = kStallLimitMs;
+            lastStepUs = nowUs;
+            lineDryUs = qMax(lineDryUs, nowUs) + qint64(part.size()) * 11 * 1000000 / qMax(1, baud);
             continue;
         }
         if (handed < payload.size() && m_link.waitForWritten(mark, kPieceWaitMs))
@@ -276,7 +280,7 @@ QString DownloadJob::breachText(PayloadEnd end)
     const QString what = QCoreApplication::translate("app::DownloadJob", m_kind.what);
     QString text;
     if (end == PayloadEnd::Stalled)
-        text = QCoreApplication::translate("app::DownloadJob", "本机在发送%1数据时停顿了 %2 秒，超过了模组等待数据的时限（2 秒）：模组可能已离开下载，并把之后收到的数据当作指令执行。")
+        text = QCoreApplication::translate("app::DownloadJob", "本机在发送%1数据时停顿了 %2 秒，线路上的空档接近或超过了模组等待数据的时限（2 秒）：模组可能已离开下载，并把之后收到的数据当作指令执行。")
                    .arg(what, QString::number(m_breach.stalledMs / 1000.0, 'f', 1));
     else
         text = QCoreApplication::translate("app::DownloadJob", "下载%1时模组发来了报告 %2：它已离开下载，之后收到的数据可能被当作指令执行了。")

@@ -266,7 +266,7 @@ private slots:
         QTest::newRow("font area erased") << false << DownloadEnd::Interrupted
                                           << QStringLiteral("下载字库时模组发来了报告 55 71：它已离开下载，之后收到的数据可能被当作指令执行了。");
         QTest::newRow("stalled for 8 s") << true << DownloadEnd::Stalled
-                                         << QStringLiteral("本机在发送字库数据时停顿了 8.0 秒，超过了模组等待数据的时限（2 秒）："
+                                         << QStringLiteral("本机在发送字库数据时停顿了 8.0 秒，线路上的空档接近或超过了模组等待数据的时限（2 秒）："
                                                            "模组可能已离开下载，并把之后收到的数据当作指令执行。");
     }
     void aLibraryStopsAtAnotherReportOrAStall()
@@ -280,7 +280,7 @@ private slots:
         f.download.fonts().append(f.library(QStringLiteral("3232.txt"), gb32));
         f.download.fonts().append(f.library(QStringLiteral("88.txt"), pattern(1024, 10)));
         if (stall)
-            f.module.at(3 + 20000, [&] { f.clock.advance(8000); });
+            f.module.at(3 + 2048, [&] { f.clock.advance(8000); });
         else
             f.module.at(3 + 20000, [&] { f.module.write(QByteArray::fromHex("5571")); });
         f.module.holdAt(stall ? -1 : 3 + 20000);
@@ -296,7 +296,7 @@ private slots:
         const QRegularExpressionMatch m = box.match(f.prompts.texts().first());
         QVERIFY2(m.hasMatch(), qPrintable(f.prompts.texts().first()));
         const qsizetype sent = m.captured(1).toLongLong();
-        QVERIFY2(sent >= 20000 && sent < 200000, qPrintable(m.captured(1)));
+        QVERIFY2(sent >= (stall ? 2048 : 20000) && sent < 200000, qPrintable(m.captured(1)));
         QVERIFY(waitFor([&] { return f.receiveLog.text().endsWith(QStringLiteral("          下载已中止！！！请重启串口模组！！！\r\n")); }));
         QVERIFY(!f.receiveLog.text().contains(QStringLiteral("Flash字库区已擦除")));
         f.module.release();

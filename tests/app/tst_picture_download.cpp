@@ -296,7 +296,7 @@ private slots:
         QTest::newRow("picture area erased") << false << DownloadEnd::Interrupted
                                              << QStringLiteral("下载图片时模组发来了报告 55 72：它已离开下载，之后收到的数据可能被当作指令执行了。");
         QTest::newRow("stalled for 8 s") << true << DownloadEnd::Stalled
-                                         << QStringLiteral("本机在发送图片数据时停顿了 8.0 秒，超过了模组等待数据的时限（2 秒）："
+                                         << QStringLiteral("本机在发送图片数据时停顿了 8.0 秒，线路上的空档接近或超过了模组等待数据的时限（2 秒）："
                                                            "模组可能已离开下载，并把之后收到的数据当作指令执行。");
     }
     void theDataStopsAtAnotherReportOrAStall()
@@ -307,7 +307,7 @@ private slots:
         const QString path = writeTestFile(m_dir, QStringLiteral("big.bmp"), testBmp(320, 240));
         Session run({{"5", path}, {"6", path}}, 0, 115200, 10000);
         if (stall) {
-            run.module.at(4 + 20000, [&] { run.tool.clock.advance(8000); });
+            run.module.at(4 + 2048, [&] { run.tool.clock.advance(8000); });
         } else {
             run.module.at(4 + 20000, [&] { run.module.write(QByteArray::fromHex("5572")); });
             run.module.holdAt(4 + 20000);
@@ -323,7 +323,7 @@ private slots:
         const QRegularExpressionMatch m = box.match(run.tool.prompts.texts().first());
         QVERIFY2(m.hasMatch(), qPrintable(run.tool.prompts.texts().first()));
         const qsizetype sent = m.captured(1).toLongLong();
-        QVERIFY2(sent >= 20000 && sent < 153604, qPrintable(m.captured(1)));
+        QVERIFY2(sent >= (stall ? 2048 : 20000) && sent < 153604, qPrintable(m.captured(1)));
         run.module.release();
         const QByteArray ack = stall ? QByteArray() : kAck;
         if (!stall)
