@@ -31,8 +31,8 @@ endif()
 # kind of target and reused by every target of that kind. Targets of a kind
 # must be compiled with the same definitions (gcc ignores a PCH made with
 # others, and CMake adds -Winvalid-pch to say so; clang refuses it):
-# QT_WIDGETS_LIB and QT_TESTLIB_LIB change what the
-# Qt headers declare, so there is one PCH for each mix.
+# QT_WIDGETS_LIB and QT_TESTLIB_LIB change what the Qt headers declare, so
+# there is one PCH for each mix.
 option(PANELTOOL_PCH "Precompile the Qt headers" ON)
 set(PANELTOOL_PCH_core
   <algorithm> <functional> <memory> <vector>
@@ -44,6 +44,12 @@ set(PANELTOOL_PCH_widgets ${PANELTOOL_PCH_core}
   <QLineEdit> <QPainter> <QPlainTextEdit> <QPushButton> <QTreeWidget> <QWidget>)
 set(PANELTOOL_PCH_tests ${PANELTOOL_PCH_core} <QtTest> <QProcess> <QSerialPort> <QTemporaryDir>)
 set(PANELTOOL_PCH_uitests ${PANELTOOL_PCH_widgets} <QtTest> <QProcess> <QSerialPort> <QTemporaryDir>)
+
+if(PANELTOOL_PCH AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  # clang stamps a PCH with the times of its headers and refuses it when
+  # they differ: a PCH ccache stored from another clone would not load.
+  add_compile_options("SHELL:-Xclang -fno-pch-timestamp")
+endif()
 
 # paneltool_precompile(TARGET KIND): the first target of a kind (core,
 # widgets, tests, uitests) makes the PCH, the others reuse it.
