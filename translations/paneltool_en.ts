@@ -1232,6 +1232,10 @@ Coordinates run from 0 to the screen&apos;s width and height.</translation>
         <source>本机停顿的时间超过了模组等待数据的时限：下载已中止</source>
         <translation>this computer stalled for longer than the module waits for data: the download was stopped</translation>
     </message>
+    <message>
+        <source>需要 --size 8|12|16|24|32、--font FILE，最多一个 OUT</source>
+        <translation>needs --size 8|12|16|24|32, --font FILE and at most one OUT</translation>
+    </message>
 </context>
 <context>
     <name>cli::FontMaker</name>

@@ -85,7 +85,7 @@ int runMakeFont(const QStringList& args)
             spec = &imaging::fontSpecs()[i];
     const QString font = p.value(QStringLiteral("font"));
     if (!spec || font.isEmpty() || p.positionalArguments().size() > 1) {
-        err() << "panelctl make-font: needs --size 8|12|16|24|32, --font FILE and at most one OUT" << Qt::endl;
+        err() << "panelctl make-font: " << QCoreApplication::translate("cli", "需要 --size 8|12|16|24|32、--font FILE，最多一个 OUT") << Qt::endl;
         return 2;
     }
     QString target = p.positionalArguments().value(0, QString::fromLatin1(spec->fileName));
