@@ -399,7 +399,7 @@ void LinkController::onPortChanged(int index)
         return;
     if (index >= 0 && index < kLastCom) {
         m_port = index + 1;
-        qCDebug(lcLink) << "port chosen: COM" << m_port;
+        qCDebug(lcLink).noquote() << "port chosen:" << QStringLiteral("COM%1").arg(m_port);
         emit deviceChanged(deviceDescription());
     }
 }

@@ -138,9 +138,10 @@ public:
     {
         OpenResult r;
         m_port = std::make_unique<QSerialPort>();
-        m_port->setPortName(portNameFor(device));
+        m_path = portNameFor(device);
+        m_port->setPortName(m_path);
         if (!m_port->open(QIODevice::ReadWrite)) {
-            qCDebug(lcLink).noquote() << "open" << m_port->portName() << "failed:" << m_port->errorString();
+            qCDebug(lcLink).noquote() << "open" << m_path << "failed:" << m_port->errorString();
             m_port.reset();
             return r;
         }
@@ -179,7 +180,7 @@ public:
             fail("SetCommState()", m_port->errorString());
         }
         qCDebug(lcLink).noquote() << QStringLiteral("open %1 at %2 %3%4%5, no flow control%6")
-                                         .arg(m_port->portName()).arg(baud).arg(dataBits).arg(QLatin1Char(parity)).arg(stopBits)
+                                         .arg(m_path).arg(baud).arg(dataBits).arg(QLatin1Char(parity)).arg(stopBits)
                                          .arg(r.failedStep.isEmpty() ? QString() : QStringLiteral(", settings refused: ") + r.systemText);
         // RTS is held on where the device has the line (a pty has none).
         m_port->setRequestToSend(true);
@@ -243,7 +244,7 @@ public:
                 drop(m_port->bytesToWrite());
                 m_port->clear(QSerialPort::Output);
             }
-            qCDebug(lcLink).noquote() << "close" << m_port->portName();
+            qCDebug(lcLink).noquote() << "close" << m_path;
             m_port->close();
         }
         m_port.reset();
@@ -311,7 +312,7 @@ private:
         // QSerialPort repeats the error in a busy loop while the port stays
         // open: close on the first one, report it once.
         m_lost = true;
-        qCDebug(lcLink).noquote() << "lost" << m_port->portName() << e << m_port->errorString();
+        qCDebug(lcLink).noquote() << "lost" << m_path << e << m_port->errorString();
         drop(m_port->bytesToWrite());
         m_port->close();
         publishWritten();
@@ -329,6 +330,7 @@ private:
     qint64 m_accepted = 0;  // bytes handed to Write
     std::atomic<bool> m_abandoned{false};
     std::unique_ptr<QSerialPort> m_port;
+    QString m_path;  // as opened, for the trace
     int m_baud = 9600;
     bool m_lost = false;
 };

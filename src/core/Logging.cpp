@@ -79,6 +79,8 @@ LogOutput::~LogOutput()
     if (!m_file)
         return;
     qInstallMessageHandler(g_previousHandler);
+    if (m_debug)
+        QLoggingCategory::setFilterRules(QString());
     QMutexLocker lock(&g_logMutex);
     g_logFile = nullptr;
 }
@@ -102,7 +104,8 @@ FileError LogOutput::start(const LogOptions& options, const QStringList& argumen
         g_logFile = m_file.get();
     }
     g_previousHandler = qInstallMessageHandler(writeMessage);
-    if (options.debug)
+    m_debug = options.debug;
+    if (m_debug)
         QLoggingCategory::setFilterRules(QStringLiteral("paneltool.*.debug=true\npanelsim.*.debug=true"));
     // QT_MESSAGE_PATTERN still wins, as Qt has it.
     qSetMessagePattern(QStringLiteral("%{time yyyy-MM-dd hh:mm:ss.zzz} %{if-category}%{category} %{endif}%{type}: %{message}"));

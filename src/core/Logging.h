@@ -42,6 +42,7 @@ public:
 private:
     Q_DISABLE_COPY_MOVE(LogOutput)
     std::unique_ptr<QFile> m_file;
+    bool m_debug = false;
 };
 
 }  // namespace core
