@@ -28,13 +28,14 @@ void writeMessage(QtMsgType type, const QMessageLogContext& context, const QStri
     g_logFile->flush();  // a trace must hold what came before a crash
 }
 
-// Every file an argument names, also as the value of "--option=VALUE".
+// Every file an argument names, also after a "=" ("--option=FILE",
+// paneltool's "--com 1=DEVICE").
 QVector<FileId> filesNamedBy(const QStringList& arguments)
 {
     QStringList paths;
     for (const QString& a : arguments) {
         paths << a;
-        if (a.startsWith(QLatin1Char('-')) && a.contains(QLatin1Char('=')))
+        if (a.contains(QLatin1Char('=')))
             paths << a.section(QLatin1Char('='), 1);
     }
     return fileIdsOf(paths);
