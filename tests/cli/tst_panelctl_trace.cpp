@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -90,6 +91,36 @@ private slots:
             for (const QString& line : {QStringLiteral(": open %1 at 115200 8N2, no flow control").arg(sim.linkPath()),
                                         QStringLiteral(": in AA 00 CC 33 C3 3C"), QStringLiteral(": close ")})
                 QVERIFY2(trace.contains(line), qPrintable(line + QStringLiteral(" not in:\n") + trace));
+    }
+
+    // How a picture was read, fitted and dithered, for a report of a
+    // picture that looks wrong.
+    void aPicturesTraceNamesTheChoicesMade_data()
+    {
+        QTest::addColumn<bool>("debug");
+        QTest::newRow("--debug") << true;
+        QTest::newRow("nothing by default") << false;
+    }
+    void aPicturesTraceNamesTheChoicesMade()
+    {
+        QFETCH(bool, debug);
+        QTemporaryDir dir;
+        const QString in = dir.filePath(QStringLiteral("in.png"));
+        QImage image(640, 100, QImage::Format_RGB32);
+        image.fill(qRgb(200, 40, 40));
+        QVERIFY(image.save(in));
+        QStringList args{QStringLiteral("convert"), in, dir.filePath(QStringLiteral("out.bin")), QStringLiteral("--model"),
+                         QStringLiteral("VK-320A"), QStringLiteral("--fit"), QStringLiteral("contain"), QStringLiteral("--dither"),
+                         QStringLiteral("ordered")};
+        if (debug)
+            args << QStringLiteral("--debug");
+        const PanelctlRun r = panelctl(args);
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        for (const char* pattern : {"paneltool\\.image debug: read by Qt's reader \"png\"$",
+                                    "paneltool\\.image debug: colour space .*, (taken as|converted to) sRGB$",
+                                    "paneltool\\.image debug: fit contain QSize\\(640, 100\\) -> QSize\\(320, 50\\) dither ordered$"})
+            QVERIFY2(r.err.contains(QRegularExpression(QLatin1String(pattern), QRegularExpression::MultilineOption)) == debug,
+                     qPrintable(QLatin1String(pattern) + QStringLiteral(" in:\n") + r.err));
     }
 
     // The log file is an output like any other: never a folder, never a
