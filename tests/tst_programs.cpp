@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -144,6 +145,51 @@ private slots:
         QFileInfo info(file);
         QCOMPARE(info.isDir(), kind == QLatin1String("folder"));
         QCOMPARE(info.isFile(), false);
+    }
+
+    // A trace of the window from its start, where the user asked for it:
+    // the port it starts with, time-stamped, and nothing of it on
+    // standard error. A log file that cannot be one is refused at once.
+    void paneltoolWritesItsTraceToTheLogFile()
+    {
+        QTemporaryDir config;
+        QVERIFY(QDir(config.path()).mkdir(QStringLiteral("paneltool")));
+        const QString port = config.filePath(QStringLiteral("module.link"));
+        {
+            QFile settings(config.filePath(QStringLiteral("paneltool/paneltool.conf")));
+            QVERIFY(settings.open(QIODevice::WriteOnly));
+            settings.write("[port]\npath=" + port.toUtf8() + "\nname=module\n");
+        }
+        const QString log = config.filePath(QStringLiteral("trace.txt"));
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.remove(QStringLiteral("QT_LOGGING_RULES"));
+        env.remove(QStringLiteral("QT_MESSAGE_PATTERN"));
+        QProcess tool;
+        tool.setProcessEnvironment(env);
+        tool.start(builtProgram("PANELTOOL"), {"--lang", "en", "--debug", "--log-file", log});
+        QVERIFY(tool.waitForStarted());
+        const QRegularExpression chosen(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d [\\d:.]{12} paneltool\\.link debug: port chosen: "
+                                                       "\"module\" \"%1\"$").arg(QRegularExpression::escape(port)),
+                                        QRegularExpression::MultilineOption);
+        QString trace;
+        QElapsedTimer waited;
+        waited.start();
+        while (!trace.contains(chosen) && waited.elapsed() < 20000 && tool.state() == QProcess::Running) {
+            tool.waitForFinished(100);
+            QFile file(log);
+            if (file.open(QIODevice::ReadOnly))
+                trace = QString::fromUtf8(file.readAll());
+        }
+        tool.kill();
+        tool.waitForFinished();
+        QVERIFY2(trace.contains(chosen), qPrintable(trace));
+        QVERIFY(!QString::fromUtf8(tool.readAllStandardError()).contains(QStringLiteral("paneltool.")));
+
+        const PanelctlRun r = runWithoutDisplay(builtProgram("PANELTOOL"), {"--lang", "en", "--log-file", config.path()});
+        QCOMPARE(r.exitCode, 2);
+        QVERIFY2(r.err.startsWith(QStringLiteral("paneltool: --log-file %1: is a folder, not a file").arg(config.path())), qPrintable(r.err));
     }
 };
 

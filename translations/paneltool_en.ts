@@ -1236,6 +1236,20 @@ Coordinates run from 0 to the screen&apos;s width and height.</translation>
         <source>需要 --size 8|12|16|24|32、--font FILE，最多一个 OUT</source>
         <translation>needs --size 8|12|16|24|32, --font FILE and at most one OUT</translation>
     </message>
+    <message>
+        <source>
+每个命令都接受：
+  --lang zh|en      文字的语言
+  --debug           在标准错误上打印调试记录（串口、收发的帧、下载、图片）
+  --log-file FILE   把记录（带时间）追加到 FILE，而不是标准错误
+</source>
+        <translation>
+Every command also takes:
+  --lang zh|en      the language of the messages
+  --debug           print diagnostic messages on standard error (port, frames out and in, downloads, pictures)
+  --log-file FILE   add the messages (with their time) to FILE instead of standard error
+</translation>
+    </message>
 </context>
 <context>
     <name>cli::FontMaker</name>
@@ -1557,6 +1571,13 @@ Coordinates run from 0 to the screen&apos;s width and height.</translation>
     </message>
 </context>
 <context>
+    <name>core::Logging</name>
+    <message>
+        <source>--log-file：请给出文件</source>
+        <translation>--log-file: give a file</translation>
+    </message>
+</context>
+<context>
     <name>imaging::BmpFile</name>
     <message>
         <source>只支持 24 位或 32 位未压缩的 BMP 图片</source>
@@ -1708,6 +1729,14 @@ Coordinates run from 0 to the screen&apos;s width and height.</translation>
     <message>
         <source>（请试 panelsim --help）</source>
         <translation> (try panelsim --help)</translation>
+    </message>
+    <message>
+        <source>在标准错误上打印调试记录（线路上的字节、模组执行的帧和发出的报告）。</source>
+        <translation>Print diagnostic messages on standard error (the bytes on the line, the frames the module executes and the reports it sends).</translation>
+    </message>
+    <message>
+        <source>把记录（带时间）追加到 FILE，而不是标准错误。</source>
+        <translation>Add the messages (with their time) to FILE instead of standard error.</translation>
     </message>
 </context>
 <context>
@@ -2530,10 +2559,16 @@ selected</translation>
         <translation>unknown argument %1</translation>
     </message>
     <message>
+        <source>（请试 paneltool --help）</source>
+        <translation> (try paneltool --help)</translation>
+    </message>
+    <message>
         <source>用法：paneltool [--com N=路径]... [--lang zh|en] [--reset-settings]
   --com N=路径   用设备“路径”作为 COMN（N 为 1 到 19），例如 --com 1=/dev/ttyUSB0
   --lang zh|en   界面语言：中文或英文（默认为上次选择的语言，否则随桌面）
   --reset-settings  忘记记住的串口、波特率、型号、颜色、文件夹和发送历史
+  --debug        在标准错误上打印调试记录（串口及其设置、收发的帧、下载、图片）
+  --log-file 文件  把记录（带时间）追加到“文件”，而不是标准错误
   --version      显示版本
 不给 --com 时，COMn 是本机的第 n 个串口（Linux 上为 /dev/ttyS(n-1)）；串口列表
 还列出本机的 USB 串口和其他串口。
@@ -2542,14 +2577,12 @@ selected</translation>
   --com N=PATH   use the device PATH for COMN (N from 1 to 19), e.g. --com 1=/dev/ttyUSB0
   --lang zh|en   the window&apos;s language: Chinese or English (default: the last one chosen, else the desktop&apos;s)
   --reset-settings  forget the remembered port, rate, model, colours, folders and send history
+  --debug        print diagnostic messages on standard error (the port and its settings, frames out and in, downloads, pictures)
+  --log-file FILE  add the messages (with their time) to FILE instead of standard error
   --version      print the version
 Without --com, COMn is the machine&apos;s n-th serial port (/dev/ttyS(n-1) on Linux); the port list
 also offers the machine&apos;s USB and other serial ports.
 </translation>
-    </message>
-    <message>
-        <source>（请试 paneltool --help）</source>
-        <translation> (try paneltool --help)</translation>
     </message>
 </context>
 </TS>

@@ -1,5 +1,6 @@
 #include "app/DownloadJob.h"
 
+#include "app/LogCategories.h"
 #include "comm/LinkController.h"
 #include "core/Clock.h"
 #include "core/Prompts.h"
@@ -29,6 +30,24 @@ constexpr int kCommandWaitMs = 1000;  // for a download command to go out
 int pieceBytes(int baud)
 {
     return qBound(16, baud / 110, 1024);
+}
+
+const char* endName(DownloadEnd end)
+{
+    switch (end) {
+    case DownloadEnd::Completed: return "completed";
+    case DownloadEnd::Refused: return "refused";
+    case DownloadEnd::NothingToSend: return "nothing to send";
+    case DownloadEnd::NoData: return "no data";
+    case DownloadEnd::TimedOut: return "timed out";
+    case DownloadEnd::CutShort: return "cut short";
+    case DownloadEnd::Interrupted: return "interrupted";
+    case DownloadEnd::Stalled: return "stalled";
+    case DownloadEnd::PortLost: return "port lost";
+    case DownloadEnd::Cancelled: return "cancelled";
+    case DownloadEnd::Stopped: return "stopped";
+    }
+    return "?";
 }
 
 QString reportText(protocol::ReportPair report)
@@ -83,6 +102,7 @@ bool DownloadJob::start(const QString& name, const std::function<void()>& setUp)
     if (setUp)
         setUp();
     m_running = true;
+    qCDebug(lcDownload) << "start" << name << "at" << m_link.baud();
     m_worker.start(name, [this] { end(run()); });
     return true;
 }
@@ -95,6 +115,7 @@ bool DownloadJob::offerMaximumRate()
         return false;
     if (a == core::Answer::Yes) {
         const bool top = m_link.maxBaud() == 115200;
+        qCDebug(lcDownload) << "rate raised to" << m_link.maxBaud() << "for the download";
         // Queued at the old rate; the link writes it before the port closes.
         m_link.sendCommandText(protocol::cmd::baudRate(top ? 7 : 6).text);
         m_link.showBaudSelection(top ? 4 : 3);
@@ -148,6 +169,7 @@ std::optional<DownloadEnd> DownloadJob::sendItem(int index, int count)
     m_link.beginItem(m_kind.awaited);
     const PayloadEnd sent = sendPayload(item, index, count);
     std::optional<DownloadEnd> end;
+    qCDebug(lcDownload) << "item" << index + 1 << "of" << count << (sent == PayloadEnd::Stored ? "stored" : "broke off");
     if (sent != PayloadEnd::Stored)
         end = recoverAfter(sent);
     m_link.endItem();
@@ -195,6 +217,8 @@ DownloadJob::PayloadEnd DownloadJob::sendPayload(const Payload& item, int index,
 
     const int baud = m_link.baud();
     const int estimate = estimateSeconds(payload.size(), baud);
+    qCDebug(lcDownload) << "item" << index + 1 << "of" << count << ":" << payload.size() << "bytes at" << baud
+                        << "baud, about" << estimate << "s";
     m_link.appendToLog(comm::Log::Receive, m_link.stampNow() + logText(index, count, baud, estimate));
     // Asked to stop before the payload: none of it goes out.
     if (const std::optional<PayloadEnd> early = stopAsked())
@@ -229,6 +253,7 @@ DownloadJob::PayloadEnd DownloadJob::sendPayload(const Payload& item, int index,
             break;
         }
         if (seconds - estimate >= kGraceSeconds) {
+            qCDebug(lcDownload) << "time-out: no report after" << seconds << "s";
             result = PayloadEnd::TimedOut;
             break;
         }
@@ -247,6 +272,7 @@ DownloadJob::PayloadEnd DownloadJob::sendPayload(const Payload& item, int index,
             const qint64 nowUs = commandOut.msecsTo(m_link.clock().now()) * 1000;
             if (nowUs - lineDryUs > qint64(kStallLimitMs) * 1000) {
                 m_breach.stalledMs = (nowUs - lastStepUs) / 1000;
+            qCDebug(lcDownload) << "stalled for" << m_breach.stalledMs << "ms after" << handed << "bytes";
                 result = PayloadEnd::Stalled;
                 break;
             }
@@ -341,6 +367,7 @@ void DownloadJob::end(DownloadEnd end)
 {
     m_link.stopSecondsTimer();
     m_lastEnd = end;
+    qCDebug(lcDownload) << "finished:" << endName(end);
     m_running = false;
     m_lease.release();
     m_link.clock().wake();

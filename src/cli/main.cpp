@@ -2,6 +2,7 @@
 #include "BuildConfig.h"
 #include "cli/Cli.h"
 #include "core/Language.h"
+#include "core/Logging.h"
 #include "protocol/LineRates.h"
 
 #include <QCoreApplication>
@@ -163,6 +164,7 @@ static void usage()
     for (const cli::Subcommand& s : cli::subcommands())
         cli::out() << QStringLiteral("  %1%2\n").arg(QLatin1String(s.name), -18).arg(QCoreApplication::translate("cli::Subcommand", s.summary));
     cli::out() << QCoreApplication::translate("cli", "\n“panelctl 命令 --help”说明一个命令；“panelctl --version”显示版本。\n");
+    cli::out() << QCoreApplication::translate("cli", "\n每个命令都接受：\n  --lang zh|en      文字的语言\n  --debug           在标准错误上打印调试记录（串口、收发的帧、下载、图片）\n  --log-file FILE   把记录（带时间）追加到 FILE，而不是标准错误\n");
     cli::out().flush();
 }
 
@@ -192,6 +194,18 @@ int main(int argc, char** argv)
         QStringList again = QCoreApplication::arguments();
         core::takeLanguageArgument(again, &languageError);
         cli::err() << "panelctl: " << languageError << Qt::endl;
+        return 2;
+    }
+    // Anywhere on the line too, and for every command.
+    core::LogOptions logOptions;
+    QString logError;
+    if (!core::takeLogArguments(args, &logOptions, &logError)) {
+        cli::err() << "panelctl: " << logError << Qt::endl;
+        return 2;
+    }
+    core::LogOutput log;
+    if (const core::FileError e = log.start(logOptions, args.mid(1)); !e.ok()) {
+        cli::err() << "panelctl: --log-file " << e.message() << Qt::endl;
         return 2;
     }
     if (args.size() < 2) {

@@ -1,5 +1,6 @@
 #include "comm/LinkController.h"
 
+#include "comm/LogCategories.h"
 #include "comm/PortMap.h"
 #include "core/Clock.h"
 #include "core/Prompts.h"
@@ -307,6 +308,7 @@ void LinkController::stopForExit()
 
 void LinkController::recover(const QString& logText, bool dropQueued)
 {
+    qCDebug(lcLink) << "recovery:" << (dropQueued ? "queued bytes dropped," : "queued bytes written,") << "port reopened";
     appendToLog(Log::Receive, logText);
     if (dropQueued)
         m_link.abandon();
@@ -387,6 +389,7 @@ void LinkController::onListedPortChosen(const QString& path, const QString& name
         m_listedName = name.isEmpty() ? path : name;
     }
     m_port = kListedPort;
+    qCDebug(lcLink) << "port chosen:" << m_listedName << path;
     emit deviceChanged(deviceDescription());
 }
 
@@ -396,6 +399,7 @@ void LinkController::onPortChanged(int index)
         return;
     if (index >= 0 && index < kLastCom) {
         m_port = index + 1;
+        qCDebug(lcLink).noquote() << "port chosen:" << QStringLiteral("COM%1").arg(m_port);
         emit deviceChanged(deviceDescription());
     }
 }
@@ -418,6 +422,7 @@ void LinkController::onBaudChanged(int index)
     if (index < 0 || index > 4)
         return;
     m_baud = protocol::kLineRates[index];
+    qCDebug(lcLink) << "rate change to" << m_baud;
     // Queued while the port still runs at the old rate, so the module hears
     // it at the old rate; the link writes it before it closes the port.
     sendCommandText(protocol::cmd::baudRate(index + 3).text);
@@ -488,6 +493,7 @@ void LinkController::onLinkWritten()
 
 void LinkController::onLinkLost(int)
 {
+    qCDebug(lcLink) << "port lost; still open:" << m_link.isOpen();
     if (m_link.isOpen())
         return;  // an older opening's notice: the port has been opened again since
     setPortOpen(false);

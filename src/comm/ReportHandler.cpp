@@ -1,6 +1,7 @@
 #include "comm/ReportHandler.h"
 
 #include "comm/LinkController.h"
+#include "comm/LogCategories.h"
 #include "core/Clock.h"
 #include "core/LogSink.h"
 #include "core/Prompts.h"
@@ -32,8 +33,11 @@ ReportHandler::~ReportHandler()
 bool ReportHandler::acknowledge(quint8 code, bool completes)
 {
     const comm::ReportUse use = m_controller.judgeReport({0x55, code});
-    if (use == comm::ReportUse::Interrupts)
+    if (use == comm::ReportUse::Interrupts) {
+        qCDebug(lcReport, "55 %02X ends the download item early", code);
         return false;
+    }
+    qCDebug(lcReport, "55 %02X acknowledged", code);
     if (completes) {
         // The module takes the acknowledgement no sooner than 5 ms after its
         // report, and before anything the download sends next.
@@ -49,6 +53,8 @@ bool ReportHandler::acknowledge(quint8 code, bool completes)
 
 void ReportHandler::onLinkByte(quint8 byte)
 {
+    if (m_previousByte == 0xAA || m_previousByte == 0x55)
+        qCDebug(lcReport, "in %02X %02X", m_previousByte, byte);
     if (m_showData)
         hexMode(byte);
     else
@@ -157,6 +163,8 @@ void ReportHandler::startHandshakeTimer()
 
 void ReportHandler::onHandshakeTimeout()
 {
+    if (m_controller.isHandshakePending())
+        qCDebug(lcReport) << "handshake: no answer within" << kHandshakeTimeoutMs << "ms";
     if (m_controller.isHandshakePending() && !m_showData) {
         addLog(m_controller.stampNow()
                     + QCoreApplication::translate("comm::ReportHandler", "握手失败！\r\n\t    请检查模组是否正常供电，与PC机相连的串口连接是否正常，波特率设置是否正确。\r\n"));

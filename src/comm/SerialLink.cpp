@@ -1,7 +1,9 @@
 #include "comm/SerialLink.h"
 
+#include "comm/LogCategories.h"
 #include "comm/PortMap.h"
 #include "core/Prompts.h"
+#include "protocol/CommandText.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -136,8 +138,10 @@ public:
     {
         OpenResult r;
         m_port = std::make_unique<QSerialPort>();
-        m_port->setPortName(portNameFor(device));
+        m_path = portNameFor(device);
+        m_port->setPortName(m_path);
         if (!m_port->open(QIODevice::ReadWrite)) {
+            qCDebug(lcLink).noquote() << "open" << m_path << "failed:" << m_port->errorString();
             m_port.reset();
             return r;
         }
@@ -175,6 +179,9 @@ public:
                    || !m_port->setFlowControl(QSerialPort::NoFlowControl)) {
             fail("SetCommState()", m_port->errorString());
         }
+        qCDebug(lcLink).noquote() << QStringLiteral("open %1 at %2 %3%4%5, no flow control%6")
+                                         .arg(m_path).arg(baud).arg(dataBits).arg(QLatin1Char(parity)).arg(stopBits)
+                                         .arg(r.failedStep.isEmpty() ? QString() : QStringLiteral(", settings refused: ") + r.systemText);
         // RTS is held on where the device has the line (a pty has none).
         m_port->setRequestToSend(true);
         m_port->clearError();
@@ -196,10 +203,13 @@ public:
     void write(const QByteArray& bytes)
     {
         m_accepted += bytes.size();
-        if (m_port && m_port->isOpen() && !m_lost && !m_abandoned)
+        if (m_port && m_port->isOpen() && !m_lost && !m_abandoned) {
+            qCDebug(lcLink).noquote() << "out" << protocol::bytesForTrace(bytes);
             m_port->write(bytes);
-        else
+        } else {
+            qCDebug(lcLink).noquote() << "dropped, no port open:" << protocol::bytesForTrace(bytes);
             drop(bytes.size());
+        }
         publishWritten();
     }
 
@@ -230,9 +240,11 @@ public:
                 ::tcdrain(int(m_port->handle()));
 #endif
             if (m_abandoned) {
+                qCDebug(lcLink) << "abandoned:" << m_port->bytesToWrite() << "bytes not written";
                 drop(m_port->bytesToWrite());
                 m_port->clear(QSerialPort::Output);
             }
+            qCDebug(lcLink).noquote() << "close" << m_path;
             m_port->close();
         }
         m_port.reset();
@@ -245,6 +257,7 @@ private:
     void onReadyRead()
     {
         const QByteArray bytes = m_port->readAll();
+        qCDebug(lcLink).noquote() << "in" << protocol::bytesForTrace(bytes);
         publishWritten();
         if (!bytes.isEmpty())
             m_deliverer->postBytes(m_owner, m_portNumber, bytes, m_link->written());
@@ -299,6 +312,7 @@ private:
         // QSerialPort repeats the error in a busy loop while the port stays
         // open: close on the first one, report it once.
         m_lost = true;
+        qCDebug(lcLink).noquote() << "lost" << m_path << e << m_port->errorString();
         drop(m_port->bytesToWrite());
         m_port->close();
         publishWritten();
@@ -316,6 +330,7 @@ private:
     qint64 m_accepted = 0;  // bytes handed to Write
     std::atomic<bool> m_abandoned{false};
     std::unique_ptr<QSerialPort> m_port;
+    QString m_path;  // as opened, for the trace
     int m_baud = 9600;
     bool m_lost = false;
 };

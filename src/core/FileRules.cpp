@@ -201,6 +201,23 @@ int OutputTarget::open(FileCheck* why)
 #endif
 }
 
+int OutputTarget::openForAppend(FileCheck* why)
+{
+    *why = FileCheck();
+    int fd = m_fd;  // a device or FIFO, opened by prepare()
+    m_fd = -1;
+    if (fd >= 0)
+        return fd;
+#ifdef _WIN32
+    fd = ::_open(m_path.c_str(), _O_WRONLY | _O_CREAT | _O_APPEND | _O_BINARY, _S_IREAD | _S_IWRITE);
+#else
+    fd = ::open(m_path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NOCTTY | O_CLOEXEC, 0666);
+#endif
+    if (fd < 0)
+        *why = faultOf(FileFault::System, errno);
+    return fd;
+}
+
 FileCheck OutputTarget::finish(bool written, int writeError)
 {
     int closeError = 0;

@@ -75,6 +75,10 @@ public:
     // (or a failed close or rename) the old file stays as it was and why is
     // `writeError` (errno), or the close's or the rename's.
     FileCheck finish(bool written, int writeError);
+    // Instead of open() and finish(), for a file written as it goes (a log):
+    // the target itself opened for appending, created when new. The
+    // descriptor is the caller's to close; -1 and why.
+    int openForAppend(FileCheck* why);
 
 private:
     void removeOwnFile();

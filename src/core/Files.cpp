@@ -112,6 +112,22 @@ FileError OutputFile::write(const QByteArray& bytes)
     return fileError(m_path, m_target.finish(written, errno));
 }
 
+FileError openOutputStream(QFile& file, const QString& path, const QVector<FileId>& inputs)
+{
+    if (path.isEmpty())
+        return fileError(path, {FileFault::System, ENOENT});
+    OutputTarget target;
+    FileCheck check = target.prepare(QFile::encodeName(path).constData(), std::vector<FileId>(inputs.begin(), inputs.end()));
+    const int fd = check.ok() ? target.openForAppend(&check) : -1;
+    if (fd < 0)
+        return fileError(path, check);
+    if (!file.open(fd, QIODevice::WriteOnly | QIODevice::Append, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return FileError{FileFault::System, path, file.errorString()};
+    }
+    return FileError();
+}
+
 FileError writeOutputFile(const QString& path, const QByteArray& bytes, const QVector<FileId>& inputs)
 {
     OutputFile file(path);

@@ -59,6 +59,10 @@ private:
     bool m_prepared = false;
 };
 
+// Opens `file` on `path` for a stream written as it goes (a log), after the
+// checks of OutputFile::prepare; what is there already is kept and added to.
+FileError openOutputStream(QFile& file, const QString& path, const QVector<FileId>& inputs = {});
+
 // prepare() and write() in one.
 FileError writeOutputFile(const QString& path, const QByteArray& bytes, const QVector<FileId>& inputs = {});
 

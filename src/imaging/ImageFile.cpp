@@ -3,6 +3,7 @@
 #include "core/Files.h"
 #include "imaging/BmpFile.h"
 #include "imaging/ImageFit.h"
+#include "imaging/LogCategories.h"
 #include "imaging/Rgb565Image.h"
 #include "imaging/SafeSvg.h"
 
@@ -147,8 +148,12 @@ void finish(QImage image, const ConvertOptions& options, PictureData& picture)
     image = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
     image = scaledTo(image, fit.size);
     // After scaling, on the few pixels left: the module shows sRGB as it comes.
-    if (!takenAsSrgb(image.colorSpace()))
+    const bool asSrgb = takenAsSrgb(image.colorSpace());
+    qCDebug(lcImage).nospace() << "colour space " << (image.colorSpace().isValid() ? image.colorSpace().description() : QStringLiteral("none"))
+                               << (asSrgb ? ", taken as sRGB" : ", converted to sRGB");
+    if (!asSrgb)
         image.convertToColorSpace(QColorSpace(QColorSpace::SRgb));
+    qCDebug(lcImage) << "fit" << nameOf(options.fit) << picture.source << "->" << fit.size << "dither" << nameOf(options.dither);
     picture.bytes = pictureDataOf(image, options.dither, options.background);
     picture.width = fit.size.width();
     picture.height = fit.size.height();
@@ -221,8 +226,10 @@ PictureData readWithQt(QIODevice& device, const QByteArray& format, const Conver
                 decoded = jpegDecodeSize(stored, neededStored);
             else if (isSvg(picture.format))
                 decoded = neededStored;  // drawn at the very size
-            if (decoded != stored)
+            if (decoded != stored) {
+                qCDebug(lcImage) << picture.format << "decoded at" << decoded << "of" << stored;
                 reader.setScaledSize(decoded);
+            }
         }
         if (decodedBytes(decoded, reader.imageFormat()) > decodedLimit()) {
             picture.status = PictureStatus::TooManyPixels;
@@ -314,7 +321,9 @@ PictureData convert(const Input& input, const ConvertOptions& options)
     // beyond them (for a fit to shrink).
     const bool bmp = format == "bmp" || (format.isEmpty() && header.complete && isSupportedDepth(header.depthTest));
     const bool asItIs = options.fit == Fit::None && options.dither == Dither::None;
-    if (bmp && (asItIs || layout.ok() || layout.status == BmpStatus::TooShort))
+    const bool ownRules = bmp && (asItIs || layout.ok() || layout.status == BmpStatus::TooShort);
+    qCDebug(lcImage) << (ownRules ? "read by the BMP rules" : "read by Qt's reader") << (format.isEmpty() ? "(kind unknown)" : format);
+    if (ownRules)
         picture = convertBmp(input, *device, layout, options);
     else
         picture = readWithQt(*device, format, options);

@@ -49,6 +49,14 @@ QString bytesToSpacedHex(const QByteArray& bytes)
     return QString::fromLatin1(bytes.toHex(' ').toUpper());
 }
 
+QString bytesForTrace(const QByteArray& bytes)
+{
+    constexpr int kShown = 32;
+    if (bytes.size() <= kShown)
+        return bytesToSpacedHex(bytes);
+    return bytesToSpacedHex(bytes.left(kShown)) + QStringLiteral(" ... (%1 bytes)").arg(bytes.size());
+}
+
 QString bytesToHexText(const QByteArray& bytes)
 {
     return QString::fromLatin1(bytes.toHex().toUpper());

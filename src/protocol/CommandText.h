@@ -30,6 +30,10 @@ Conversion convertCommandText(QStringView text);
 // "AA 00 CC" style rendering of bytes (upper case, single spaces).
 QString bytesToSpacedHex(const QByteArray& bytes);
 
+// The same for a trace: a long write (picture data) shows its first bytes
+// and how many there were.
+QString bytesForTrace(const QByteArray& bytes);
+
 // Two upper-case hexadecimal digits per byte, no separators.
 QString bytesToHexText(const QByteArray& bytes);
 

@@ -1,5 +1,8 @@
 #include "sim/Device.h"
 
+#include "protocol/CommandText.h"
+#include "sim/LogCategories.h"
+
 #include <QJsonDocument>
 #include <QSaveFile>
 #include <QFileInfo>
@@ -37,6 +40,8 @@ void Device::arrive(const QByteArray& bytes, const std::optional<LineFormat>& se
                     const std::optional<LineFormat>& seenBefore)
 {
     QMutexLocker l(&m_mutex);
+    qCDebug(lcLine).noquote() << "in" << protocol::bytesForTrace(bytes)
+                              << (seenNow ? QStringLiteral("(tool at %1)").arg(seenNow->text()) : QString());
     m_line.arrive(bytes, m_clock(), seenNow, seenBefore);
 }
 
@@ -63,7 +68,10 @@ QByteArray Device::service()
     }
     m_module->tick(now);
     pushReplies(now);
-    return m_line.takeDueOutput(now, m_module->baud());
+    QByteArray out = m_line.takeDueOutput(now, m_module->baud());
+    if (!out.isEmpty())
+        qCDebug(lcLine).noquote() << "out" << protocol::bytesForTrace(out);
+    return out;
 }
 
 int64_t Device::nextDeadline() const
@@ -75,6 +83,9 @@ int64_t Device::nextDeadline() const
 void Device::setTool(bool connected, const std::optional<LineFormat>& line)
 {
     QMutexLocker l(&m_mutex);
+    if (connected != m_toolConnected || line != m_toolLine)
+        qCDebug(lcLine).noquote() << (connected ? QStringLiteral("tool's port open") : QStringLiteral("tool's port closed"))
+                                         + (line ? QLatin1Char(' ') + line->text() : QString());
     m_toolConnected = connected;
     m_toolLine = line;
 }
@@ -82,6 +93,7 @@ void Device::setTool(bool connected, const std::optional<LineFormat>& line)
 void Device::toolGone()
 {
     QMutexLocker l(&m_mutex);
+    qCDebug(lcLine) << "tool gone; output dropped";
     m_toolConnected = false;
     m_line.dropOutput();
 }

@@ -4,6 +4,7 @@
 #include "protocol/Frames.h"
 #include "protocol/Reports.h"
 #include "protocol/Rgb565.h"
+#include "sim/LogCategories.h"
 #include "sim/Text.h"
 
 #include <QJsonArray>
@@ -201,6 +202,13 @@ void Module::abandonPayload(const QString& why)
 
 void Module::execute(const Command& c, int64_t now)
 {
+    if (c.kind == Command::Dropped)
+        qCDebug(lcModule).noquote() << "dropped:" << c.why;
+    else if (c.kind == Command::Ack)
+        qCDebug(lcModule) << "acknowledgement";
+    else
+        qCDebug(lcModule).noquote() << (c.kind == Command::Download ? "download" : "frame")
+                                    << (protocol::byteToHex(c.op) + QLatin1Char(' ') + protocol::bytesForTrace(c.args)).trimmed();
     switch (c.kind) {
     case Command::Ack:
         if (m_awaitingAck.empty()) {  // a tail with no report waiting: the rest of a broken frame, or noise
@@ -349,6 +357,7 @@ void Module::executeFrame(uint8_t op, const QByteArray& a, int64_t now)
         if (!baud || baud > m_model.maxBaud)
             return refuse(QStringLiteral("no such rate code"));
         m_baud = baud;  // from the next byte on
+        qCDebug(lcModule) << "rate now" << baud;
         break;
     }
     case OpTouch:
@@ -384,6 +393,7 @@ void Module::sendReport(const QByteArray& bytes, int64_t now)
     QByteArray out = bytes;
     for (int i = 0; i < out.size() && m_garbleLeft > 0; ++i, --m_garbleLeft)
         out[i] = char(uint8_t(out[i]) ^ 0x80);  // the top bit flipped, as a noise burst would
+    qCDebug(lcModule).noquote() << "report" << protocol::bytesToSpacedHex(out);
     m_replies.push_back({out, now + m_delayMs * kMs});
     ++m_reportsSent;
     if (uint8_t(bytes[0]) == kDownloadHead) {

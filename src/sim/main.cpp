@@ -11,6 +11,7 @@
 #include "comm/PortList.h"
 #include "core/CommandLine.h"
 #include "core/Language.h"
+#include "core/Logging.h"
 #include "protocol/Frames.h"
 #include "sim/Device.h"
 #include "sim/PtyLoop.h"
@@ -117,6 +118,10 @@ void addOptions(QCommandLineParser& p)
     p.addOption({QStringLiteral("no-stdin"),
                  QCoreApplication::translate("panelsim", "不读控制行：一直运行到窗口关闭（用于从菜单启动）。")});
     p.addOption({QStringLiteral("lang"), QCoreApplication::translate("panelsim", "界面语言：zh 或 en（默认随桌面）。"), QStringLiteral("zh|en")});
+    // Taken from the line before the parser sees it (core::takeLogArguments), as in the other programs; listed here for --help.
+    p.addOption({QStringLiteral("debug"), QCoreApplication::translate("panelsim", "在标准错误上打印调试记录（线路上的字节、模组执行的帧和发出的报告）。")});
+    p.addOption({QStringLiteral("log-file"), QCoreApplication::translate("panelsim", "把记录（带时间）追加到 FILE，而不是标准错误。"),
+                 QStringLiteral("FILE")});
 }
 
 // What is wrong with the arguments parsed, in the language installed; empty
@@ -152,11 +157,14 @@ int main(int argc, char** argv)
     QStringList own = core::argumentsOf(argc, argv);
     core::takeQtGuiOptions(own);
     own.prepend(QFile::decodeName(argv[0]));
+    core::LogOptions logOptions;
+    QString logError;
+    core::takeLogArguments(own, &logOptions, &logError);
     bool noDisplay = true;
     {
         QCommandLineParser first;
         addOptions(first);
-        noDisplay = !first.parse(own) || !usageError(first).isEmpty() || first.isSet(QStringLiteral("headless"))
+        noDisplay = !logError.isEmpty() || !first.parse(own) || !usageError(first).isEmpty() || first.isSet(QStringLiteral("headless"))
                     || first.isSet(QStringLiteral("help")) || first.isSet(QStringLiteral("version"));
     }
     std::unique_ptr<QCoreApplication> app(noDisplay ? new QCoreApplication(argc, argv) : new QApplication(argc, argv));
@@ -175,6 +183,12 @@ int main(int argc, char** argv)
     QCommandLineParser p;
     addOptions(p);
     const QString tryHelp = QCoreApplication::translate("panelsim", "（请试 panelsim --help）");
+    if (!logError.isEmpty()) {
+        QStringList again = core::argumentsOf(argc, argv);
+        again.prepend(QString());
+        core::takeLogArguments(again, &logOptions, &logError);
+        return fail(logError + tryHelp);
+    }
     if (!p.parse(own))
         return fail(p.errorText() + tryHelp);
     if (const QString why = usageError(p); !why.isEmpty())
@@ -183,6 +197,9 @@ int main(int argc, char** argv)
         p.showHelp(0);
     if (p.isSet(QStringLiteral("version")))
         p.showVersion();
+    core::LogOutput log;
+    if (const core::FileError e = log.start(logOptions, own.mid(1)); !e.ok())
+        return fail(QStringLiteral("--log-file ") + e.message());
     const bool headless = p.isSet(QStringLiteral("headless"));
     const sim::Model* model = protocol::modelByName(p.value(QStringLiteral("model")));
     const int baud = p.value(QStringLiteral("baud")).toInt();

@@ -9,7 +9,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
+#include <QRegularExpression>
 #include <QSerialPort>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <fcntl.h>
@@ -280,6 +282,49 @@ private slots:
         });
         QCOMPARE(s[QStringLiteral("garbledReads")].toInt(), 0);
         QCOMPARE(s[QStringLiteral("framesExecuted")].toInt(), 60);
+    }
+
+    // What a user attaches to a report of panelsim: the bytes on its line
+    // and what the module made of them, under their categories.
+    void aTraceShowsTheFramesReceivedAndTheReportsSent_data()
+    {
+        QTest::addColumn<bool>("debug");
+        QTest::addColumn<QString>("rules");  // QT_LOGGING_RULES
+        QTest::addColumn<bool>("line");
+        QTest::addColumn<bool>("module");
+        QTest::newRow("--debug") << true << QString() << true << true;
+        QTest::newRow("QT_LOGGING_RULES, the module only") << false << QStringLiteral("panelsim.module.debug=true") << false << true;
+        QTest::newRow("nothing by default") << false << QString() << false << false;
+    }
+    void aTraceShowsTheFramesReceivedAndTheReportsSent()
+    {
+        QFETCH(bool, debug);
+        QFETCH(QString, rules);
+        QFETCH(bool, line);
+        QFETCH(bool, module);
+        QTemporaryDir dir;
+        const QString log = dir.filePath(QStringLiteral("sim trace.txt"));
+        QStringList options{QStringLiteral("--log-file"), log};
+        if (debug)
+            options << QStringLiteral("--debug");
+        const QByteArray rulesBefore = qgetenv("QT_LOGGING_RULES");
+        qputenv("QT_LOGGING_RULES", rules.toUtf8());
+        SimProcess sim(QStringLiteral("VK-320A"), QStringLiteral("fast"), options);
+        qputenv("QT_LOGGING_RULES", rulesBefore);
+        QVERIFY2(sim.isReady(), qPrintable(sim.error()));
+        ToolPort tool;
+        QVERIFY(tool.open(sim.linkPath()));
+        tool.send(cmd::handshake().text);
+        QCOMPARE(tool.read(6), bytes(kAnswer));
+        QFile file(log);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString trace = QString::fromUtf8(file.readAll());
+        auto has = [&](const char* pattern) {
+            return trace.contains(QRegularExpression(QLatin1String(pattern), QRegularExpression::MultilineOption));
+        };
+        QCOMPARE(has("^\\d{4}-\\d\\d-\\d\\d [\\d:.]{12} panelsim\\.line debug: in AA 00 CC 33 C3 3C"), line);
+        QCOMPARE(has(" panelsim\\.module debug: frame 00$"), module);
+        QCOMPARE(has(" panelsim\\.module debug: report AA 00 CC 33 C3 3C$"), module);
     }
 
     void theBaudRateCommandMovesTheModuleToTheNewRate()

@@ -11,7 +11,7 @@
 
 namespace testing {
 
-SimProcess::SimProcess(const QString& model, const QString& pace)
+SimProcess::SimProcess(const QString& model, const QString& pace, const QStringList& extra)
 {
     constexpr int kReadyTimeoutMs = 10000;
     const QString program = qEnvironmentVariable("PANELSIM");
@@ -20,9 +20,10 @@ SimProcess::SimProcess(const QString& model, const QString& pace)
         return;
     }
     m_link = m_dir.filePath(QStringLiteral("panelsim.link"));
-    const QStringList args{QStringLiteral("--headless"), QStringLiteral("--pace"), pace,
-                           QStringLiteral("--model"),    model,                    QStringLiteral("--link"), m_link,
-                           QStringLiteral("--flash"),    flashDir()};
+    QStringList args{QStringLiteral("--headless"), QStringLiteral("--pace"), pace,
+                     QStringLiteral("--model"),    model,                    QStringLiteral("--link"), m_link,
+                     QStringLiteral("--flash"),    flashDir()};
+    args += extra;
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_process.start(program, args);
     if (!m_process.waitForStarted(kReadyTimeoutMs)) {

@@ -25,8 +25,10 @@ namespace testing {
 
 class SimProcess {
 public:
-    // Starts panelsim and waits for its "ready PATH" line.
-    explicit SimProcess(const QString& model = QStringLiteral("VK-320A"), const QString& pace = QStringLiteral("fast"));
+    // Starts panelsim (with `extra` arguments after the fixture's own) and
+    // waits for its "ready PATH" line.
+    explicit SimProcess(const QString& model = QStringLiteral("VK-320A"), const QString& pace = QStringLiteral("fast"),
+                        const QStringList& extra = {});
     ~SimProcess();
     SimProcess(const SimProcess&) = delete;
     SimProcess& operator=(const SimProcess&) = delete;

@@ -8,6 +8,7 @@
 #include "core/Clock.h"
 #include "core/CommandLine.h"
 #include "core/Language.h"
+#include "core/Logging.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/QtPrompts.h"
 
@@ -29,6 +30,8 @@ QString usage()
         "  --com N=路径   用设备“路径”作为 COMN（N 为 1 到 19），例如 --com 1=/dev/ttyUSB0\n"
         "  --lang zh|en   界面语言：中文或英文（默认为上次选择的语言，否则随桌面）\n"
         "  --reset-settings  忘记记住的串口、波特率、型号、颜色、文件夹和发送历史\n"
+        "  --debug        在标准错误上打印调试记录（串口及其设置、收发的帧、下载、图片）\n"
+        "  --log-file 文件  把记录（带时间）追加到“文件”，而不是标准错误\n"
         "  --version      显示版本\n"
         "不给 --com 时，COMn 是本机的第 n 个串口（Linux 上为 /dev/ttyS(n-1)）；串口列表\n"
         "还列出本机的 USB 串口和其他串口。\n");
@@ -46,6 +49,10 @@ int ToolApplication::initInstance(int argc, char** argv)
     const QStringList given = args;
     QString error;
     const std::optional<core::Language> language = core::takeLanguageArgument(args, &error);
+    core::LogOptions logOptions;
+    if (error.isEmpty())
+        core::takeLogArguments(args, &logOptions, &error);
+    const QStringList beside = args.mid(1);  // what the log file may not be
     args.removeFirst();
     if (error.isEmpty() && args == QStringList{QStringLiteral("--version")}) {
         QTextStream(stdout) << "paneltool " << build::kVersion << "\n";
@@ -56,6 +63,13 @@ int ToolApplication::initInstance(int argc, char** argv)
     if (error.isEmpty() && !help)
         error = ports.takeArguments(args);
     const bool resetSettings = args.removeAll(QStringLiteral("--reset-settings")) > 0;
+    // Opened before the window's application: its start is in the trace.
+    core::LogOutput log;
+    core::FileError logError;
+    if (error.isEmpty() && !help && args.isEmpty())
+        logError = log.start(logOptions, beside);
+    if (!logError.ok())
+        error = logError.message();
     if (help || !error.isEmpty() || !args.isEmpty()) {
         QCoreApplication answer(argc, argv);
         core::Translations translations;
@@ -69,9 +83,14 @@ int ToolApplication::initInstance(int argc, char** argv)
             QStringList again = given;
             error.clear();
             core::takeLanguageArgument(again, &error);
+            core::LogOptions unusedOptions;
+            if (error.isEmpty())
+                core::takeLogArguments(again, &unusedOptions, &error);
             comm::PortMap unused;
             if (error.isEmpty())
                 error = unused.takeArguments(again);
+            if (error.isEmpty() && !logError.ok())
+                error = QStringLiteral("--log-file ") + core::LogOutput().start(logOptions, beside).message();
         }
         if (error.isEmpty())
             error = QCoreApplication::translate("ui::ToolApplication", "未知参数 %1").arg(args.constFirst());

@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QStyleOptionFrame>
 #include <QSerialPort>
@@ -20,6 +21,8 @@
 #include <QThread>
 #include <QWindow>
 #include <QtTest>
+
+#include "core/Logging.h"
 
 using testing::UiFixture;
 
@@ -185,6 +188,47 @@ private slots:
         f.choose("portBox", 5);
         QCOMPARE(f.find<QComboBox>("portBox")->currentText(), QStringLiteral("COM1"));
         QCOMPARE(f.prompts.lastText(), QStringLiteral("请先关闭串口！"));
+    }
+
+    // What paneltool --debug --log-file FILE holds of the window's link: the
+    // port opened with its settings, the frames both ways, the rate changed
+    // and the port opened again at it, the port closed.
+    void theTraceHoldsThePortItsSettingsAndTheFrames()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("trace.txt"));
+        {
+            core::LogOutput log;
+            QVERIFY(log.start({true, file}).ok());
+            UiFixture f;
+            f.shakeHands();
+            f.choose("baudBox", 3);
+            QCOMPARE(f.module.take(13), QByteArray::fromHex("aae05aa56996000600cc33c33c"));
+            QVERIFY(testing::waitFor([&] { return f.link.isPortOpen(); }));
+            f.click("portButton");
+            QVERIFY(testing::waitFor([&] { return !f.link.isPortOpen(); }));
+        }
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QString trace = QString::fromUtf8(f.readAll());
+        QStringList lines;
+        for (const QString& line : trace.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+            if (line.contains(QLatin1String(" paneltool.")))
+                lines << line.section(QLatin1Char(' '), 2);  // without the time stamp
+        const QStringList expected{
+            QStringLiteral("paneltool.link debug: open %1 at 115200 8N2, no flow control"),
+            QStringLiteral("paneltool.link debug: out AA 00 CC 33 C3 3C"),
+            QStringLiteral("paneltool.link debug: in AA 00 CC 33 C3 3C"),
+            QStringLiteral("paneltool.report debug: in AA 00"),
+            QStringLiteral("paneltool.link debug: rate change to 57600"),
+            QStringLiteral("paneltool.link debug: out AA E0 5A A5 69 96 00 06 00 CC 33 C3 3C"),
+            QStringLiteral("paneltool.link debug: close %1"),
+            QStringLiteral("paneltool.link debug: open %1 at 57600 8N2, no flow control"),
+            QStringLiteral("paneltool.link debug: close %1")};
+        QStringList seen = lines;  // the pty's name in place of %1
+        seen.replaceInStrings(QRegularExpression(QStringLiteral("/\\S+")), QStringLiteral("%1"));
+        seen.removeAll(QStringLiteral("paneltool.link debug: port chosen: COM1"));
+        QCOMPARE(seen, expected);
     }
 
     // The button and the status line say what the link is, whichever way it
