@@ -25,8 +25,10 @@ namespace testing {
 
 class SimProcess {
 public:
-    // Starts panelsim and waits for its "ready PATH" line.
-    explicit SimProcess(const QString& model = QStringLiteral("VK-320A"), const QString& pace = QStringLiteral("fast"));
+    // Starts panelsim and waits for its "ready PATH" line; `options` go on
+    // its command line as well (such as --baud 9600).
+    explicit SimProcess(const QString& model = QStringLiteral("VK-320A"), const QString& pace = QStringLiteral("fast"),
+                        const QStringList& options = {});
     ~SimProcess();
     SimProcess(const SimProcess&) = delete;
     SimProcess& operator=(const SimProcess&) = delete;
