@@ -429,6 +429,17 @@ The list file is not GBK text.</translation>
     </message>
 </context>
 <context>
+    <name>app::RateFinder</name>
+    <message>
+        <source>模组的波特率：%1</source>
+        <translation>Module&apos;s rate: %1</translation>
+    </message>
+    <message>
+        <source>模组在任何波特率（%1）下都没有应答握手，请检查模组的供电和串口连接</source>
+        <translation>The module answered the handshake at none of the rates (%1); check the module&apos;s power supply and serial connection</translation>
+    </message>
+</context>
+<context>
     <name>app::Settings</name>
     <message>
         <source>设置文件 %1：没有读取，以默认设置启动，不写入该文件</source>
@@ -1249,6 +1260,10 @@ Every command also takes:
   --debug           print diagnostic messages on standard error (port, frames out and in, downloads, pictures)
   --log-file FILE   add the messages (with their time) to FILE instead of standard error
 </translation>
+    </message>
+    <message>
+        <source>依次以每个波特率发送握手（先用 --baud，再从高到低），打印模组应答的波特率。</source>
+        <translation>Send the handshake at each rate in turn (--baud first, then from the highest down) and print the rate the module answers at.</translation>
     </message>
 </context>
 <context>
@@ -2290,6 +2305,10 @@ Close anyway?</translation>
     <message>
         <source>无法保存到 %1：%2</source>
         <translation>Cannot save to %1: %2</translation>
+    </message>
+    <message>
+        <source>查找模组的波特率</source>
+        <translation>Find the module&apos;s rate</translation>
     </message>
 </context>
 <context>

@@ -8,6 +8,7 @@
 #include "app/FontDownload.h"
 #include "app/PictureCommands.h"
 #include "app/PictureList.h"
+#include "app/RateFinder.h"
 #include "app/Shapes.h"
 #include "cli/Cli.h"
 #include "cli/DeviceSession.h"
@@ -177,10 +178,32 @@ bool handshake(DeviceSession& s)
     return true;
 }
 
+// Tries the handshake at each rate of the table (--baud first) and prints the
+// rate the module answers at; fails when it answers at none.
+bool findRate(DeviceSession& s)
+{
+    app::RateFinder& finder = s.tool().rateFinder;
+    int found = -1;
+    const QMetaObject::Connection end = QObject::connect(&finder, &app::RateFinder::finished, s.host(), [&found](int baud) { found = baud; });
+    const bool started = finder.find();
+    if (started)
+        s.waitFor(app::RateFinder::longestWaitMs() + 5000, [&] { return found >= 0; });
+    QObject::disconnect(end);
+    if (!started)
+        return false;
+    if (found > 0)
+        s.print(app::RateFinder::foundText(found));
+    else
+        s.fail(app::RateFinder::notFoundText());
+    return true;
+}
+
 int runHandshake(const QStringList& args)
 {
     QCommandLineParser p;
     addTargetOptions(p, false);
+    const QString findRateOption = QStringLiteral("find-rate");
+    p.addOption({findRateOption, QCoreApplication::translate("cli", "依次以每个波特率发送握手（先用 --baud，再从高到低），打印模组应答的波特率。")});
     if (int r = parse(p, args, QCoreApplication::translate("cli", "发送握手；仅当模组应答（200 ms 内）时以 0 退出。")); r >= 0)
         return r;
     Target t;
@@ -188,7 +211,7 @@ int runHandshake(const QStringList& args)
         return r;
     if (!p.positionalArguments().isEmpty())
         return usageError(t.command, QCoreApplication::translate("cli", "不接受参数"));
-    return operate(t, handshake);
+    return operate(t, p.isSet(findRateOption) ? findRate : handshake);
 }
 
 int runBacklight(const QStringList& args)

@@ -156,6 +156,20 @@ void LinkController::reopenPort()
         prompts().message(core::BoxKind::Warning, nullptr, QCoreApplication::translate("comm::LinkController", "没有发现串口或串口被占用"));
 }
 
+void LinkController::reopenAt(int baud)
+{
+    m_baud = baud;
+    emit baudSelectionChanged(protocol::lineRateIndex(baud));
+    m_link.signalClose();
+    reopenPort();
+}
+
+void LinkController::endHandshake()
+{
+    m_handshakePending = 0;
+    emit handshakeAnswered();
+}
+
 void LinkController::recoverFromTimeout()
 {
     recover(QCoreApplication::translate("comm::LinkController", "          下载超时！！！请重启串口模组！！！\r\n"), false);
@@ -419,15 +433,14 @@ void LinkController::onBaudChanged(int index)
         prompts().message(core::BoxKind::Warning, nullptr, QCoreApplication::translate("comm::LinkController", "串口没有打开，请打开串口！"));
         return;
     }
-    if (index < 0 || index > 4)
+    if (index < 0 || index >= protocol::kLineRateCount)
         return;
-    m_baud = protocol::kLineRates[index];
-    qCDebug(lcLink) << "rate change to" << m_baud;
+    const int baud = protocol::kLineRates[index];
+    qCDebug(lcLink) << "rate change to" << baud;
     // Queued while the port still runs at the old rate, so the module hears
     // it at the old rate; the link writes it before it closes the port.
-    sendCommandText(protocol::cmd::baudRate(index + 3).text);
-    m_link.signalClose();
-    reopenPort();
+    sendCommandText(protocol::cmd::baudRate(protocol::baudRateCode(baud)).text);
+    reopenAt(baud);
 }
 
 void LinkController::onModelChanged(int index)

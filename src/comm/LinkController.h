@@ -139,7 +139,7 @@ public:
     void markPaletteSet() { m_paletteSet = 1; }
     // A handshake went out; the module's answer ends it.
     void beginHandshake() { m_handshakePending = 1; }
-    void endHandshake() { m_handshakePending = 0; }
+    void endHandshake();
     // The link is busy until the module's completion report (or releaseBusy).
     void holdBusy() { m_linkIdle = 0; }
     void releaseBusy() { m_linkIdle = 1; }
@@ -202,6 +202,9 @@ public:
     bool sendBuilt(const protocol::Built& built);
     // Opens the port again with the current port, rate and write-buffer size.
     void reopenPort();
+    // Opens the port again at `baud`, a rate of the table, and shows it in
+    // the baud list; the module is not told (its rate stays as it was).
+    void reopenAt(int baud);
     // Closes the port; what was written before still goes out first.
     void closePort();
     // A download's module stopped answering: log it, close and reopen the
@@ -281,6 +284,8 @@ signals:
     void downloadRunningChanged(bool running);
     void portSelectionChanged(int index);
     void baudSelectionChanged(int index);
+    // The module answered a handshake (on the thread that reads the port).
+    void handshakeAnswered();
     void deviceChanged(const QString& description);
     void progressRangeChanged(int max);
     void progressPositionChanged(int pos);

@@ -11,7 +11,7 @@
 
 namespace testing {
 
-SimProcess::SimProcess(const QString& model, const QString& pace, const QStringList& extra)
+SimProcess::SimProcess(const QString& model, const QString& pace, const QStringList& options)
 {
     constexpr int kReadyTimeoutMs = 10000;
     const QString program = qEnvironmentVariable("PANELSIM");
@@ -20,10 +20,9 @@ SimProcess::SimProcess(const QString& model, const QString& pace, const QStringL
         return;
     }
     m_link = m_dir.filePath(QStringLiteral("panelsim.link"));
-    QStringList args{QStringLiteral("--headless"), QStringLiteral("--pace"), pace,
-                     QStringLiteral("--model"),    model,                    QStringLiteral("--link"), m_link,
-                     QStringLiteral("--flash"),    flashDir()};
-    args += extra;
+    const QStringList args = QStringList{QStringLiteral("--headless"), QStringLiteral("--pace"), pace,
+                           QStringLiteral("--model"),    model,                    QStringLiteral("--link"), m_link,
+                           QStringLiteral("--flash"),    flashDir()} + options;
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_process.start(program, args);
     if (!m_process.waitForStarted(kReadyTimeoutMs)) {

@@ -25,10 +25,10 @@ namespace testing {
 
 class SimProcess {
 public:
-    // Starts panelsim (with `extra` arguments after the fixture's own) and
-    // waits for its "ready PATH" line.
+    // Starts panelsim and waits for its "ready PATH" line; `options` go on
+    // its command line as well (such as --baud 9600).
     explicit SimProcess(const QString& model = QStringLiteral("VK-320A"), const QString& pace = QStringLiteral("fast"),
-                        const QStringList& extra = {});
+                        const QStringList& options = {});
     ~SimProcess();
     SimProcess(const SimProcess&) = delete;
     SimProcess& operator=(const SimProcess&) = delete;

@@ -3,6 +3,7 @@
 #include "app/CommandHistory.h"
 #include "app/DeviceCommands.h"
 #include "app/Palette.h"
+#include "app/RateFinder.h"
 #include "app/Settings.h"
 #include "protocol/LineRates.h"
 #include "protocol/Models.h"
@@ -34,6 +35,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QAction>
 #include <QActionGroup>
 #include <QEvent>
 #include <QMenu>
@@ -47,6 +49,10 @@
 #include <QTabWidget>
 
 namespace ui {
+
+namespace {
+const char* const kFindRateText = QT_TRANSLATE_NOOP("ui::MainWindow", "查找模组的波特率");
+}  // namespace
 
 QIcon appIcon()
 {
@@ -83,6 +89,7 @@ MainWindow::MainWindow(UiContext& ctx, QWidget* parent) : QDialog(parent), m_con
     m_history = std::make_unique<app::CommandHistory>(settings());
     build();
     bind();
+    addFindRateCommand();
     restoreSettings();
 }
 
@@ -516,6 +523,32 @@ void MainWindow::contextMenuEvent(QContextMenuEvent* e)
     menu.exec(e->globalPos());
 }
 
+void MainWindow::addFindRateCommand()
+{
+    if (!m_context.rateFinder)
+        return;
+    m_findRateAction = new QAction(m_baudBox);
+    m_findRateAction->setObjectName(QStringLiteral("findRateAction"));
+    m_findRateAction->setText(tr(kFindRateText));
+    m_baudBox->addAction(m_findRateAction);
+    m_baudBox->setContextMenuPolicy(Qt::ActionsContextMenu);
+    connect(m_findRateAction, &QAction::triggered, this, &MainWindow::onFindRate);
+    connect(m_context.rateFinder, &app::RateFinder::finished, this, &MainWindow::showFoundRate);
+}
+
+void MainWindow::onFindRate()
+{
+    if (m_context.rateFinder)
+        m_context.rateFinder->find();
+}
+
+void MainWindow::showFoundRate(int baud)
+{
+    comm::LinkController& link = m_context.link;
+    const QString text = baud ? app::RateFinder::foundText(baud) : app::RateFinder::notFoundText();
+    link.appendToLog(comm::Log::Receive, link.stampNow() + text + QStringLiteral("\r\n"));
+}
+
 void MainWindow::setLanguageSetting(core::LanguageSetting* language)
 {
     m_language = language;
@@ -540,6 +573,8 @@ void MainWindow::retranslateUi()
     // Texts that depend on the state: set again from it.
     showPortState();
     m_backlightButton->setText(m_context.device.backlightCaption());
+    if (m_findRateAction)
+        m_findRateAction->setText(tr(kFindRateText));
     layOutBottomRow(DialogUnits(font()), findChild<QLabel*>(QStringLiteral("progressLabel")));
 }
 

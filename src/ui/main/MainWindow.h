@@ -10,6 +10,7 @@
 #include <memory>
 
 class QComboBox;
+class QAction;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -59,6 +60,9 @@ public:
     // `language`; without one it offers none.
     void setLanguageSetting(core::LanguageSetting* language);
     void chooseLanguage(core::Language language);
+    // The baud list's right-click command: the handshake at each rate until
+    // the module answers; the list and the log show the rate found.
+    void onFindRate();
 
 protected:
     // Closing while a download runs asks first; closing anyway stops the
@@ -85,6 +89,9 @@ private:
     app::Settings& settings();
     // Every text again, in the language installed now.
     void retranslateUi();
+    // The baud list's right-click menu and what a search's end shows.
+    void addFindRateCommand();
+    void showFoundRate(int baud);
 
     UiContext& m_context;
     core::LanguageSetting* m_language = nullptr;
@@ -107,6 +114,7 @@ private:
     ColorSwatch* m_foreSwatch;
     QPushButton* m_portButton;
     QComboBox* m_baudBox;
+    QAction* m_findRateAction = nullptr;
     PortBox* m_portBox;
     QTabWidget* m_tab;
     std::unique_ptr<app::Settings> m_ownSettings;  // when the context brings none

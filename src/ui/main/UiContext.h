@@ -1,6 +1,7 @@
 // What every page and dialog of the tool's window works with: the link
 // controller and its report handling, the boxes, the clock, the palette and
-// the device buttons, the settings and the machine's port list. One of each
+// the device buttons, the settings, the machine's port list and the search
+// for the module's rate. One of each
 // exists for the program's run.
 #pragma once
 
@@ -18,6 +19,7 @@ class Prompts;
 namespace app {
 class Palette;
 class DeviceCommands;
+class RateFinder;
 class Settings;
 }  // namespace app
 
@@ -34,13 +36,16 @@ struct UiContext {
     // nothing beyond its run and lists no port besides COM1-COM19.
     app::Settings* settings = nullptr;
     comm::PortList* portList = nullptr;
+    // Null in a context made for a dialog alone: no search for the rate.
+    app::RateFinder* rateFinder = nullptr;
 };
 
 // The context of a tool core: UiContext ctx = makeContext(core, prompts, clock).
 template <class Core>
 UiContext makeContext(Core& core, core::Prompts& prompts, core::Clock& clock)
 {
-    return UiContext{core.link, core.reports, prompts, clock, core.palette, core.device, &core.settings, &core.portList};
+    return UiContext{core.link, core.reports, prompts, clock, core.palette, core.device, &core.settings, &core.portList,
+                     &core.rateFinder};
 }
 
 }  // namespace ui

@@ -3,8 +3,10 @@
 // follows a change of rate, or goes away.
 #include "../UiFixture.h"
 #include "../pages/picture/PictureSteps.h"
+#include "app/RateFinder.h"
 #include "support/SimProcess.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -78,6 +80,45 @@ private slots:
                  qPrintable(QJsonDocument(sim.state()).toJson()));
         f.click("handshakeButton");
         QVERIFY(waitFor([&] { return f.receiveLog().contains(QStringLiteral("握手成功！")); }));
+    }
+
+    // The baud list's right-click command against a module at another rate:
+    // each rate that gets no answer ends when its wait is over (the clock
+    // moves only after panelsim has taken that handshake, garbled); the one
+    // that is answered is chosen.
+    void findingTheRateChoosesTheRateTheModuleAnswersAt_data()
+    {
+        QTest::addColumn<int>("moduleRate");
+        QTest::addColumn<int>("unanswered");  // tries before it: 115200 first, then down from 57600
+        QTest::newRow("9600") << 9600 << 4;
+        QTest::newRow("57600") << 57600 << 1;
+    }
+    void findingTheRateChoosesTheRateTheModuleAnswersAt()
+    {
+        QFETCH(int, moduleRate);
+        QFETCH(int, unanswered);
+        SimProcess sim(QStringLiteral("VK-320A"), QStringLiteral("fast"), {QStringLiteral("--baud"), QString::number(moduleRate)});
+        QVERIFY2(sim.isReady(), qPrintable(sim.error()));
+        UiFixture f(sim.linkPath());
+        f.openPort();  // at 115200
+        f.find<QAction>("findRateAction")->trigger();
+        for (int i = 1; i <= unanswered; ++i) {
+            QVERIFY2(waitFor([&] { return sim.state().value(QStringLiteral("garbledReads")).toInt() >= i; }),
+                     qPrintable(QJsonDocument(sim.state()).toJson()));
+            f.clock.advance(app::RateFinder::kAnswerWaitMs);
+        }
+        const QString found = QStringLiteral("模组的波特率：%1\r\n").arg(moduleRate);
+        QVERIFY2(waitFor([&] { return f.receiveLog().contains(found); }), qPrintable(f.receiveLog()));
+        QVERIFY(f.receiveLog().contains(QStringLiteral("握手成功！")));
+        QCOMPARE(f.find<QComboBox>("baudBox")->currentText(), QString::number(moduleRate));
+        QCOMPARE(f.find<QLineEdit>("statusLine")->text(),
+                 QStringLiteral("当前状态：COM1打开,波特率：%1,无校验位，8数据位，2停止位").arg(moduleRate));
+        QCOMPARE(f.prompts.texts(), QStringList());
+        // The link works at the rate found.
+        f.click("clearReceiveButton");
+        f.click("handshakeButton");
+        QVERIFY(waitFor([&] { return f.receiveLog().contains(QStringLiteral("握手成功！")); }));
+        QCOMPARE(sim.state().value(QStringLiteral("baud")).toInt(), moduleRate);
     }
 
     void aModuleThatGoesAwayLeavesTheWindowClosed()

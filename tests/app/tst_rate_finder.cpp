@@ -1,0 +1,89 @@
+// Finding the module's rate on a line whose far end answers the handshake at
+// one rate only: the rates tried and what each carries, the link's state
+// during and after the search, and the checks that refuse it.
+#include "app/RateFinder.h"
+#include "protocol/LineRates.h"
+#include "support/ToolOnLine.h"
+#include "support/Wait.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+using testing::OfflineTool;
+using testing::ToolOnLine;
+
+namespace {
+const QByteArray kHandshake = QByteArray::fromHex("aa00cc33c33c");
+}
+
+class RateFinderTest : public QObject {
+    Q_OBJECT
+private slots:
+    void eachRateIsTriedUntilTheModuleAnswers_data()
+    {
+        QTest::addColumn<int>("inUse");
+        QTest::addColumn<int>("moduleRate");  // 0: the module answers at none
+        QTest::addColumn<QList<int>>("tried");
+        QTest::newRow("the rate in use") << 115200 << 115200 << QList<int>{115200};
+        QTest::newRow("the lowest") << 115200 << 9600 << QList<int>{115200, 57600, 38400, 19200, 9600};
+        QTest::newRow("in use first, then from the top") << 19200 << 38400 << QList<int>{19200, 115200, 57600, 38400};
+        QTest::newRow("none") << 57600 << 0 << QList<int>{57600, 115200, 38400, 19200, 9600};
+    }
+    void eachRateIsTriedUntilTheModuleAnswers()
+    {
+        QFETCH(int, inUse);
+        QFETCH(int, moduleRate);
+        QFETCH(QList<int>, tried);
+        ToolOnLine t;
+        t.open(inUse);
+        app::RateFinder& finder = t.core.rateFinder;
+        QSignalSpy finished(&finder, &app::RateFinder::finished);
+        QVERIFY(finder.find());
+        for (const int rate : tried) {
+            QCOMPARE(t.module.take(6), kHandshake);
+            QCOMPARE(t.module.settings().baud, rate);
+            // No other command comes between the tries.
+            QVERIFY(!t.link.isIdle());
+            QCOMPARE(finished.count(), 0);
+            if (rate == moduleRate)
+                t.module.write(QByteArray::fromHex("aa00"));
+            else
+                t.clock.advance(app::RateFinder::kAnswerWaitMs);
+        }
+        QVERIFY(testing::waitFor([&] { return finished.count() == 1; }));
+        QCOMPARE(finished.first().first().toInt(), moduleRate);
+        const int rateNow = moduleRate ? moduleRate : inUse;
+        QCOMPARE(t.link.baud(), rateNow);
+        QVERIFY(t.link.isPortOpen());
+        QVERIFY(t.link.isIdle());
+        // The baud list follows (it shows the rate in use when nothing changed).
+        const QList<int> selections = t.recorded(t.baudSelections);
+        QCOMPARE(selections.isEmpty() ? protocol::lineRateIndex(inUse) : selections.last(), protocol::lineRateIndex(rateNow));
+        QCOMPARE(t.module.takeNow(), QByteArray());  // the module was never told another rate
+        QCOMPARE(t.module.settings().baud, rateNow);
+        QCOMPARE(t.prompts.texts(), QStringList());
+    }
+
+    void theHandshakeButtonsChecksRefuseIt_data()
+    {
+        QTest::addColumn<bool>("busy");
+        QTest::addColumn<bool>("open");
+        QTest::addColumn<QString>("box");
+        QTest::newRow("closed") << false << false << QStringLiteral("串口没有打开，请打开串口！");
+        QTest::newRow("busy") << true << true << QStringLiteral("串口忙！");
+    }
+    void theHandshakeButtonsChecksRefuseIt()
+    {
+        QFETCH(bool, busy);
+        QFETCH(bool, open);
+        QFETCH(QString, box);
+        OfflineTool t(busy, open);
+        QVERIFY(!t.core.rateFinder.find());
+        QCOMPARE(t.prompts.texts(), QStringList{box});
+        QCOMPARE(t.module.takeNow(), QByteArray());
+        QCOMPARE(t.link.baud(), 115200);
+    }
+};
+
+QTEST_GUILESS_MAIN(RateFinderTest)
+#include "tst_rate_finder.moc"
