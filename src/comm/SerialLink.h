@@ -50,7 +50,8 @@ public:
     virtual void onLinkByte(quint8 byte, int portNumber) = 0;
     // The port failed or its device vanished while open; it is closed now.
     virtual void onLinkLost(int portNumber) {}
-    // More of the bytes handed over have gone out (on the monitor thread).
+    // More of the bytes handed over have gone out (on the monitor thread:
+    // an owner must outlive the link that calls it).
     virtual void onLinkWritten() {}
 };
 

@@ -59,8 +59,8 @@ struct Monitored {
         link.startMonitor();
     }
     PseudoTerminal pty;
+    Recorder owner;  // outlives the link: its monitor thread calls it
     SerialLink link;
-    Recorder owner;
     int opened = 0;
 };
 
@@ -74,8 +74,8 @@ private slots:
         PseudoTerminal pty;
         QVERIFY(pty.open());
         testing::FakePrompts prompts;
+        Recorder owner;  // outlives the link: its monitor thread calls it
         SerialLink link(&prompts);
-        Recorder owner;
         QCOMPARE(open(link, owner, pty, 57600), 1);
         const PseudoTerminal::LineSettings s = pty.slaveSettings();
         QCOMPARE(s.baud, 57600);
@@ -89,8 +89,8 @@ private slots:
     void openingAMissingDeviceFailsAndShowsNothing()
     {
         testing::FakePrompts prompts;
+        Recorder owner;  // outlives the link: its monitor thread calls it
         SerialLink link(&prompts);
-        Recorder owner;
         QCOMPARE(link.openDevice(&owner, QStringLiteral("/dev/no-such-port"), 3, 115200, 'N', 8, 2, EV_RXCHAR, 1024), 0);
         QVERIFY(!link.isOpen());
         QCOMPARE(prompts.count(), 0);
@@ -245,8 +245,8 @@ private slots:
         if (shown.isEmpty())
             shown = QFileInfo(pty->slavePath()).fileName();
         testing::FakePrompts prompts;
+        Recorder owner;  // outlives the link: its monitor thread calls it
         SerialLink link(&prompts);
-        Recorder owner;
         QCOMPARE(link.openDevice(&owner, pty->slavePath(), portNumber, 115200, 'N', 8, 2, EV_RXCHAR | EV_RXFLAG, 1024, name), 1);
         link.startMonitor();
         pty.reset();  // the adapter is pulled
@@ -353,8 +353,8 @@ private slots:
     {
         PseudoTerminal pty;
         QVERIFY(pty.open());
+        Recorder owner;  // outlives the link: its monitor thread calls it
         SerialLink link;
-        Recorder owner;
         for (int i = 0; i < 5; ++i) {
             QCOMPARE(open(link, owner, pty, i % 2 ? 9600 : 115200), 1);
             link.startMonitor();
@@ -369,8 +369,8 @@ private slots:
     {
         PseudoTerminal pty;
         QVERIFY(pty.open());
+        Recorder owner;  // outlives the link: its monitor thread calls it
         SerialLink link;
-        Recorder owner;
         for (int round = 0; round < 20; ++round) {
             QCOMPARE(open(link, owner, pty), 1);
             int a = -1;
