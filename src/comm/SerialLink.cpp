@@ -263,7 +263,7 @@ private:
             m_deliverer->postBytes(m_owner, m_portNumber, bytes, m_link->written());
     }
 
-    void drop(qint64 bytes) { m_link->m_dropped += bytes; }
+    void drop(qint64 bytes) { m_link->noteDropped(bytes); }
 
     // Everything this opening was handed has gone out except what the port
     // still holds; a closed or lost port holds nothing more.

@@ -143,6 +143,8 @@ private:
     void stopMonitor();
     // The monitor's count of bytes gone out; wakes whoever waits for a mark.
     void noteWritten(qint64 written);
+    // Bytes of the count that an abandoned or lost opening dropped, not sent.
+    void noteDropped(qint64 bytes) { m_dropped += bytes; }
 
     core::Prompts* m_prompts;
     const PortMap* m_ports;
