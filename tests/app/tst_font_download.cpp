@@ -6,6 +6,7 @@
 #include "comm/ReportHandler.h"
 #include "support/FakeClock.h"
 #include "support/FakePrompts.h"
+#include "support/TestMain.h"
 #include "support/ToolOnLine.h"
 #include "support/Wait.h"
 
@@ -516,5 +517,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(FontDownloadTest)
+PANELTOOL_TEST_GUILESS_MAIN(FontDownloadTest)
 #include "tst_font_download.moc"

@@ -9,6 +9,7 @@
 #include "support/FakeClock.h"
 #include "support/FakePrompts.h"
 #include "support/SimProcess.h"
+#include "support/TestMain.h"
 #include "support/Wait.h"
 
 #include <QJsonArray>
@@ -153,5 +154,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(FontPanelsimTest)
+PANELTOOL_TEST_GUILESS_MAIN(FontPanelsimTest)
 #include "tst_font_panelsim.moc"

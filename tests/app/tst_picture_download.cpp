@@ -7,6 +7,7 @@
 #include "protocol/Frames.h"
 #include "support/BmpFixture.h"
 #include "support/Files.h"
+#include "support/TestMain.h"
 #include "support/ToolOnLine.h"
 #include "support/Wait.h"
 
@@ -588,5 +589,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(PictureDownloadTest)
+PANELTOOL_TEST_GUILESS_MAIN(PictureDownloadTest)
 #include "tst_picture_download.moc"

@@ -10,6 +10,7 @@
 #include "support/BmpFixture.h"
 #include "support/Files.h"
 #include "support/SimProcess.h"
+#include "support/TestMain.h"
 #include "support/ToolOnLine.h"
 #include "support/Wait.h"
 
@@ -160,5 +161,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(PicturePanelsimTest)
+PANELTOOL_TEST_GUILESS_MAIN(PicturePanelsimTest)
 #include "tst_picture_panelsim.moc"

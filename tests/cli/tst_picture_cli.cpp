@@ -8,6 +8,7 @@
 #include "support/Files.h"
 #include "support/ModulePeer.h"
 #include "support/SimProcess.h"
+#include "support/TestMain.h"
 #include "support/Wait.h"
 
 #include <QFileInfo>
@@ -428,5 +429,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(PictureCliTest)
+PANELTOOL_TEST_GUILESS_MAIN(PictureCliTest)
 #include "tst_picture_cli.moc"

@@ -1,6 +1,7 @@
 // How the module reads the byte stream: frames, garbage, broken and unknown
 // frames, acknowledgements of its reports.
 #include "ModuleRig.h"
+#include "support/TestMain.h"
 
 #include <QJsonArray>
 #include <QtTest>
@@ -198,5 +199,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(FramesTest)
+PANELTOOL_TEST_GUILESS_MAIN(FramesTest)
 #include "tst_frames.moc"

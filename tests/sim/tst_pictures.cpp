@@ -1,6 +1,7 @@
 // Pictures: downloaded into Flash, answered, shown whole and cropped, kept
 // across restarts, erased.
 #include "ModuleRig.h"
+#include "support/TestMain.h"
 
 #include <QJsonArray>
 #include <QtTest>
@@ -135,5 +136,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(PicturesTest)
+PANELTOOL_TEST_GUILESS_MAIN(PicturesTest)
 #include "tst_pictures.moc"

@@ -1,6 +1,7 @@
 // Text from font libraries downloaded into Flash: GB2312 glyphs, scaled
 // ASCII, flags, spacing and line breaks. The libraries are made here, tiny.
 #include "ModuleRig.h"
+#include "support/TestMain.h"
 
 #include "imaging/FontLibrary.h"
 
@@ -167,5 +168,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TextTest)
+PANELTOOL_TEST_GUILESS_MAIN(TextTest)
 #include "tst_text.moc"

@@ -3,6 +3,7 @@
 // at once and survives a restart, and texts made at run time (boxes, logs,
 // the status line) come out in English too.
 #include "../UiFixture.h"
+#include "support/TestMain.h"
 
 #include "core/Language.h"
 #include "ui/demo/DemoDialog.h"
@@ -297,5 +298,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(LanguagesTest)
+PANELTOOL_TEST_MAIN(LanguagesTest)
 #include "tst_languages.moc"

@@ -2,6 +2,7 @@
 // file is replaced whole, a device is written in place, a FIFO nobody
 // reads is refused with a box, and neither is ever replaced.
 #include "support/Files.h"
+#include "support/TestMain.h"
 #include "ui/UiFixture.h"
 
 #include <QDir>
@@ -68,5 +69,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(LogSaveTest)
+PANELTOOL_TEST_MAIN(LogSaveTest)
 #include "tst_log_save.moc"

@@ -1,6 +1,7 @@
 // The tool's window as a user meets it: its start-up state, what each device
 // button checks and sends, the palette, the logs and the keys.
 #include "../UiFixture.h"
+#include "support/TestMain.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -638,5 +639,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(MainWindowTest)
+PANELTOOL_TEST_MAIN(MainWindowTest)
 #include "tst_main_window.moc"

@@ -3,6 +3,7 @@
 // logs' saving, copying and history.
 #include "app/Settings.h"
 #include "comm/PortList.h"
+#include "support/TestMain.h"
 #include "support/ToolOnLine.h"
 #include "ui/main/ColorSwatch.h"
 #include "ui/main/LogView.h"
@@ -97,7 +98,10 @@ private slots:
     void theListFollowsPluggingAndKeepsTheChosenPort()
     {
         Window w;
-        w.plugged = {comm::PortRecord{QStringLiteral("ttyS0"), QStringLiteral("/dev/ttyS0")},
+        comm::PortRecord serial;
+        serial.name = QStringLiteral("ttyS0");
+        serial.device = QStringLiteral("/dev/ttyS0");
+        w.plugged = {serial,
                      usb(QStringLiteral("ttyUSB1"), 0x10c4, 0xea60, QStringLiteral("CP2102 USB to UART"))};
         w.show();
         QCOMPARE(w.portBox()->itemText(0), QStringLiteral("COM1"));
@@ -305,5 +309,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(WindowPortsSettingsTest)
+PANELTOOL_TEST_MAIN(WindowPortsSettingsTest)
 #include "tst_window_ports_settings.moc"

@@ -3,6 +3,7 @@
 // checks, the shape fields, and values the module could not take.
 #include "../../UiFixture.h"
 #include "GraphicsSteps.h"
+#include "support/TestMain.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -521,5 +522,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(GraphicsPageTest)
+PANELTOOL_TEST_MAIN(GraphicsPageTest)
 #include "tst_graphics_page.moc"

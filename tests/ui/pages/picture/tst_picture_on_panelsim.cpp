@@ -4,6 +4,7 @@
 #include "PictureSteps.h"
 #include "protocol/Rgb565.h"
 #include "support/SimProcess.h"
+#include "support/TestMain.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -155,5 +156,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(PictureOnPanelsimTest)
+PANELTOOL_TEST_MAIN(PictureOnPanelsimTest)
 #include "tst_picture_on_panelsim.moc"

@@ -5,6 +5,7 @@
 #include "PictureSteps.h"
 #include "support/Files.h"
 #include "app/PictureCommands.h"
+#include "support/TestMain.h"
 #include "ui/pages/picture/PicturePage.h"
 #include "ui/pages/picture/SlotNumberDialog.h"
 
@@ -574,5 +575,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(PicturePageTest)
+PANELTOOL_TEST_MAIN(PicturePageTest)
 #include "tst_picture_page.moc"

@@ -4,6 +4,7 @@
 #include "../../UiFixture.h"
 #include "imaging/FontLibrary.h"
 #include "support/SimProcess.h"
+#include "support/TestMain.h"
 
 #include <QCheckBox>
 #include <QJsonArray>
@@ -118,5 +119,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TextOnPanelsimTest)
+PANELTOOL_TEST_MAIN(TextOnPanelsimTest)
 #include "tst_text_on_panelsim.moc"

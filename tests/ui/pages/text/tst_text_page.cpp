@@ -2,6 +2,7 @@
 // of "发送>>" on the wire, edits without a whole number, and the font list
 // filled from a folder.
 #include "../../UiFixture.h"
+#include "support/TestMain.h"
 #include "ui/pages/text/TextPage.h"
 
 #include <QCheckBox>
@@ -232,5 +233,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TextPageTest)
+PANELTOOL_TEST_MAIN(TextPageTest)
 #include "tst_text_page.moc"
