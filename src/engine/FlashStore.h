@@ -18,7 +18,7 @@
 #include <map>
 #include <optional>
 
-namespace sim {
+namespace engine {
 
 struct Picture {
     int width = 0;
@@ -61,4 +61,4 @@ private:
     mutable std::optional<std::pair<int, Picture>> m_lastPicture;  // the one shown last
 };
 
-}  // namespace sim
+}  // namespace engine

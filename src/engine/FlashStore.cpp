@@ -1,11 +1,11 @@
-#include "sim/FlashStore.h"
+#include "engine/FlashStore.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 
-namespace sim {
+namespace engine {
 
 namespace {
 const QString kPictures = QStringLiteral("pictures");
@@ -202,4 +202,4 @@ bool FlashStore::eraseFonts(QString* error)
     return ok;
 }
 
-}  // namespace sim
+}  // namespace engine
