@@ -1265,6 +1265,58 @@ Every command also takes:
         <source>依次以每个波特率发送握手（先用 --baud，再从高到低），打印模组应答的波特率。</source>
         <translation>Send the handshake at each rate in turn (--baud first, then from the highest down) and print the rate the module answers at.</translation>
     </message>
+    <message>
+        <source>模组型号：%1（默认 %2）。</source>
+        <translation>The module's model: %1 (default %2).</translation>
+    </message>
+    <message>
+        <source>panelsim 式的 Flash 文件夹（pictures/、fonts/）：从中取图片和字库。只读取，不写入。</source>
+        <translation>A Flash folder as panelsim keeps it (pictures/, fonts/): pictures and font libraries come from there. Only read, never written.</translation>
+    </message>
+    <message>
+        <source>把画面缩放到 W×H 像素（最近邻，不平滑），每边 1 到 %1。</source>
+        <translation>Scale the screen to W×H pixels (nearest neighbour, no smoothing), each side 1 to %1.</translation>
+    </message>
+    <message>
+        <source>把每个像素放大成 N×N（1 到 %1）。</source>
+        <translation>Make each pixel N×N pixels (1 to %1).</translation>
+    </message>
+    <message>
+        <source>脚本，格式与 run 相同（- 读取标准输入）：发送指令文本，pause 不等待，expect 跳过。</source>
+        <translation>The script, in the format of run (- reads standard input): command texts are sent, pause does not wait, expect is skipped.</translation>
+    </message>
+    <message>
+        <source>写入的 PNG 文件。</source>
+        <translation>The PNG file to write.</translation>
+    </message>
+    <message>
+        <source>不连接模组：在内置的模组引擎上执行脚本，把屏幕画面写成 PNG，与 panelsim 执行同一脚本后的 snapshot 逐像素相同。</source>
+        <translation>Without a module: plays a script on the built-in module engine and writes the screen as PNG, pixel for pixel what panelsim's snapshot shows after the same script.</translation>
+    </message>
+    <message>
+        <source>需要一个 SCRIPT 和一个 OUT.png</source>
+        <translation>needs a SCRIPT and an OUT.png</translation>
+    </message>
+    <message>
+        <source>--size 和 --scale 只能给出一个</source>
+        <translation>give --size or --scale, not both</translation>
+    </message>
+    <message>
+        <source>--scale %1：应为 1 到 %2</source>
+        <translation>--scale %1: expected 1 to %2</translation>
+    </message>
+    <message>
+        <source>--size %1：应为 WxH，每边 1 到 %2</source>
+        <translation>--size %1: expected WxH, each side 1 to %2</translation>
+    </message>
+    <message>
+        <source>--flash %1：不是文件夹</source>
+        <translation>--flash %1: not a folder</translation>
+    </message>
+    <message>
+        <source>%1：无法写入 PNG（%2）</source>
+        <translation>%1: cannot write the PNG (%2)</translation>
+    </message>
 </context>
 <context>
     <name>cli::FontMaker</name>
@@ -1362,6 +1414,10 @@ Every command also takes:
     <message>
         <source>执行由指令文本、暂停和预期应答组成的脚本</source>
         <translation>play a script of command texts, pauses and expected answers</translation>
+    </message>
+    <message>
+        <source>不连接模组，在模组引擎上执行脚本，把屏幕写成 PNG</source>
+        <translation>Play a script on the module engine, without a module, and write the screen as PNG</translation>
     </message>
 </context>
 <context>
