@@ -4,6 +4,7 @@
 // render only reads.
 #include "imaging/FontLibrary.h"
 #include "protocol/Frames.h"
+#include "support/Files.h"
 #include "support/Panelctl.h"
 #include "support/SimProcess.h"
 #include "support/Wait.h"
@@ -18,21 +19,16 @@
 using namespace protocol;
 using testing::PanelctlRun;
 using testing::runPanelctl;
+using testing::writeFile;
 
 namespace {
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    QCOMPARE(f.write(bytes), bytes.size());
-}
 
 // A Flash as panelsim keeps it: picture 7 (40 × 30, a colour per pixel),
 // the 8×8 ASCII library and a 16×16 GB2312 library with a few glyphs set.
 void makeFlash(const QString& dir)
 {
+    QDir().mkpath(dir + QStringLiteral("/pictures"));
+    QDir().mkpath(dir + QStringLiteral("/fonts"));
     QByteArray picture("\x00\x28\x00\x1E", 4);
     for (int y = 0; y < 30; ++y)
         for (int x = 0; x < 40; ++x) {
