@@ -20,7 +20,8 @@ QString commentText(QString text)
             c = QLatin1Char('?');
     text.replace(QStringLiteral("*/"), QStringLiteral("* /"));
     text.replace(QStringLiteral("/*"), QStringLiteral("/ *"));
-    text.replace(QStringLiteral("??"), QStringLiteral("? ?"));
+    while (text.contains(QStringLiteral("??")))  // "???" leaves one pair after a single pass
+        text.replace(QStringLiteral("??"), QStringLiteral("? ?"));
     return text;
 }
 

@@ -123,6 +123,15 @@ private slots:
         QVERIFY2(r.out.contains(QStringLiteral("/* s.txt:1\n * circle (foreground): centre (160, 120), radius 50\n */\nstatic const uint8_t s_frame_0[12] = {")), qPrintable(r.out));
         QVERIFY(r.out.contains(QStringLiteral(" * filled rectangle (background): (1, 2)–(3, 4)\n * s.txt:3: the script waits here for AA 00 CC 33 C3 3C")));
         QVERIFY(r.out.contains(QStringLiteral("s_send(uart_write, delay_ms);")));
+
+        // A file name that would end the comment, or make trigraphs, stays inside it.
+        const QString odd = QStringLiteral("odd*/name???.txt");
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("odd*")));
+        writeFile(dir.filePath(odd), "aa52cc33c33c\n");
+        const PanelctlRun named = runPanelctl({QStringLiteral("export-c"), odd}, dir.path());
+        QCOMPARE(named.exitCode, 0);
+        QVERIFY2(named.out.contains(QStringLiteral("/* odd* /name? ? ?.txt:1\n")), qPrintable(named.out));
+        QVERIFY(!named.out.contains(QStringLiteral("??")));
     }
 
     void namesBecomeCIdentifiers_data()
