@@ -1265,6 +1265,90 @@ Every command also takes:
         <source>依次以每个波特率发送握手（先用 --baud，再从高到低），打印模组应答的波特率。</source>
         <translation>Send the handshake at each rate in turn (--baud first, then from the highest down) and print the rate the module answers at.</translation>
     </message>
+    <message>
+        <source>模组型号：%1（默认 %2）。</source>
+        <translation>The module&apos;s model: %1 (default %2).</translation>
+    </message>
+    <message>
+        <source>panelsim 式的 Flash 文件夹（pictures/、fonts/）：从中取图片和字库。只读取，不写入。</source>
+        <translation>A Flash folder as panelsim keeps it (pictures/, fonts/): pictures and font libraries come from there. Only read, never written.</translation>
+    </message>
+    <message>
+        <source>把画面缩放到 W×H 像素（最近邻，不平滑），每边 1 到 %1。</source>
+        <translation>Scale the screen to W×H pixels (nearest neighbour, no smoothing), each side 1 to %1.</translation>
+    </message>
+    <message>
+        <source>把每个像素放大成 N×N（1 到 %1）。</source>
+        <translation>Make each pixel N×N pixels (1 to %1).</translation>
+    </message>
+    <message>
+        <source>脚本，格式与 run 相同（- 读取标准输入）：发送指令文本，pause 不等待，expect 跳过。</source>
+        <translation>The script, in the format of run (- reads standard input): command texts are sent, pause does not wait, expect is skipped.</translation>
+    </message>
+    <message>
+        <source>写入的 PNG 文件。</source>
+        <translation>The PNG file to write.</translation>
+    </message>
+    <message>
+        <source>不连接模组：在内置的模组引擎上执行脚本，把屏幕画面写成 PNG，与 panelsim 执行同一脚本后的 snapshot 逐像素相同。</source>
+        <translation>Without a module: plays a script on the built-in module engine and writes the screen as PNG, pixel for pixel what panelsim&apos;s snapshot shows after the same script.</translation>
+    </message>
+    <message>
+        <source>需要一个 SCRIPT 和一个 OUT.png</source>
+        <translation>needs a SCRIPT and an OUT.png</translation>
+    </message>
+    <message>
+        <source>--size 和 --scale 只能给出一个</source>
+        <translation>give --size or --scale, not both</translation>
+    </message>
+    <message>
+        <source>--scale %1：应为 1 到 %2</source>
+        <translation>--scale %1: expected 1 to %2</translation>
+    </message>
+    <message>
+        <source>--size %1：应为 WxH，每边 1 到 %2</source>
+        <translation>--size %1: expected WxH, each side 1 to %2</translation>
+    </message>
+    <message>
+        <source>--flash %1：不是文件夹</source>
+        <translation>--flash %1: not a folder</translation>
+    </message>
+    <message>
+        <source>%1：无法写入 PNG（%2）</source>
+        <translation>%1: cannot write the PNG (%2)</translation>
+    </message>
+    <message>
+        <source>%1:%2：脚本在此等待模组发来 %3（头文件不检查）</source>
+        <translation>%1:%2: the script waits here for %3 from the module (not checked by the header)</translation>
+    </message>
+    <message>
+        <source>头文件中各个名称的开头（默认取脚本的文件名）；只保留字母、数字和下划线。</source>
+        <translation>The start of every name the header defines (default: the script&apos;s file name); only letters, digits and underscores are kept.</translation>
+    </message>
+    <message>
+        <source>写入 FILE（默认写到标准输出）。</source>
+        <translation>Write to FILE (default: standard output).</translation>
+    </message>
+    <message>
+        <source>脚本，格式与 run 相同（- 读取标准输入）。</source>
+        <translation>The script, in the format of run (- reads standard input).</translation>
+    </message>
+    <message>
+        <source>把脚本写成模组主机固件用的 C 头文件：每次写入的字节是一个 static const uint8_t 数组，注释说明其指令和参数；另有按顺序带暂停的表和发送它们的函数。C99，gcc -std=c99 -Wall -Wextra -pedantic 编译无警告。</source>
+        <translation>Writes a script as a C header for a module&apos;s host firmware: the bytes of each write as a static const uint8_t array, its comment naming the command and its arguments; a table of them in order with their pauses, and a function that sends them. C99, free of warnings under gcc -std=c99 -Wall -Wextra -pedantic.</translation>
+    </message>
+    <message>
+        <source>需要一个 SCRIPT</source>
+        <translation>needs one SCRIPT</translation>
+    </message>
+    <message>
+        <source>-o：应为文件名</source>
+        <translation>-o: expected a file name</translation>
+    </message>
+    <message>
+        <source>%1：没有要发送的指令</source>
+        <translation>%1: no command to send</translation>
+    </message>
 </context>
 <context>
     <name>cli::FontMaker</name>
@@ -1362,6 +1446,14 @@ Every command also takes:
     <message>
         <source>执行由指令文本、暂停和预期应答组成的脚本</source>
         <translation>play a script of command texts, pauses and expected answers</translation>
+    </message>
+    <message>
+        <source>不连接模组，在模组引擎上执行脚本，把屏幕写成 PNG</source>
+        <translation>Play a script on the module engine, without a module, and write the screen as PNG</translation>
+    </message>
+    <message>
+        <source>把脚本写成主机固件用的 C 头文件</source>
+        <translation>write a script as a C header for host firmware</translation>
     </message>
 </context>
 <context>
@@ -1590,6 +1682,141 @@ Every command also takes:
     <message>
         <source>--log-file：请给出文件</source>
         <translation>--log-file: give a file</translation>
+    </message>
+</context>
+<context>
+    <name>engine</name>
+    <message>
+        <source>前景色</source>
+        <translation>foreground</translation>
+    </message>
+    <message>
+        <source>背景色</source>
+        <translation>background</translation>
+    </message>
+    <message>
+        <source>握手</source>
+        <translation>handshake</translation>
+    </message>
+    <message>
+        <source>调色板：前景色 %1，背景色 %2</source>
+        <translation>palette: foreground %1, background %2</translation>
+    </message>
+    <message>
+        <source>字符间距：横 %1，纵 %2</source>
+        <translation>character spacing: horizontal %1, vertical %2</translation>
+    </message>
+    <message>
+        <source>画点（%1）：%2</source>
+        <translation>points (%1): %2</translation>
+    </message>
+    <message>
+        <source>清屏（背景色）</source>
+        <translation>clear the screen (background)</translation>
+    </message>
+    <message>
+        <source>画线（%1）：%2</source>
+        <translation>line (%1): %2</translation>
+    </message>
+    <message>
+        <source>画圆（%1）：圆心 %2，半径 %3</source>
+        <translation>circle (%1): centre %2, radius %3</translation>
+    </message>
+    <message>
+        <source>填充矩形（%1）：%2</source>
+        <translation>filled rectangle (%1): %2</translation>
+    </message>
+    <message>
+        <source>矩形框（%1）：%2</source>
+        <translation>rectangle outline (%1): %2</translation>
+    </message>
+    <message>
+        <source>关闭背光</source>
+        <translation>backlight off</translation>
+    </message>
+    <message>
+        <source>打开背光</source>
+        <translation>backlight on</translation>
+    </message>
+    <message>
+        <source>显示图片：位号 %1</source>
+        <translation>show picture: slot %1</translation>
+    </message>
+    <message>
+        <source>剪切图片：位号 %1，区域 %2–%3，放到 %4</source>
+        <translation>cut out picture: slot %1, area %2–%3, placed at %4</translation>
+    </message>
+    <message>
+        <source>蜂鸣器：%1 ms</source>
+        <translation>buzzer: %1 ms</translation>
+    </message>
+    <message>
+        <source>显示字符：%1，%2 点，标志 %3，前景色 %4，背景色 %5：“%6”</source>
+        <translation>characters: %1, %2 dots, flags %3, foreground %4, background %5: “%6”</translation>
+    </message>
+    <message>
+        <source>波特率：%1</source>
+        <translation>line rate: %1</translation>
+    </message>
+    <message>
+        <source>校准触摸屏</source>
+        <translation>calibrate the touch panel</translation>
+    </message>
+    <message>
+        <source>打开触摸屏</source>
+        <translation>touch panel on</translation>
+    </message>
+    <message>
+        <source>关闭触摸屏</source>
+        <translation>touch panel off</translation>
+    </message>
+    <message>
+        <source>未知操作 %1</source>
+        <translation>unknown operation %1</translation>
+    </message>
+    <message>
+        <source>下载字库：代码 %1（字库随后发送）</source>
+        <translation>font library download: code %1 (the library follows)</translation>
+    </message>
+    <message>
+        <source>下载图片：位号 %1（图片数据随后发送）</source>
+        <translation>picture download: slot %1 (the picture data follows)</translation>
+    </message>
+    <message>
+        <source>擦除字库区</source>
+        <translation>erase the font area</translation>
+    </message>
+    <message>
+        <source>擦除图片区</source>
+        <translation>erase the picture area</translation>
+    </message>
+    <message>
+        <source>应答模组的报告</source>
+        <translation>acknowledgement of the module&apos;s report</translation>
+    </message>
+    <message>
+        <source>不完整或无法识别的帧</source>
+        <translation>an incomplete or unknown frame</translation>
+    </message>
+    <message>
+        <source>不成指令的字节：%1 个（如下载的数据）</source>
+        <translation>bytes that make no command: %1 (such as a download&apos;s data)</translation>
+    </message>
+    <message>
+        <source>由 panelctl export-c 生成。每一步是一次写入：把它的字节整个写到模组的串口线路上（8 个数据位，无校验，2 个停止位），再等待它的暂停。</source>
+        <translation>Made by panelctl export-c. Each step is one write: put its bytes whole on the module&apos;s serial line (8 data bits, no parity, 2 stop bits), then wait its pause.</translation>
+    </message>
+    <message>
+        <source>一步：一次写入的字节，以及写完后等待的毫秒数。</source>
+        <translation>A step: the bytes of one write, and the milliseconds to wait after it.</translation>
+    </message>
+    <message>
+        <source>按顺序排列的各步。</source>
+        <translation>The steps in order.</translation>
+    </message>
+    <message>
+        <source>按顺序发送每一步：write 把字节整个写到模组的线路上，wait_ms 等待。例如，用固件自己的串口和延时函数：</source>
+        <translation>Sends every step in order: write puts the bytes whole on the module&apos;s line, wait_ms waits. For example, with the firmware&apos;s own UART and delay functions:</translation>
     </message>
 </context>
 <context>

@@ -69,7 +69,7 @@ private slots:
         rig.advance(100);
         rig.feed(library);
         QCOMPARE(rig.replies(), reportedAtOnce ? ModuleRig::bytes(QStringLiteral("5573")) : QByteArray());
-        rig.advance(sim::Module::kFontGap / sim::Module::kMs - 1);
+        rig.advance(engine::Module::kFontGap / engine::Module::kMs - 1);
         rig.advance(1);
         QCOMPARE(rig.replies(), reportedAtOnce ? QByteArray() : ModuleRig::bytes(QStringLiteral("5573")));
         QCOMPARE(rig.state()[QStringLiteral("fonts")].toArray(),
