@@ -5,6 +5,7 @@
 #include "protocol/Frames.h"
 #include "support/Files.h"
 #include "support/Panelctl.h"
+#include "support/TestMain.h"
 
 #include <QDir>
 #include <QFile>
@@ -191,5 +192,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(PanelctlExportCTest)
+PANELTOOL_TEST_GUILESS_MAIN(PanelctlExportCTest)
 #include "tst_panelctl_export_c.moc"

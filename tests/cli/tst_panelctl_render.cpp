@@ -7,6 +7,7 @@
 #include "support/Files.h"
 #include "support/Panelctl.h"
 #include "support/SimProcess.h"
+#include "support/TestMain.h"
 #include "support/Wait.h"
 
 #include <QCryptographicHash>
@@ -251,5 +252,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(PanelctlRenderTest)
+PANELTOOL_TEST_GUILESS_MAIN(PanelctlRenderTest)
 #include "tst_panelctl_render.moc"
