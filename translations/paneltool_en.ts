@@ -135,6 +135,22 @@
         <source>已发出 %1 字节（共 %2 字节），其余未发送。</source>
         <translation> %1 of %2 bytes had been sent; the rest was not sent.</translation>
     </message>
+    <message>
+        <source>串口无法再次打开。</source>
+        <translation>The serial port could not be opened again.</translation>
+    </message>
+    <message>
+        <source>模组没有在时限内报告%1已存储，下载超时。</source>
+        <translation>The module did not report the %1 stored in time: the download timed out.</translation>
+    </message>
+    <message>
+        <source>下载已取消。</source>
+        <translation>Download cancelled.</translation>
+    </message>
+    <message>
+        <source>串口已丢失，下载中止。</source>
+        <translation>The serial port was lost: the download stopped.</translation>
+    </message>
 </context>
 <context>
     <name>app::FontDownload</name>

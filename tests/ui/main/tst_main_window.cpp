@@ -296,7 +296,7 @@ private slots:
             QVERIFY(f->link.isDownloadRunning());
             QCOMPARE(f->module.take(library.size() - 4096, 20000).size(), library.size() - 4096);
             f->module.write(QByteArray::fromHex("5573"));
-            QVERIFY(testing::waitFor([&] { return f->prompts.texts().contains(QStringLiteral("字库下载完成！")); }));
+            QVERIFY(testing::waitFor([&] { return f->receiveLog().contains(QStringLiteral("  字库下载完成！\r\n")); }));
             QCOMPARE(f->module.take(4), QByteArray::fromHex("cc33c33c"));
             return;
         }
@@ -333,7 +333,7 @@ private slots:
             QVERIFY2(barShownAsItIs(f.dlg), qPrintable(text));
         }
         f.module.write(QByteArray::fromHex("5573"));
-        QVERIFY(testing::waitFor([&] { return f.prompts.texts().contains(QStringLiteral("字库下载完成！")); }));
+        QVERIFY(testing::waitFor([&] { return f.receiveLog().contains(QStringLiteral("  字库下载完成！\r\n")); }));
         QVERIFY(testing::waitFor([&] { return f.find<QProgressBar>("progressBar")->value() == 0 && f.find<QLineEdit>("progressText")->text().isEmpty(); }));
         testing::drain();
         QVERIFY(barShownAsItIs(f.dlg));

@@ -3,6 +3,7 @@
 #include "app/Palette.h"
 #include "comm/LinkController.h"
 #include "core/Prompts.h"
+#include "ui/main/DownloadPresenter.h"
 #include "ui/main/Form.h"
 #include "ui/main/Translatable.h"
 
@@ -156,6 +157,7 @@ PicturePage::PicturePage(UiContext& ctx, QWidget* parent)
     build();
     m_rows = std::make_unique<ListViewRows>(m_picturesList);
     m_download = std::make_unique<app::PictureDownloadJob>(ctx.link, *m_rows, this);
+    new DownloadPresenter(*m_download, ctx.link, ctx.prompts, this);
 
     // The exchange order of the page; the button and the list are bound as
     // controls only.

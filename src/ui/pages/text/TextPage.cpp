@@ -2,6 +2,7 @@
 
 #include "app/FontList.h"
 #include "app/Palette.h"
+#include "ui/main/DownloadPresenter.h"
 #include "ui/main/Form.h"
 #include "ui/main/Translatable.h"
 
@@ -27,6 +28,7 @@ TextPage::TextPage(UiContext& ctx, QWidget* parent)
     // Plain boxes of this page name it as their owner.
     setObjectName(QStringLiteral("textPage"));
     build();
+    new DownloadPresenter(m_download, ctx.link, ctx.prompts, this);
 
     // The exchange order of the page; the check boxes, the size list and the
     // font list are read where they are used.

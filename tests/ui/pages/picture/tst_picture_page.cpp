@@ -569,8 +569,8 @@ private slots:
         f.module.write(QByteArray::fromHex("5574"));
 
         // Three rows were counted at the start; the third is past the end now.
-        QVERIFY(waitFor([&] { return f.prompts.count() > 0; }));
-        QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("请选择文件！")});
+        QVERIFY(waitFor([&] { return f.receiveLog().contains(QStringLiteral("  请选择文件！\r\n")); }));
+        QCOMPARE(f.prompts.count(), 0);
         QVERIFY(waitFor([&] { return f.link.isIdle(); }));
     }
 };
