@@ -55,6 +55,13 @@ public:
                 QPushButton::minimumSizeHint().height()};
     }
 };
+// A line edit for a few digits: it asks for the room of those digits, not
+// for the room of a line of text, and grows only where a layout has room.
+class ShortEdit : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+    QSize sizeHint() const override { return {minimumWidth(), QLineEdit::sizeHint().height()}; }
+};
 }  // namespace
 
 Form::Form(QWidget* parent, int pointSize) : m_parent(parent), m_units(dialogFontAt(pointSize))
@@ -86,7 +93,7 @@ QLabel* Form::label(const QString& text)
 
 QLineEdit* Form::edit(const char* name, int chars, Qt::Alignment align)
 {
-    auto* e = new QLineEdit(m_parent);
+    auto* e = new ShortEdit(m_parent);
     e->setObjectName(QLatin1String(name));
     e->setAlignment(align | Qt::AlignVCenter);
     // Room for `chars` digits and the edit's frame; the layout may widen it.

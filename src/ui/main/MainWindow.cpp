@@ -286,6 +286,10 @@ void MainWindow::build()
     sizeBottomRow();
 
     {
+        // Narrow margins inside the groups: the room goes to the logs.
+        const int margin = u.pixelsX(3);
+        for (QGroupBox* g : {system, touch, commands})
+            g->layout()->setContentsMargins(margin, margin, margin, margin);
         auto* top = new QHBoxLayout;
         top->addWidget(system, 0);
         top->addWidget(m_tab, 1);

@@ -8,6 +8,7 @@
 
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -181,7 +182,7 @@ void GraphicsPage::build()
     m_multiModeBox = f.combo("multiModeBox", kColourModes);
     m_multiPointRadio = f.radio("multiPointRadio", QT_TR_NOOP("画多点"));
     m_polylineRadio = f.radio("polylineRadio", QT_TR_NOOP("画多线段"));
-    auto* hint = new NoteLabel(f.units().pixelsX(58), this);
+    auto* hint = new NoteLabel(f.units().pixelsX(46), this);
     setSourceText(hint, metaObject()->className(), QT_TR_NOOP("提示：若要画封闭的多边形,使第一个点和最后一个点坐标相同即可。"));
     hint->setObjectName(QStringLiteral("hintLabel"));
     QLabel* addAt = f.label(QT_TR_NOOP("添加坐标"));
@@ -220,20 +221,15 @@ void GraphicsPage::build()
     // after "矩形" or "第".
     m_rectListEdit->setLineWrapMode(QPlainTextEdit::NoWrap);
     m_pointListEdit->setLineWrapMode(QPlainTextEdit::NoWrap);
-    // Wide enough for a long entry of each list.
-    auto fit = [](QPlainTextEdit* list, const QString& longest) {
-        list->setMinimumWidth(list->fontMetrics().horizontalAdvance(longest) + list->verticalScrollBar()->sizeHint().width()
-                              + 2 * list->frameWidth() + 2 * int(list->document()->documentMargin()) + 4);
-    };
-    fit(m_rectListEdit, QStringLiteral("矩形1(20,20;140,100)"));
-    fit(m_pointListEdit, QStringLiteral("第1点(20,220)"));
+    fitListsToEntries();
 
     // Narrow margins inside the groups: three columns share the page.
-    const int margin = f.units().pixelsX(3);
+    const int margin = f.units().pixelsX(2);
     for (QGroupBox* g : {rects, shapes, multi})
         g->layout()->setContentsMargins(margin, margin, margin, margin);
 
     auto* page = new QHBoxLayout(this);
+    page->setSpacing(margin);
     page->setContentsMargins(f.units().pixelsX(2), f.units().pixelsY(2), f.units().pixelsX(2), f.units().pixelsY(2));
     page->addWidget(rects, 116);
     page->addWidget(shapes, 93);
@@ -261,6 +257,23 @@ void GraphicsPage::build()
     connect(addPoint, &QPushButton::clicked, this, &GraphicsPage::onAddPoint);
     connect(clearPoints, &QPushButton::clicked, this, &GraphicsPage::onClearPoints);
     connect(drawPoints, &QPushButton::clicked, this, &GraphicsPage::onDrawPoints);
+}
+
+void GraphicsPage::fitListsToEntries()
+{
+    auto fit = [](QPlainTextEdit* list, const QString& entry) {
+        list->setMinimumWidth(list->fontMetrics().horizontalAdvance(entry.trimmed()) + list->verticalScrollBar()->sizeHint().width()
+                              + 2 * list->frameWidth() + 2 * int(list->document()->documentMargin()) + 4);
+    };
+    fit(m_rectListEdit, tr("矩形%1(%2,%3;%4,%5)\r\n").arg(1).arg(20).arg(20).arg(140).arg(100));
+    fit(m_pointListEdit, tr("第%1点(%2,%3)\r\n").arg(1).arg(20).arg(220));
+}
+
+void GraphicsPage::changeEvent(QEvent* e)
+{
+    if (e->type() == QEvent::LanguageChange)
+        fitListsToEntries();
+    QWidget::changeEvent(e);
 }
 
 void GraphicsPage::onInitDialog()

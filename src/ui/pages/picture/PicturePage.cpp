@@ -219,16 +219,16 @@ void PicturePage::build()
     cropAreaLabel->setObjectName(QStringLiteral("cropAreaLabel"));
     QLabel* topLeftLabel = f.label(QT_TR_NOOP("左上角："));
     topLeftLabel->setObjectName(QStringLiteral("topLeftLabel"));
-    m_cropLeftEdit = f.edit("cropLeftEdit", 3);
-    m_cropTopEdit = f.edit("cropTopEdit", 3);
+    m_cropLeftEdit = f.edit("cropLeftEdit", 4);
+    m_cropTopEdit = f.edit("cropTopEdit", 4);
     QLabel* bottomRightLabel = f.label(QT_TR_NOOP("右下角："));
     bottomRightLabel->setObjectName(QStringLiteral("bottomRightLabel"));
-    m_cropRightEdit = f.edit("cropRightEdit", 3);
-    m_cropBottomEdit = f.edit("cropBottomEdit", 3);
+    m_cropRightEdit = f.edit("cropRightEdit", 4);
+    m_cropBottomEdit = f.edit("cropBottomEdit", 4);
     QLabel* placeLabel = f.label(QT_TR_NOOP("放置点："));
     placeLabel->setObjectName(QStringLiteral("placeLabel"));
-    m_placeXEdit = f.edit("placeXEdit", 3);
-    m_placeYEdit = f.edit("placeYEdit", 3);
+    m_placeXEdit = f.edit("placeXEdit", 4);
+    m_placeYEdit = f.edit("placeYEdit", 4);
     QPushButton* cropShow = f.button("cropShowButton", QT_TR_NOOP("裁切显示"), QT_TR_NOOP("在模组上显示该位号图片的一部分"));
 
     {
