@@ -31,6 +31,9 @@ QFont dialogFontAt(int pointSize)
 class RowList : public QTreeWidget {
 public:
     using QTreeWidget::QTreeWidget;
+    // Its least size: it takes the room its layout has left (asking the
+    // header for the width of every column would cost the window's start).
+    QSize sizeHint() const override { return minimumSize(); }
     void scrollTo(const QModelIndex& index, ScrollHint hint) override
     {
         const int x = horizontalScrollBar()->value();
@@ -143,10 +146,11 @@ QComboBox* Form::combo(const char* name, const QStringList& items)
 {
     auto* c = new QComboBox(m_parent);
     c->setObjectName(QLatin1String(name));
+    // As wide as its longest item in the language shown (set while it is
+    // empty: setting it measures every item).
+    c->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     c->addItems(items);
     c->setMaxVisibleItems(10);
-    // As wide as its longest item in the language shown.
-    c->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     return c;
 }
 

@@ -125,6 +125,9 @@ void MainWindow::build()
     auto* content = new QWidget;
     m_content = content;
     content->setObjectName(QStringLiteral("content"));
+    // In its place before its controls are made: each then takes the
+    // window's font once, not again when the page moves into the scroll area.
+    scroll->setWidget(content);
     Form f(this);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -309,7 +312,6 @@ void MainWindow::build()
         window->addLayout(middle, 115);
         window->addLayout(bottom, 0);
     }
-    scroll->setWidget(content);
 
     m_portBox->setCurrentIndex(0);
     m_baudBox->setCurrentIndex(4);
