@@ -2161,20 +2161,16 @@ Every command also takes:
 <context>
     <name>ui::AboutDialog</name>
     <message>
-        <source>关于 TAVRIN_PC</source>
-        <translation>About TAVRIN_PC</translation>
-    </message>
-    <message>
-        <source>TAVRIN_PC A II 版</source>
-        <translation>TAVRIN_PC A II</translation>
-    </message>
-    <message>
         <source>串口液晶模组控制与下载工具</source>
         <translation>Serial LCD module tool</translation>
     </message>
     <message>
         <source>确定</source>
         <translation>OK</translation>
+    </message>
+    <message>
+        <source>关于 %1</source>
+        <translation>About %1</translation>
     </message>
 </context>
 <context>
@@ -2385,6 +2381,38 @@ Every command also takes:
         <source>请至少输入2个点坐标！</source>
         <translation>Add at least 2 points.</translation>
     </message>
+    <message>
+        <source>把左上角和右下角组成的矩形加入列表</source>
+        <translation>Add the rectangle from the top left and bottom right corners to the list</translation>
+    </message>
+    <message>
+        <source>清空矩形列表</source>
+        <translation>Empty the list of rectangles</translation>
+    </message>
+    <message>
+        <source>在模组上绘制列表中的矩形</source>
+        <translation>Draw the listed rectangles on the module</translation>
+    </message>
+    <message>
+        <source>用背景色清除模组的整个屏幕</source>
+        <translation>Clear the whole screen of the module to the background colour</translation>
+    </message>
+    <message>
+        <source>在模组上绘制所选的图形</source>
+        <translation>Draw the chosen shape on the module</translation>
+    </message>
+    <message>
+        <source>把坐标加入点列表</source>
+        <translation>Add the point to the list</translation>
+    </message>
+    <message>
+        <source>清空点列表</source>
+        <translation>Empty the list of points</translation>
+    </message>
+    <message>
+        <source>在模组上绘制列表中的点或线段</source>
+        <translation>Draw the listed points or lines on the module</translation>
+    </message>
 </context>
 <context>
     <name>ui::LogView</name>
@@ -2416,24 +2444,12 @@ Every command also takes:
         <translation>Settings</translation>
     </message>
     <message>
-        <source>端口号：</source>
-        <translation>Port</translation>
-    </message>
-    <message>
-        <source>波特率：</source>
-        <translation>Baud rate</translation>
-    </message>
-    <message>
         <source>请选择模组型号</source>
         <translation>Choose model</translation>
     </message>
     <message>
         <source>打开串口</source>
         <translation>Open port</translation>
-    </message>
-    <message>
-        <source>握    手</source>
-        <translation>Handshake</translation>
     </message>
     <message>
         <source>打开背光</source>
@@ -2486,28 +2502,8 @@ off</translation>
         <translation>Commands and replies</translation>
     </message>
     <message>
-        <source>发送输入：</source>
-        <translation>To send:</translation>
-    </message>
-    <message>
-        <source>显示指令</source>
-        <translation>Commands</translation>
-    </message>
-    <message>
-        <source>接收显示：</source>
-        <translation>Received:</translation>
-    </message>
-    <message>
-        <source>显示数据</source>
-        <translation>Raw data</translation>
-    </message>
-    <message>
         <source>清空发送区</source>
         <translation>Clear</translation>
-    </message>
-    <message>
-        <source>发送数据</source>
-        <translation>Send</translation>
     </message>
     <message>
         <source>清空接收区</source>
@@ -2534,10 +2530,6 @@ off</translation>
 Close anyway?</translation>
     </message>
     <message>
-        <source>关于 TAVRIN_PC(&amp;A)...</source>
-        <translation>&amp;About TAVRIN_PC...</translation>
-    </message>
-    <message>
         <source>语言(&amp;L)</source>
         <translation>&amp;Language</translation>
     </message>
@@ -2552,6 +2544,94 @@ Close anyway?</translation>
     <message>
         <source>查找模组的波特率</source>
         <translation>Find the module&apos;s rate</translation>
+    </message>
+    <message>
+        <source>打开或关闭所选的串口</source>
+        <translation>Open or close the chosen port</translation>
+    </message>
+    <message>
+        <source>向模组发送握手指令，检查连接</source>
+        <translation>Send the handshake to the module to check the connection</translation>
+    </message>
+    <message>
+        <source>打开或关闭模组的背光</source>
+        <translation>Turn the module&apos;s backlight on or off</translation>
+    </message>
+    <message>
+        <source>选择演示内容，在模组上演示</source>
+        <translation>Choose what to show and run a demonstration on the module</translation>
+    </message>
+    <message>
+        <source>把前景色和背景色发送给模组</source>
+        <translation>Send the foreground and background colours to the module</translation>
+    </message>
+    <message>
+        <source>开启模组的触摸屏</source>
+        <translation>Turn the module&apos;s touch panel on</translation>
+    </message>
+    <message>
+        <source>在模组上校准触摸屏</source>
+        <translation>Calibrate the touch panel on the module</translation>
+    </message>
+    <message>
+        <source>关闭模组的触摸屏</source>
+        <translation>Turn the module&apos;s touch panel off</translation>
+    </message>
+    <message>
+        <source>让模组的蜂鸣器响一声</source>
+        <translation>Sound the module&apos;s buzzer once</translation>
+    </message>
+    <message>
+        <source>清空发送输入框</source>
+        <translation>Empty the send box</translation>
+    </message>
+    <message>
+        <source>发送输入框中的十六进制指令（Ctrl+Enter）</source>
+        <translation>Send the hexadecimal command in the send box (Ctrl+Enter)</translation>
+    </message>
+    <message>
+        <source>清空接收显示</source>
+        <translation>Empty the receive log</translation>
+    </message>
+    <message>
+        <source>停止正在进行的下载</source>
+        <translation>Stop the download under way</translation>
+    </message>
+    <message>
+        <source>关于 %1(&amp;A)...</source>
+        <translation>&amp;About %1...</translation>
+    </message>
+    <message>
+        <source>端口号(&amp;P)：</source>
+        <translation>&amp;Port</translation>
+    </message>
+    <message>
+        <source>波特率(&amp;B)：</source>
+        <translation>&amp;Baud rate</translation>
+    </message>
+    <message>
+        <source>握    手(&amp;H)</source>
+        <translation>&amp;Handshake</translation>
+    </message>
+    <message>
+        <source>发送输入(&amp;E)：</source>
+        <translation>To s&amp;end:</translation>
+    </message>
+    <message>
+        <source>显示指令(&amp;M)</source>
+        <translation>Co&amp;mmands</translation>
+    </message>
+    <message>
+        <source>发送数据(&amp;S)</source>
+        <translation>&amp;Send</translation>
+    </message>
+    <message>
+        <source>接收显示(&amp;R)：</source>
+        <translation>&amp;Received:</translation>
+    </message>
+    <message>
+        <source>显示数据(&amp;W)</source>
+        <translation>Ra&amp;w data</translation>
     </message>
 </context>
 <context>
@@ -2689,6 +2769,54 @@ selected</translation>
         <source>位号 %1 已被第 %2 行（%3）使用，请另选一个位号。</source>
         <translation>Slot %1 is already used by row %2 (%3). Choose another slot.</translation>
     </message>
+    <message>
+        <source>选择图片文件加入列表</source>
+        <translation>Choose picture files to add to the list</translation>
+    </message>
+    <message>
+        <source>修改选中图片的存放位号</source>
+        <translation>Change the slot of the selected picture</translation>
+    </message>
+    <message>
+        <source>从列表中删除选中的图片</source>
+        <translation>Remove the selected picture from the list</translation>
+    </message>
+    <message>
+        <source>清空图片列表</source>
+        <translation>Empty the list of pictures</translation>
+    </message>
+    <message>
+        <source>把图片列表保存到文件</source>
+        <translation>Save the list of pictures to a file</translation>
+    </message>
+    <message>
+        <source>从文件加载图片列表</source>
+        <translation>Load a list of pictures from a file</translation>
+    </message>
+    <message>
+        <source>按所选的缩放和抖动预览选中的图片</source>
+        <translation>Preview the selected picture with the chosen fit and dither</translation>
+    </message>
+    <message>
+        <source>擦除模组Flash中的图片区</source>
+        <translation>Erase the picture area of the module&apos;s flash</translation>
+    </message>
+    <message>
+        <source>把选中的图片下载到模组</source>
+        <translation>Download the selected picture to the module</translation>
+    </message>
+    <message>
+        <source>把列表中的全部图片下载到模组</source>
+        <translation>Download every listed picture to the module</translation>
+    </message>
+    <message>
+        <source>在模组上满屏显示该位号的图片</source>
+        <translation>Show the picture in this slot on the whole screen of the module</translation>
+    </message>
+    <message>
+        <source>在模组上显示该位号图片的一部分</source>
+        <translation>Show part of the picture in this slot on the module</translation>
+    </message>
 </context>
 <context>
     <name>ui::PicturePreviewWindow</name>
@@ -2812,6 +2940,26 @@ selected</translation>
     <message>
         <source>发送&gt;&gt;</source>
         <translation>Send &gt;&gt;</translation>
+    </message>
+    <message>
+        <source>选择字库文件所在的文件夹</source>
+        <translation>Choose the folder that holds the font libraries</translation>
+    </message>
+    <message>
+        <source>清空字库列表</source>
+        <translation>Empty the list of font libraries</translation>
+    </message>
+    <message>
+        <source>擦除模组Flash中的字库区</source>
+        <translation>Erase the font area of the module&apos;s flash</translation>
+    </message>
+    <message>
+        <source>把列表中的字库下载到模组</source>
+        <translation>Download the listed font libraries to the module</translation>
+    </message>
+    <message>
+        <source>在模组上显示输入的文本</source>
+        <translation>Show the typed text on the module</translation>
     </message>
 </context>
 <context>

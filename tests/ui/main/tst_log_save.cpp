@@ -61,7 +61,7 @@ private slots:
         QCOMPARE(typeOf(path), typeBefore);
         QCOMPARE(f.prompts.texts().isEmpty(), saved);
         if (kind == QLatin1String("file"))
-            QCOMPARE(readFile(path), QByteArray("one line\n"));
+            QCOMPARE(readFile(path), QByteArray("  09:05:03  one line\n"));  // timed as every line of it
         if (!saved)
             QVERIFY2(f.prompts.texts().first().startsWith(QStringLiteral("无法保存到 %1：").arg(path)), qPrintable(f.prompts.texts().first()));
         QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),

@@ -240,8 +240,8 @@ private slots:
         QCOMPARE(b.portBox()->currentText(), QStringLiteral("COM1"));
         QCOMPARE(b.portBox()->count(), comm::kLastCom);
         QCOMPARE(b.find<QComboBox>("baudBox")->currentText(), QStringLiteral("115200"));
-        QCOMPARE(b.find<QComboBox>("modelBox")->currentIndex(), 0);
-        QCOMPARE(b.link.model(), int(protocol::ModelNone));
+        QCOMPARE(b.find<QComboBox>("modelBox")->currentIndex(), int(protocol::ModelVK480B));  // the last model
+        QCOMPARE(b.link.model(), int(protocol::ModelVK480B));
         QCOMPARE(b.find<ui::ColorSwatch>("foreSwatch")->color(), protocol::makeColorRef(0, 0, 0));
         QCOMPARE(b.find<ui::ColorSwatch>("backSwatch")->color(), protocol::makeColorRef(0, 0, 255));
         QVERIFY(!b.find<QCheckBox>("showCommandsCheck")->isChecked());
@@ -298,8 +298,7 @@ private slots:
         Window w;
         w.show();
         auto* view = w.find<ui::LogView>("receiveLog");
-        view->append(QStringLiteral("one\r\ntwo\r\nthree"));
-        view->flush();
+        view->setPlainText(QStringLiteral("one\ntwo\nthree"));
         QTextCursor c(view->document());
         c.setPosition(from);
         c.setPosition(to, QTextCursor::KeepAnchor);

@@ -101,6 +101,7 @@ private slots:
         QCOMPARE(f.find<QTabWidget>("tab")->tabText(2), QStringLiteral("文本操作"));
         QCOMPARE(f.find<QTabWidget>("tab")->widget(2), page);
 
+        f.find<QTabWidget>("tab")->setCurrentIndex(2);  // laid out as it is shown
         auto* size = control<QComboBox>(f, "sizeBox");
         QStringList items;
         for (int i = 0; i < size->count(); ++i)
