@@ -2,6 +2,7 @@
 // offscreen screen, 800 × 600 pixels: 400 × 300 at that scale): it opens
 // within the screen, every control is within reach of the scroll bars, and a
 // remembered place is kept on the screen or not used at all.
+#include "support/TestMain.h"
 #include "support/ToolOnLine.h"
 #include "ui/main/MainWindow.h"
 
