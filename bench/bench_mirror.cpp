@@ -154,8 +154,8 @@ int main(int argc, char** argv)
     std::printf("changed(): %lld in all, %.1f per second (at most %d)\n", changes, double(changes) * 1000.0 / wallMs,
                 1000 / app::Mirror::kFrameMs + 1);
     const double worst = percentile(pictureMs, 1.0);
-    std::printf("480×272 picture, last byte to changed(): %zu shown, median %.2f ms, max %.2f ms: %s (target %d ms)\n",
-                pictureMs.size(), percentile(pictureMs, 0.5), worst, worst <= app::Mirror::kFrameMs ? "met" : "missed",
-                app::Mirror::kFrameMs);
+    constexpr double kTargetMs = 16;  // one frame at 60 Hz
+    std::printf("480×272 picture, last byte to changed(): %zu shown, median %.2f ms, max %.2f ms: %s (target %.0f ms)\n",
+                pictureMs.size(), percentile(pictureMs, 0.5), worst, worst <= kTargetMs ? "met" : "missed", kTargetMs);
     return 0;
 }

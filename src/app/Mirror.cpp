@@ -156,7 +156,8 @@ void Mirror::noteChange()
 {
     if (m_emitTimer)
         return;
-    const qint64 wait = m_lastEmitMs < 0 ? 0 : m_lastEmitMs + kFrameMs - nowMs();
+    // Clamped: a wall clock set back must not hold the picture.
+    const qint64 wait = m_lastEmitMs < 0 ? 0 : std::min<qint64>(m_lastEmitMs + kFrameMs - nowMs(), kFrameMs);
     if (wait <= 0) {
         emitChanged();
         return;

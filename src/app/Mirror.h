@@ -28,8 +28,11 @@ namespace app {
 class Mirror : public QObject {
     Q_OBJECT
 public:
-    // changed() comes at most once a frame; touch marks fade over kMarkMs.
-    static constexpr int kFrameMs = 16;
+    // changed() comes at most once in kFrameMs: a 60 Hz frame less two
+    // milliseconds for the clock's whole-millisecond steps and a timer's
+    // lateness, so that the last change of a burst is told within the
+    // frame. Touch marks fade over kMarkMs.
+    static constexpr int kFrameMs = 14;
     static constexpr int kMarkMs = 1500;
 
     struct UnknownArea {
