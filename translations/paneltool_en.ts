@@ -2635,6 +2635,45 @@ Close anyway?</translation>
     </message>
 </context>
 <context>
+    <name>ui::MirrorView</name>
+    <message>
+        <source>图片 %1 不是本工具下载的：镜像不知道它的内容。</source>
+        <translation>Picture %1 was not downloaded by this tool: the mirror does not know what it shows.</translation>
+    </message>
+    <message>
+        <source>PNG 图片(*.png)</source>
+        <translation>PNG images (*.png)</translation>
+    </message>
+    <message>
+        <source>无法保存到 %1：%2</source>
+        <translation>Cannot save to %1: %2</translation>
+    </message>
+    <message>
+        <source>缩放：</source>
+        <translation>Scale:</translation>
+    </message>
+    <message>
+        <source>1:1</source>
+        <translation>1:1</translation>
+    </message>
+    <message>
+        <source>2×</source>
+        <translation>2×</translation>
+    </message>
+    <message>
+        <source>适应窗格</source>
+        <translation>Fit to pane</translation>
+    </message>
+    <message>
+        <source>保存为 PNG…</source>
+        <translation>Save as PNG…</translation>
+    </message>
+    <message>
+        <source>把镜像的画面逐像素保存为 PNG 文件</source>
+        <translation>Save the mirrored screen pixel for pixel as a PNG file</translation>
+    </message>
+</context>
+<context>
     <name>ui::PicturePage</name>
     <message>
         <source>原样</source>

@@ -322,8 +322,17 @@ void Module::executeFrame(uint8_t op, const QByteArray& a, int64_t now)
     case OpCropPicture: {
         const int slot = op == OpCropPicture ? u16(a, 0) : (n == 1 ? uint8_t(a[0]) : u16(a, 0));
         const std::optional<Picture> pic = m_flash.loadPicture(slot);
-        if (!pic)
+        if (!pic) {
+            if (m_missingPicture) {
+                const Area area = op == OpShowPicture
+                                      ? Area{0, 0, m_model.width - 1, m_model.height - 1}
+                                      : Area{u16(a, 10), u16(a, 12), u16(a, 10) + u16(a, 6) - u16(a, 2),
+                                             u16(a, 12) + u16(a, 8) - u16(a, 4)};
+                m_missingPicture(slot, m_screen.clip(area), m_screen);
+                changed();
+            }
             return refuse(QStringLiteral("no picture in slot %1").arg(slot));
+        }
         if (op == OpShowPicture)
             m_screen.blit(pic->pixels(), pic->width, pic->height, 0, 0, pic->width - 1, pic->height - 1, 0, 0);
         else

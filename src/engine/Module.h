@@ -51,6 +51,14 @@ public:
 
     Module(const Model& model, int baud, FlashStore& flash, Log log);
 
+    // A picture shown or cut out of a slot the Flash does not hold: the
+    // module leaves the screen as it is; a mirror, whose Flash holds only
+    // what its tool downloaded, is told the area the picture would have
+    // covered (the whole screen for a whole picture, whose size is not
+    // known) and may draw there.
+    using MissingPicture = std::function<void(int slot, const Area& area, Screen& screen)>;
+    void onMissingPicture(MissingPicture fn) { m_missingPicture = std::move(fn); }
+
     int baud() const { return m_baud; }
 
     void receive(const QByteArray& bytes, int64_t now);
@@ -118,6 +126,7 @@ private:
     int m_baud;
     FlashStore& m_flash;
     Log m_log;
+    MissingPicture m_missingPicture;
     Screen m_screen;
     FrameReader m_reader;
     Payload m_payload;

@@ -5,6 +5,7 @@
 #include "imaging/FontLibrary.h"
 #include "protocol/Frames.h"
 #include "support/Files.h"
+#include "support/Images.h"
 #include "support/Panelctl.h"
 #include "support/SimProcess.h"
 #include "support/TestMain.h"
@@ -54,20 +55,6 @@ QString lines(const QVector<Built>& commands)
     for (const Built& b : commands)
         text += b.text + QLatin1Char('\n');
     return text;
-}
-
-// The pixels where two screens differ, for the failure message.
-QString difference(const QImage& a, const QImage& b)
-{
-    if (a.size() != b.size())
-        return QStringLiteral("size %1×%2 against %3×%4").arg(a.width()).arg(a.height()).arg(b.width()).arg(b.height());
-    int count = 0;
-    QString first;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            if (a.pixel(x, y) != b.pixel(x, y) && count++ == 0)
-                first = QStringLiteral(" first at (%1, %2): %3 against %4").arg(x).arg(y).arg(a.pixel(x, y), 0, 16).arg(b.pixel(x, y), 0, 16);
-    return QStringLiteral("%1 pixels differ").arg(count) + first;
 }
 
 }  // namespace
@@ -139,7 +126,7 @@ private slots:
             shot = sim.snapshot().convertToFormat(QImage::Format_RGB32);
             return shot == image;
         });
-        QVERIFY2(shot == image, qPrintable(difference(image, shot)));
+        QVERIFY2(shot == image, qPrintable(testing::imageDifference(image, shot)));
     }
 
     // A script that erases the Flash and stores a picture of its own: the
