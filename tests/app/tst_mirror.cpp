@@ -9,6 +9,7 @@
 #include "support/FakeClock.h"
 #include "support/Images.h"
 #include "support/SimProcess.h"
+#include "support/TestMain.h"
 #include "support/Wait.h"
 
 #include <QSerialPort>
@@ -303,5 +304,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(MirrorTest)
+PANELTOOL_TEST_MAIN(MirrorTest)
 #include "tst_mirror.moc"

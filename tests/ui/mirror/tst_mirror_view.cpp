@@ -6,6 +6,7 @@
 #include "support/FakeClock.h"
 #include "support/FakePrompts.h"
 #include "support/Files.h"
+#include "support/TestMain.h"
 #include "ui/mirror/MirrorView.h"
 
 #include <QComboBox>
@@ -175,5 +176,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(MirrorViewTest)
+PANELTOOL_TEST_MAIN(MirrorViewTest)
 #include "tst_mirror_view.moc"
