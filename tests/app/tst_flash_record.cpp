@@ -293,6 +293,39 @@ private slots:
         }
     }
 
+    // A font library too: recorded when the module reports it stored, and only then.
+    void onlyStoredLibrariesAreRecorded_data()
+    {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<QStringList>("recorded");
+        QTest::newRow("stored") << QByteArray::fromHex("5573") << QStringList{QStringLiteral("88.txt")};
+        QTest::newRow("interrupted") << QByteArray::fromHex("5572") << QStringList();
+    }
+    void onlyStoredLibrariesAreRecorded()
+    {
+        QFETCH(QByteArray, answer);
+        QFETCH(QStringList, recorded);
+        QVERIFY(QDir(m_files.path()).mkpath(QStringLiteral("fonts")));
+        const QString library = m_files.filePath(QStringLiteral("fonts/88.txt"));
+        writeFile(library, QByteArray(1024, '\x5a'));
+        ToolOnLine tool;
+        FontDownload job(tool.link, &tool.page);
+        QVERIFY(job.fonts().append(library));
+        tool.module.at(3 + 1024, [&] { tool.module.write(answer); });
+        tool.module.play(ModulePeer::Pictures::Ignore);
+        tool.clock.setPeerGraceMs(10000);
+        tool.openWithModel(1);
+
+        QVERIFY(job.onDownloadFonts());
+        QVERIFY(waitFor([&] { return !job.isRunning(); }, 20000) && job.waitForEnd(5000));
+        const ModuleFlash flash = FlashRecord().read(QStringLiteral("COM1"));
+        QCOMPARE(fontsOf(flash), recorded);
+        for (const RecordedFont& f : flash.fonts) {
+            QCOMPARE(f.code, 0x55);
+            QCOMPARE(f.file, library);
+        }
+    }
+
     void aDownloadOverARecordedSlotSaysSoInTheLog()
     {
         const QString a = writeTestFile(m_files, QStringLiteral("a.bmp"), testBmp(4, 3, 24, 1));
