@@ -153,6 +153,23 @@
     </message>
 </context>
 <context>
+    <name>app::FlashRecord</name>
+    <message>
+        <source>无法创建文件夹</source>
+        <translation>cannot create the folder</translation>
+    </message>
+    <message>
+        <source>本工具下载过的位号：%1</source>
+        <translation>Slots this tool downloaded to: %1</translation>
+    </message>
+    <message>
+        <source>位号 %1 中已有本工具下载的图片 %2（%3 * %4，%5），将被覆盖。<byte value="xd"/>
+</source>
+        <translation>Slot %1 holds the picture %2 this tool downloaded (%3 * %4, %5); it will be overwritten.<byte value="xd"/>
+</translation>
+    </message>
+</context>
+<context>
     <name>app::FontDownload</name>
     <message>
         <source>此操作将擦除Flash中存储的所有字库数据<byte value="xd"/>

@@ -19,6 +19,11 @@ FontDownload::FontDownload(comm::LinkController& link, QObject* page)
                                QByteArray(1, char(protocol::kFontStored.second))}),
       m_page(page)
 {
+    // Only what the module reported stored enters the record of its Flash.
+    connect(this, &DownloadJob::itemDone, this, [this](int, DownloadEnd outcome) {
+        if (outcome == DownloadEnd::Completed)
+            FlashRecord().recordFont(FlashRecord::moduleKey(this->link()), m_pending);
+    }, Qt::DirectConnection);
 }
 
 FontDownload::~FontDownload()
@@ -56,6 +61,7 @@ void FontDownload::onEraseFonts()
     if (!link().checkPortOpen())
         return;
     link().sendCommandText(protocol::cmd::eraseFonts().text);
+    FlashRecord().clearFonts(FlashRecord::moduleKey(link()));
 }
 
 bool FontDownload::onDownloadFonts()
@@ -98,6 +104,8 @@ std::optional<DownloadProblem> FontDownload::prepare(int index, int, Payload& ou
     // The library goes out in one write; the buffer never drops below what
     // the download command after the reopening needs.
     out.writeSize = qMax(int(out.bytes.size()), kNormalWriteBuffer);
+    const QString name = QFileInfo(path).fileName();
+    m_pending = {imaging::fontForFileName(name)->fontCode, name, path, QDateTime::currentDateTimeUtc()};
     return std::nullopt;
 }
 

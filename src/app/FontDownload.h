@@ -7,6 +7,7 @@
 #pragma once
 
 #include "app/DownloadJob.h"
+#include "app/FlashRecord.h"
 #include "app/FontList.h"
 
 #include <QMutex>
@@ -57,6 +58,7 @@ private:
     FontList m_fonts;
     mutable QMutex m_stoppedMutex;
     QString m_stoppedAt;
+    RecordedFont m_pending;  // the library going out (worker only)
 };
 
 }  // namespace app

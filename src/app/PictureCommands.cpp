@@ -1,5 +1,6 @@
 #include "app/PictureCommands.h"
 
+#include "app/FlashRecord.h"
 #include "comm/LinkController.h"
 #include "core/Prompts.h"
 #include "protocol/Frames.h"
@@ -65,6 +66,7 @@ bool PictureCommands::onErasePictures()
         return false;
     // The erase does not make the link busy; the module's 55 72 is only logged.
     m_controller.sendCommandText(protocol::cmd::erasePictures().text);
+    FlashRecord().clearPictures(FlashRecord::moduleKey(m_controller));
     return true;
 }
 

@@ -20,6 +20,11 @@ PictureDownloadJob::PictureDownloadJob(comm::LinkController& link, PictureRowSou
                                QByteArray().append(char(protocol::kPictureStored.second)).append(char(protocol::kPictureStoredB.second))}),
       m_rows(rows)
 {
+    // Only what the module reported stored enters the record of its Flash.
+    connect(this, &DownloadJob::itemDone, this, [this](int, DownloadEnd outcome) {
+        if (outcome == DownloadEnd::Completed)
+            FlashRecord().recordPicture(FlashRecord::moduleKey(this->link()), m_pending, m_pendingData);
+    }, Qt::DirectConnection);
 }
 
 PictureDownloadJob::~PictureDownloadJob()
@@ -93,6 +98,9 @@ std::optional<DownloadProblem> PictureDownloadJob::prepare(int index, int, Paylo
         return noData(imaging::noPictureText(picture, row.path), row.path);
     m_slot = int(slot);
     out.command = protocol::cmd::pictureDownload(int(slot)).text;
+    m_pending = {int(slot), row.path, row.fit, row.dither, m_width, m_height, QDateTime::currentDateTimeUtc(), {}};
+    m_pendingData = picture.bytes;
+    m_overwrite = overwriteText(FlashRecord().read(FlashRecord::moduleKey(link())), int(slot));
     out.writeSize = int(picture.bytes.size());
     out.bytes = std::move(picture.bytes);
     return std::nullopt;
@@ -101,7 +109,7 @@ std::optional<DownloadProblem> PictureDownloadJob::prepare(int index, int, Paylo
 QString PictureDownloadJob::logText(int index, int count, int baud, int estimate)
 {
     const QString size = QCoreApplication::translate("app::PictureDownload", "%1 * %2像素").arg(m_width).arg(m_height);
-    const QString rate = QCoreApplication::translate("app::PictureDownload", "当前波特率为%1,约需要 %2 s完成。\r\n").arg(baud).arg(estimate);
+    const QString rate = QCoreApplication::translate("app::PictureDownload", "当前波特率为%1,约需要 %2 s完成。\r\n").arg(baud).arg(estimate) + m_overwrite;
     if (m_all)
         return QCoreApplication::translate("app::PictureDownload", "正在下载第%1个文件，共%2个。\r\n            图片大小%3。%4").arg(index + 1).arg(count).arg(size, rate);
     return QCoreApplication::translate("app::PictureDownload", "准备下载，图片大小%1\r\n            %2").arg(size, rate);

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "app/DownloadJob.h"
+#include "app/FlashRecord.h"
 #include "app/PictureList.h"
 
 #include <QMutex>
@@ -60,6 +61,10 @@ private:
     int m_height = 0;
     int m_slot = 0;
     QString m_path;
+    // The picture going out, recorded once the module reports it stored (worker only).
+    RecordedPicture m_pending;
+    QByteArray m_pendingData;
+    QString m_overwrite;
     mutable QMutex m_stoppedMutex;
     PictureRow m_stoppedAt;
 };

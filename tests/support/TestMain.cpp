@@ -1,5 +1,7 @@
 #include "TestMain.h"
 
+#include <QTemporaryDir>
+
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -56,5 +58,9 @@ int main(int argc, char **argv)
     // QtTest reads its options from what follows the name; the program's
     // name stays first, and argv stays ended by a null pointer.
     argv[1] = argv[0];
+    // What the tools keep in the user's data folder (the Flash record) goes
+    // to a folder of this run's, for the test and the programs it starts.
+    QTemporaryDir dataHome;
+    qputenv("XDG_DATA_HOME", dataHome.path().toLocal8Bit());
     return found->second(argc - 1, argv + 1);
 }

@@ -6,6 +6,7 @@
 #include "ui/main/DownloadPresenter.h"
 #include "ui/main/Form.h"
 #include "ui/main/Translatable.h"
+#include "ui/pages/picture/TakenSlotsTip.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -301,6 +302,7 @@ void PicturePage::build()
     connect(erasePictures, &QPushButton::clicked, this, &PicturePage::onErasePictures);
     connect(downloadSelected, &QPushButton::clicked, this, &PicturePage::onDownloadSelected);
     connect(downloadAll, &QPushButton::clicked, this, &PicturePage::onDownloadAll);
+    new TakenSlotsTip(m_context.link, {downloadSelected, downloadAll}, this);
     connect(showPicture, &QPushButton::clicked, this, &PicturePage::onShowPicture);
     connect(cropShow, &QPushButton::clicked, this, &PicturePage::onCropShow);
     connect(m_helpButton, &QPushButton::clicked, this, &PicturePage::onHelp);
