@@ -89,11 +89,16 @@ bool DownloadJob::waitForEnd(unsigned long ms)
 
 bool DownloadJob::start(const QString& name, const std::function<void()>& setUp)
 {
-    if (!m_link.checkIdle(m_page) || !m_link.checkPortOpen())
+    if (!core::showProblem(m_link.prompts(), m_page, core::firstProblem({m_link.idleProblem(), m_link.portProblem()})))
         return false;
-    if (m_link.baud() != m_link.maxBaud() && !offerMaximumRate())
+    bool raise = false;
+    if (m_link.baud() != m_link.maxBaud() && !offerMaximumRate(&raise))
         return false;
     comm::DownloadLease lease = m_link.beginDownload();
+    if (raise) {
+        qCDebug(lcDownload) << "rate raised to" << m_link.maxBaud() << "for the download";
+        lease.changeRate(m_link.maxBaud());
+    }
     if (!m_kind.closeOnWorker)
         m_link.closePort();
     // The worker of the last run has ended its run and may still be on its way out.
@@ -107,21 +112,13 @@ bool DownloadJob::start(const QString& name, const std::function<void()>& setUp)
     return true;
 }
 
-bool DownloadJob::offerMaximumRate()
+bool DownloadJob::offerMaximumRate(bool* raise)
 {
     const core::Answer a = m_link.prompts().question(core::QuestionKind::YesNoCancelQuestion, m_page,
                                                      maximumRateQuestion(m_link.maxBaud()));
     if (a == core::Answer::Cancel)
         return false;
-    if (a == core::Answer::Yes) {
-        const bool top = m_link.maxBaud() == 115200;
-        qCDebug(lcDownload) << "rate raised to" << m_link.maxBaud() << "for the download";
-        // Queued at the old rate; the link writes it before the port closes.
-        m_link.sendCommandText(protocol::cmd::baudRate(top ? 7 : 6).text);
-        m_link.showBaudSelection(top ? 4 : 3);
-        m_link.setRate(top ? 115200 : 57600);
-        m_link.closePort();
-    }
+    *raise = a == core::Answer::Yes;
     return true;
 }
 
@@ -148,7 +145,7 @@ DownloadEnd DownloadJob::run()
     for (int i = 0; i < count; ++i) {
         if (const std::optional<DownloadEnd> early = sendItem(i, count))
             return *early;
-        m_link.holdBusy();  // the report freed the link; the run holds it until the port is back
+        m_lease.holdAgain();  // the report freed the link; the run holds it until the port is back
     }
     tell(core::BoxKind::Plain, completedText(count));
     m_lease.restoreWriteSize();
@@ -165,7 +162,7 @@ std::optional<DownloadEnd> DownloadJob::sendItem(int index, int count)
         return recoverAfter(PayloadEnd::PortLost);
     // Busy before the command: a module that answers at once must find its
     // report awaited, not overwritten.
-    m_link.holdBusy();
+    m_lease.holdAgain();
     m_link.beginItem(m_kind.awaited);
     const PayloadEnd sent = sendPayload(item, index, count);
     std::optional<DownloadEnd> end;

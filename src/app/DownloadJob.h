@@ -138,7 +138,8 @@ private:
     std::optional<PayloadEnd> interrupted();
     DownloadEnd recoverAfter(PayloadEnd end);
     QString breachText(PayloadEnd end);
-    bool offerMaximumRate();
+    // False when the user cancels; `raise`: the user chose the model's highest rate.
+    bool offerMaximumRate(bool* raise);
     bool reopen();
     void end(DownloadEnd end);
 

@@ -257,9 +257,9 @@ static QString chooserFilter()
 
 QStringList choosePicturesToAdd(comm::LinkController& link, QObject* page)
 {
-    if (!link.checkPortOpen())
-        return {};
     core::Prompts& prompts = link.prompts();
+    if (!core::showProblem(prompts, page, link.portProblem()))
+        return {};
     prompts.message(core::BoxKind::Plain, page, QCoreApplication::translate("app::PictureList", "可以一次框选多个文件"));
     const QStringList files = prompts.openFiles(page, chooserFilter());
     const int w = link.screenSize().width(), h = link.screenSize().height();

@@ -47,7 +47,7 @@ DemoDialog::DemoDialog(UiContext& ctx, QWidget* parent)
     connect(m_loopButton, &QPushButton::clicked, this, &DemoDialog::onLoopRun);
     connect(close, &QPushButton::clicked, this, &DemoDialog::onCloseDemo);
 
-    onInitDialog();
+    setInitialState();
 }
 
 DemoDialog::~DemoDialog()
@@ -64,7 +64,7 @@ QCheckBox* DemoDialog::addBox(Form& f, const char* name, const char* text, int y
     return c;
 }
 
-bool DemoDialog::onInitDialog()
+bool DemoDialog::setInitialState()
 {
     // The boxes start unticked: nothing carries over from an earlier opening.
     setSourceText(m_loopButton, metaObject()->className(), kLoopCaption);

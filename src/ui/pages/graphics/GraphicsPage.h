@@ -55,7 +55,7 @@ public:
 
 private:
     void build();
-    void onInitDialog();
+    void setInitialState();
     // Busy, port, palette: the first that fails shows its box.
     bool checkLink();
     // Sends a built command, or says why the builder refused it.

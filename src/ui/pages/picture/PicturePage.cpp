@@ -3,6 +3,8 @@
 #include "app/Palette.h"
 #include "comm/LinkController.h"
 #include "core/Prompts.h"
+
+#include <QCoreApplication>
 #include "ui/main/Form.h"
 #include "ui/main/Translatable.h"
 
@@ -149,7 +151,7 @@ QVector<app::PictureRow> ListViewRows::rows() const
 // ---- The page ----
 
 PicturePage::PicturePage(UiContext& ctx, QWidget* parent)
-    : QWidget(parent), m_context(ctx), m_fields(ctx.prompts), m_commands(ctx.link, this)
+    : QWidget(parent), m_context(ctx), m_fields(ctx.prompts), m_commands(ctx.link)
 {
     // Plain boxes of this page name it as their owner.
     setObjectName(QStringLiteral("picturePage"));
@@ -169,7 +171,7 @@ PicturePage::PicturePage(UiContext& ctx, QWidget* parent)
     m_fields.number(m_cropRightEdit, &m_cropRight);
     m_fields.number(m_cropBottomEdit, &m_cropBottom);
 
-    onInitDialog();
+    setInitialState();
 }
 
 void PicturePage::build()
@@ -249,7 +251,7 @@ void PicturePage::build()
     showChoicesOfSelectedRow();
 }
 
-void PicturePage::onInitDialog()
+void PicturePage::setInitialState()
 {
     m_nextSlot = 0;
     m_itemCount = 0;
@@ -432,30 +434,33 @@ void PicturePage::onDownloadAll()
 // edit without a whole number still sends, from the values the members hold.
 void PicturePage::onShowPicture()
 {
-    m_commands.onShowPicture([this] {
+    core::showProblem(m_context.prompts, this, m_commands.onShowPicture([this] {
         readFields();
         return m_showSlot;
-    });
+    }));
 }
 
 void PicturePage::onCropShow()
 {
-    m_commands.onCropShow([this] {
+    core::showProblem(m_context.prompts, this, m_commands.onCropShow([this] {
         readFields();
         return app::CropFields{m_cropSlot, m_cropLeft, m_cropTop, m_cropRight, m_cropBottom, m_placeX, m_placeY};
-    });
+    }));
 }
 
 void PicturePage::onErasePictures()
 {
-    m_commands.onErasePictures();
+    core::showProblem(m_context.prompts, this, m_commands.onErasePictures([this] {
+        return m_context.prompts.question(core::QuestionKind::YesNoWarning, this, app::PictureCommands::eraseQuestionText())
+               == core::Answer::Yes;
+    }));
 }
 
 // Typed but unread values go back to the members' values; the hidden help
 // edit receives the help text.
 void PicturePage::onHelp()
 {
-    m_commands.onHelp();
+    m_context.prompts.message(core::BoxKind::Plain, this, QCoreApplication::translate("app::PictureCommands", "此版本无帮助信息，请参考相关说明文档。"));
     writeFields();
 }
 
