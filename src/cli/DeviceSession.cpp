@@ -113,7 +113,9 @@ bool DeviceSession::open(const protocol::ModelInfo* model)
     comm::LinkController& link = m_tool->link;
     // The port opens as the window's button opens it, which wants a model.
     link.selectModel(model ? *model : protocol::kModels[0]);
+    m_console.setQuiet(true);
     const std::optional<core::Problem> problem = link.open(m_baud, comm::RateUse::Fixed);
+    m_console.setQuiet(false);
     if (!problem)
         return true;
     if (problem->kind != core::ProblemKind::PortFailed)

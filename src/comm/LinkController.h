@@ -1,8 +1,9 @@
 // The link controller: the link state every window, job and script reads,
-// the send path shared by every command, reopening the port, the download
-// time-out recovery, and the handlers of the port, baud-rate and model
-// choices. It holds no widget: the window binds its controls to the signals
-// and calls the handlers; tests and panelctl drive it directly.
+// the operations that change it (each keeps the link's rules and answers
+// with the problem when it refuses), the send path shared by every command,
+// reopening the port and the download time-out recovery. It holds no widget
+// and shows nothing: the window binds its controls to the operations and
+// shows their problems; tests and panelctl drive it directly.
 #pragma once
 
 #include "comm/SerialLink.h"
@@ -242,11 +243,12 @@ public:
     // For the report handling, as a report is read (the window's thread).
     ReportUse judgeReport(protocol::ReportPair report);
 
-    // The logs and the owner of plain boxes (the main window).
+    // The logs the link and the jobs write to (the window's).
     void setLogs(core::LogSink* commandLog, core::LogSink* receiveLog);
     // The logs themselves, for code on the window's thread only.
     core::LogSink* commandLogSink() const { return m_commandLog; }
     core::LogSink* receiveLogSink() const { return m_receiveLog; }
+    // The owner of the downloads' plain boxes (the main window).
     void setBoxOwner(QObject* owner) { m_boxOwner = owner; }
     QObject* boxOwner() const { return m_boxOwner; }
     // Who handles received bytes (the report handling).

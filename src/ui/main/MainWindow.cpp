@@ -130,7 +130,7 @@ void MainWindow::build()
     QLabel* baudLabel = f.label(QT_TR_NOOP("波特率："), 8, 39);
     // "Baud rate" is wider than its Chinese: it starts further left.
     setEnglishGeometry(baudLabel, baudLabel->geometry().translated(f.units().pixelsX(4) - baudLabel->x(), 0));
-    m_baudBox = f.combo("baudBox", protocol::lineRateNames(), 42, 35, 47);
+    m_baudBox = f.combo("baudBox", LinkPresenter::rateRows(), 42, 35, 47);
     m_modelBox = f.combo("modelBox", QStringList{QString()} + protocol::modelNames(), 14, 61, 74);
     setSourceItems(m_modelBox, metaObject()->className(), {QT_TR_NOOP("请选择模组型号")});
     m_portButton = f.button("portButton", QT_TR_NOOP("打开串口"), 15, 81, 65, 15);
