@@ -105,21 +105,17 @@ private slots:
         QFETCH(QString, error);
         QTemporaryDir dir;
         writeFile(dir.filePath("pics.kin"), "0\r\n/old.bmp\r\n");
-        testing::FakePrompts prompts;
-        prompts.queueFile(dir.filePath("pics"));
-        QVERIFY(!savePictureListAs(prompts, nullptr, {{"1", "/fine.bmp"}, row}));
-        QCOMPARE(prompts.texts(), QStringList{error});
-        QCOMPARE(prompts.boxes().first().kind, BoxKind::Warning);
+        QString refusal;
+        QVERIFY(!savePictureList(dir.filePath("pics"), {{"1", "/fine.bmp"}, row}, &refusal));
+        QCOMPARE(refusal, error);
         QCOMPARE(readFile(dir.filePath("pics.kin")), QByteArray("0\r\n/old.bmp\r\n"));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"pics.kin"});
     }
 
-    void cancellingTheSaveChooserWritesNothing()
+    void theChoosersFiltersNameTheListFiles()
     {
-        testing::FakePrompts prompts;
-        QVERIFY(!savePictureListAs(prompts, nullptr, {{"0", "/a.bmp"}}));
-        QCOMPARE(prompts.count(), 0);
-        QCOMPARE(prompts.filters, QStringList{QStringLiteral("列表配置文件(*.*)")});
+        QCOMPARE(listSaveFilter(), QStringLiteral("列表配置文件(*.*)"));
+        QCOMPARE(listOpenFilter(), QStringLiteral("列表配置文件(*.kin)"));
     }
 
     void loadingTakesOddLinesAsSlotsAndEvenLinesAsPaths_data()
@@ -145,13 +141,10 @@ private slots:
         QFETCH(int, itemCount);
         QTemporaryDir dir;
         writeFile(dir.filePath("l.kin"), file);
-        testing::FakePrompts prompts;
-        prompts.queueFile(dir.filePath("l.kin"));
-        const std::optional<LoadedList> loaded = loadPictureListFrom(prompts, nullptr);
-        QVERIFY(loaded);
-        QCOMPARE(loaded->rows, rows);
-        QCOMPARE(loaded->itemCount, itemCount);
-        QCOMPARE(prompts.filters, QStringList{QStringLiteral("列表配置文件(*.kin)")});
+        const LoadedList loaded = loadPictureList(dir.filePath("l.kin"));
+        QCOMPARE(loaded.error, QString());
+        QCOMPARE(loaded.rows, rows);
+        QCOMPARE(loaded.itemCount, itemCount);
     }
 
     void aSavedListLoadsBackUnchanged()
@@ -289,7 +282,6 @@ private slots:
         QTest::addColumn<QString>("chosen");
         QTest::addColumn<QByteArray>("file");
         QTest::addColumn<QString>("message");
-        QTest::newRow("chooser cancelled") << QString() << QByteArray() << QStringLiteral("加载文件失败！");
         QTest::newRow("file gone") << "gone.kin" << QByteArray() << QStringLiteral("加载文件失败！");
         QTest::newRow("not GBK") << "l.kin" << QByteArray("0\r\n/\x81\x30.bmp\r\n")
                                  << QStringLiteral("加载文件失败！\r\n列表文件不是 GBK 编码的文本。");
@@ -304,11 +296,10 @@ private slots:
         QTemporaryDir dir;
         if (!file.isEmpty())
             writeFile(dir.filePath(chosen), file);
-        testing::FakePrompts prompts;
-        prompts.queueFile(chosen.isEmpty() ? QString() : dir.filePath(chosen));
-        QVERIFY(!loadPictureListFrom(prompts, nullptr));
-        QCOMPARE(prompts.texts(), QStringList{message});
-        QCOMPARE(prompts.boxes().first().kind, BoxKind::Warning);
+        // (A cancelled chooser: the picture page's test.)
+        const LoadedList loaded = loadPictureList(dir.filePath(chosen));
+        QCOMPARE(loaded.error, message);
+        QVERIFY(loaded.rows.isEmpty());
     }
 
     void theSlotNumberIsTheLeadingInteger_data()
@@ -406,13 +397,11 @@ private slots:
 
     void changingOrDeletingNeedsASelectedRow()
     {
-        testing::FakePrompts prompts;
-        QObject page;
-        page.setObjectName("page");
-        QVERIFY(checkRowSelected(prompts, &page, 0));
-        QVERIFY(!checkRowSelected(prompts, &page, -1));
-        QCOMPARE(prompts.texts(), QStringList{QStringLiteral("没有文件被选中！")});
-        QCOMPARE(prompts.boxes().first().owner, QStringLiteral("page"));
+        QCOMPARE(rowProblem(0), std::nullopt);
+        const std::optional<core::Problem> none = rowProblem(-1);
+        QVERIFY(none);
+        QCOMPARE(none->text, QStringLiteral("没有文件被选中！"));
+        QCOMPARE(none->kind, core::ProblemKind::Input);  // a plain box of the page
     }
 };
 

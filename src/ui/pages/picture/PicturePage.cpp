@@ -352,7 +352,7 @@ void PicturePage::updatePreview()
 void PicturePage::onChangeSlot()
 {
     const int row = m_rows->selectedRow();
-    if (!app::checkRowSelected(m_context.prompts, this, row))
+    if (!core::showProblem(m_context.prompts, this, app::rowProblem(row)))
         return;
     QTreeWidgetItem* item = m_picturesList->topLevelItem(row);
     const qint64 current = app::slotNumberOf(item->text(0));
@@ -377,7 +377,7 @@ void PicturePage::onChangeSlot()
 void PicturePage::onDeleteSelected()
 {
     const int row = m_rows->selectedRow();
-    if (!app::checkRowSelected(m_context.prompts, this, row))
+    if (!core::showProblem(m_context.prompts, this, app::rowProblem(row)))
         return;
     // The taken item is ours: deleting it is Qt's documented way to remove a row.
     delete m_picturesList->takeTopLevelItem(row);
@@ -394,24 +394,34 @@ void PicturePage::onClearList()
 
 void PicturePage::onSaveList()
 {
-    QString note;
-    app::savePictureListAs(m_context.prompts, window(), m_rows->rows(), &note);
+    // The name is asked for by the main window; a failure is a warning box.
+    const QString chosen = m_context.prompts.saveFile(window(), app::listSaveFilter());
+    if (chosen.isEmpty())
+        return;
+    QString error, note;
+    if (!app::savePictureList(chosen, m_rows->rows(), &error, &note))
+        m_context.prompts.message(core::BoxKind::Warning, nullptr, error);
     if (!note.isEmpty())
         m_context.link.appendToLog(comm::Log::Receive, m_context.link.stampNow() + note + QStringLiteral("\r\n"));
 }
 
 void PicturePage::onLoadList()
 {
-    const std::optional<app::LoadedList> loaded = app::loadPictureListFrom(m_context.prompts, this);
-    if (!loaded)
-        return;  // the list stays as it was
-    if (!loaded->warning.isEmpty())
-        m_context.link.appendToLog(comm::Log::Receive, m_context.link.stampNow() + loaded->warning + QStringLiteral("\r\n"));
+    // A cancelled chooser, an unreadable file or one not in GBK: a warning box,
+    // and the list stays as it was.
+    const QString path = m_context.prompts.openFile(this, app::listOpenFilter());
+    const app::LoadedList loaded = path.isEmpty() ? app::LoadedList{{}, 0, app::loadFailedText(), QString()} : app::loadPictureList(path);
+    if (!loaded.error.isEmpty()) {
+        m_context.prompts.message(core::BoxKind::Warning, nullptr, loaded.error);
+        return;
+    }
+    if (!loaded.warning.isEmpty())
+        m_context.link.appendToLog(comm::Log::Receive, m_context.link.stampNow() + loaded.warning + QStringLiteral("\r\n"));
     m_picturesList->clear();
     m_itemCount = 0;
     m_nextSlot = 0;
-    insertRows(loaded->rows);
-    m_itemCount = loaded->itemCount;
+    insertRows(loaded.rows);
+    m_itemCount = loaded.itemCount;
 }
 
 // ---- Downloads ----
