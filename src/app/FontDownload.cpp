@@ -36,7 +36,7 @@ void FontDownload::onAddFonts()
 {
     const QString folder = link().prompts().folder(m_page, FontList::folderTitle());
     if (!folder.isEmpty())
-        m_fonts.addFolder(folder, link().prompts(), m_page);
+        core::showProblem(link().prompts(), m_page, m_fonts.addFolder(folder));
 }
 
 void FontDownload::onClearFontList()

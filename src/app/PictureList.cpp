@@ -2,7 +2,6 @@
 
 #include "comm/LinkController.h"
 #include "core/Files.h"
-#include "core/Prompts.h"
 #include "imaging/BmpFile.h"
 #include "imaging/ImageFile.h"
 
@@ -246,27 +245,18 @@ QString notAddedText(const QVector<RefusedPicture>& notAdded, int screenWidth, i
     return text;
 }
 
-// Every kind Qt's installed readers take, by their file name endings.
-static QString chooserFilter()
+QString pictureChooserFilter()
 {
+    // Every kind Qt's installed readers take, by their file name endings.
     QStringList patterns;
     for (const QByteArray& suffix : QImageReader::supportedImageFormats())
         patterns << QStringLiteral("*.") + QString::fromLatin1(suffix);
     return QCoreApplication::translate("app::PictureList", "图片文件(%1)").arg(patterns.join(QLatin1Char(' ')));
 }
 
-QStringList choosePicturesToAdd(comm::LinkController& link, QObject* page)
+QString addPicturesHint()
 {
-    core::Prompts& prompts = link.prompts();
-    if (!core::showProblem(prompts, page, link.portProblem()))
-        return {};
-    prompts.message(core::BoxKind::Plain, page, QCoreApplication::translate("app::PictureList", "可以一次框选多个文件"));
-    const QStringList files = prompts.openFiles(page, chooserFilter());
-    const int w = link.screenSize().width(), h = link.screenSize().height();
-    const ChosenPictures chosen = sortChosenPictures(files, w, h);
-    if (!chosen.notAdded.isEmpty())
-        prompts.message(core::BoxKind::Plain, page, notAddedText(chosen.notAdded, w, h));
-    return chosen.accepted;
+    return QCoreApplication::translate("app::PictureList", "可以一次框选多个文件");
 }
 
 std::optional<core::Problem> rowProblem(int selectedRow)

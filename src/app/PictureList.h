@@ -32,16 +32,6 @@
 #include <QVector>
 #include <optional>
 
-class QObject;
-
-namespace comm {
-class LinkController;
-}
-
-namespace core {
-class Prompts;
-}
-
 namespace app {
 
 struct PictureRow {
@@ -146,10 +136,9 @@ ChosenPictures sortChosenPictures(const QStringList& files, int screenWidth, int
 // not added: its name and the reason.
 QString notAddedText(const QVector<RefusedPicture>& notAdded, int screenWidth, int screenHeight);
 
-// "添加图片" up to the rows: the port check (the screen size is known once
-// the port is open), the hint box, the file chooser, the header test and the
-// not-added box. Answers the files to add, in order (empty when none).
-QStringList choosePicturesToAdd(comm::LinkController& link, QObject* page);
+// "添加图片": the file chooser's filter and the hint shown before it.
+QString pictureChooserFilter();
+QString addPicturesHint();
 
 // "修改位号" and "删除选中" want a selected row: "没有文件被选中！" otherwise.
 std::optional<core::Problem> rowProblem(int selectedRow);

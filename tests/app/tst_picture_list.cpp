@@ -328,20 +328,17 @@ private slots:
 
     void addingTakesScreenSizedPicturesAndCountsTheOthers_data()
     {
-        QTest::addColumn<bool>("open");
         QTest::addColumn<QStringList>("chosen");
         QTest::addColumn<QStringList>("added");
         QTest::addColumn<QStringList>("boxes");
         const QString hint = QStringLiteral("可以一次框选多个文件");
-        QTest::newRow("port closed") << false << QStringList{"a.bmp"} << QStringList()
-                                     << QStringList{QStringLiteral("串口没有打开，请打开串口！")};
-        QTest::newRow("chooser cancelled") << true << QStringList() << QStringList() << QStringList{hint};
-        QTest::newRow("all of the screen's size") << true << QStringList{"c.bmp", "a.bmp"} << QStringList{"c.bmp", "a.bmp"}
+        // (The port check, the hint and a cancelled chooser: the picture page's test.)
+        QTest::newRow("chooser cancelled") << QStringList() << QStringList() << QStringList{hint};
+        QTest::newRow("all of the screen's size") << QStringList{"c.bmp", "a.bmp"} << QStringList{"c.bmp", "a.bmp"}
                                                   << QStringList{hint};
         const QString supported = QStringLiteral("只支持 24 位或 32 位未压缩的 BMP 图片");
         const QString unreadable = QStringLiteral("不是可以读取的图片（可读取 PNG、JPEG、GIF、WebP、TIFF、SVG、BMP 等）");
         QTest::newRow("every other file counted and named with why")
-            << true
             << QStringList{"a.bmp", "small.bmp", "b.bmp", "eight.bmp", "topdown.bmp", "c.bmp", "missing.bmp", "p.png", "notes.txt"}
             << QStringList{"a.bmp", "b.bmp", "c.bmp", "p.png"}
             << QStringList{hint, QStringLiteral("  有5个文件未添加成功！  请添加分辨率为480*272的图片\r\n"
@@ -352,7 +349,7 @@ private slots:
                                                 "notes.txt：%2").arg(supported, unreadable)};
         // Images of other kinds are fitted: any size a reader tells will do.
         QTest::newRow("a PNG of another size and an empty one among good ones")
-            << true << QStringList{"p.png", "big.png", "a.bmp", "eight.bmp", "empty.png", "b.bmp"}
+            << QStringList{"p.png", "big.png", "a.bmp", "eight.bmp", "empty.png", "b.bmp"}
             << QStringList{"p.png", "big.png", "a.bmp", "b.bmp"}
             << QStringList{hint, QStringLiteral("  有2个文件未添加成功！  请添加分辨率为480*272的图片\r\n"
                                                 "eight.bmp：8 位 BMP 图片，%1\r\n"
@@ -360,7 +357,6 @@ private slots:
     }
     void addingTakesScreenSizedPicturesAndCountsTheOthers()
     {
-        QFETCH(bool, open);
         QFETCH(QStringList, chosen);
         QFETCH(QStringList, added);
         QFETCH(QStringList, boxes);
@@ -381,18 +377,17 @@ private slots:
                 paths << dir.filePath(n);
             return paths;
         };
-        testing::OfflineTool tool(false, open);  // VK-480B
-        tool.prompts.queueFiles(inDir(chosen));
-        QCOMPARE(choosePicturesToAdd(tool.link, &tool.page), inDir(added));
-        QCOMPARE(tool.prompts.texts(), boxes);
-        QCOMPARE(tool.prompts.boxes().last().kind, open ? BoxKind::Plain : BoxKind::Warning);
-        QCOMPARE(tool.prompts.filters.size(), open ? 1 : 0);
-        if (open) {
-            const QString filter = tool.prompts.filters.first();
-            QVERIFY2(filter.startsWith(QStringLiteral("图片文件(")), qPrintable(filter));
-            for (const char* pattern : {"*.bmp", "*.png", "*.jpg", "*.jpeg", "*.gif", "*.webp", "*.tiff", "*.svg"})
-                QVERIFY2(filter.contains(QLatin1String(pattern)), pattern);
-        }
+        // VK-480B's screen; the page shows the hint before the chooser and the not-added text after it.
+        const ChosenPictures sorted = sortChosenPictures(inDir(chosen), 480, 272);
+        QCOMPARE(sorted.accepted, inDir(added));
+        QStringList shown{addPicturesHint()};
+        if (!sorted.notAdded.isEmpty())
+            shown << notAddedText(sorted.notAdded, 480, 272);
+        QCOMPARE(shown, boxes);
+        const QString filter = pictureChooserFilter();
+        QVERIFY2(filter.startsWith(QStringLiteral("图片文件(")), qPrintable(filter));
+        for (const char* pattern : {"*.bmp", "*.png", "*.jpg", "*.jpeg", "*.gif", "*.webp", "*.tiff", "*.svg"})
+            QVERIFY2(filter.contains(QLatin1String(pattern)), pattern);
     }
 
     void changingOrDeletingNeedsASelectedRow()

@@ -294,8 +294,17 @@ void PicturePage::insertRows(const QVector<app::PictureRow>& rows)
 
 void PicturePage::onAddPictures()
 {
+    // The port first: the screen size is known once the port is open.
+    if (!core::showProblem(m_context.prompts, this, m_context.link.portProblem()))
+        return;
+    m_context.prompts.message(core::BoxKind::Plain, this, app::addPicturesHint());
+    const QStringList files = m_context.prompts.openFiles(this, app::pictureChooserFilter());
+    const QSize screen = m_context.link.screenSize();
+    const app::ChosenPictures chosen = app::sortChosenPictures(files, screen.width(), screen.height());
+    if (!chosen.notAdded.isEmpty())
+        m_context.prompts.message(core::BoxKind::Plain, this, app::notAddedText(chosen.notAdded, screen.width(), screen.height()));
     QVector<app::PictureRow> rows;
-    for (const QString& file : app::choosePicturesToAdd(m_context.link, this))
+    for (const QString& file : chosen.accepted)
         rows.append(app::withDefaultChoices({QString::number(m_nextSlot++), QDir::toNativeSeparators(file)}));
     insertRows(rows);
     m_itemCount += int(rows.size());
