@@ -3,6 +3,7 @@
 // the line. The words are the window's, one line each.
 #include "support/ModulePeer.h"
 #include "support/Panelctl.h"
+#include "support/TestMain.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -108,5 +109,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(PanelctlProblemsTest)
+PANELTOOL_TEST_GUILESS_MAIN(PanelctlProblemsTest)
 #include "tst_panelctl_problems.moc"

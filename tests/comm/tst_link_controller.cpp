@@ -5,6 +5,7 @@
 #include "comm/PortMap.h"
 #include "support/FakeClock.h"
 #include "support/FakePrompts.h"
+#include "support/TestMain.h"
 #include "support/ToolOnLine.h"
 #include "support/Wait.h"
 
@@ -347,5 +348,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(LinkControllerTest)
+PANELTOOL_TEST_GUILESS_MAIN(LinkControllerTest)
 #include "tst_link_controller.moc"

@@ -3,6 +3,7 @@
 #include "comm/PseudoTerminal.h"
 #include "comm/SerialLink.h"
 #include "support/FakePrompts.h"
+#include "support/TestMain.h"
 #include "support/Wait.h"
 
 #include <QEventLoop>
@@ -384,5 +385,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(SerialLinkTest)
+PANELTOOL_TEST_GUILESS_MAIN(SerialLinkTest)
 #include "tst_serial_link.moc"

@@ -5,6 +5,7 @@
 #include "../pages/picture/PictureSteps.h"
 #include "app/RateFinder.h"
 #include "support/SimProcess.h"
+#include "support/TestMain.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -184,5 +185,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(WindowOnPanelsimTest)
+PANELTOOL_TEST_MAIN(WindowOnPanelsimTest)
 #include "tst_window_on_panelsim.moc"
