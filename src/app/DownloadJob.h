@@ -180,7 +180,8 @@ private:
     bool hasNews(qint64 handed, qint64 total, qint64 mark, int seconds) const;
     DownloadProblem recoverAfter(PayloadEnd end);
     QString breachText(PayloadEnd end);
-    bool offerMaximumRate();
+    // False when the user cancels; `raise`: the user chose the model's highest rate.
+    bool offerMaximumRate(bool* raise);
     bool reopen();
     void end(DownloadProblem problem);
 

@@ -120,4 +120,13 @@ QString commErrorText(const QString& operation, const QString& systemText, const
     return QStringLiteral("WARNING:  %1 Failed with the following error: \n%2\nPort: %3\n").arg(operation, systemText, port);
 }
 
+bool showProblem(Prompts& prompts, QObject* asker, const std::optional<Problem>& problem)
+{
+    if (!problem)
+        return true;
+    const bool plain = problem->kind == ProblemKind::Busy || problem->kind == ProblemKind::Input;
+    prompts.message(plain ? BoxKind::Plain : BoxKind::Warning, plain ? asker : nullptr, problem->text);
+    return false;
+}
+
 }  // namespace core
