@@ -80,13 +80,8 @@ private slots:
     }
 };
 
-int main(int argc, char** argv)
-{
-    qputenv("QT_SCALE_FACTOR", "2");
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    WindowScaledTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+// Twice the size, set before the application starts.
+PANELTOOL_TEST_WRAPPER(WindowScaledTest, qputenv("QT_SCALE_FACTOR", "2"); qputenv("QT_QPA_PLATFORM", "offscreen");
+                       QTEST_MAIN_SETUP())
 
 #include "tst_window_scaled.moc"
