@@ -13,6 +13,16 @@ namespace {
 
 constexpr QRgb kRed = qRgb(255, 0, 0), kGreen = qRgb(0, 255, 0), kBlack = qRgb(0, 0, 0);
 
+// The 320×240 model, the port open, red chosen as the foreground colour.
+void openWithRedForeground(testing::UiFixture& tool)
+{
+    tool.find<QComboBox>("modelBox")->setCurrentIndex(1);
+    emit tool.find<QComboBox>("modelBox")->activated(1);
+    tool.find<QPushButton>("portButton")->click();
+    tool.prompts.queueColor(protocol::makeColorRef(255, 0, 0));
+    emit tool.find<ui::ColorSwatch>("foreSwatch")->clicked();
+}
+
 }  // namespace
 
 class GraphicsOnPanelsimTest : public QObject {
@@ -23,11 +33,7 @@ private slots:
         testing::SimProcess sim;
         QVERIFY2(sim.isReady(), qPrintable(sim.error()));
         testing::UiFixture tool(sim.linkPath());
-        tool.find<QComboBox>("modelBox")->setCurrentIndex(1);
-        emit tool.find<QComboBox>("modelBox")->activated(1);
-        tool.find<QPushButton>("portButton")->click();
-        tool.prompts.queueColor(protocol::makeColorRef(255, 0, 0));
-        emit tool.find<ui::ColorSwatch>("foreSwatch")->clicked();
+        openWithRedForeground(tool);
         tool.prompts.queueColor(protocol::makeColorRef(0, 255, 0));
         emit tool.find<ui::ColorSwatch>("backSwatch")->clicked();
 
@@ -69,11 +75,7 @@ private slots:
         testing::SimProcess sim;
         QVERIFY2(sim.isReady(), qPrintable(sim.error()));
         testing::UiFixture tool(sim.linkPath());
-        tool.find<QComboBox>("modelBox")->setCurrentIndex(1);
-        emit tool.find<QComboBox>("modelBox")->activated(1);
-        tool.find<QPushButton>("portButton")->click();
-        tool.prompts.queueColor(protocol::makeColorRef(255, 0, 0));
-        emit tool.find<ui::ColorSwatch>("foreSwatch")->clicked();
+        openWithRedForeground(tool);
 
         auto* page = tool.find<ui::GraphicsPage>("graphicsPage");
         testing::perform(page, {"rectLeftEdit=10", "rectTopEdit=10", "rectRightEdit=50", "rectBottomEdit=50", "addRectButton",
