@@ -91,11 +91,7 @@ void GraphicsPage::build()
     m_rectBottomEdit = f.edit("rectBottomEdit", 3, centred);
     QPushButton* addRect = f.button("addRectButton", QT_TR_NOOP("添加>>"), QT_TR_NOOP("把左上角和右下角组成的矩形加入列表"));
     QPushButton* clearRects = f.button("clearRectsButton", QT_TR_NOOP("清空"), QT_TR_NOOP("清空矩形列表"));
-    m_rects = new EntryListModel<protocol::Rect>(
-        [](int n, const protocol::Rect& r) {
-            return tr("矩形%1(%2,%3;%4,%5)\r\n").arg(n).arg(r.left).arg(r.top).arg(r.right).arg(r.bottom).trimmed();
-        },
-        this);
+    m_rects = new EntryListModel<protocol::Rect>(&GraphicsPage::rectangleRow, this);
     m_rectList = f.rowList("rectList");
     m_rectList->setModel(m_rects);
     QPushButton* drawRects = f.button("drawRectsButton", QT_TR_NOOP("绘    制"), QT_TR_NOOP("在模组上绘制列表中的矩形"));
@@ -187,8 +183,7 @@ void GraphicsPage::build()
     QPushButton* addPoint = f.button("addPointButton", QT_TR_NOOP("添加>>"), QT_TR_NOOP("把坐标加入点列表"));
     QPushButton* clearPoints = f.button("clearPointsButton", QT_TR_NOOP("清空"), QT_TR_NOOP("清空点列表"));
     QPushButton* drawPoints = f.button("drawPointsButton", QT_TR_NOOP("绘制"), QT_TR_NOOP("在模组上绘制列表中的点或线段"));
-    m_points = new EntryListModel<protocol::Pt>(
-        [](int n, const protocol::Pt& p) { return tr("第%1点(%2,%3)\r\n").arg(n).arg(p.x).arg(p.y).trimmed(); }, this);
+    m_points = new EntryListModel<protocol::Pt>(&GraphicsPage::pointRow, this);
     m_pointList = f.rowList("pointList");
     m_pointList->setModel(m_points);
     {
@@ -257,11 +252,23 @@ void GraphicsPage::build()
 void GraphicsPage::fitListsToEntries()
 {
     auto fit = [](RowListView* list, const QString& entry) {
-        list->setMinimumWidth(list->fontMetrics().horizontalAdvance(entry.trimmed()) + list->verticalScrollBar()->sizeHint().width()
+        list->setMinimumWidth(list->fontMetrics().horizontalAdvance(entry) + list->verticalScrollBar()->sizeHint().width()
                               + 2 * list->frameWidth() + 2 * list->spacing() + 8);
     };
-    fit(m_rectList, tr("矩形%1(%2,%3;%4,%5)\r\n").arg(1).arg(20).arg(20).arg(140).arg(100));
-    fit(m_pointList, tr("第%1点(%2,%3)\r\n").arg(1).arg(20).arg(220));
+    fit(m_rectList, rectangleRow(1, {20, 20, 140, 100}));
+    fit(m_pointList, pointRow(1, {20, 220}));
+}
+
+// The texts keep the line ends they had when the lists were text, so that
+// their translations stay; a row has no use for them.
+QString GraphicsPage::rectangleRow(int number, const protocol::Rect& r)
+{
+    return tr("矩形%1(%2,%3;%4,%5)\r\n").arg(number).arg(r.left).arg(r.top).arg(r.right).arg(r.bottom).trimmed();
+}
+
+QString GraphicsPage::pointRow(int number, const protocol::Pt& p)
+{
+    return tr("第%1点(%2,%3)\r\n").arg(number).arg(p.x).arg(p.y).trimmed();
 }
 
 void GraphicsPage::changeEvent(QEvent* e)

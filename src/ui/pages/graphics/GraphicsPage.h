@@ -61,6 +61,9 @@ private:
     void build();
     // Each list at least as wide as a usual entry in the language shown.
     void fitListsToEntries();
+    // What the lists show for entry `number`, counted from 1.
+    static QString rectangleRow(int number, const protocol::Rect& r);
+    static QString pointRow(int number, const protocol::Pt& p);
     void onInitDialog();
     // Busy, port, palette: the first that fails shows its box.
     bool checkLink();
