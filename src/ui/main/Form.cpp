@@ -1,5 +1,6 @@
 #include "ui/main/Form.h"
 
+#include "ui/main/RowListView.h"
 #include "ui/main/Translatable.h"
 
 #include <QCheckBox>
@@ -117,6 +118,16 @@ QPlainTextEdit* Form::multiEdit(const char* name)
     e->setMinimumSize(m_units.pixelsX(40), m_units.pixelsY(24));
     e->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     return e;
+}
+
+RowListView* Form::rowList(const char* name)
+{
+    auto* v = new RowListView(m_parent);
+    v->setObjectName(QLatin1String(name));
+    v->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    v->setMinimumSize(m_units.pixelsX(40), m_units.pixelsY(24));
+    v->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    return v;
 }
 
 QPushButton* Form::button(const char* name, const char* source, const char* toolTip)

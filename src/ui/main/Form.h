@@ -22,6 +22,8 @@ class QTreeWidget;
 
 namespace ui {
 
+class RowListView;
+
 class Form {
 public:
     // The parent takes the dialog font at `pointSize`; `units` follow it.
@@ -45,6 +47,9 @@ public:
     QLineEdit* edit(const char* name, int chars = 5, Qt::Alignment align = Qt::AlignLeft);
     // Multi-line edit with a vertical scroll bar, wrapping at the width.
     QPlainTextEdit* multiEdit(const char* name);
+    // A read-only list of rows, as tall and wide as a multi-line edit;
+    // Delete removes its selected rows (RowListView.h).
+    RowListView* rowList(const char* name);
     // `toolTip`: what the button does, in a sentence (translated likewise).
     QPushButton* button(const char* name, const char* source, const char* toolTip = nullptr);
     // A drop-down list (no typing) of the sources; a null one is shown as it

@@ -245,7 +245,7 @@ private slots:
                 QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("%1 × %2:\n").arg(size.width()).arg(size.height())
                                                      + wrong.join(QLatin1Char('\n'))));
             }
-            for (const char* name : {"commandLog", "receiveLog", "rectListEdit", "pointListEdit", "picturesList", "fontsList"}) {
+            for (const char* name : {"commandLog", "receiveLog", "rectList", "pointList", "picturesList", "fontsList"}) {
                 QWidget* w = f.dlg.findChild<QWidget*>(QLatin1String(name));
                 if (size == normal)
                     heights[QLatin1String(name)] = w->height();

@@ -21,6 +21,7 @@
 #include <QTextLayout>
 #include <QThread>
 #include <QWindow>
+#include <QAbstractItemView>
 #include <QtTest>
 
 #include "BuildConfig.h"
@@ -621,11 +622,11 @@ private slots:
             QCOMPARE(QApplication::focusWidget()->objectName(), QLatin1String(name));
         }
 
-        auto* rects = f.find<QPlainTextEdit>("rectListEdit");
+        auto* rects = f.find<QAbstractItemView>("rectList");
         rects->setFocus();
         QTest::keyClick(rects, Qt::Key_Tab);
         QVERIFY(QApplication::focusWidget() != rects);
-        QCOMPARE(rects->toPlainText(), QString());
+        QCOMPARE(rects->model()->rowCount(), 0);
 
         f.openPort();
         auto* send = f.find<ui::LogView>("commandLog");

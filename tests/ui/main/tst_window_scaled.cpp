@@ -80,7 +80,8 @@ private slots:
     }
 };
 
-// Twice the size, set before the application reads it.
-PANELTOOL_TEST_WRAPPER(WindowScaledTest, qputenv("QT_SCALE_FACTOR", "2"); QTEST_MAIN_SETUP())
+// Twice the size, set before the application starts.
+PANELTOOL_TEST_WRAPPER(WindowScaledTest, qputenv("QT_SCALE_FACTOR", "2"); qputenv("QT_QPA_PLATFORM", "offscreen");
+                       QTEST_MAIN_SETUP())
 
 #include "tst_window_scaled.moc"

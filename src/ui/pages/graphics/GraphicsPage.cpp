@@ -4,6 +4,7 @@
 #include "comm/LinkController.h"
 #include "core/Prompts.h"
 #include "ui/main/Form.h"
+#include "ui/main/RowListView.h"
 #include "ui/main/Translatable.h"
 
 #include <QButtonGroup>
@@ -15,11 +16,9 @@
 #include <QVBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
-#include <QTextCursor>
 
 namespace ui {
 
@@ -32,13 +31,6 @@ const QList<const char*> kColourModes{QT_TRANSLATE_NOOP("ui::GraphicsPage", "背
 bool foreground(const QComboBox* modeList)
 {
     return modeList->currentIndex() == 1;
-}
-
-// Shows the newest line of a list at the bottom of its edit.
-void showEnd(QPlainTextEdit* list)
-{
-    list->moveCursor(QTextCursor::End);
-    list->ensureCursorVisible();
 }
 
 // A wrapped note as tall as its text needs at its least width, in every
@@ -78,8 +70,6 @@ GraphicsPage::GraphicsPage(UiContext& ctx, QWidget* parent) : QWidget(parent), m
     m_fields.number(m_y2Edit, &m_y2);
     m_fields.number(m_pointXEdit, &m_pointX);
     m_fields.number(m_pointYEdit, &m_pointY);
-    m_fields.text(m_pointListEdit, &m_pointList);
-    m_fields.text(m_rectListEdit, &m_rectList);
 
     setInitialState();
 }
@@ -101,7 +91,9 @@ void GraphicsPage::build()
     m_rectBottomEdit = f.edit("rectBottomEdit", 3, centred);
     QPushButton* addRect = f.button("addRectButton", QT_TR_NOOP("添加>>"), QT_TR_NOOP("把左上角和右下角组成的矩形加入列表"));
     QPushButton* clearRects = f.button("clearRectsButton", QT_TR_NOOP("清空"), QT_TR_NOOP("清空矩形列表"));
-    m_rectListEdit = f.multiEdit("rectListEdit");
+    m_rects = new EntryListModel<protocol::Rect>(&GraphicsPage::rectangleRow, this);
+    m_rectList = f.rowList("rectList");
+    m_rectList->setModel(m_rects);
     QPushButton* drawRects = f.button("drawRectsButton", QT_TR_NOOP("绘    制"), QT_TR_NOOP("在模组上绘制列表中的矩形"));
     QPushButton* clearScreen = f.button("clearScreenButton", QT_TR_NOOP("全屏清屏"), QT_TR_NOOP("用背景色清除模组的整个屏幕"));
     {
@@ -120,7 +112,7 @@ void GraphicsPage::build()
         column->addWidget(m_rectModeBox, 0, Qt::AlignHCenter);
         column->addLayout(corners);
         column->addLayout(buttons);
-        column->addWidget(m_rectListEdit, 1);
+        column->addWidget(m_rectList, 1);
         column->addWidget(drawRects);
         column->addWidget(clearScreen);
     }
@@ -191,7 +183,9 @@ void GraphicsPage::build()
     QPushButton* addPoint = f.button("addPointButton", QT_TR_NOOP("添加>>"), QT_TR_NOOP("把坐标加入点列表"));
     QPushButton* clearPoints = f.button("clearPointsButton", QT_TR_NOOP("清空"), QT_TR_NOOP("清空点列表"));
     QPushButton* drawPoints = f.button("drawPointsButton", QT_TR_NOOP("绘制"), QT_TR_NOOP("在模组上绘制列表中的点或线段"));
-    m_pointListEdit = f.multiEdit("pointListEdit");
+    m_points = new EntryListModel<protocol::Pt>(&GraphicsPage::pointRow, this);
+    m_pointList = f.rowList("pointList");
+    m_pointList->setModel(m_points);
     {
         auto* radios = new QVBoxLayout;
         radios->addWidget(m_multiPointRadio);
@@ -213,14 +207,10 @@ void GraphicsPage::build()
         grid->addLayout(radios, 2, 0);
         grid->addWidget(hint, 2, 1);
         grid->addLayout(left, 3, 0);
-        grid->addWidget(m_pointListEdit, 3, 1);
+        grid->addWidget(m_pointList, 3, 1);
         grid->setRowStretch(3, 1);
         grid->setColumnStretch(1, 1);
     }
-    // One entry per line: a long entry scrolls sideways rather than breaking
-    // after "矩形" or "第".
-    m_rectListEdit->setLineWrapMode(QPlainTextEdit::NoWrap);
-    m_pointListEdit->setLineWrapMode(QPlainTextEdit::NoWrap);
     fitListsToEntries();
 
     // Narrow margins inside the groups: three columns share the page.
@@ -261,24 +251,39 @@ void GraphicsPage::build()
 
 void GraphicsPage::fitListsToEntries()
 {
-    auto fit = [](QPlainTextEdit* list, const QString& entry) {
-        list->setMinimumWidth(list->fontMetrics().horizontalAdvance(entry.trimmed()) + list->verticalScrollBar()->sizeHint().width()
-                              + 2 * list->frameWidth() + 2 * int(list->document()->documentMargin()) + 4);
+    auto fit = [](RowListView* list, const QString& entry) {
+        list->setMinimumWidth(list->fontMetrics().horizontalAdvance(entry) + list->verticalScrollBar()->sizeHint().width()
+                              + 2 * list->frameWidth() + 2 * list->spacing() + 8);
     };
-    fit(m_rectListEdit, tr("矩形%1(%2,%3;%4,%5)\r\n").arg(1).arg(20).arg(20).arg(140).arg(100));
-    fit(m_pointListEdit, tr("第%1点(%2,%3)\r\n").arg(1).arg(20).arg(220));
+    fit(m_rectList, rectangleRow(1, {20, 20, 140, 100}));
+    fit(m_pointList, pointRow(1, {20, 220}));
+}
+
+// The texts keep the line ends they had when the lists were text, so that
+// their translations stay; a row has no use for them.
+QString GraphicsPage::rectangleRow(int number, const protocol::Rect& r)
+{
+    return tr("矩形%1(%2,%3;%4,%5)\r\n").arg(number).arg(r.left).arg(r.top).arg(r.right).arg(r.bottom).trimmed();
+}
+
+QString GraphicsPage::pointRow(int number, const protocol::Pt& p)
+{
+    return tr("第%1点(%2,%3)\r\n").arg(number).arg(p.x).arg(p.y).trimmed();
 }
 
 void GraphicsPage::changeEvent(QEvent* e)
 {
-    if (e->type() == QEvent::LanguageChange)
+    if (e->type() == QEvent::LanguageChange) {
         fitListsToEntries();
+        m_rects->retranslate();
+        m_points->retranslate();
+    }
     QWidget::changeEvent(e);
 }
 
 void GraphicsPage::setInitialState()
 {
-    writeFields();  // every coordinate edit shows 0, both lists are empty
+    writeFields();  // every coordinate edit shows 0
     m_shapeModeBox->setCurrentIndex(0);
     m_rectModeBox->setCurrentIndex(0);
     onRadioCircle();
@@ -286,10 +291,8 @@ void GraphicsPage::setInitialState()
     m_multiPointRadio->setChecked(true);
     m_shapeMode = 1;
     m_multiMode = 1;
-    m_pointArgs.clear();
-    m_nextPoint = 1;
-    m_rectArgs.clear();
-    m_nextRect = 1;
+    m_points->clear();
+    m_rects->clear();
 }
 
 bool GraphicsPage::readFields()
@@ -328,7 +331,7 @@ void GraphicsPage::send(const protocol::Built& built)
 
 void GraphicsPage::onAddRectangle()
 {
-    if (m_nextRect >= app::kMaxRects + 1) {
+    if (m_rects->rowCount() >= app::kMaxRects) {
         plain(app::listFullText());
         return;
     }
@@ -339,23 +342,14 @@ void GraphicsPage::onAddRectangle()
         plain(why);
         return;
     }
-    m_rectArgs.append(rect);
-    m_rectList += tr("矩形%1(%2,%3;%4,%5)\r\n")
-                         .arg(m_nextRect)
-                         .arg(m_rectLeft)
-                         .arg(m_rectTop)
-                         .arg(m_rectRight)
-                         .arg(m_rectBottom);
-    m_nextRect += 1;
+    m_rects->append(rect);
     writeFields();
-    showEnd(m_rectListEdit);
+    m_rectList->scrollToBottom();
 }
 
 void GraphicsPage::onClearRectangles()
 {
-    m_nextRect = 1;
-    m_rectArgs.clear();
-    m_rectList.clear();
+    m_rects->clear();
     writeFields();
 }
 
@@ -363,12 +357,12 @@ void GraphicsPage::onDrawRectangles()
 {
     if (!checkLink())
         return;
-    if (m_rectArgs.isEmpty()) {
+    if (m_rects->entries().isEmpty()) {
         warn(tr("请至少输入一组坐标！"));
         return;
     }
     // The listed rectangles, whatever the edits show now.
-    send(protocol::cmd::rectangles(protocol::rectOpForMode(m_rectModeBox->currentIndex()), m_rectArgs));
+    send(protocol::cmd::rectangles(protocol::rectOpForMode(m_rectModeBox->currentIndex()), m_rects->entries()));
 }
 
 void GraphicsPage::onClearScreen()
@@ -469,7 +463,7 @@ void GraphicsPage::onRadioPolyline()
 
 void GraphicsPage::onAddPoint()
 {
-    if (m_nextPoint >= app::kMaxPoints + 1) {
+    if (m_points->rowCount() >= app::kMaxPoints) {
         plain(app::listFullText());
         return;
     }
@@ -479,18 +473,14 @@ void GraphicsPage::onAddPoint()
         plain(why);
         return;
     }
-    m_pointArgs.append(protocol::Pt{m_pointX, m_pointY});
-    m_pointList += tr("第%1点(%2,%3)\r\n").arg(m_nextPoint).arg(m_pointX).arg(m_pointY);
-    m_nextPoint += 1;
+    m_points->append(protocol::Pt{m_pointX, m_pointY});
     writeFields();
-    showEnd(m_pointListEdit);
+    m_pointList->scrollToBottom();
 }
 
 void GraphicsPage::onClearPoints()
 {
-    m_pointList.clear();
-    m_nextPoint = 1;
-    m_pointArgs.clear();
+    m_points->clear();
     writeFields();
 }
 
@@ -501,17 +491,17 @@ void GraphicsPage::onDrawPoints()
     const bool fore = foreground(m_multiModeBox);
     // The points listed with "添加>>"; the edits are not read here.
     if (m_multiMode == 1) {
-        if (m_pointArgs.isEmpty()) {
+        if (m_points->entries().isEmpty()) {
             warn(tr("请至少输入一个点坐标！"));
             return;
         }
-        send(protocol::cmd::pointSet(fore, m_pointArgs));
+        send(protocol::cmd::pointSet(fore, m_points->entries()));
     } else if (m_multiMode == 2) {
-        if (m_pointArgs.size() < 2) {
+        if (m_points->entries().size() < 2) {
             warn(tr("请至少输入2个点坐标！"));
             return;
         }
-        send(protocol::cmd::polyline(fore, m_pointArgs));
+        send(protocol::cmd::polyline(fore, m_points->entries()));
     }
 }
 

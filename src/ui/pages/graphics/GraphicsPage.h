@@ -12,19 +12,20 @@
 #include "protocol/Frames.h"
 #include "ui/main/FieldExchange.h"
 #include "ui/main/UiContext.h"
+#include "ui/pages/graphics/EntryListModel.h"
 
-#include <QVector>
 #include <QWidget>
 
 class QButtonGroup;
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 
 namespace ui {
+
+class RowListView;
 
 class GraphicsPage : public QWidget {
     Q_OBJECT
@@ -60,6 +61,9 @@ private:
     void build();
     // Each list at least as wide as a usual entry in the language shown.
     void fitListsToEntries();
+    // What the lists show for entry `number`, counted from 1.
+    static QString rectangleRow(int number, const protocol::Rect& r);
+    static QString pointRow(int number, const protocol::Pt& p);
     void setInitialState();
     // Busy, port, palette: the first that fails shows its box.
     bool checkLink();
@@ -76,7 +80,7 @@ private:
     QLineEdit* m_rectTopEdit;
     QLineEdit* m_rectRightEdit;
     QLineEdit* m_rectBottomEdit;
-    QPlainTextEdit* m_rectListEdit;
+    RowListView* m_rectList;
     QLineEdit* m_radiusEdit;
     QLineEdit* m_x1Edit;
     QLineEdit* m_y1Edit;
@@ -84,7 +88,7 @@ private:
     QLineEdit* m_y2Edit;
     QLineEdit* m_pointXEdit;
     QLineEdit* m_pointYEdit;
-    QPlainTextEdit* m_pointListEdit;
+    RowListView* m_pointList;
     QLabel* m_centreLabel;
     QLabel* m_pointLabel;
     QLabel* m_startLabel;
@@ -100,12 +104,10 @@ private:
 
     int m_shapeMode = 0;  // 1 circle, 2 point, 3 line
     int m_multiMode = 0;  // 1 point set, 2 polyline
-    // The listed points and rectangles, in the order added; the builders
-    // write them into the frame when they are drawn.
-    QVector<protocol::Pt> m_pointArgs;
-    QVector<protocol::Rect> m_rectArgs;
-    int m_nextPoint = 0;  // number of the next point; m_nextPoint - 1 are listed
-    int m_nextRect = 0;   // number of the next rectangle; m_nextRect - 1 are listed
+    // The listed points and rectangles, in the order added: what the lists
+    // show is what is drawn.
+    EntryListModel<protocol::Pt>* m_points;
+    EntryListModel<protocol::Rect>* m_rects;
     QComboBox* m_rectModeBox;   // "背景色显示矩形" ... "背景色填充矩形"
     QComboBox* m_multiModeBox;  // "背景色显示模式" / "前景色显示模式"
     QComboBox* m_shapeModeBox;  // "背景色显示模式" / "前景色显示模式"
@@ -113,8 +115,6 @@ private:
     int m_radius = 0;
     int m_x1 = 0, m_y1 = 0, m_x2 = 0, m_y2 = 0;
     int m_pointX = 0, m_pointY = 0;
-    QString m_pointList;  // "第%d点(%d,%d)\r\n" per point
-    QString m_rectList;   // "矩形%d(%d,%d;%d,%d)\r\n" per rectangle
 };
 
 }  // namespace ui

@@ -5,12 +5,23 @@
 #include "support/SimProcess.h"
 #include "support/TestMain.h"
 
+#include <QAbstractItemView>
 #include <QPushButton>
 #include <QtTest>
 
 namespace {
 
 constexpr QRgb kRed = qRgb(255, 0, 0), kGreen = qRgb(0, 255, 0), kBlack = qRgb(0, 0, 0);
+
+// The 320×240 model, the port open, red chosen as the foreground colour.
+void openWithRedForeground(testing::UiFixture& tool)
+{
+    tool.find<QComboBox>("modelBox")->setCurrentIndex(1);
+    emit tool.find<QComboBox>("modelBox")->activated(1);
+    tool.find<QPushButton>("portButton")->click();
+    tool.prompts.queueColor(protocol::makeColorRef(255, 0, 0));
+    emit tool.find<ui::ColorSwatch>("foreSwatch")->clicked();
+}
 
 }  // namespace
 
@@ -22,11 +33,7 @@ private slots:
         testing::SimProcess sim;
         QVERIFY2(sim.isReady(), qPrintable(sim.error()));
         testing::UiFixture tool(sim.linkPath());
-        tool.find<QComboBox>("modelBox")->setCurrentIndex(1);
-        emit tool.find<QComboBox>("modelBox")->activated(1);
-        tool.find<QPushButton>("portButton")->click();
-        tool.prompts.queueColor(protocol::makeColorRef(255, 0, 0));
-        emit tool.find<ui::ColorSwatch>("foreSwatch")->clicked();
+        openWithRedForeground(tool);
         tool.prompts.queueColor(protocol::makeColorRef(0, 255, 0));
         emit tool.find<ui::ColorSwatch>("backSwatch")->clicked();
 
@@ -60,6 +67,37 @@ private slots:
             QVERIFY2(screen.pixel(p.x, p.y) == p.colour,
                      qPrintable(QStringLiteral("%1 at (%2,%3): %4").arg(QLatin1String(p.what)).arg(p.x).arg(p.y)
                                     .arg(screen.pixel(p.x, p.y), 8, 16)));
+    }
+
+    // A row deleted from the list is not drawn: the module shows the rows left.
+    void aDeletedRowIsNotDrawn()
+    {
+        testing::SimProcess sim;
+        QVERIFY2(sim.isReady(), qPrintable(sim.error()));
+        testing::UiFixture tool(sim.linkPath());
+        openWithRedForeground(tool);
+
+        auto* page = tool.find<ui::GraphicsPage>("graphicsPage");
+        testing::perform(page, {"rectLeftEdit=10", "rectTopEdit=10", "rectRightEdit=50", "rectBottomEdit=50", "addRectButton",
+                                "rectLeftEdit=100", "rectRightEdit=150", "addRectButton",
+                                "pointXEdit=10", "pointYEdit=100", "addPointButton", "pointXEdit=300", "addPointButton",
+                                "pointYEdit=200", "addPointButton", "polylineRadio", "multiModeBox:1"});
+        for (const char* name : {"rectList", "pointList"}) {
+            auto* list = testing::control<QAbstractItemView>(page, QLatin1String(name));
+            list->setFocus();
+            list->setCurrentIndex(list->model()->index(0, 0));
+            QTest::keyClick(list, Qt::Key_Delete);
+        }
+        testing::perform(page, {"rectModeBox:2", "drawRectsButton", "drawPointsButton"});
+        QCOMPARE(tool.prompts.texts(), QStringList());
+        // The palette, the rectangle, the polyline.
+        QVERIFY(testing::waitFor([&] { return sim.state()[QStringLiteral("framesExecuted")].toInt() == 3; }));
+
+        const QImage screen = sim.snapshot();
+        QCOMPARE(screen.pixel(30, 30), kBlack);    // the deleted rectangle
+        QCOMPARE(screen.pixel(125, 30), kRed);     // the one left
+        QCOMPARE(screen.pixel(150, 100), kBlack);  // the deleted first segment
+        QCOMPARE(screen.pixel(300, 150), kRed);    // the segment left
     }
 };
 

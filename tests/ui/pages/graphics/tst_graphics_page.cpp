@@ -8,7 +8,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
+#include <QAbstractItemView>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QtTest>
@@ -52,9 +52,14 @@ QStringList shape(const char* radio, int x1, int y1, int third, int y2 = 0)
     return s << QStringLiteral("drawShapeButton");
 }
 
+// The rows a list shows, one a line.
 QString listText(ui::GraphicsPage* page, const QString& list)
 {
-    return control<QPlainTextEdit>(page, list)->toPlainText();
+    const QAbstractItemModel* rows = control<QAbstractItemView>(page, list)->model();
+    QString text;
+    for (int i = 0; i < rows->rowCount(); ++i)
+        text += rows->index(i, 0).data().toString() + QLatin1Char('\n');
+    return text;
 }
 
 // Model chosen, port open, palette sent (and taken off the wire).
@@ -91,8 +96,8 @@ private slots:
         for (const char* edit : {"rectLeftEdit", "rectTopEdit", "rectRightEdit", "rectBottomEdit", "radiusEdit", "x1Edit",
                                  "y1Edit", "x2Edit", "y2Edit", "pointXEdit", "pointYEdit"})
             QCOMPARE(control<QLineEdit>(page, QLatin1String(edit))->text(), QStringLiteral("0"));
-        QCOMPARE(listText(page, "rectListEdit"), QString());
-        QCOMPARE(listText(page, "pointListEdit"), QString());
+        QCOMPARE(listText(page, "rectList"), QString());
+        QCOMPARE(listText(page, "pointList"), QString());
         QCOMPARE(control<QLabel>(page, "hintLabel")->text(),
                  QStringLiteral("提示：若要画封闭的多边形,使第一个点和最后一个点坐标相同即可。"));
         const QStringList captions{"addRectButton", "添加>>", "clearRectsButton", "清空", "drawRectsButton", "绘    制",
@@ -175,11 +180,11 @@ private slots:
         QTest::addColumn<QStringList>("draw");
         QTest::addColumn<QByteArray>("oneEntryFrame");
         QTest::addColumn<int>("fullFrameBytes");
-        QTest::newRow("rectangles") << addRect(10, 20, 100, 200) << 19 << "rectListEdit" << "clearRectsButton"
+        QTest::newRow("rectangles") << addRect(10, 20, 100, 200) << 19 << "rectList" << "clearRectsButton"
                                     << "矩形1(10,20;100,200)" << "矩形19(10,20;100,200)"
                                     << QStringList{"rectModeBox:2", "drawRectsButton"}
                                     << QByteArray::fromHex("aa5b000a0014006400c8cc33c33c") << 158;
-        QTest::newRow("points") << addPoint(320, 240) << 30 << "pointListEdit" << "clearPointsButton" << "第1点(320,240)"
+        QTest::newRow("points") << addPoint(320, 240) << 30 << "pointList" << "clearPointsButton" << "第1点(320,240)"
                                 << "第30点(320,240)" << QStringList{"drawPointsButton"}
                                 << QByteArray::fromHex("aa50014000f0cc33c33c") << 126;
     }
@@ -237,7 +242,7 @@ private slots:
         ready(f);
         ui::GraphicsPage* page = f.find<ui::GraphicsPage>("graphicsPage");
         perform(page, addRect(10, 20, 100, 200) + addRect(0, 0, 5, 5));
-        QCOMPARE(listText(page, "rectListEdit"), QStringLiteral("矩形1(10,20;100,200)\n矩形2(0,0;5,5)\n"));
+        QCOMPARE(listText(page, "rectList"), QStringLiteral("矩形1(10,20;100,200)\n矩形2(0,0;5,5)\n"));
         // What the edits show now is not drawn: only the listed rectangles are.
         perform(page, {"rectLeftEdit=7", "rectModeBox:2", "drawRectsButton", "rectModeBox:3", "drawRectsButton"});
         QCOMPARE(f.module.take(44), QByteArray::fromHex("aa5b000a0014006400c80000000000050005cc33c33c"
@@ -254,7 +259,7 @@ private slots:
         QCOMPARE(f.prompts.boxes().first().kind, core::BoxKind::Warning);
         perform(page, addPoint(7, 8) + QStringList{"drawPointsButton", "multiPointRadio", "drawPointsButton"});
         QCOMPARE(f.module.take(40), QByteArray::fromHex("aa5d0005000600070008cc33c33c" "aa500005000600070008cc33c33c"));
-        QCOMPARE(listText(page, "pointListEdit"), QStringLiteral("第1点(5,6)\n第2点(7,8)\n"));
+        QCOMPARE(listText(page, "pointList"), QStringLiteral("第1点(5,6)\n第2点(7,8)\n"));
     }
 
     // Coordinates up to the screen's size pass; one beyond is refused and
@@ -320,8 +325,8 @@ private slots:
         ui::GraphicsPage* page = f.find<ui::GraphicsPage>("graphicsPage");
         perform(page, addRect(0, 0, 0, 0) + addRect(0, 0, 1, 0) + addPoint(0, 0) + addPoint(0, 1));
         QCOMPARE(f.prompts.texts(), (QStringList{kBadRect, kBadPoint}));
-        QCOMPARE(listText(page, "rectListEdit"), QStringLiteral("矩形1(0,0;0,0)\n"));
-        QCOMPARE(listText(page, "pointListEdit"), QStringLiteral("第1点(0,0)\n"));
+        QCOMPARE(listText(page, "rectList"), QStringLiteral("矩形1(0,0;0,0)\n"));
+        QCOMPARE(listText(page, "pointList"), QStringLiteral("第1点(0,0)\n"));
     }
 
     // Busy first (a plain box of the page), then the port, then the
@@ -375,8 +380,8 @@ private slots:
         f.choose("modelBox", 1);
         perform(f.find<ui::GraphicsPage>("graphicsPage"), addRect(1, 2, 3, 4) + addPoint(5, 6));
         QCOMPARE(f.prompts.texts(), QStringList());
-        QCOMPARE(listText(f.find<ui::GraphicsPage>("graphicsPage"), "rectListEdit"), QStringLiteral("矩形1(1,2;3,4)\n"));
-        QCOMPARE(listText(f.find<ui::GraphicsPage>("graphicsPage"), "pointListEdit"), QStringLiteral("第1点(5,6)\n"));
+        QCOMPARE(listText(f.find<ui::GraphicsPage>("graphicsPage"), "rectList"), QStringLiteral("矩形1(1,2;3,4)\n"));
+        QCOMPARE(listText(f.find<ui::GraphicsPage>("graphicsPage"), "pointList"), QStringLiteral("第1点(5,6)\n"));
     }
 
     void eachShapeShowsItsOwnFields_data()
@@ -446,8 +451,8 @@ private slots:
         QCOMPARE(f.prompts.texts().value(0), box);
         QCOMPARE(int(f.prompts.boxes().first().kind), kind);
         QCOMPARE(f.module.takeNow(), QByteArray());
-        QCOMPARE(listText(f.find<ui::GraphicsPage>("graphicsPage"), "rectListEdit"), QString());
-        QCOMPARE(listText(f.find<ui::GraphicsPage>("graphicsPage"), "pointListEdit"), QString());
+        QCOMPARE(listText(f.find<ui::GraphicsPage>("graphicsPage"), "rectList"), QString());
+        QCOMPARE(listText(f.find<ui::GraphicsPage>("graphicsPage"), "pointList"), QString());
     }
 
     void aCoordinateBeyondSixteenBitsIsNeverSent()
@@ -507,21 +512,102 @@ private slots:
         if (!sent.isEmpty())
             QCOMPARE(f.module.take(int(sent.size())), sent);
         QCOMPARE(f.module.takeNow(), QByteArray());
-        QCOMPARE(listText(page, "rectListEdit"), rects);
-        QCOMPARE(listText(page, "pointListEdit"), points);
+        QCOMPARE(listText(page, "rectList"), rects);
+        QCOMPARE(listText(page, "pointList"), points);
     }
 
-    void textTypedIntoTheListStaysOnDisplayButIsNeverSent()
+    // A list is read, not written: keys typed into it change no row, and Tab
+    // goes on to the next control.
+    void theListsTakeNoTypingAndTabLeavesThem_data()
     {
+        QTest::addColumn<QStringList>("add");
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QString>("rows");
+        QTest::newRow("rectangles") << addRect(1, 2, 3, 4) << "rectList" << "矩形1(1,2;3,4)\n";
+        QTest::newRow("points") << addPoint(5, 6) << "pointList" << "第1点(5,6)\n";
+    }
+    void theListsTakeNoTypingAndTabLeavesThem()
+    {
+        QFETCH(QStringList, add);
+        QFETCH(QString, list);
+        QFETCH(QString, rows);
+        UiFixture f;
+        f.dlg.show();
+        f.dlg.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f.dlg));
+        f.choose("modelBox", 1);
+        ui::GraphicsPage* page = f.find<ui::GraphicsPage>("graphicsPage");
+        perform(page, add);
+        QWidget* view = control(page, list);
+        view->setFocus();
+        QCOMPARE(QApplication::focusWidget(), view);
+        QTest::keyClick(view, Qt::Key_End);
+        QTest::keyClicks(view, QStringLiteral("note 9"));
+        QTest::keyClick(view, Qt::Key_Return);
+        QTest::keyClick(view, Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(view, Qt::Key_F2);
+        QTest::keyClicks(view, QStringLiteral("x"));
+        QCOMPARE(listText(page, list), rows);
+        QTest::keyClick(view, Qt::Key_Tab);
+        QVERIFY(QApplication::focusWidget() != view);
+        QCOMPARE(listText(page, list), rows);
+    }
+
+    // Delete takes the selected rows out of the list; the rows after them
+    // move up and are numbered again, and only the rows left are drawn.
+    void deleteRemovesTheSelectedRowsFromWhatIsDrawn_data()
+    {
+        QTest::addColumn<QStringList>("add");
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QList<int>>("selected");
+        QTest::addColumn<QString>("rows");
+        QTest::addColumn<QStringList>("draw");
+        QTest::addColumn<QByteArray>("sent");
+        const QStringList threeRects = addRect(1, 2, 3, 4) + addRect(5, 6, 7, 8) + addRect(9, 10, 11, 12);
+        const QStringList threePoints = addPoint(1, 2) + addPoint(3, 4) + addPoint(5, 6);
+        QTest::newRow("middle rectangle") << threeRects << "rectList" << QList<int>{1}
+                                          << "矩形1(1,2;3,4)\n矩形2(9,10;11,12)\n" << QStringList{"drawRectsButton"}
+                                          << QByteArray::fromHex("aa6900010002000300040009000a000b000ccc33c33c");
+        QTest::newRow("first and last rectangle")
+            << threeRects << "rectList" << QList<int>{0, 2} << "矩形1(5,6;7,8)\n" << QStringList{"drawRectsButton"}
+            << QByteArray::fromHex("aa690005000600070008cc33c33c");
+        QTest::newRow("first point of a polyline")
+            << threePoints << "pointList" << QList<int>{0} << "第1点(3,4)\n第2点(5,6)\n"
+            << QStringList{"polylineRadio", "drawPointsButton"} << QByteArray::fromHex("aa5d0003000400050006cc33c33c");
+        QTest::newRow("last point of a point set")
+            << threePoints << "pointList" << QList<int>{2} << "第1点(1,2)\n第2点(3,4)\n"
+            << QStringList{"drawPointsButton"} << QByteArray::fromHex("aa500001000200030004cc33c33c");
+    }
+    void deleteRemovesTheSelectedRowsFromWhatIsDrawn()
+    {
+        QFETCH(QStringList, add);
+        QFETCH(QString, list);
+        QFETCH(QList<int>, selected);
+        QFETCH(QString, rows);
+        QFETCH(QStringList, draw);
+        QFETCH(QByteArray, sent);
         UiFixture f;
         ready(f);
         ui::GraphicsPage* page = f.find<ui::GraphicsPage>("graphicsPage");
-        control<QPlainTextEdit>(page, "rectListEdit")->setPlainText(QStringLiteral("备注\n"));
-        perform(page, addRect(1, 2, 3, 4) + QStringList{"drawRectsButton"});
-        QCOMPARE(listText(page, "rectListEdit"), QStringLiteral("备注\n矩形1(1,2;3,4)\n"));
-        QCOMPARE(f.module.take(14), QByteArray::fromHex("aa690001000200030004cc33c33c"));
-        perform(page, {"clearRectsButton"});
-        QCOMPARE(listText(page, "rectListEdit"), QString());
+        perform(page, add);
+        auto* view = control<QAbstractItemView>(page, list);
+        view->setFocus();
+        for (int row : selected)
+            view->selectionModel()->select(view->model()->index(row, 0), QItemSelectionModel::Select);
+        QTest::keyClick(view, Qt::Key_Delete);
+        QCOMPARE(listText(page, list), rows);
+        perform(page, draw);
+        QCOMPARE(f.prompts.texts(), QStringList());
+        QCOMPARE(f.module.take(int(sent.size())), sent);
+        QCOMPARE(f.module.takeNow(), QByteArray());
+
+        // Deleted down to nothing, the list is empty to the draw as well.
+        view->selectAll();
+        QTest::keyClick(view, Qt::Key_Delete);
+        QCOMPARE(listText(page, list), QString());
+        perform(page, {draw.last()});
+        QCOMPARE(f.prompts.texts().size(), 1);
+        QCOMPARE(f.module.takeNow(), QByteArray());
     }
 };
 
