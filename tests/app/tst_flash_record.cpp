@@ -367,11 +367,13 @@ private slots:
         ToolOnLine tool;
         tool.open(115200);
         tool.prompts.queueAnswer(core::Answer::Yes);
-        PictureCommands commands(tool.link, &tool.page);
+        PictureCommands commands(tool.link);
         FontDownload fonts(tool.link, &tool.page);
-        if (pictures)
-            QVERIFY(commands.onErasePictures());
-        else
+        if (pictures) {
+            bool erased = false;
+            QVERIFY(!commands.onErasePictures([] { return true; }, &erased));
+            QVERIFY(erased);
+        } else
             fonts.onEraseFonts();
         QCOMPARE(tool.module.take(int(sent.size())).toHex(), sent.toHex());
         QCOMPARE(slotsOf(record.read(QStringLiteral("COM1"))), pictures ? QList<int>() : QList<int>{4});
