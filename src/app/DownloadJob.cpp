@@ -151,7 +151,6 @@ DownloadEnd DownloadJob::run()
         m_link.holdBusy();  // the report freed the link; the run holds it until the port is back
     }
     tell(core::BoxKind::Plain, completedText(count));
-    m_lease.restoreWriteSize();
     return reopen() || !m_kind.lastReopenCounts ? DownloadEnd::Completed : DownloadEnd::PortLost;
 }
 
@@ -160,7 +159,6 @@ std::optional<DownloadEnd> DownloadJob::sendItem(int index, int count)
     Payload item;
     if (const std::optional<DownloadEnd> refused = prepare(index, count, item))
         return refused;
-    m_lease.setWriteSize(item.writeSize);
     if (!reopen())
         return recoverAfter(PayloadEnd::PortLost);
     // Busy before the command: a module that answers at once must find its
@@ -318,7 +316,6 @@ QString DownloadJob::breachText(PayloadEnd end)
 
 DownloadEnd DownloadJob::recoverAfter(PayloadEnd end)
 {
-    m_lease.restoreWriteSize();  // the port reopens with the normal write size
     switch (end) {
     case PayloadEnd::TimedOut:
         m_link.recoverFromTimeout();
@@ -341,7 +338,7 @@ DownloadEnd DownloadJob::recoverAfter(PayloadEnd end)
         m_link.recoverFromCancel();
         return DownloadEnd::Cancelled;
     case PayloadEnd::PortLost:
-        // The link has shown its box.
+        // The link has logged the loss; the end logs the outcome.
         m_link.setProgressPosition(0);
         m_link.setProgressText(QString());
         return DownloadEnd::PortLost;
@@ -366,6 +363,8 @@ void DownloadJob::tell(core::BoxKind kind, const QString& text)
 void DownloadJob::end(DownloadEnd end)
 {
     m_link.stopSecondsTimer();
+    if (end == DownloadEnd::PortLost)
+        m_link.appendToLog(comm::Log::Receive, m_link.stampNow() + QCoreApplication::translate("app::DownloadJob", "下载中止：串口已断开或无法重新打开，之后的项目没有发出。\r\n"));
     m_lastEnd = end;
     qCDebug(lcDownload) << "finished:" << endName(end);
     m_running = false;

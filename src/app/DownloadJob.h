@@ -10,8 +10,7 @@
 // came, or when the tool found itself stalled between two pieces for longer
 // than the module waits for its data. The link is busy
 // from the click to the end of the run, however it ends (the lease), so no
-// other command slips in between two items; the write size is 1024 again at
-// every end.
+// other command slips in between two items.
 #pragma once
 
 #include "app/Worker.h"
@@ -29,7 +28,6 @@
 
 namespace app {
 
-using comm::kNormalWriteBuffer;
 // How long past its estimate a download waits for the module's report.
 constexpr int kGraceSeconds = 10;
 
@@ -83,7 +81,6 @@ protected:
     struct Payload {
         QString command;  // the download command text
         QByteArray bytes;
-        int writeSize = 0;  // of the opening that writes it
     };
 
     // `page` owns the plain boxes of the start; the worker's plain boxes

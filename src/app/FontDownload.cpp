@@ -99,9 +99,6 @@ std::optional<DownloadEnd> FontDownload::prepare(int index, int, Payload& out)
         tell(core::BoxKind::Warning, QCoreApplication::translate("app::FontDownload", "字库文件为空！"));
         return DownloadEnd::NoData;
     }
-    // The library goes out in one write; the buffer never drops below what
-    // the download command after the reopening needs.
-    out.writeSize = qMax(int(out.bytes.size()), kNormalWriteBuffer);
     return std::nullopt;
 }
 

@@ -8,20 +8,33 @@
 #include "protocol/Frames.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QMetaObject>
 #include <QThread>
 #include <utility>
 
 namespace comm {
 
+namespace {
+constexpr int kReturnLookMs = 500;
+}  // namespace
+
 LinkController::LinkController(core::Prompts& prompts, core::Clock& clock, const PortMap* ports, QObject* parent)
-    : QObject(parent), m_link(&prompts, ports), m_activePrompts(&prompts), m_clock(clock), m_ports(ports)
+    : QObject(parent), m_link(ports), m_activePrompts(&prompts), m_clock(clock), m_ports(ports)
 {
+    connect(&m_link, &SerialLink::byteReceived, this, [this](quint8 byte) {
+        if (m_byteHandler)
+            m_byteHandler(byte);
+    });
+    connect(&m_link, &SerialLink::lost, this, &LinkController::onLinkLost);
+    // A download waiting for its payload to go out may go on.
+    connect(&m_link, &SerialLink::writtenChanged, this, [this] { m_clock.wake(); }, Qt::DirectConnection);
 }
 
 LinkController::~LinkController()
 {
     stopSecondsTimer();
+    stopAwaitingReturn();
 }
 
 void LinkController::setLogs(core::LogSink* commandLog, core::LogSink* receiveLog)
@@ -47,7 +60,13 @@ QString LinkController::openStatusText(const QString& portName, int baud)
 
 QString LinkController::statusText() const
 {
-    return m_portOpen ? openStatusText(portName(), m_baud) : closedStatusText();
+    if (m_portOpen)
+        return openStatusText(portName(), m_baud);
+    if (isAwaitingReturn())
+        return QCoreApplication::translate("comm::LinkController", "当前状态：%1 已断开，等待它重新接入…").arg(portName());
+    if (m_portLost)
+        return QCoreApplication::translate("comm::LinkController", "当前状态：%1 已断开！").arg(portName());
+    return closedStatusText();
 }
 
 QString LinkController::listedPath() const
@@ -70,6 +89,8 @@ QString LinkController::portName() const
 
 QString LinkController::portButtonCaption() const
 {
+    if (!m_portOpen && isAwaitingReturn())
+        return QCoreApplication::translate("comm::LinkController", "停止等待");
     return m_portOpen ? QCoreApplication::translate("comm::LinkController", "关闭串口") : QCoreApplication::translate("comm::LinkController", "打开串口");
 }
 
@@ -81,8 +102,20 @@ QString LinkController::deviceDescription() const
     return QStringLiteral("COM%1 = %2").arg(port).arg(m_ports ? m_ports->deviceFor(port) : PortMap::defaultDevice(port));
 }
 
+QString LinkController::currentDevice() const
+{
+    const int port = m_port;
+    if (port == kListedPort)
+        return listedPath();
+    return m_ports ? m_ports->deviceFor(port) : PortMap::defaultDevice(port);
+}
+
 void LinkController::setPortOpen(bool open)
 {
+    if (open) {
+        stopAwaitingReturn();
+        m_portLost = false;
+    }
     m_portOpen = open ? 1 : 0;
     emit portStateChanged();
 }
@@ -90,7 +123,7 @@ void LinkController::setPortOpen(bool open)
 void LinkController::closePort()
 {
     setPortOpen(false);
-    m_link.signalClose();
+    m_link.close();
 }
 
 QString LinkController::stampNow()
@@ -138,16 +171,18 @@ qint64 LinkController::sendCommandText(const QString& text)
 bool LinkController::openWithCurrentSettings()
 {
     emit deviceChanged(deviceDescription());
-    if (m_port == kListedPort)
-        return m_link.openDevice(this, listedPath(), kListedPort, m_baud, 'N', 8, 2, EV_RXCHAR | EV_RXFLAG,
-                                 m_writeBufferSize, listedName()) != 0;
-    return m_link.openPort(this, m_port, m_baud, 'N', 8, 2, EV_RXCHAR | EV_RXFLAG, m_writeBufferSize) != 0;
+    const LinkOpening opening = m_port == kListedPort ? m_link.openDevice(listedPath(), m_baud)
+                                                      : m_link.openPort(m_port, m_baud);
+    if (opening.opened && !opening.problem.isEmpty())
+        prompts().message(core::BoxKind::Warning, nullptr,
+                          QCoreApplication::translate("comm::LinkController", "%1 不接受线路设置（波特率 %2，8 数据位，无校验位，2 停止位）：%3")
+                              .arg(portName()).arg(m_baud).arg(opening.problem));
+    return opening.opened;
 }
 
 void LinkController::reopenPort()
 {
     if (openWithCurrentSettings()) {
-        m_link.startMonitor();
         setPortOpen(true);
         return;
     }
@@ -160,7 +195,7 @@ void LinkController::reopenAt(int baud)
 {
     m_baud = baud;
     emit baudSelectionChanged(protocol::lineRateIndex(baud));
-    m_link.signalClose();
+    m_link.close();
     reopenPort();
 }
 
@@ -203,12 +238,6 @@ DownloadLease& DownloadLease::operator=(DownloadLease&& other) noexcept
     return *this;
 }
 
-void DownloadLease::setWriteSize(int bytes)
-{
-    if (m_link)
-        m_link->setWriteBufferSize(bytes);
-}
-
 void DownloadLease::release()
 {
     if (LinkController* link = std::exchange(m_link, nullptr))
@@ -224,7 +253,6 @@ DownloadLease LinkController::beginDownload()
 
 void LinkController::endDownload()
 {
-    m_writeBufferSize = kNormalWriteBuffer;
     m_linkIdle = 1;
     setDownloadRunning(false);
 }
@@ -312,6 +340,7 @@ void LinkController::cancelDownload()
 
 void LinkController::stopForExit()
 {
+    stopAwaitingReturn();
     static core::NoDialogPrompts nobody;
     m_activePrompts = &nobody;
     m_stopRequest = DownloadStop::Exit;
@@ -327,7 +356,7 @@ void LinkController::recover(const QString& logText, bool dropQueued)
     if (dropQueued)
         m_link.abandon();
     else
-        m_link.signalClose();
+        m_link.close();
     reopenPort();
     setProgressPosition(0);
     setProgressText(QString());
@@ -364,6 +393,14 @@ bool LinkController::checkPaletteSet()
 
 void LinkController::onOpenClosePort()
 {
+    if (isAwaitingReturn() && !m_portOpen) {
+        // The user closes the lost port: its return opens nothing.
+        qCDebug(lcLink) << "no longer awaiting the lost port";
+        stopAwaitingReturn();
+        m_portLost = false;
+        emit portStateChanged();
+        return;
+    }
     if (m_model == protocol::ModelNone) {
         prompts().message(core::BoxKind::Plain, m_boxOwner, QCoreApplication::translate("comm::LinkController", "请先选择模组型号！"));
         return;
@@ -493,22 +530,54 @@ void LinkController::setProgressText(const QString& text)
     emit progressTextChanged(text);
 }
 
-void LinkController::onLinkByte(quint8 byte, int)
+void LinkController::setReopenWhenBack(bool on)
 {
-    if (m_byteHandler)
-        m_byteHandler(byte);
+    m_reopenWhenBack = on;
+    if (!on && isAwaitingReturn()) {
+        stopAwaitingReturn();
+        emit portStateChanged();
+    }
 }
 
-void LinkController::onLinkWritten()
+void LinkController::stopAwaitingReturn()
 {
-    m_clock.wake();  // a download waiting for its payload to go out may go on
+    if (const int id = m_returnWatch.exchange(0))
+        m_clock.stopTimer(id);
 }
 
-void LinkController::onLinkLost(int)
+void LinkController::lookForReturn()
 {
-    qCDebug(lcLink) << "port lost; still open:" << m_link.isOpen();
-    if (m_link.isOpen())
-        return;  // an older opening's notice: the port has been opened again since
+    if (!isAwaitingReturn() || m_portOpen || m_link.isShutDown())
+        return;
+    const QString device = currentDevice();
+    // A download that the loss ended may still be on its way out.
+    if (!QFileInfo::exists(device) || !isFree())
+        return;
+    const LinkOpening opening = m_port == kListedPort ? m_link.openDevice(device, m_baud) : m_link.openPort(m_port, m_baud);
+    if (!opening.opened) {
+        qCDebug(lcLink).noquote() << "lost port" << device << "is back but does not open yet:" << opening.problem;
+        return;  // the device may need a moment (permissions): the next look tries again
+    }
+    qCDebug(lcLink).noquote() << "lost port" << device << "is back, opened again at" << m_baud;
+    setPortOpen(true);
+    appendToLog(Log::Receive, stampNow()
+                                  + QCoreApplication::translate("comm::LinkController", "%1（%2）已重新接入，串口已按波特率 %3 重新打开。\r\n")
+                                        .arg(portName(), device)
+                                        .arg(m_baud));
+    emit portReturned();
+}
+
+void LinkController::onLinkLost(const QString& device, const QString& reason)
+{
+    qCDebug(lcLink).noquote() << "port lost:" << device << reason;
+    m_portLost = true;
+    appendToLog(Log::Receive, stampNow()
+                                  + QCoreApplication::translate("comm::LinkController", "%1（%2）已断开：%3\r\n")
+                                        .arg(portName(), device, reason));
+    // Looked for twice a second: a device node has no signal of its own that
+    // every system gives, and an adapter comes back within seconds.
+    if (m_reopenWhenBack && !m_returnWatch.load())
+        m_returnWatch = m_clock.startTimer(this, kReturnLookMs, true, [this] { lookForReturn(); });
     setPortOpen(false);
     m_clock.wake();  // a download waiting for the module ends now
 }

@@ -42,10 +42,6 @@ enum class DownloadStop {
     Exit,    // the window closes: end at once and quietly, the port closed for good
 };
 
-// The write size every ordinary command needs; a download raises it for its
-// data and puts it back at every end.
-constexpr int kNormalWriteBuffer = 1024;
-
 // What a report read during a download item means (LinkController::judgeReport).
 enum class ReportUse {
     Ordinary,    // no item awaits it, or it does not concern the item: handled as always
@@ -65,8 +61,7 @@ class LinkController;
 constexpr int kListedPort = 0;
 
 // A download's hold on the link (LinkController::beginDownload). However the
-// download ends, the lease's end puts the write size back to
-// kNormalWriteBuffer, frees the link and clears the running flag.
+// download ends, the lease's end frees the link and clears the running flag.
 class DownloadLease {
 public:
     DownloadLease() = default;  // holds nothing: no download started
@@ -77,10 +72,6 @@ public:
     ~DownloadLease() { release(); }
 
     explicit operator bool() const { return m_link != nullptr; }
-    // The write size of the next opening: a payload goes out in one write.
-    void setWriteSize(int bytes);
-    // The normal write size again, for an opening after the payloads.
-    void restoreWriteSize() { setWriteSize(kNormalWriteBuffer); }
     // Ends the download now; nothing more at the lease's end.
     void release();
 
@@ -91,7 +82,7 @@ private:
     LinkController* m_link = nullptr;
 };
 
-class LinkController : public QObject, public LinkOwner {
+class LinkController : public QObject {
     Q_OBJECT
 public:
     LinkController(core::Prompts& prompts, core::Clock& clock, const PortMap* ports = nullptr,
@@ -115,10 +106,17 @@ public:
     int maxBaud() const { return m_maxBaud.load(); }
     int model() const { return m_model.load(); }
     QSize screenSize() const { return QSize(m_screenWidth.load(), m_screenHeight.load()); }
-    // The write size the next opening of the port uses.
-    int writeBufferSize() const { return m_writeBufferSize.load(); }
     // Seconds counted by timer 1 since it last started.
     int secondsWaited() const { return m_seconds.load(); }
+    // The port's device vanished while open (adapter pulled); it stays so
+    // until the port opens again or the user closes it.
+    bool isPortLost() const { return m_portLost.load(); }
+    // Waiting for the lost device to come back, to open it again.
+    bool isAwaitingReturn() const { return m_returnWatch.load() != 0; }
+    // Whether a lost port is opened again, at the same rate, once its
+    // device is back (on unless switched off).
+    bool reopensWhenBack() const { return m_reopenWhenBack.load(); }
+    void setReopenWhenBack(bool on);
     // A download runs (from its start to its end, however it ends). The
     // module's report frees the link between two pictures or libraries;
     // this keeps every other command out until the whole download is over.
@@ -126,7 +124,7 @@ public:
     // Check box "显示指令": echo every command into the command log.
     bool showsCommands() const { return m_showCommands.load(); }
     void setShowCommands(bool on) { m_showCommands = on; }
-    // The serial link itself, for what it tells (open, write size).
+    // The serial link itself, for what it tells (open, bytes gone out).
     const SerialLink& serialLink() const { return m_link; }
 
     // The rate of the next opening; the baud list is not changed.
@@ -200,7 +198,7 @@ public:
     // A builder's command; a value that did not fit its field is a warning
     // box instead and nothing is sent (it would shift every later byte).
     bool sendBuilt(const protocol::Built& built);
-    // Opens the port again with the current port, rate and write-buffer size.
+    // Opens the port again with the current port and rate.
     void reopenPort();
     // Opens the port again at `baud`, a rate of the table, and shows it in
     // the baud list; the module is not told (its rate stays as it was).
@@ -227,7 +225,8 @@ public:
     // Stores the current time as the latest stamp and returns "  HH:MM:SS  ".
     QString stampNow();
 
-    // Handlers of the port button and the three lists.
+    // Handlers of the port button and the three lists. While a lost port
+    // is awaited, the button stops the waiting: the port stays closed.
     void onOpenClosePort();
     void onPortChanged(int index);
     void onBaudChanged(int index);
@@ -272,11 +271,6 @@ public:
     static QString openStatusText(int port, int baud);
     static QString openStatusText(const QString& portName, int baud);
 
-    // LinkOwner
-    void onLinkByte(quint8 byte, int portNumber) override;
-    void onLinkLost(int portNumber) override;
-    void onLinkWritten() override;
-
 signals:
     // isPortOpen() (or the rate it shows) has changed: StatusText and
     // PortButtonCaption say what now. From any thread.
@@ -286,6 +280,8 @@ signals:
     void baudSelectionChanged(int index);
     // The module answered a handshake (on the thread that reads the port).
     void handshakeAnswered();
+    // A lost port was opened again by itself, its device being back.
+    void portReturned();
     void deviceChanged(const QString& description);
     void progressRangeChanged(int max);
     void progressPositionChanged(int pos);
@@ -297,7 +293,11 @@ private:
     bool openWithCurrentSettings();
     void setDownloadRunning(bool running);
     void endDownload();
-    void setWriteBufferSize(int bytes) { m_writeBufferSize = bytes; }
+    void onLinkLost(const QString& device, const QString& reason);
+    QString currentDevice() const;
+    // Looks whether the lost port's device is back and opens it if so.
+    void lookForReturn();
+    void stopAwaitingReturn();
     bool isFree() const { return m_linkIdle && !m_downloadRunning; }
     // Refuses a port change while busy or open, putting the list back.
     bool mayChangePort();
@@ -313,7 +313,6 @@ private:
     std::atomic<int> m_handshakePending{0};
     std::atomic<int> m_port{1};
     std::atomic<int> m_baud{115200};
-    std::atomic<int> m_writeBufferSize{kNormalWriteBuffer};
     std::atomic<int> m_seconds{0};
     std::atomic<int> m_model{protocol::ModelNone};
     std::atomic<int> m_maxBaud{115200};
@@ -321,6 +320,9 @@ private:
     std::atomic<int> m_screenHeight{0};
     std::atomic<bool> m_downloadRunning{false};
     std::atomic<bool> m_showCommands{false};
+    std::atomic<bool> m_portLost{false};
+    std::atomic<bool> m_reopenWhenBack{true};
+    std::atomic<int> m_returnWatch{0};  // the clock's timer that looks for the lost device
 
     SerialLink m_link;
     std::atomic<core::Prompts*> m_activePrompts;

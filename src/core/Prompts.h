@@ -96,8 +96,4 @@ private:
     std::shared_ptr<Shared> m_shared;
 };
 
-// Formats the "Application Error" text for a failed port operation; `port`
-// is the COM number ("1") or the listed port's name ("ttyUSB0").
-QString commErrorText(const QString& operation, const QString& systemText, const QString& port);
-
 }  // namespace core

@@ -104,8 +104,6 @@ private slots:
         QCOMPARE(run.tool.recorded(run.tool.progressPositions).last(), 0);
         QCOMPARE(run.tool.link.isIdle(), 1);
         QCOMPARE(run.tool.link.isPortOpen(), 1);
-        QCOMPARE(run.tool.link.writeBufferSize(), 1024);
-        QCOMPARE(run.tool.link.serialLink().writeCapacity(), 1024);
         QCOMPARE(run.tool.clock.activeTimers(), 0);
     }
 
@@ -129,7 +127,6 @@ private slots:
         QVERIFY(log.contains(QStringLiteral("正在下载第3个文件，共3个。\r\n            图片大小4 * 3像素。")));
         QVERIFY(log.contains(QStringLiteral("成功下载一幅图片至Flash的B区！\r\n")));
         QCOMPARE(run.tool.link.isIdle(), 1);
-        QCOMPARE(run.tool.link.writeBufferSize(), 1024);
     }
 
     void theLinkIsBusyFromTheClickSoASecondClickIsRefused()
@@ -184,7 +181,6 @@ private slots:
         // The port is open again, at the same rate, with the normal write buffer.
         QCOMPARE(run.tool.link.isPortOpen(), 1);
         QVERIFY(run.tool.link.serialLink().isOpen());
-        QCOMPARE(run.tool.link.serialLink().writeCapacity(), 1024);
         QCOMPARE(run.module.settings().baud, baud);
         QCOMPARE(run.tool.link.isIdle(), 1);
         QCOMPARE(run.tool.clock.activeTimers(), 0);
@@ -226,8 +222,6 @@ private slots:
         QCOMPARE(run.tool.link.isPortOpen(), 1);
         QVERIFY(run.tool.link.serialLink().isOpen());
         QCOMPARE(run.tool.link.isIdle(), 1);
-        QCOMPARE(run.tool.link.writeBufferSize(), 1024);
-        QCOMPARE(run.tool.link.serialLink().writeCapacity(), 1024);
         QCOMPARE(run.tool.clock.activeTimers(), 0);
     }
 
@@ -335,7 +329,6 @@ private slots:
         QVERIFY(!run.tool.receiveLog.text().contains(QStringLiteral("Flash图片区已擦除")));
         QCOMPARE(run.tool.link.isPortOpen(), 1);
         QCOMPARE(run.tool.link.isIdle(), 1);
-        QCOMPARE(run.tool.link.serialLink().writeCapacity(), 1024);
         QCOMPARE(run.tool.clock.activeTimers(), 0);
     }
 
@@ -361,7 +354,6 @@ private slots:
         QVERIFY(run.tool.link.serialLink().isOpen());
         QCOMPARE(run.tool.link.isIdle(), 1);
         QVERIFY(!run.tool.link.isDownloadRunning());
-        QCOMPARE(run.tool.link.serialLink().writeCapacity(), 1024);
         QCOMPARE(run.tool.clock.activeTimers(), 0);
     }
 
@@ -408,7 +400,6 @@ private slots:
             QCOMPARE(run.module.line(), QByteArray());
         }
         QCOMPARE(run.tool.link.isIdle(), 1);
-        QCOMPARE(run.tool.link.writeBufferSize(), 1024);
     }
 
     void rowsAreReadWhenTheRunReachesThem()

@@ -2,12 +2,14 @@
 // send path and the time-out recovery, seen on the wire and in the texts.
 #include "comm/LinkController.h"
 #include "comm/PortMap.h"
+#include "comm/PseudoTerminal.h"
 #include "support/FakeClock.h"
 #include "support/FakePrompts.h"
 #include "support/ToolOnLine.h"
 #include "support/Wait.h"
 
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace comm;
@@ -114,8 +116,6 @@ private slots:
             DownloadLease lease = f.link.beginDownload();
             QVERIFY(f.link.isDownloadRunning());
             QVERIFY(!f.link.isIdle());
-            lease.setWriteSize(70000);
-            QCOMPARE(f.link.writeBufferSize(), 70000);
             DownloadLease moved = std::move(lease);
             QVERIFY(!lease);
             QVERIFY(f.link.isDownloadRunning());  // a moved lease still holds the link
@@ -124,7 +124,6 @@ private slots:
         }
         QVERIFY(!f.link.isDownloadRunning());
         QVERIFY(f.link.isIdle());
-        QCOMPARE(f.link.writeBufferSize(), 1024);
         QCOMPARE(running.count(), 2);  // one start, one end
     }
 
@@ -256,15 +255,92 @@ private slots:
         QCOMPARE(text.last().first().toString(), QString());
     }
 
-    void aPulledAdapterLeavesTheWindowClosed()
+    // No box: the receive log says when and which device, the status line
+    // and the button say what now.
+    void aPulledAdapterIsAStateNotABox_data()
     {
+        QTest::addColumn<bool>("reopenWhenBack");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("awaited") << true << QStringLiteral("当前状态：COM3 已断开，等待它重新接入…") << QStringLiteral("停止等待");
+        QTest::newRow("not awaited") << false << QStringLiteral("当前状态：COM3 已断开！") << QStringLiteral("打开串口");
+    }
+    void aPulledAdapterIsAStateNotABox()
+    {
+        QFETCH(bool, reopenWhenBack);
+        QFETCH(QString, status);
+        QFETCH(QString, caption);
         Fixture f;
+        f.link.setReopenWhenBack(reopenWhenBack);
+        f.link.onPortChanged(2);
         f.openWithModel();
+        f.clock.advance(61000);
         f.module.hangUp();
         QVERIFY(waitFor([&] { return f.link.isPortOpen() == 0; }));
-        QCOMPARE(f.link.portButtonCaption(), QStringLiteral("打开串口"));
-        QCOMPARE(f.link.statusText(), QStringLiteral("当前状态：串口关闭！"));
-        QCOMPARE(f.prompts.count(), 1);
+        QVERIFY(f.link.isPortLost());
+        QCOMPARE(f.link.portButtonCaption(), caption);
+        QCOMPARE(f.link.statusText(), status);
+        QCOMPARE(f.prompts.count(), 0);
+        const QString log = f.receiveLog.text();
+        QVERIFY2(log.startsWith(QStringLiteral("  09:06:04  COM3（%1）已断开：").arg(f.module.device())), qPrintable(log));
+        QVERIFY2(log.endsWith(QStringLiteral("\r\n")), qPrintable(log));
+    }
+
+    // The adapter comes back under the same name (here a link re-pointed to
+    // a new pty, as panelsim and udev's by-id names do): the port opens
+    // again at its rate by itself, unless the user closed it meanwhile or
+    // switched the reopening off.
+    void aLostPortOpensAgainWhenItsDeviceIsBack_data()
+    {
+        QTest::addColumn<QString>("meanwhile");
+        QTest::addColumn<bool>("reopens");
+        QTest::newRow("nothing") << QString() << true;
+        QTest::newRow("the user closes it") << QStringLiteral("button") << false;
+        QTest::newRow("reopening switched off") << QStringLiteral("setting") << false;
+    }
+    void aLostPortOpensAgainWhenItsDeviceIsBack()
+    {
+        QFETCH(QString, meanwhile);
+        QFETCH(bool, reopens);
+        QTemporaryDir dir;
+        const QString adapter = dir.filePath(QStringLiteral("adapter"));
+        auto first = std::make_unique<PseudoTerminal>();
+        QVERIFY(first->open() && first->linkTo(adapter));
+        testing::ToolOnLine f(adapter);
+        f.link.setRate(57600);
+        f.openWithModel();
+        QVERIFY(f.link.isPortOpen());
+        QSignalSpy returned(&f.link, &LinkController::portReturned);
+        first.reset();
+        QVERIFY(waitFor([&] { return f.link.isPortLost(); }));
+        f.clock.advance(2000);  // gone: nothing to open
+        QVERIFY(!f.link.isPortOpen());
+        if (meanwhile == QLatin1String("button"))
+            f.link.onOpenClosePort();
+        else if (meanwhile == QLatin1String("setting"))
+            f.link.setReopenWhenBack(false);
+        QCOMPARE(f.link.isAwaitingReturn(), reopens);
+        if (!reopens) {
+            QCOMPARE(f.link.statusText(), meanwhile == QLatin1String("button") ? QStringLiteral("当前状态：串口关闭！")
+                                                                              : QStringLiteral("当前状态：COM1 已断开！"));
+            QCOMPARE(f.link.portButtonCaption(), QStringLiteral("打开串口"));
+        }
+
+        PseudoTerminal second;
+        QVERIFY(second.open() && second.linkTo(adapter));
+        f.clock.advance(500);
+        QCOMPARE(f.link.isPortOpen(), reopens ? 1 : 0);
+        QCOMPARE(returned.count(), reopens ? 1 : 0);
+        QCOMPARE(f.link.receiveLogSink()->text().contains(QStringLiteral("已重新接入")), reopens);
+        QCOMPARE(f.prompts.count(), 0);
+        if (!reopens)
+            return;
+        QCOMPARE(second.slaveSettings().baud, 57600);
+        QVERIFY(f.receiveLog.text().endsWith(
+            QStringLiteral("  09:05:05  COM1（%1）已重新接入，串口已按波特率 57600 重新打开。\r\n").arg(adapter)));
+        QCOMPARE(f.link.statusText(), QStringLiteral("当前状态：COM1打开,波特率：57600,无校验位，8数据位，2停止位"));
+        f.link.sendCommandText(QStringLiteral("AA 00 CC 33 C3 3C"));
+        QCOMPARE(second.readExactly(6, 2000), QByteArray::fromHex("aa00cc33c33c"));
     }
 
     void secondsTimerCountsOnlyWhileRunning()

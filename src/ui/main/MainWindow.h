@@ -91,6 +91,7 @@ private:
     void retranslateUi();
     // The baud list's right-click menu and what a search's end shows.
     void addFindRateCommand();
+    void addReopenWhenBackChoice();
     void showFoundRate(int baud);
 
     UiContext& m_context;
@@ -115,6 +116,7 @@ private:
     QPushButton* m_portButton;
     QComboBox* m_baudBox;
     QAction* m_findRateAction = nullptr;
+    QAction* m_reopenWhenBackAction = nullptr;
     PortBox* m_portBox;
     QTabWidget* m_tab;
     std::unique_ptr<app::Settings> m_ownSettings;  // when the context brings none
