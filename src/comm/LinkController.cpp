@@ -427,6 +427,12 @@ bool LinkController::mayChangePort()
         prompts().message(core::BoxKind::Warning, nullptr, QCoreApplication::translate("comm::LinkController", "请先关闭串口！"));
         return false;
     }
+    if (m_portLost) {
+        // Another port: the lost one is no longer awaited.
+        stopAwaitingReturn();
+        m_portLost = false;
+        emit portStateChanged();
+    }
     return true;
 }
 
@@ -550,8 +556,11 @@ void LinkController::lookForReturn()
     if (!isAwaitingReturn() || m_portOpen || m_link.isShutDown())
         return;
     const QString device = currentDevice();
+    // A bare name is a device under /dev, as for the port itself.
+    const bool present = QFileInfo::exists(device)
+                         || (!device.contains(QLatin1Char('/')) && QFileInfo::exists(QStringLiteral("/dev/") + device));
     // A download that the loss ended may still be on its way out.
-    if (!QFileInfo::exists(device) || !isFree())
+    if (!present || !isFree())
         return;
     const LinkOpening opening = m_port == kListedPort ? m_link.openDevice(device, m_baud) : m_link.openPort(m_port, m_baud);
     if (!opening.opened) {

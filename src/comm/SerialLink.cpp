@@ -316,9 +316,9 @@ void SerialLink::arrive(Arrival arrival)
             bool current;
             {
                 QMutexLocker lock(&m_mutex);
-                current = gone.lostOpening == m_requested;  // else the port has been opened again since
-                if (current)
-                    m_accepting = false;
+                // Not when the port has been closed or opened again since.
+                current = gone.lostOpening == m_requested && m_accepting;
+                m_accepting = m_accepting && !current;
             }
             if (current)
                 emit lost(gone.device, gone.reason);

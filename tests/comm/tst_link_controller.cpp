@@ -297,6 +297,7 @@ private slots:
         QTest::newRow("nothing") << QString() << true;
         QTest::newRow("the user closes it") << QStringLiteral("button") << false;
         QTest::newRow("reopening switched off") << QStringLiteral("setting") << false;
+        QTest::newRow("another port chosen") << QStringLiteral("port") << false;
     }
     void aLostPortOpensAgainWhenItsDeviceIsBack()
     {
@@ -319,10 +320,12 @@ private slots:
             f.link.onOpenClosePort();
         else if (meanwhile == QLatin1String("setting"))
             f.link.setReopenWhenBack(false);
+        else if (meanwhile == QLatin1String("port"))
+            f.link.onPortChanged(2);
         QCOMPARE(f.link.isAwaitingReturn(), reopens);
         if (!reopens) {
-            QCOMPARE(f.link.statusText(), meanwhile == QLatin1String("button") ? QStringLiteral("当前状态：串口关闭！")
-                                                                              : QStringLiteral("当前状态：COM1 已断开！"));
+            QCOMPARE(f.link.statusText(), meanwhile == QLatin1String("setting") ? QStringLiteral("当前状态：COM1 已断开！")
+                                                                               : QStringLiteral("当前状态：串口关闭！"));
             QCOMPARE(f.link.portButtonCaption(), QStringLiteral("打开串口"));
         }
 
