@@ -35,6 +35,8 @@ LinkController::~LinkController()
 {
     stopSecondsTimer();
     stopAwaitingReturn();
+    // The link writes out and closes as it goes; it tells nothing more here.
+    disconnect(&m_link, nullptr, this, nullptr);
 }
 
 void LinkController::setLogs(core::LogSink* commandLog, core::LogSink* receiveLog)

@@ -4,6 +4,7 @@
 #include "comm/SerialLink.h"
 #include "support/Wait.h"
 
+#include <QDir>
 #include <QEventLoop>
 #include <QSerialPort>
 #include <QThread>
@@ -358,6 +359,24 @@ private slots:
         }
         QCOMPARE(pty.readExactly(5, 2000), QByteArray::fromHex("0001020304"));
         QCOMPARE(pty.slaveSettings().baud, 115200);
+    }
+
+    // Opening, closing and reopening happen on the link's own thread: no
+    // opening starts a thread of its own.
+    void openingsRunOnTheLinksOwnThread()
+    {
+        PseudoTerminal pty;
+        QVERIFY(pty.open());
+        SerialLink link;
+        auto threads = [] { return QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(); };
+        const qsizetype before = threads();
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(open(link, pty, i % 2 ? 9600 : 115200), 1);
+            QCOMPARE(threads(), before);
+        }
+        link.close();
+        QVERIFY(waitFor([&] { return !link.isOpen(); }));
+        QCOMPARE(threads(), before);
     }
 
     // The window's rate change and a download's reopening can meet.
