@@ -278,8 +278,12 @@ qint64 SerialLink::writeBytes(const char* data, int count)
 void SerialLink::close()
 {
     QMutexLocker lock(&m_mutex);
-    if (!m_accepting)
-        return;
+    if (m_accepting)
+        postClose();
+}
+
+void SerialLink::postClose()
+{
     m_accepting = false;
     LinkWorker* worker = m_worker.get();
     QMetaObject::invokeMethod(worker, [worker] { worker->closePort(); }, Qt::QueuedConnection);
@@ -287,13 +291,14 @@ void SerialLink::close()
 
 void SerialLink::abandon()
 {
+    QMutexLocker lock(&m_mutex);
     // Every opening that has opened so far: also one still writing out
-    // before its close, not one still to come.
+    // before its close, not one still being opened (its opener goes on).
     const quint64 last = m_established.load();
-    quint64 before = m_abandonedUpTo.load();
-    while (before < last && !m_abandonedUpTo.compare_exchange_weak(before, last)) {
-    }
-    close();
+    if (m_abandonedUpTo.load() < last)
+        m_abandonedUpTo = last;
+    if (m_accepting && m_requested == last)
+        postClose();
 }
 
 void SerialLink::shutDown()

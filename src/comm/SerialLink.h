@@ -136,6 +136,8 @@ private:
     void noteWritten(qint64 written);
     void noteDropped(qint64 bytes) { m_dropped += bytes; }
     void noteOpened(quint64 opening, const LinkOpening& result);
+    // Asks the worker to close the current opening; under m_mutex.
+    void postClose();
 
     const PortMap* m_ports;
     std::unique_ptr<QThread> m_thread;

@@ -243,19 +243,19 @@ private slots:
             f.clock.advance(500);
             return f.link.isPortOpen();
         }, 10000));
-        QCOMPARE(f.find<QPushButton>("portButton")->text(), QStringLiteral("关闭串口"));
-        QCOMPARE(f.find<QLineEdit>("statusLine")->text(), QStringLiteral("当前状态：COM1打开,波特率：115200,无校验位，8数据位，2停止位"));
         QCOMPARE(f.prompts.questions().size(), 1);
         QCOMPARE(f.prompts.questions().first().owner, QStringLiteral("picturePage"));
         QVERIFY2(f.prompts.questions().first().text.contains(QStringLiteral("还有 1 张图片没有存入模组（从“full.bmp”起）")),
                  qPrintable(f.prompts.questions().first().text));
-        QCOMPARE(f.link.isDownloadRunning(), resend);
-        if (resend) {
-            QVERIFY(waitFor([&] { return !f.link.isDownloadRunning(); }, 30000));
-            QCOMPARE(f.prompts.count(), 1);
-            QVERIFY2(f.prompts.lastText().contains(QStringLiteral("下载")), qPrintable(f.prompts.lastText()));
-        }
+        // A yes starts the download at once, and it runs to its end.
+        QVERIFY(waitFor([&] { return !f.link.isDownloadRunning(); }, 30000));
+        testing::drain();
+        QCOMPARE(f.receiveLog().count(QStringLiteral("正在分析列表中文件")), resend ? 1 : 0);
         QCOMPARE(f.prompts.count(), resend ? 1 : 0);
+        if (resend)
+            QCOMPARE(f.prompts.lastText(), QStringLiteral("全部1张图片下载完成！"));
+        QCOMPARE(f.find<QPushButton>("portButton")->text(), QStringLiteral("关闭串口"));
+        QCOMPARE(f.find<QLineEdit>("statusLine")->text(), QStringLiteral("当前状态：COM1打开,波特率：115200,无校验位，8数据位，2停止位"));
     }
 };
 
