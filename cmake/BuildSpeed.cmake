@@ -72,3 +72,15 @@ endfunction()
 function(paneltool_unity)
   set_target_properties(${ARGN} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
 endfunction()
+
+# paneltool_own_moc(TARGET...): targets whose sources include their own moc
+# output ("tst_x.moc"). AUTOMOC still writes them a mocs_compilation.cpp with
+# nothing in it; loading the PCH to compile that costs more than the file
+# (gcc takes over a second for each), so it is compiled without.
+function(paneltool_own_moc)
+  foreach(target ${ARGN})
+    get_target_property(dir ${target} BINARY_DIR)
+    set_source_files_properties(${dir}/${target}_autogen/mocs_compilation.cpp
+      TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+  endforeach()
+endfunction()

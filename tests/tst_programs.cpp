@@ -3,6 +3,7 @@
 // answers --version (and --help) without a display.
 #include "BuildConfig.h"
 #include "support/Panelctl.h"
+#include "support/TestMain.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -193,5 +194,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(ProgramsTest)
+PANELTOOL_TEST_GUILESS_MAIN(ProgramsTest)
 #include "tst_programs.moc"

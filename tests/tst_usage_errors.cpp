@@ -4,6 +4,7 @@
 // runs there.
 #include "BuildConfig.h"
 #include "support/Panelctl.h"
+#include "support/TestMain.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -72,5 +73,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(UsageErrorsTest)
+PANELTOOL_TEST_GUILESS_MAIN(UsageErrorsTest)
 #include "tst_usage_errors.moc"

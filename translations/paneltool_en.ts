@@ -136,10 +136,16 @@
         <translation> %1 of %2 bytes had been sent; the rest was not sent.</translation>
     </message>
     <message>
-        <source>下载中止：串口已断开或无法重新打开，之后的项目没有发出。<byte value="xd"/>
-</source>
-        <translation>Download stopped: the port was lost or could not be opened again; the items after it were not sent.<byte value="xd"/>
-</translation>
+        <source>模组没有在时限内报告%1已存储，下载超时。</source>
+        <translation>The module did not report the %1 stored in time: the download timed out.</translation>
+    </message>
+    <message>
+        <source>下载已取消。</source>
+        <translation>Download cancelled.</translation>
+    </message>
+    <message>
+        <source>下载中止：串口已断开或无法重新打开，之后的项目没有发出。</source>
+        <translation>Download stopped: the port was lost or could not be opened again; the items after it were not sent.</translation>
     </message>
 </context>
 <context>
@@ -1271,6 +1277,90 @@ Every command also takes:
         <source>依次以每个波特率发送握手（先用 --baud，再从高到低），打印模组应答的波特率。</source>
         <translation>Send the handshake at each rate in turn (--baud first, then from the highest down) and print the rate the module answers at.</translation>
     </message>
+    <message>
+        <source>模组型号：%1（默认 %2）。</source>
+        <translation>The module&apos;s model: %1 (default %2).</translation>
+    </message>
+    <message>
+        <source>panelsim 式的 Flash 文件夹（pictures/、fonts/）：从中取图片和字库。只读取，不写入。</source>
+        <translation>A Flash folder as panelsim keeps it (pictures/, fonts/): pictures and font libraries come from there. Only read, never written.</translation>
+    </message>
+    <message>
+        <source>把画面缩放到 W×H 像素（最近邻，不平滑），每边 1 到 %1。</source>
+        <translation>Scale the screen to W×H pixels (nearest neighbour, no smoothing), each side 1 to %1.</translation>
+    </message>
+    <message>
+        <source>把每个像素放大成 N×N（1 到 %1）。</source>
+        <translation>Make each pixel N×N pixels (1 to %1).</translation>
+    </message>
+    <message>
+        <source>脚本，格式与 run 相同（- 读取标准输入）：发送指令文本，pause 不等待，expect 跳过。</source>
+        <translation>The script, in the format of run (- reads standard input): command texts are sent, pause does not wait, expect is skipped.</translation>
+    </message>
+    <message>
+        <source>写入的 PNG 文件。</source>
+        <translation>The PNG file to write.</translation>
+    </message>
+    <message>
+        <source>不连接模组：在内置的模组引擎上执行脚本，把屏幕画面写成 PNG，与 panelsim 执行同一脚本后的 snapshot 逐像素相同。</source>
+        <translation>Without a module: plays a script on the built-in module engine and writes the screen as PNG, pixel for pixel what panelsim&apos;s snapshot shows after the same script.</translation>
+    </message>
+    <message>
+        <source>需要一个 SCRIPT 和一个 OUT.png</source>
+        <translation>needs a SCRIPT and an OUT.png</translation>
+    </message>
+    <message>
+        <source>--size 和 --scale 只能给出一个</source>
+        <translation>give --size or --scale, not both</translation>
+    </message>
+    <message>
+        <source>--scale %1：应为 1 到 %2</source>
+        <translation>--scale %1: expected 1 to %2</translation>
+    </message>
+    <message>
+        <source>--size %1：应为 WxH，每边 1 到 %2</source>
+        <translation>--size %1: expected WxH, each side 1 to %2</translation>
+    </message>
+    <message>
+        <source>--flash %1：不是文件夹</source>
+        <translation>--flash %1: not a folder</translation>
+    </message>
+    <message>
+        <source>%1：无法写入 PNG（%2）</source>
+        <translation>%1: cannot write the PNG (%2)</translation>
+    </message>
+    <message>
+        <source>%1:%2：脚本在此等待模组发来 %3（头文件不检查）</source>
+        <translation>%1:%2: the script waits here for %3 from the module (not checked by the header)</translation>
+    </message>
+    <message>
+        <source>头文件中各个名称的开头（默认取脚本的文件名）；只保留字母、数字和下划线。</source>
+        <translation>The start of every name the header defines (default: the script&apos;s file name); only letters, digits and underscores are kept.</translation>
+    </message>
+    <message>
+        <source>写入 FILE（默认写到标准输出）。</source>
+        <translation>Write to FILE (default: standard output).</translation>
+    </message>
+    <message>
+        <source>脚本，格式与 run 相同（- 读取标准输入）。</source>
+        <translation>The script, in the format of run (- reads standard input).</translation>
+    </message>
+    <message>
+        <source>把脚本写成模组主机固件用的 C 头文件：每次写入的字节是一个 static const uint8_t 数组，注释说明其指令和参数；另有按顺序带暂停的表和发送它们的函数。C99，gcc -std=c99 -Wall -Wextra -pedantic 编译无警告。</source>
+        <translation>Writes a script as a C header for a module&apos;s host firmware: the bytes of each write as a static const uint8_t array, its comment naming the command and its arguments; a table of them in order with their pauses, and a function that sends them. C99, free of warnings under gcc -std=c99 -Wall -Wextra -pedantic.</translation>
+    </message>
+    <message>
+        <source>需要一个 SCRIPT</source>
+        <translation>needs one SCRIPT</translation>
+    </message>
+    <message>
+        <source>-o：应为文件名</source>
+        <translation>-o: expected a file name</translation>
+    </message>
+    <message>
+        <source>%1：没有要发送的指令</source>
+        <translation>%1: no command to send</translation>
+    </message>
 </context>
 <context>
     <name>cli::FontMaker</name>
@@ -1368,6 +1458,14 @@ Every command also takes:
     <message>
         <source>执行由指令文本、暂停和预期应答组成的脚本</source>
         <translation>play a script of command texts, pauses and expected answers</translation>
+    </message>
+    <message>
+        <source>不连接模组，在模组引擎上执行脚本，把屏幕写成 PNG</source>
+        <translation>Play a script on the module engine, without a module, and write the screen as PNG</translation>
+    </message>
+    <message>
+        <source>把脚本写成主机固件用的 C 头文件</source>
+        <translation>write a script as a C header for host firmware</translation>
     </message>
 </context>
 <context>
@@ -1613,6 +1711,141 @@ Every command also takes:
     <message>
         <source>--log-file：请给出文件</source>
         <translation>--log-file: give a file</translation>
+    </message>
+</context>
+<context>
+    <name>engine</name>
+    <message>
+        <source>前景色</source>
+        <translation>foreground</translation>
+    </message>
+    <message>
+        <source>背景色</source>
+        <translation>background</translation>
+    </message>
+    <message>
+        <source>握手</source>
+        <translation>handshake</translation>
+    </message>
+    <message>
+        <source>调色板：前景色 %1，背景色 %2</source>
+        <translation>palette: foreground %1, background %2</translation>
+    </message>
+    <message>
+        <source>字符间距：横 %1，纵 %2</source>
+        <translation>character spacing: horizontal %1, vertical %2</translation>
+    </message>
+    <message>
+        <source>画点（%1）：%2</source>
+        <translation>points (%1): %2</translation>
+    </message>
+    <message>
+        <source>清屏（背景色）</source>
+        <translation>clear the screen (background)</translation>
+    </message>
+    <message>
+        <source>画线（%1）：%2</source>
+        <translation>line (%1): %2</translation>
+    </message>
+    <message>
+        <source>画圆（%1）：圆心 %2，半径 %3</source>
+        <translation>circle (%1): centre %2, radius %3</translation>
+    </message>
+    <message>
+        <source>填充矩形（%1）：%2</source>
+        <translation>filled rectangle (%1): %2</translation>
+    </message>
+    <message>
+        <source>矩形框（%1）：%2</source>
+        <translation>rectangle outline (%1): %2</translation>
+    </message>
+    <message>
+        <source>关闭背光</source>
+        <translation>backlight off</translation>
+    </message>
+    <message>
+        <source>打开背光</source>
+        <translation>backlight on</translation>
+    </message>
+    <message>
+        <source>显示图片：位号 %1</source>
+        <translation>show picture: slot %1</translation>
+    </message>
+    <message>
+        <source>剪切图片：位号 %1，区域 %2–%3，放到 %4</source>
+        <translation>cut out picture: slot %1, area %2–%3, placed at %4</translation>
+    </message>
+    <message>
+        <source>蜂鸣器：%1 ms</source>
+        <translation>buzzer: %1 ms</translation>
+    </message>
+    <message>
+        <source>显示字符：%1，%2 点，标志 %3，前景色 %4，背景色 %5：“%6”</source>
+        <translation>characters: %1, %2 dots, flags %3, foreground %4, background %5: “%6”</translation>
+    </message>
+    <message>
+        <source>波特率：%1</source>
+        <translation>line rate: %1</translation>
+    </message>
+    <message>
+        <source>校准触摸屏</source>
+        <translation>calibrate the touch panel</translation>
+    </message>
+    <message>
+        <source>打开触摸屏</source>
+        <translation>touch panel on</translation>
+    </message>
+    <message>
+        <source>关闭触摸屏</source>
+        <translation>touch panel off</translation>
+    </message>
+    <message>
+        <source>未知操作 %1</source>
+        <translation>unknown operation %1</translation>
+    </message>
+    <message>
+        <source>下载字库：代码 %1（字库随后发送）</source>
+        <translation>font library download: code %1 (the library follows)</translation>
+    </message>
+    <message>
+        <source>下载图片：位号 %1（图片数据随后发送）</source>
+        <translation>picture download: slot %1 (the picture data follows)</translation>
+    </message>
+    <message>
+        <source>擦除字库区</source>
+        <translation>erase the font area</translation>
+    </message>
+    <message>
+        <source>擦除图片区</source>
+        <translation>erase the picture area</translation>
+    </message>
+    <message>
+        <source>应答模组的报告</source>
+        <translation>acknowledgement of the module&apos;s report</translation>
+    </message>
+    <message>
+        <source>不完整或无法识别的帧</source>
+        <translation>an incomplete or unknown frame</translation>
+    </message>
+    <message>
+        <source>不成指令的字节：%1 个（如下载的数据）</source>
+        <translation>bytes that make no command: %1 (such as a download&apos;s data)</translation>
+    </message>
+    <message>
+        <source>由 panelctl export-c 生成。每一步是一次写入：把它的字节整个写到模组的串口线路上（8 个数据位，无校验，2 个停止位），再等待它的暂停。</source>
+        <translation>Made by panelctl export-c. Each step is one write: put its bytes whole on the module&apos;s serial line (8 data bits, no parity, 2 stop bits), then wait its pause.</translation>
+    </message>
+    <message>
+        <source>一步：一次写入的字节，以及写完后等待的毫秒数。</source>
+        <translation>A step: the bytes of one write, and the milliseconds to wait after it.</translation>
+    </message>
+    <message>
+        <source>按顺序排列的各步。</source>
+        <translation>The steps in order.</translation>
+    </message>
+    <message>
+        <source>按顺序发送每一步：write 把字节整个写到模组的线路上，wait_ms 等待。例如，用固件自己的串口和延时函数：</source>
+        <translation>Sends every step in order: write puts the bytes whole on the module&apos;s line, wait_ms waits. For example, with the firmware&apos;s own UART and delay functions:</translation>
     </message>
 </context>
 <context>
@@ -1941,20 +2174,16 @@ Every command also takes:
 <context>
     <name>ui::AboutDialog</name>
     <message>
-        <source>关于 TAVRIN_PC</source>
-        <translation>About TAVRIN_PC</translation>
-    </message>
-    <message>
-        <source>TAVRIN_PC A II 版</source>
-        <translation>TAVRIN_PC A II</translation>
-    </message>
-    <message>
         <source>串口液晶模组控制与下载工具</source>
         <translation>Serial LCD module tool</translation>
     </message>
     <message>
         <source>确定</source>
         <translation>OK</translation>
+    </message>
+    <message>
+        <source>关于 %1</source>
+        <translation>About %1</translation>
     </message>
 </context>
 <context>
@@ -2165,6 +2394,38 @@ Every command also takes:
         <source>请至少输入2个点坐标！</source>
         <translation>Add at least 2 points.</translation>
     </message>
+    <message>
+        <source>把左上角和右下角组成的矩形加入列表</source>
+        <translation>Add the rectangle from the top left and bottom right corners to the list</translation>
+    </message>
+    <message>
+        <source>清空矩形列表</source>
+        <translation>Empty the list of rectangles</translation>
+    </message>
+    <message>
+        <source>在模组上绘制列表中的矩形</source>
+        <translation>Draw the listed rectangles on the module</translation>
+    </message>
+    <message>
+        <source>用背景色清除模组的整个屏幕</source>
+        <translation>Clear the whole screen of the module to the background colour</translation>
+    </message>
+    <message>
+        <source>在模组上绘制所选的图形</source>
+        <translation>Draw the chosen shape on the module</translation>
+    </message>
+    <message>
+        <source>把坐标加入点列表</source>
+        <translation>Add the point to the list</translation>
+    </message>
+    <message>
+        <source>清空点列表</source>
+        <translation>Empty the list of points</translation>
+    </message>
+    <message>
+        <source>在模组上绘制列表中的点或线段</source>
+        <translation>Draw the listed points or lines on the module</translation>
+    </message>
 </context>
 <context>
     <name>ui::LogView</name>
@@ -2196,24 +2457,12 @@ Every command also takes:
         <translation>Settings</translation>
     </message>
     <message>
-        <source>端口号：</source>
-        <translation>Port</translation>
-    </message>
-    <message>
-        <source>波特率：</source>
-        <translation>Baud rate</translation>
-    </message>
-    <message>
         <source>请选择模组型号</source>
         <translation>Choose model</translation>
     </message>
     <message>
         <source>打开串口</source>
         <translation>Open port</translation>
-    </message>
-    <message>
-        <source>握    手</source>
-        <translation>Handshake</translation>
     </message>
     <message>
         <source>打开背光</source>
@@ -2266,28 +2515,8 @@ off</translation>
         <translation>Commands and replies</translation>
     </message>
     <message>
-        <source>发送输入：</source>
-        <translation>To send:</translation>
-    </message>
-    <message>
-        <source>显示指令</source>
-        <translation>Commands</translation>
-    </message>
-    <message>
-        <source>接收显示：</source>
-        <translation>Received:</translation>
-    </message>
-    <message>
-        <source>显示数据</source>
-        <translation>Raw data</translation>
-    </message>
-    <message>
         <source>清空发送区</source>
         <translation>Clear</translation>
-    </message>
-    <message>
-        <source>发送数据</source>
-        <translation>Send</translation>
     </message>
     <message>
         <source>清空接收区</source>
@@ -2314,10 +2543,6 @@ off</translation>
 Close anyway?</translation>
     </message>
     <message>
-        <source>关于 TAVRIN_PC(&amp;A)...</source>
-        <translation>&amp;About TAVRIN_PC...</translation>
-    </message>
-    <message>
         <source>语言(&amp;L)</source>
         <translation>&amp;Language</translation>
     </message>
@@ -2336,6 +2561,94 @@ Close anyway?</translation>
     <message>
         <source>串口重新接入时自动打开</source>
         <translation>Reopen the port when it comes back</translation>
+    </message>
+    <message>
+        <source>打开或关闭所选的串口</source>
+        <translation>Open or close the chosen port</translation>
+    </message>
+    <message>
+        <source>向模组发送握手指令，检查连接</source>
+        <translation>Send the handshake to the module to check the connection</translation>
+    </message>
+    <message>
+        <source>打开或关闭模组的背光</source>
+        <translation>Turn the module&apos;s backlight on or off</translation>
+    </message>
+    <message>
+        <source>选择演示内容，在模组上演示</source>
+        <translation>Choose what to show and run a demonstration on the module</translation>
+    </message>
+    <message>
+        <source>把前景色和背景色发送给模组</source>
+        <translation>Send the foreground and background colours to the module</translation>
+    </message>
+    <message>
+        <source>开启模组的触摸屏</source>
+        <translation>Turn the module&apos;s touch panel on</translation>
+    </message>
+    <message>
+        <source>在模组上校准触摸屏</source>
+        <translation>Calibrate the touch panel on the module</translation>
+    </message>
+    <message>
+        <source>关闭模组的触摸屏</source>
+        <translation>Turn the module&apos;s touch panel off</translation>
+    </message>
+    <message>
+        <source>让模组的蜂鸣器响一声</source>
+        <translation>Sound the module&apos;s buzzer once</translation>
+    </message>
+    <message>
+        <source>清空发送输入框</source>
+        <translation>Empty the send box</translation>
+    </message>
+    <message>
+        <source>发送输入框中的十六进制指令（Ctrl+Enter）</source>
+        <translation>Send the hexadecimal command in the send box (Ctrl+Enter)</translation>
+    </message>
+    <message>
+        <source>清空接收显示</source>
+        <translation>Empty the receive log</translation>
+    </message>
+    <message>
+        <source>停止正在进行的下载</source>
+        <translation>Stop the download under way</translation>
+    </message>
+    <message>
+        <source>关于 %1(&amp;A)...</source>
+        <translation>&amp;About %1...</translation>
+    </message>
+    <message>
+        <source>端口号(&amp;P)：</source>
+        <translation>&amp;Port</translation>
+    </message>
+    <message>
+        <source>波特率(&amp;B)：</source>
+        <translation>&amp;Baud rate</translation>
+    </message>
+    <message>
+        <source>握    手(&amp;H)</source>
+        <translation>&amp;Handshake</translation>
+    </message>
+    <message>
+        <source>发送输入(&amp;E)：</source>
+        <translation>To s&amp;end:</translation>
+    </message>
+    <message>
+        <source>显示指令(&amp;M)</source>
+        <translation>Co&amp;mmands</translation>
+    </message>
+    <message>
+        <source>发送数据(&amp;S)</source>
+        <translation>&amp;Send</translation>
+    </message>
+    <message>
+        <source>接收显示(&amp;R)：</source>
+        <translation>&amp;Received:</translation>
+    </message>
+    <message>
+        <source>显示数据(&amp;W)</source>
+        <translation>Ra&amp;w data</translation>
     </message>
 </context>
 <context>
@@ -2486,6 +2799,54 @@ Send it now?</numerusform>
 Send them now?</numerusform>
         </translation>
     </message>
+    <message>
+        <source>选择图片文件加入列表</source>
+        <translation>Choose picture files to add to the list</translation>
+    </message>
+    <message>
+        <source>修改选中图片的存放位号</source>
+        <translation>Change the slot of the selected picture</translation>
+    </message>
+    <message>
+        <source>从列表中删除选中的图片</source>
+        <translation>Remove the selected picture from the list</translation>
+    </message>
+    <message>
+        <source>清空图片列表</source>
+        <translation>Empty the list of pictures</translation>
+    </message>
+    <message>
+        <source>把图片列表保存到文件</source>
+        <translation>Save the list of pictures to a file</translation>
+    </message>
+    <message>
+        <source>从文件加载图片列表</source>
+        <translation>Load a list of pictures from a file</translation>
+    </message>
+    <message>
+        <source>按所选的缩放和抖动预览选中的图片</source>
+        <translation>Preview the selected picture with the chosen fit and dither</translation>
+    </message>
+    <message>
+        <source>擦除模组Flash中的图片区</source>
+        <translation>Erase the picture area of the module&apos;s flash</translation>
+    </message>
+    <message>
+        <source>把选中的图片下载到模组</source>
+        <translation>Download the selected picture to the module</translation>
+    </message>
+    <message>
+        <source>把列表中的全部图片下载到模组</source>
+        <translation>Download every listed picture to the module</translation>
+    </message>
+    <message>
+        <source>在模组上满屏显示该位号的图片</source>
+        <translation>Show the picture in this slot on the whole screen of the module</translation>
+    </message>
+    <message>
+        <source>在模组上显示该位号图片的一部分</source>
+        <translation>Show part of the picture in this slot on the module</translation>
+    </message>
 </context>
 <context>
     <name>ui::PicturePreviewWindow</name>
@@ -2609,6 +2970,26 @@ Send them now?</numerusform>
     <message>
         <source>发送&gt;&gt;</source>
         <translation>Send &gt;&gt;</translation>
+    </message>
+    <message>
+        <source>选择字库文件所在的文件夹</source>
+        <translation>Choose the folder that holds the font libraries</translation>
+    </message>
+    <message>
+        <source>清空字库列表</source>
+        <translation>Empty the list of font libraries</translation>
+    </message>
+    <message>
+        <source>擦除模组Flash中的字库区</source>
+        <translation>Erase the font area of the module&apos;s flash</translation>
+    </message>
+    <message>
+        <source>把列表中的字库下载到模组</source>
+        <translation>Download the listed font libraries to the module</translation>
+    </message>
+    <message>
+        <source>在模组上显示输入的文本</source>
+        <translation>Show the typed text on the module</translation>
     </message>
 </context>
 <context>

@@ -3,8 +3,8 @@
 #include "app/LogCategories.h"
 #include "comm/LinkController.h"
 #include "core/Clock.h"
-#include "core/Prompts.h"
 #include "protocol/Frames.h"
+#include "protocol/LineRates.h"
 
 #include <climits>
 #include <utility>
@@ -15,7 +15,6 @@ namespace app {
 
 namespace {
 constexpr int kReopenPauseMs = 100;  // port closed to port reopened
-constexpr int kWaitStepMs = 300;     // the wait also wakes at the report and at every second
 // A module gives a download up after a 2 s gap in its data and reads the
 // rest as commands. A tool that finds, after a stall of its own, that the
 // line may have run dry this long stops: by the clock's time, which runs on
@@ -54,6 +53,7 @@ QString reportText(protocol::ReportPair report)
 {
     return QStringLiteral("%1 %2").arg(report.first, 2, 16, QLatin1Char('0')).arg(report.second, 2, 16, QLatin1Char('0')).toUpper();
 }
+
 }  // namespace
 
 QString maximumRateQuestion(int maxBaud)
@@ -87,6 +87,17 @@ bool DownloadJob::waitForEnd(unsigned long ms)
     return m_worker.wait(ms);
 }
 
+DownloadProblem DownloadJob::lastProblem() const
+{
+    QMutexLocker lock(&m_problemMutex);
+    return m_lastProblem;
+}
+
+void DownloadJob::cancel()
+{
+    m_link.cancelDownload();
+}
+
 bool DownloadJob::start(const QString& name, const std::function<void()>& setUp)
 {
     if (!m_link.checkIdle(m_page) || !m_link.checkPortOpen())
@@ -109,55 +120,56 @@ bool DownloadJob::start(const QString& name, const std::function<void()>& setUp)
 
 bool DownloadJob::offerMaximumRate()
 {
-    const core::Answer a = m_link.prompts().question(core::QuestionKind::YesNoCancelQuestion, m_page,
-                                                     maximumRateQuestion(m_link.maxBaud()));
-    if (a == core::Answer::Cancel)
+    const int top = m_link.maxBaud();
+    const RateChoice choice = m_ratePolicy ? m_ratePolicy(top) : RateChoice::Keep;
+    if (choice == RateChoice::Cancel)
         return false;
-    if (a == core::Answer::Yes) {
-        const bool top = m_link.maxBaud() == 115200;
-        qCDebug(lcDownload) << "rate raised to" << m_link.maxBaud() << "for the download";
+    if (choice == RateChoice::Raise) {
+        qCDebug(lcDownload) << "rate raised to" << top << "for the download";
         // Queued at the old rate; the link writes it before the port closes.
-        m_link.sendCommandText(protocol::cmd::baudRate(top ? 7 : 6).text);
-        m_link.showBaudSelection(top ? 4 : 3);
-        m_link.setRate(top ? 115200 : 57600);
+        m_link.sendCommandText(protocol::cmd::baudRate(protocol::baudRateCode(top)).text);
+        m_link.showBaudSelection(protocol::lineRateIndex(top));
+        m_link.setRate(top);
         m_link.closePort();
     }
     return true;
 }
 
-DownloadEnd DownloadJob::run()
+DownloadProblem DownloadJob::run()
 {
+    emit started();
     // The port passes through the closed state before the first item, also
     // when the rate has not changed.
     if (m_kind.closeOnWorker)
         m_link.closePort();
     m_link.clock().pause(kReopenPauseMs);
     if (m_worker.stopRequested())
-        return DownloadEnd::Stopped;
+        return {DownloadEnd::Stopped, {}, {}};
     if (!reopen())
-        return DownloadEnd::PortLost;
+        return portLost({});
     const QString intro = introText();
     if (!intro.isNull())
         m_link.appendToLog(comm::Log::Receive, m_link.stampNow() + intro);
 
     const int count = itemCount();  // counted once; items are read as they are reached
-    if (count == 0) {
-        tell(core::BoxKind::Plain, nothingToSendText());
-        return DownloadEnd::NothingToSend;
-    }
+    if (count == 0)
+        return {DownloadEnd::NothingToSend, nothingToSendText(), {}};
     for (int i = 0; i < count; ++i) {
-        if (const std::optional<DownloadEnd> early = sendItem(i, count))
+        const std::optional<DownloadProblem> early = sendItem(i, count);
+        emit itemDone(i, early ? early->kind : DownloadEnd::Completed);
+        if (early)
             return *early;
         m_link.holdBusy();  // the report freed the link; the run holds it until the port is back
     }
-    tell(core::BoxKind::Plain, completedText(count));
-    return reopen() || !m_kind.lastReopenCounts ? DownloadEnd::Completed : DownloadEnd::PortLost;
+    if (!reopen() && m_kind.lastReopenCounts)
+        return portLost({});
+    return {DownloadEnd::Completed, completedText(count), {}};
 }
 
-std::optional<DownloadEnd> DownloadJob::sendItem(int index, int count)
+std::optional<DownloadProblem> DownloadJob::sendItem(int index, int count)
 {
     Payload item;
-    if (const std::optional<DownloadEnd> refused = prepare(index, count, item))
+    if (std::optional<DownloadProblem> refused = prepare(index, count, item))
         return refused;
     if (!reopen())
         return recoverAfter(PayloadEnd::PortLost);
@@ -166,7 +178,7 @@ std::optional<DownloadEnd> DownloadJob::sendItem(int index, int count)
     m_link.holdBusy();
     m_link.beginItem(m_kind.awaited);
     const PayloadEnd sent = sendPayload(item, index, count);
-    std::optional<DownloadEnd> end;
+    std::optional<DownloadProblem> end;
     qCDebug(lcDownload) << "item" << index + 1 << "of" << count << (sent == PayloadEnd::Stored ? "stored" : "broke off");
     if (sent != PayloadEnd::Stored)
         end = recoverAfter(sent);
@@ -198,9 +210,9 @@ std::optional<DownloadJob::PayloadEnd> DownloadJob::interrupted()
 
 DownloadJob::PayloadEnd DownloadJob::sendPayload(const Payload& item, int index, int count)
 {
-    const QByteArray& payload = item.bytes;
     m_breach = Breach{};
-    m_breach.total = payload.size();
+    m_breach.total = item.bytes.size();
+    emit progress(0, item.bytes.size(), index, count);
     // The module's pause runs from the command's last byte on the line, not
     // from its hand-over to the port's thread.
     const qint64 commandEnd = m_link.sendCommandText(item.command);
@@ -213,17 +225,51 @@ DownloadJob::PayloadEnd DownloadJob::sendPayload(const Payload& item, int index,
     if (const std::optional<PayloadEnd> early = interrupted())
         return *early;  // a report in the pause: no data goes out
 
-    const int baud = m_link.baud();
-    const int estimate = estimateSeconds(payload.size(), baud);
-    qCDebug(lcDownload) << "item" << index + 1 << "of" << count << ":" << payload.size() << "bytes at" << baud
-                        << "baud, about" << estimate << "s";
-    m_link.appendToLog(comm::Log::Receive, m_link.stampNow() + logText(index, count, baud, estimate));
+    const int estimate = estimateSeconds(item.bytes.size(), m_link.baud());
+    qCDebug(lcDownload) << "item" << index + 1 << "of" << count << ":" << item.bytes.size() << "bytes at"
+                        << m_link.baud() << "baud, about" << estimate << "s";
+    m_link.appendToLog(comm::Log::Receive, m_link.stampNow() + logText(index, count, m_link.baud(), estimate));
     // Asked to stop before the payload: none of it goes out.
     if (const std::optional<PayloadEnd> early = stopAsked())
         return *early;
     m_link.setProgressRange(estimate);
     m_link.setProgressPosition(0);
     m_link.startSecondsTimer();
+    // The deadline of the module's report: a timer of the clock's, which
+    // wakes the wait below when it fires.
+    m_deadlinePassed = false;
+    const int deadline = m_link.clock().startTimer(nullptr, (estimate + kGraceSeconds) * 1000, false, [this] {
+        m_deadlinePassed = true;
+        m_link.clock().wake();
+    });
+    const PayloadEnd result = awaitReport(item, index, count, commandEnd, commandOut);
+    m_link.clock().stopTimer(deadline);
+    m_link.stopSecondsTimer();
+    if (result == PayloadEnd::Stored) {
+        m_link.setProgressPosition(0);
+        // The module's report empties the progress text, but a text this
+        // loop posted just before the report can land after it.
+        m_link.setProgressText(QString());
+    }
+    return result;
+}
+
+// Something the wait below must act on: each of these wakes the clock as it
+// happens (the report, a write gone out, the lost port, a stop, the
+// deadline, the next second of the display).
+bool DownloadJob::hasNews(qint64 handed, qint64 total, qint64 mark, int seconds) const
+{
+    return m_link.isIdle() || m_deadlinePassed || stopAsked() || !m_link.isPortOpen() || m_link.interruption()
+           || m_link.secondsWaited() != seconds || (handed < total && m_link.written() >= mark);
+}
+
+DownloadJob::PayloadEnd DownloadJob::awaitReport(const Payload& item, int index, int count, qint64 commandEnd,
+                                                 const QDateTime& commandOut)
+{
+    const QByteArray& payload = item.bytes;
+    const int baud = m_link.baud();
+    const int estimate = estimateSeconds(payload.size(), baud);
+    const QDateTime secondsFrom = m_link.clock().now();
     // In pieces, each once the one before has gone out, so that the tool
     // notices at once when the module answers or when it was itself stalled.
     const int piece = pieceBytes(baud);
@@ -235,30 +281,20 @@ DownloadJob::PayloadEnd DownloadJob::sendPayload(const Payload& item, int index,
     qint64 lastStepUs = 0;
     qint64 lineDryUs = qint64(m_kind.commandPauseMs) * 1000;
     int shown = -1;
-    PayloadEnd result;
     for (;;) {
         const int seconds = m_link.secondsWaited();
-        if (const std::optional<PayloadEnd> broken = interrupted()) {
-            result = *broken;
-            break;
-        }
-        if (const std::optional<PayloadEnd> asked = stopAsked()) {
-            result = *asked;
-            break;
-        }
-        if (!m_link.isPortOpen()) {
-            result = PayloadEnd::PortLost;  // no report can come any more
-            break;
-        }
-        if (seconds - estimate >= kGraceSeconds) {
+        if (const std::optional<PayloadEnd> broken = interrupted())
+            return *broken;
+        if (const std::optional<PayloadEnd> asked = stopAsked())
+            return *asked;
+        if (!m_link.isPortOpen())
+            return PayloadEnd::PortLost;  // no report can come any more
+        if (m_deadlinePassed) {
             qCDebug(lcDownload) << "time-out: no report after" << seconds << "s";
-            result = PayloadEnd::TimedOut;
-            break;
+            return PayloadEnd::TimedOut;
         }
-        if (m_link.isIdle()) {
-            result = PayloadEnd::Stored;  // the awaited report, after the whole payload
-            break;
-        }
+        if (m_link.isIdle())
+            return PayloadEnd::Stored;  // the awaited report, after the whole payload
         if (seconds != shown) {
             shown = seconds;
             const QString text = progressText(index, seconds, estimate);
@@ -270,82 +306,83 @@ DownloadJob::PayloadEnd DownloadJob::sendPayload(const Payload& item, int index,
             const qint64 nowUs = commandOut.msecsTo(m_link.clock().now()) * 1000;
             if (nowUs - lineDryUs > qint64(kStallLimitMs) * 1000) {
                 m_breach.stalledMs = (nowUs - lastStepUs) / 1000;
-            qCDebug(lcDownload) << "stalled for" << m_breach.stalledMs << "ms after" << handed << "bytes";
-                result = PayloadEnd::Stalled;
-                break;
+                qCDebug(lcDownload) << "stalled for" << m_breach.stalledMs << "ms after" << handed << "bytes";
+                return PayloadEnd::Stalled;
             }
             const QByteArray part = payload.mid(handed, piece);
             handed += part.size();
             mark = m_link.writePayload(part, handed == payload.size());
             lastStepUs = nowUs;
             lineDryUs = qMax(lineDryUs, nowUs) + qint64(part.size()) * 11 * 1000000 / qMax(1, baud);
+            emit progress(handed, payload.size(), index, count);
             continue;
         }
         if (handed < payload.size() && m_link.waitForWritten(mark, kPieceWaitMs))
             continue;
-        m_link.clock().pause(kWaitStepMs, [&] {
-            return m_link.isIdle() || m_worker.stopRequested() || m_link.stopRequested() != comm::DownloadStop::None
-                   || !m_link.isPortOpen() || m_link.secondsWaited() != seconds || m_link.interruption()
-                   || (handed < payload.size() && m_link.written() >= mark);
-        });
+        // Asleep until something happens; at the latest at the next second
+        // the progress display counts.
+        const qint64 untilTick = qint64(seconds + 1) * 1000 - secondsFrom.msecsTo(m_link.clock().now());
+        m_link.clock().pause(untilTick > 0 && untilTick < 1000 ? int(untilTick) : 1000,
+                             [&] { return hasNews(handed, payload.size(), mark, seconds); });
     }
-    m_link.stopSecondsTimer();
-    if (result == PayloadEnd::Stored) {
-        m_link.setProgressPosition(0);
-        // The module's report empties the progress text, but a text this
-        // loop posted just before the report can land after it.
-        m_link.setProgressText(QString());
-    }
-    return result;
 }
 
 QString DownloadJob::breachText(PayloadEnd end)
 {
-    const QString what = QCoreApplication::translate("app::DownloadJob", m_kind.what);
+    const QString what = tr(m_kind.what);
     QString text;
     if (end == PayloadEnd::Stalled)
-        text = QCoreApplication::translate("app::DownloadJob", "本机在发送%1数据时停顿了 %2 秒，线路上的空档接近或超过了模组等待数据的时限（2 秒）：模组可能已离开下载，并把之后收到的数据当作指令执行。")
+        text = tr("本机在发送%1数据时停顿了 %2 秒，线路上的空档接近或超过了模组等待数据的时限（2 秒）：模组可能已离开下载，并把之后收到的数据当作指令执行。")
                    .arg(what, QString::number(m_breach.stalledMs / 1000.0, 'f', 1));
     else
-        text = QCoreApplication::translate("app::DownloadJob", "下载%1时模组发来了报告 %2：它已离开下载，之后收到的数据可能被当作指令执行了。")
+        text = tr("下载%1时模组发来了报告 %2：它已离开下载，之后收到的数据可能被当作指令执行了。")
                    .arg(what, reportText(*m_breach.report));
     if (m_breach.sent < m_breach.total)
-        text += QCoreApplication::translate("app::DownloadJob", "已发出 %1 字节（共 %2 字节），其余未发送。").arg(m_breach.sent).arg(m_breach.total);
+        text += tr("已发出 %1 字节（共 %2 字节），其余未发送。").arg(m_breach.sent).arg(m_breach.total);
     return text + QStringLiteral("\r\n") + checkText();
 }
 
-DownloadEnd DownloadJob::recoverAfter(PayloadEnd end)
+DownloadProblem DownloadJob::recoverAfter(PayloadEnd end)
 {
     switch (end) {
     case PayloadEnd::TimedOut:
         m_link.recoverFromTimeout();
-        return DownloadEnd::TimedOut;
+        return {DownloadEnd::TimedOut, tr("模组没有在时限内报告%1已存储，下载超时。").arg(tr(m_kind.what)), itemDetail(), true};
     case PayloadEnd::CutShort:
-        m_link.prompts().message(core::BoxKind::Plain, m_link.boxOwner(),
-                                 QCoreApplication::translate("app::DownloadJob", "模组在%1数据发送完之前就报告了存储完成，%1被截断，下载失败！").arg(QCoreApplication::translate("app::DownloadJob", m_kind.what)));
         m_link.recoverFromCutShort();
-        return DownloadEnd::CutShort;
+        return {DownloadEnd::CutShort,
+                tr("模组在%1数据发送完之前就报告了存储完成，%1被截断，下载失败！").arg(tr(m_kind.what)), itemDetail()};
     case PayloadEnd::Interrupted:
-    case PayloadEnd::Stalled:
+    case PayloadEnd::Stalled: {
         // The opening that wrote the payload has closed: what it sent is known.
         m_link.recoverFromBrokenDownload();
         m_breach.sent = qBound<qint64>(0, m_link.sent() - m_breach.start, m_breach.total);
+        DownloadProblem problem{end == PayloadEnd::Stalled ? DownloadEnd::Stalled : DownloadEnd::Interrupted,
+                                breachText(end), itemDetail()};
+        // The report is acknowledged only once what happened is said: the
+        // problem is complete before the acknowledgement goes out.
         if (m_link.isPortOpen() && m_breach.report && m_breach.report->first == 0x55)
-            m_link.sendCommandText(protocol::cmd::acknowledge().text);  // said so just below, not silently
-        m_link.prompts().message(core::BoxKind::Plain, m_link.boxOwner(), breachText(end));
-        return end == PayloadEnd::Stalled ? DownloadEnd::Stalled : DownloadEnd::Interrupted;
+            m_link.sendCommandText(protocol::cmd::acknowledge().text);
+        return problem;
+    }
     case PayloadEnd::Cancelled:
         m_link.recoverFromCancel();
-        return DownloadEnd::Cancelled;
+        return {DownloadEnd::Cancelled, tr("下载已取消。"), itemDetail(), true};
     case PayloadEnd::PortLost:
         // The link has logged the loss; the end logs the outcome.
         m_link.setProgressPosition(0);
         m_link.setProgressText(QString());
-        return DownloadEnd::PortLost;
+        return portLost(itemDetail());
     case PayloadEnd::Stored:
     case PayloadEnd::Stopped: break;
     }
-    return DownloadEnd::Stopped;
+    return {DownloadEnd::Stopped, {}, {}};
+}
+
+DownloadProblem DownloadJob::portLost(const QString& detail)
+{
+    // Said in the receive log by the end, as the loss itself was.
+    return {DownloadEnd::PortLost, tr("下载中止：串口已断开或无法重新打开，之后的项目没有发出。"), detail, true};
 }
 
 bool DownloadJob::reopen()
@@ -354,23 +391,21 @@ bool DownloadJob::reopen()
     return m_link.isPortOpen();
 }
 
-void DownloadJob::tell(core::BoxKind kind, const QString& text)
-{
-    if (!m_worker.stopRequested())
-        m_link.prompts().message(kind, kind == core::BoxKind::Plain ? m_link.boxOwner() : nullptr, text);
-}
-
-void DownloadJob::end(DownloadEnd end)
+void DownloadJob::end(DownloadProblem problem)
 {
     m_link.stopSecondsTimer();
-    if (end == DownloadEnd::PortLost)
-        m_link.appendToLog(comm::Log::Receive, m_link.stampNow() + QCoreApplication::translate("app::DownloadJob", "下载中止：串口已断开或无法重新打开，之后的项目没有发出。\r\n"));
-    m_lastEnd = end;
-    qCDebug(lcDownload) << "finished:" << endName(end);
+    if (problem.kind == DownloadEnd::PortLost)
+        m_link.appendToLog(comm::Log::Receive, m_link.stampNow() + problem.text + QStringLiteral("\r\n"));
+    m_lastEnd = problem.kind;
+    {
+        QMutexLocker lock(&m_problemMutex);
+        m_lastProblem = problem;
+    }
+    qCDebug(lcDownload) << "finished:" << endName(problem.kind) << problem.detail;
     m_running = false;
     m_lease.release();
     m_link.clock().wake();
-    emit finished(end);
+    emit finished(problem.kind, problem);
 }
 
 }  // namespace app

@@ -79,7 +79,7 @@ QString FontDownload::nothingToSendText()
     return QCoreApplication::translate("app::FontDownload", "请添加字库文件！");
 }
 
-std::optional<DownloadEnd> FontDownload::prepare(int index, int, Payload& out)
+std::optional<DownloadProblem> FontDownload::prepare(int index, int, Payload& out)
 {
     // The row is read now: rows removed meanwhile give no path.
     const QString path = m_fonts.pathAt(index);
@@ -89,16 +89,12 @@ std::optional<DownloadEnd> FontDownload::prepare(int index, int, Payload& out)
     }
     out.command = downloadCommandFor(QFileInfo(path).fileName());
     QFile file;
-    if (out.command.isEmpty() || !core::openInputFile(file, path).ok()) {
-        tell(core::BoxKind::Warning, QCoreApplication::translate("app::FontDownload", "打开文件失败！"));
-        return DownloadEnd::NoData;
-    }
+    if (out.command.isEmpty() || !core::openInputFile(file, path).ok())
+        return noData(QCoreApplication::translate("app::FontDownload", "打开文件失败！"), path);
     out.bytes = file.readAll();
     file.close();
-    if (out.bytes.isEmpty()) {
-        tell(core::BoxKind::Warning, QCoreApplication::translate("app::FontDownload", "字库文件为空！"));
-        return DownloadEnd::NoData;
-    }
+    if (out.bytes.isEmpty())
+        return noData(QCoreApplication::translate("app::FontDownload", "字库文件为空！"), path);
     return std::nullopt;
 }
 
@@ -124,6 +120,11 @@ QString FontDownload::completedText(int)
 QString FontDownload::checkText()
 {
     return QCoreApplication::translate("app::FontDownload", "请检查模组中的字库；模组若把数据当作指令执行过，图片和其他字库也可能已被改动。");
+}
+
+QString FontDownload::itemDetail()
+{
+    return stoppedAt();
 }
 
 }  // namespace app

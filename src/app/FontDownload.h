@@ -2,8 +2,8 @@
 // list, "添加字库", "清除列表", "擦除字库区" and "下载字库", a download job
 // whose steps are the libraries of the list: per library its download
 // command, 100 ms, the log line, the library, and the module's report
-// awaited. A library that cannot be read or is empty ends the run with a
-// warning.
+// awaited. A library that cannot be read or is empty ends the run, the
+// problem naming it.
 #pragma once
 
 #include "app/DownloadJob.h"
@@ -22,8 +22,7 @@ class FontDownload : public DownloadJob {
 public:
     static constexpr int kCommandPauseMs = 100;  // download command to library bytes
 
-    // `page` owns the plain boxes of the handlers; the worker's plain boxes
-    // belong to the link's box owner (the main window).
+    // `page` owns the plain boxes of the handlers; the download shows none.
     FontDownload(comm::LinkController& link, QObject* page = nullptr);
     // Stops a running download at its next pause and waits for it.
     ~FontDownload() override;
@@ -47,11 +46,12 @@ public:
 private:
     int itemCount() override;
     QString nothingToSendText() override;
-    std::optional<DownloadEnd> prepare(int index, int count, Payload& out) override;
+    std::optional<DownloadProblem> prepare(int index, int count, Payload& out) override;
     QString logText(int index, int count, int baud, int estimate) override;
     QString progressText(int index, int seconds, int estimate) override;
     QString completedText(int count) override;
     QString checkText() override;
+    QString itemDetail() override;
 
     QObject* m_page;
     FontList m_fonts;

@@ -2,7 +2,6 @@
 
 #include "app/PicturePreview.h"
 #include "comm/LinkController.h"
-#include "core/Prompts.h"
 #include "imaging/BmpFile.h"
 #include "imaging/ImageFile.h"
 #include "protocol/Frames.h"
@@ -95,7 +94,7 @@ QString PictureDownloadJob::nothingToSendText()
     return m_all ? QCoreApplication::translate("app::PictureDownload", "列表中没有文件！") : QCoreApplication::translate("app::PictureDownload", "没有选中文件！");
 }
 
-std::optional<DownloadEnd> PictureDownloadJob::prepare(int index, int, Payload& out)
+std::optional<DownloadProblem> PictureDownloadJob::prepare(int index, int, Payload& out)
 {
     PictureRow row;
     {
@@ -104,26 +103,23 @@ std::optional<DownloadEnd> PictureDownloadJob::prepare(int index, int, Payload& 
         row = m_rows.row(m_runRows.value(index));
         m_stoppedAt = row;  // kept when this picture ends the run
     }
+    m_path = row.path;
     const qint64 slot = slotNumberOf(row.slotText);
     if (slot < 0 || slot > kMaxSlot) {
         // "5523%04X" has room for 16 bits; a wider slot would shift the data.
-        tell(core::BoxKind::Plain, QCoreApplication::translate("app::PictureDownload", "位号“%1”超出范围（0 到 %2），图片未下载：\r\n%3")
-                                       .arg(row.slotText, QString::number(kMaxSlot), row.path));
-        return DownloadEnd::NoData;
+        return noData(QCoreApplication::translate("app::PictureDownload", "位号“%1”超出范围（0 到 %2），图片未下载：\r\n%3")
+                          .arg(row.slotText, QString::number(kMaxSlot), row.path),
+                      row.path);
     }
 
     const QSize screen(link().screenSize().width(), link().screenSize().height());
     imaging::PictureData picture = imaging::convertImageFile(row.path, convertOptionsFor(row, screen, m_background.load()));
-    if (picture.status == imaging::PictureStatus::CannotOpen) {
-        tell(core::BoxKind::Plain, QCoreApplication::translate("app::PictureDownload", "请选择文件！"));
-        return DownloadEnd::NoData;
-    }
+    if (picture.status == imaging::PictureStatus::CannotOpen)
+        return noData(QCoreApplication::translate("app::PictureDownload", "请选择文件！"), row.path);
     m_width = picture.width;
     m_height = picture.height;
-    if (!picture.ok()) {
-        tell(core::BoxKind::Plain, imaging::noPictureText(picture, row.path));
-        return DownloadEnd::NoData;
-    }
+    if (!picture.ok())
+        return noData(imaging::noPictureText(picture, row.path), row.path);
     m_slot = int(slot);
     out.command = protocol::cmd::pictureDownload(int(slot)).text;
     out.bytes = std::move(picture.bytes);
@@ -152,6 +148,11 @@ QString PictureDownloadJob::completedText(int count)
 QString PictureDownloadJob::checkText()
 {
     return QCoreApplication::translate("app::PictureDownload", "请检查位号 %1 的图片；模组若把数据当作指令执行过，其他位号的图片和字库也可能已被改动。").arg(m_slot);
+}
+
+QString PictureDownloadJob::itemDetail()
+{
+    return QStringLiteral("%1 (%2)").arg(m_slot).arg(m_path);
 }
 
 }  // namespace app

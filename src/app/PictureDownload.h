@@ -5,7 +5,8 @@
 // screen, over the background colour given (in memory: the data is wanted
 // whole for one write anyway, so no temporary file is made), "5523%04X"
 // with the slot, 500 ms, the log line, the data, and the module's 55 74 or
-// 55 75 awaited. A picture that gives no data ends the run with a box.
+// 55 75 awaited. A picture that gives no data ends the run, the problem
+// naming the file and why.
 #pragma once
 
 #include "app/DownloadJob.h"
@@ -24,8 +25,7 @@ namespace app {
 
 class PictureDownloadJob : public DownloadJob {
 public:
-    // `page` owns the plain box "串口忙！"; the worker's boxes belong to the
-    // controller's box owner (the main window).
+    // `page` owns the plain box "串口忙！".
     PictureDownloadJob(comm::LinkController& link, PictureRowSource& rows, QObject* page = nullptr);
     // Stops a running worker at its next wait and waits for it.
     ~PictureDownloadJob() override;
@@ -50,11 +50,12 @@ private:
     QString introText() override;
     int itemCount() override;
     QString nothingToSendText() override;
-    std::optional<DownloadEnd> prepare(int index, int count, Payload& out) override;
+    std::optional<DownloadProblem> prepare(int index, int count, Payload& out) override;
     QString logText(int index, int count, int baud, int estimate) override;
     QString progressText(int index, int seconds, int estimate) override;
     QString completedText(int count) override;
     QString checkText() override;
+    QString itemDetail() override;
 
     PictureRowSource& m_rows;
     bool m_all = false;  // set before the worker starts
@@ -63,6 +64,7 @@ private:
     int m_width = 0;
     int m_height = 0;
     int m_slot = 0;
+    QString m_path;
     mutable QMutex m_stoppedMutex;
     PictureRow m_stoppedAt;
     QVector<int> m_resend;   // set before the worker starts: the rows of a sendRows run

@@ -92,6 +92,14 @@ void DeviceSession::print(const QString& line)
     printLines(false, m_label, line + QLatin1Char('\n'));
 }
 
+void DeviceSession::printEnd(const app::DownloadProblem& problem)
+{
+    if (problem.text.isEmpty() || problem.logged)
+        return;
+    m_log.endProgressLine();
+    printLines(true, m_label, QStringLiteral("panelctl: ") + QString(problem.text).replace(QLatin1Char('\n'), QLatin1Char(' ')).trimmed() + QLatin1Char('\n'));
+}
+
 bool DeviceSession::waitFor(int ms, const std::function<bool()>& done)
 {
     if (done && done())

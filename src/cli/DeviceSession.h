@@ -4,6 +4,7 @@
 // talks to a module opens one.
 #pragma once
 
+#include "app/DownloadJob.h"
 #include "app/ToolCore.h"
 #include "cli/Cli.h"
 #include "comm/PortMap.h"
@@ -76,6 +77,9 @@ public:
     void answerYes() { m_console.setAnswerYes(true); }
     // Lines of its own (not the receive log) on standard output.
     void print(const QString& line);
+    // How a download ended, in the job's words, on standard error unless the
+    // receive log (printed) holds them already.
+    void printEnd(const app::DownloadProblem& problem);
 
     // Every byte handed to the port so far.
     qint64 bytesWritten() { return m_tool->link.writeBytes(QByteArray()); }

@@ -200,8 +200,10 @@ int runDownloadFonts(const QStringList& args)
                 download.fonts().append(files.rows()[i].path);
             QEventLoop loop;
             app::DownloadEnd outcome = app::DownloadEnd::Stopped;
-            QObject::connect(&download, &app::FontDownload::finished, session.host(), [&loop, &outcome](app::DownloadEnd o) {
+            QObject::connect(&download, &app::FontDownload::finished, session.host(),
+                             [&loop, &outcome, &session](app::DownloadEnd o, const app::DownloadProblem& problem) {
                 outcome = o;
+                session.printEnd(problem);
                 loop.quit();
             });
             if (!download.onDownloadFonts())

@@ -360,6 +360,7 @@ int runDownload(const QStringList& args, bool list)
             loop.exec();
             job.waitForEnd(ULONG_MAX);
             QCoreApplication::processEvents();  // the last log lines
+            session.printEnd(job.lastProblem());
             if (job.lastEnd() == app::DownloadEnd::TimedOut && attempt < retries) {
                 const app::PictureRow row = job.stoppedAt();
                 session.print(QCoreApplication::translate("cli", "位号 %1（%2）没有回报：再次发送（第 %3 次重试，共 %4 次）")

@@ -8,40 +8,9 @@
 #include "protocol/CommandText.h"
 
 #include <QCoreApplication>
-#include <QFile>
-
-#include <cstdio>
 
 namespace cli {
 namespace {
-
-bool isStandardInput(const QString& path)
-{
-    return path == QLatin1String("-") || path == QLatin1String("/dev/stdin");
-}
-
-// The script's text; false and why when it cannot be read whole. Standard
-// input as documented ("-" or /dev/stdin); any other name must be a regular
-// file (a FIFO without a writer would hold the command for ever).
-bool readScript(const QString& path, QByteArray* text, QString* error)
-{
-    if (!isStandardInput(path)) {
-        const core::FileError e = core::readInputFile(path, text, kMaxScriptBytes);
-        if (e.kind == core::FileFault::TooLarge)
-            *error = QCoreApplication::translate("cli", "%1 大于 %2 字节").arg(path).arg(kMaxScriptBytes);
-        else if (!e.ok())
-            *error = QCoreApplication::translate("cli", "无法读取 %1：%2").arg(path, e.text);
-        return e.ok();
-    }
-    QFile file;
-    file.open(stdin, QIODevice::ReadOnly);
-    *text = file.read(kMaxScriptBytes + 1);
-    if (text->size() > kMaxScriptBytes) {
-        *error = QCoreApplication::translate("cli", "%1 大于 %2 字节").arg(path).arg(kMaxScriptBytes);
-        return false;
-    }
-    return true;
-}
 
 int playScript(DeviceSession& session, const QString& name, const Script& script, int baud)
 {
@@ -107,19 +76,13 @@ int runRun(const QStringList& args)
         return 2;
     }
     const QString path = p.positionalArguments().first();
-    QByteArray text;
-    if (!readScript(path, &text, &error)) {
+    Script script;
+    if (!loadScript(path, &script, &error)) {
         err() << "panelctl run: " << error << Qt::endl;
         return 2;
     }
-    const Script script = parseScript(text);
-    const QString name = isStandardInput(path) ? QStringLiteral("stdin") : path;
-    if (!script.error.isEmpty()) {
-        err() << "panelctl run: " << name << ":" << script.errorLine << ": " << script.error << Qt::endl;
-        return 2;
-    }
-    // Standard input may be a file, too: the report never takes its place.
-    const QVector<core::FileId> inputs = core::fileIdsOf({isStandardInput(path) ? QStringLiteral("/dev/stdin") : path});
+    const QString name = scriptName(path);
+    const QVector<core::FileId> inputs = scriptFileIds(path);
     return runOnPorts(QStringLiteral("run"), ports, baud, p.value(QStringLiteral("report")), inputs,
                       [&](DeviceSession& session) { return playScript(session, name, script, baud); });
 }

@@ -7,6 +7,8 @@
 //                           from the module; the bytes are one word
 #pragma once
 
+#include "core/FileRules.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QVector>
@@ -36,6 +38,18 @@ struct Script {
 
 // Reads a script (UTF-8). Stops at the first line it cannot read, naming it.
 Script parseScript(const QByteArray& text);
+
+// "-" and /dev/stdin name standard input.
+bool isStandardInput(const QString& path);
+// The script's name in messages: "stdin" for standard input.
+QString scriptName(const QString& path);
+// What the script is read from, which no output of the command may replace
+// (standard input may be a file, too).
+QVector<core::FileId> scriptFileIds(const QString& path);
+// Reads the script at `path` (standard input as above; any other name must be
+// a regular file) and parses it: false with the message to print, which names
+// the file and the line.
+bool loadScript(const QString& path, Script* script, QString* error);
 
 // A command text that converts whole into at most 1024 bytes; otherwise
 // false and why (a typo stops the conversion early, and the tool would send

@@ -79,7 +79,7 @@ int SystemClock::startTimer(QObject* /*context*/, int ms, bool repeat, std::func
         t->setInterval(ms);
         t->setTimerType(Qt::PreciseTimer);  // a coarse timer may fire 5 % early; pauses are minimums
         t->setSingleShot(!repeat);
-        QObject::connect(t, &QTimer::timeout, t, [impl, id, repeat, fn, t]() {
+        QObject::connect(t, &QTimer::timeout, t, [impl, id, repeat, fn]() {
             if (!repeat)
                 impl->release(id);
             fn();

@@ -1,5 +1,6 @@
 #include "imaging/BmpReader.h"
 
+#include "imaging/LittleEndian.h"
 #include "protocol/Rgb565Table.h"
 
 #include <algorithm>
@@ -8,16 +9,6 @@
 namespace imaging {
 
 namespace {
-
-uint32_t le32(const uint8_t* p)
-{
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-
-uint16_t le16(const uint8_t* p)
-{
-    return uint16_t(p[0] | p[1] << 8);
-}
 
 // The module's colour rule with the result already in line order (high byte
 // first). Green and red, which follow each other in a pixel, share one table

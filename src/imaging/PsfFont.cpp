@@ -2,6 +2,7 @@
 
 #include "imaging/FontLibrary.h"
 #include "imaging/Gzip.h"
+#include "imaging/LittleEndian.h"
 
 #include <QStringDecoder>
 #include <cstring>
@@ -32,11 +33,6 @@ constexpr uint32_t kMaxSide = 256;
 bool startsWith(const QByteArray& bytes, const uint8_t* magic, int n)
 {
     return bytes.size() >= n && memcmp(bytes.constData(), magic, size_t(n)) == 0;
-}
-
-uint32_t le32(const uint8_t* p)
-{
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
 
 void map(PsfFont& font, char32_t codePoint, int glyph)

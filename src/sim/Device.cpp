@@ -18,9 +18,9 @@ int64_t monotonicNs()
     return int64_t(ts.tv_sec) * 1000000000 + ts.tv_nsec;
 }
 
-Device::Device(const Model& model, int baud, Pace pace, Module::Log log, Clock clock)
+Device::Device(const engine::Model& model, int baud, Pace pace, engine::Module::Log log, Clock clock)
     : m_model(model), m_clock(std::move(clock)), m_log(std::move(log)),
-      m_module(std::make_unique<Module>(model, baud, m_flash, m_log)), m_line(pace)
+      m_module(std::make_unique<engine::Module>(model, baud, m_flash, m_log)), m_line(pace)
 {
 }
 
@@ -47,7 +47,7 @@ void Device::arrive(const QByteArray& bytes, const std::optional<LineFormat>& se
 
 void Device::pushReplies(int64_t now)
 {
-    for (Reply& r : m_module->takeReplies()) {
+    for (engine::Reply& r : m_module->takeReplies()) {
         if (!m_toolConnected)
             continue;  // nobody listens: the bytes are lost on the wire
         if (!m_line.send(r.bytes, std::max(r.notBefore, now)) && m_log)
@@ -61,7 +61,7 @@ QByteArray Device::service()
     const int64_t now = m_clock();
     for (;;) {
         // One segment at a time: a baud-rate command changes how the next is judged.
-        const QByteArray bytes = m_line.receive(now, m_module->line());
+        const QByteArray bytes = m_line.receive(now, moduleFormat(m_module->baud()));
         if (bytes.isEmpty())
             break;
         m_module->receive(bytes, now);
@@ -104,7 +104,7 @@ QImage Device::shown() const
     return m_module->shown();
 }
 
-Module::Status Device::status() const
+engine::Module::Status Device::status() const
 {
     QMutexLocker l(&m_mutex);
     return m_module->status(m_clock());

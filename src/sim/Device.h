@@ -4,9 +4,9 @@
 // window call the rest from their own thread.
 #pragma once
 
-#include "sim/FlashStore.h"
+#include "engine/FlashStore.h"
 #include "sim/Line.h"
-#include "sim/Module.h"
+#include "engine/Module.h"
 
 #include <QImage>
 #include <QJsonObject>
@@ -24,7 +24,7 @@ class Device {
 public:
     using Clock = std::function<int64_t()>;
 
-    Device(const Model& model, int baud, Pace pace, Module::Log log, Clock clock = monotonicNs);
+    Device(const engine::Model& model, int baud, Pace pace, engine::Module::Log log, Clock clock = monotonicNs);
 
     bool openFlash(const QString& dir, QString* error);
 
@@ -55,10 +55,10 @@ public:
 
     // ---- the window ----
     QImage shown() const;
-    Module::Status status() const;
+    engine::Module::Status status() const;
     uint64_t generation() const;
     QString touch(int x, int y, bool* ok);
-    const Model& model() const { return m_model; }
+    const engine::Model& model() const { return m_model; }
     Pace pace() const { return m_line.pace(); }
 
     static constexpr int kDefaultUnplugMs = 1000;
@@ -68,11 +68,11 @@ private:
     QJsonObject stateLocked(int64_t now) const;
 
     mutable QMutex m_mutex;
-    Model m_model;
+    engine::Model m_model;
     Clock m_clock;
-    Module::Log m_log;
-    FlashStore m_flash;
-    std::unique_ptr<Module> m_module;
+    engine::Module::Log m_log;
+    engine::FlashStore m_flash;
+    std::unique_ptr<engine::Module> m_module;
     Line m_line;
     bool m_toolConnected = false;
     std::optional<LineFormat> m_toolLine;

@@ -2,5 +2,4 @@
 
 namespace sim {
 Q_LOGGING_CATEGORY(lcLine, "panelsim.line", QtInfoMsg)
-Q_LOGGING_CATEGORY(lcModule, "panelsim.module", QtInfoMsg)
 }  // namespace sim

@@ -22,7 +22,7 @@ QSize SimWindow::sizeHint() const
 void SimWindow::refresh()
 {
     const uint64_t g = m_device.generation();
-    const sim::Module::Status s = m_device.status();
+    const engine::Module::Status s = m_device.status();
     const bool changed = g != m_generation || s.buzzing != m_status.buzzing;
     if (g != m_generation)
         m_shown = m_device.shown();
@@ -38,7 +38,7 @@ QString SimWindow::statusText() const
     parts << (m_status.backlight ? tr("背光开") : tr("背光关"));
     parts << (m_status.buzzing ? tr("蜂鸣器响 ♪") : tr("蜂鸣器静"));
     if (m_status.calibrating)
-        parts << tr("校准中：请点第 %1 个目标，共 %2 个").arg(m_status.target).arg(sim::Module::kCalibrationTargets);
+        parts << tr("校准中：请点第 %1 个目标，共 %2 个").arg(m_status.target).arg(engine::Module::kCalibrationTargets);
     else
         parts << (m_status.touch ? tr("触摸屏开") : tr("触摸屏关"));
     if (!m_lastTap.isEmpty())

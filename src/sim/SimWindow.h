@@ -27,6 +27,6 @@ private:
     sim::Device& m_device;
     QImage m_shown;
     uint64_t m_generation = 0;
-    sim::Module::Status m_status{};
+    engine::Module::Status m_status{};
     QString m_lastTap;
 };

@@ -134,7 +134,7 @@ QString usageError(const QCommandLineParser& p)
         return QString();
     if (p.isSet(QStringLiteral("lang")) && !core::languageOfCode(p.value(QStringLiteral("lang"))))
         return QCoreApplication::translate("panelsim", "--lang：应为 zh 或 en");
-    const sim::Model* model = protocol::modelByName(p.value(QStringLiteral("model")));
+    const engine::Model* model = protocol::modelByName(p.value(QStringLiteral("model")));
     if (!model)
         return QCoreApplication::translate("panelsim", "--model：应为 %1").arg(protocol::modelNames().join(QCoreApplication::translate("panelsim", " 或 ")));
     bool ok = false;
@@ -201,7 +201,7 @@ int main(int argc, char** argv)
     if (const core::FileError e = log.start(logOptions, own.mid(1)); !e.ok())
         return fail(QStringLiteral("--log-file ") + e.message());
     const bool headless = p.isSet(QStringLiteral("headless"));
-    const sim::Model* model = protocol::modelByName(p.value(QStringLiteral("model")));
+    const engine::Model* model = protocol::modelByName(p.value(QStringLiteral("model")));
     const int baud = p.value(QStringLiteral("baud")).toInt();
     const sim::Pace pace = p.value(QStringLiteral("pace")) == QLatin1String("real") ? sim::Pace::Real : sim::Pace::Fast;
 

@@ -6,6 +6,7 @@
 #include "protocol/CommandText.h"
 #include "support/FakeClock.h"
 #include "support/FakePrompts.h"
+#include "support/TestMain.h"
 #include "support/ToolOnLine.h"
 #include "support/Wait.h"
 
@@ -287,5 +288,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(CharacterDisplayTest)
+PANELTOOL_TEST_GUILESS_MAIN(CharacterDisplayTest)
 #include "tst_character_display.moc"

@@ -2,6 +2,7 @@
 // being typed kept, and the whole kept across runs in the settings.
 #include "app/CommandHistory.h"
 #include "app/Settings.h"
+#include "support/TestMain.h"
 
 #include <QSettings>
 #include <QTemporaryDir>
@@ -81,5 +82,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(CommandHistoryTest)
+PANELTOOL_TEST_GUILESS_MAIN(CommandHistoryTest)
 #include "tst_command_history.moc"

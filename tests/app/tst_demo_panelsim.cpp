@@ -9,6 +9,7 @@
 #include "support/FakeClock.h"
 #include "support/FakePrompts.h"
 #include "support/SimProcess.h"
+#include "support/TestMain.h"
 #include "support/Wait.h"
 
 #include <QtTest>
@@ -103,5 +104,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(DemoPanelsimTest)
+PANELTOOL_TEST_GUILESS_MAIN(DemoPanelsimTest)
 #include "tst_demo_panelsim.moc"

@@ -3,6 +3,7 @@
 // shows, the backlight and the buzzer together.
 #include "app/DemoScript.h"
 #include "comm/LinkController.h"
+#include "support/TestMain.h"
 
 #include <QStringEncoder>
 #include <QtTest>
@@ -282,5 +283,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(DemoScriptTest)
+PANELTOOL_TEST_GUILESS_MAIN(DemoScriptTest)
 #include "tst_demo_script.moc"

@@ -6,6 +6,8 @@
 #include "comm/ReportHandler.h"
 #include "support/FakeClock.h"
 #include "support/FakePrompts.h"
+#include "support/JobSignals.h"
+#include "support/TestMain.h"
 #include "support/ToolOnLine.h"
 #include "support/Wait.h"
 
@@ -21,6 +23,7 @@ using testing::waitFor;
 
 Q_DECLARE_METATYPE(core::Answer)
 Q_DECLARE_METATYPE(app::DownloadEnd)
+Q_DECLARE_METATYPE(app::RateChoice)
 
 namespace {
 
@@ -101,6 +104,11 @@ struct Fixture : testing::ToolOnLine {
         openWithModel(1);
         QObject::connect(&download, &FontDownload::finished, &main,
                          [this](DownloadEnd o) { outcome = o; });
+        // As the window's question would answer: the rate given is each time asked about.
+        download.setRatePolicy([this](int maxBaud) {
+            rateAsked << maxBaud;
+            return rateChoice;
+        });
     }
     QString library(const QString& name, const QByteArray& bytes)
     {
@@ -128,6 +136,8 @@ struct Fixture : testing::ToolOnLine {
     comm::ReportHandler reports{link};
     FontDownload download{link, &page};
     std::optional<DownloadEnd> outcome;
+    QList<int> rateAsked;
+    RateChoice rateChoice = RateChoice::Keep;
 };
 
 }  // namespace
@@ -164,8 +174,8 @@ private slots:
         }
         QCOMPARE(f.rest(), QByteArray());
 
-        QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("字库下载完成！")});
-        QCOMPARE(f.prompts.boxes().first().owner, QStringLiteral("main"));
+        QCOMPARE(f.download.lastProblem().text, QStringLiteral("字库下载完成！"));
+        QCOMPARE(f.prompts.count(), 0);
         const QString log = f.receiveLog.text();
         QVERIFY2(log.contains(QStringLiteral("  09:05:03  准备下载第 1 个字库文件,共2个。\r\n"
                                              "            当前波特率为115200,约需要 0 s完成。\r\n  ")),
@@ -174,6 +184,34 @@ private slots:
         QCOMPARE(log.count(QStringLiteral("当前字库下载完成！")), 2);
         QCOMPARE(f.link.isIdle(), 1);
         QCOMPARE(f.link.isPortOpen(), 1);
+    }
+
+    void theJobTellsItsCourseBySignalsInOrder()
+    {
+        Fixture f;
+        f.clock.setPeerGraceMs(10000);  // the module answers in real time
+        f.download.fonts().append(f.library(QStringLiteral("88.txt"), pattern(1024, 11)));
+        f.download.fonts().append(f.library(QStringLiteral("1616.txt"), pattern(20000, 12)));
+        testing::JobSignals told(f.download);
+
+        LibraryModule module(f, {1024, 20000}, LibraryModule::AfterLibrary);
+        QVERIFY(f.download.onDownloadFonts());
+        QVERIFY(f.finished());
+        module.finish();
+        QCOMPARE(told.outline(), (QStringList{QStringLiteral("started"), QStringLiteral("progress 0/1024 of item 1/2"),
+                                             QStringLiteral("progress 1024/1024 of item 1/2"), QStringLiteral("itemDone 1 Completed"),
+                                             QStringLiteral("progress 0/20000 of item 2/2"),
+                                             QStringLiteral("progress 20000/20000 of item 2/2"), QStringLiteral("itemDone 2 Completed"),
+                                             QStringLiteral("finished Completed")}));
+        // The library goes out in pieces, each counted as it is handed over.
+        qint64 last = -1;
+        for (const QString& line : told.lines().filter(QStringLiteral("of item 2/2"))) {
+            const qint64 bytes = line.section(QLatin1Char(' '), 1, 1).section(QLatin1Char('/'), 0, 0).toLongLong();
+            QVERIFY2(bytes > last, qPrintable(line));
+            last = bytes;
+        }
+        QVERIFY(told.lines().filter(QStringLiteral("of item 2/2")).size() > 2);
+        QCOMPARE(told.problem().text, QStringLiteral("字库下载完成！"));
     }
 
     void aDroppedReportTimesOutReopensThePortAndSendsNoMore()
@@ -236,8 +274,8 @@ private slots:
         QCOMPARE(*f.outcome, DownloadEnd::CutShort);
         QCOMPARE(command, QByteArray::fromHex("552022"));
         QCOMPARE(head, gb16.left(answerAfter));
-        QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("模组在字库数据发送完之前就报告了存储完成，字库被截断，下载失败！")});
-        QCOMPARE(f.prompts.boxes().first().owner, QStringLiteral("main"));
+        QCOMPARE(f.download.lastProblem().text, QStringLiteral("模组在字库数据发送完之前就报告了存储完成，字库被截断，下载失败！"));
+        QCOMPARE(f.prompts.count(), 0);
         QVERIFY(waitFor([&] { return f.receiveLog.text().endsWith(QStringLiteral("          下载被截断！！！请重启串口模组！！！\r\n")); }));
         QVERIFY(!f.receiveLog.text().contains(QStringLiteral("当前字库下载完成！")));  // a library cut short was not stored
         // At most what the line already held, then the acknowledgement; not
@@ -284,12 +322,13 @@ private slots:
         f.download.onDownloadFonts();
         QVERIFY(f.finished());
         QCOMPARE(*f.outcome, end);
-        QCOMPARE(f.prompts.texts().size(), 1);
+        QCOMPARE(f.prompts.count(), 0);
+        const QString said = f.download.lastProblem().text;
         const QRegularExpression box(QLatin1Char('^') + QRegularExpression::escape(head)
                                      + QStringLiteral("已发出 (\\d+) 字节（共 200000 字节），其余未发送。\r\n"
                                                       "请检查模组中的字库；模组若把数据当作指令执行过，图片和其他字库也可能已被改动。$"));
-        const QRegularExpressionMatch m = box.match(f.prompts.texts().first());
-        QVERIFY2(m.hasMatch(), qPrintable(f.prompts.texts().first()));
+        const QRegularExpressionMatch m = box.match(said);
+        QVERIFY2(m.hasMatch(), qPrintable(said));
         const qsizetype sent = m.captured(1).toLongLong();
         QVERIFY2(sent >= (stall ? 2048 : 20000) && sent < 200000, qPrintable(m.captured(1)));
         QVERIFY(waitFor([&] { return f.receiveLog.text().endsWith(QStringLiteral("          下载已中止！！！请重启串口模组！！！\r\n")); }));
@@ -362,8 +401,9 @@ private slots:
         f.download.onDownloadFonts();
         QVERIFY(f.finished());
         QCOMPARE(int(*f.outcome), outcome);
-        QCOMPARE(f.prompts.texts(), boxes);
-        QCOMPARE(f.prompts.boxes().first().kind, BoxKind::Warning);
+        QCOMPARE(QStringList{f.download.lastProblem().text}, boxes);
+        QCOMPARE(f.download.lastProblem().detail, first);
+        QCOMPARE(f.prompts.count(), 0);
         QCOMPARE(f.download.stoppedAt(), first);
         QCOMPARE(f.rest(), QByteArray());
         QCOMPARE(f.link.isIdle(), 1);
@@ -373,7 +413,7 @@ private slots:
     {
         QTest::addColumn<int>("baud");
         QTest::addColumn<int>("maxBaud");
-        QTest::addColumn<Answer>("answer");
+        QTest::addColumn<RateChoice>("answer");
         QTest::addColumn<bool>("asked");
         QTest::addColumn<QByteArray>("rateCommand");
         QTest::addColumn<int>("finalBaud");
@@ -381,18 +421,18 @@ private slots:
         const QByteArray to115200 = QByteArray::fromHex("aae05aa56996000700cc33c33c");
         const QByteArray to57600 = QByteArray::fromHex("aae05aa56996000600cc33c33c");
         QTest::newRow("at the maximum nothing is asked")
-            << 115200 << 115200 << Answer::Yes << false << QByteArray() << 115200 << -1;
+            << 115200 << 115200 << RateChoice::Raise << false << QByteArray() << 115200 << -1;
         QTest::newRow("yes raises the rate to 115200")
-            << 38400 << 115200 << Answer::Yes << true << to115200 << 115200 << 4;
+            << 38400 << 115200 << RateChoice::Raise << true << to115200 << 115200 << 4;
         QTest::newRow("yes with another maximum sets 57600")
-            << 9600 << 57600 << Answer::Yes << true << to57600 << 57600 << 3;
-        QTest::newRow("no keeps the rate") << 38400 << 115200 << Answer::No << true << QByteArray() << 38400 << -1;
+            << 9600 << 57600 << RateChoice::Raise << true << to57600 << 57600 << 3;
+        QTest::newRow("no keeps the rate") << 38400 << 115200 << RateChoice::Keep << true << QByteArray() << 38400 << -1;
     }
     void theRateQuestionComesBeforeTheListIsLookedAt()
     {
         QFETCH(int, baud);
         QFETCH(int, maxBaud);
-        QFETCH(Answer, answer);
+        QFETCH(RateChoice, answer);
         QFETCH(bool, asked);
         QFETCH(QByteArray, rateCommand);
         QFETCH(int, finalBaud);
@@ -405,26 +445,15 @@ private slots:
         QStringList status;  // as each change is announced
         QObject::connect(&f.link, &comm::LinkController::portStateChanged, &f.link,
                          [&] { status << f.link.statusText(); }, Qt::DirectConnection);
-        f.prompts.queueAnswer(answer);
+        f.rateChoice = answer;
 
         f.download.onDownloadFonts();
         QVERIFY(f.finished());
         QCOMPARE(*f.outcome, DownloadEnd::NothingToSend);
-        if (asked) {
-            QCOMPARE(f.prompts.questions().size(), 1);
-            QCOMPARE(f.prompts.questions().first().kind, QuestionKind::YesNoCancelQuestion);
-            QCOMPARE(f.prompts.questions().first().owner, QStringLiteral("textPage"));
-            QCOMPARE(f.prompts.questions().first().text,
-                     QStringLiteral("是否要将波特率设置为最大 ?\r\n点击“是”波特率设置为%1开始下载；"
-                                    "点击“否”保持现波特率开始下载；点击“取消” 取消下载")
-                         .arg(maxBaud));
-        } else {
-            QCOMPARE(f.prompts.questions().size(), 0);
-        }
+        QCOMPARE(f.rateAsked, asked ? QList<int>{maxBaud} : QList<int>());
         // The port was closed and opened again at the rate, then the empty list was found.
-        QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("请添加字库文件！")});
-        QCOMPARE(f.prompts.boxes().first().kind, BoxKind::Plain);
-        QCOMPARE(f.prompts.boxes().first().owner, QStringLiteral("main"));
+        QCOMPARE(f.download.lastProblem().text, QStringLiteral("请添加字库文件！"));
+        QCOMPARE(f.prompts.count(), 0);
         QCOMPARE(f.rest(), rateCommand);
         QCOMPARE(f.link.baud(), finalBaud);
         QCOMPARE(f.module.settings().baud, finalBaud);
@@ -459,10 +488,10 @@ private slots:
             f.link.holdBusy();
         if (!portOpen)
             f.link.closePort();
-        f.prompts.queueAnswer(Answer::Cancel);
+        f.rateChoice = RateChoice::Cancel;
         f.download.onDownloadFonts();
         QCOMPARE(f.prompts.texts(), boxes);
-        QCOMPARE(f.prompts.questions().size(), questions);
+        QCOMPARE(f.rateAsked.size(), questions);
         QVERIFY(!f.download.isRunning());
         QCOMPARE(f.link.isIdle(), idle);
         QCOMPARE(f.link.baud(), 38400);
@@ -509,5 +538,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(FontDownloadTest)
+PANELTOOL_TEST_GUILESS_MAIN(FontDownloadTest)
 #include "tst_font_download.moc"

@@ -4,6 +4,7 @@
 #include "comm/LinkController.h"
 #include "support/FakeClock.h"
 #include "support/FakePrompts.h"
+#include "support/TestMain.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -116,5 +117,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(FontListTest)
+PANELTOOL_TEST_GUILESS_MAIN(FontListTest)
 #include "tst_font_list.moc"

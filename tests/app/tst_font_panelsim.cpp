@@ -9,6 +9,7 @@
 #include "support/FakeClock.h"
 #include "support/FakePrompts.h"
 #include "support/SimProcess.h"
+#include "support/TestMain.h"
 #include "support/Wait.h"
 
 #include <QJsonArray>
@@ -130,7 +131,8 @@ private slots:
         for (int y = 0; y < 16; ++y)
             for (int x = 0; x < 16; ++x)
                 QVERIFY2((screen.pixel(10 + x, 20 + y) == red) == inGlyph(x, y), qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
-        QCOMPARE(tool.prompts.texts(), (QStringList{QStringLiteral("字库下载完成！"), QStringLiteral("字库下载完成！")}));
+        QCOMPARE(tool.download.lastProblem().text, QStringLiteral("字库下载完成！"));
+        QCOMPARE(tool.prompts.count(), 0);
     }
 
     void aLostReportEndsInTheTimeOutAndAReopenedPort()
@@ -153,5 +155,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(FontPanelsimTest)
+PANELTOOL_TEST_GUILESS_MAIN(FontPanelsimTest)
 #include "tst_font_panelsim.moc"

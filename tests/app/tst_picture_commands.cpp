@@ -4,6 +4,7 @@
 #include "app/PictureList.h"
 #include "support/BmpFixture.h"
 #include "support/Files.h"
+#include "support/TestMain.h"
 #include "support/ToolOnLine.h"
 #include "support/Wait.h"
 
@@ -179,5 +180,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(PictureCommandsTest)
+PANELTOOL_TEST_GUILESS_MAIN(PictureCommandsTest)
 #include "tst_picture_commands.moc"

@@ -7,6 +7,8 @@
 #include "protocol/Frames.h"
 #include "support/BmpFixture.h"
 #include "support/Files.h"
+#include "support/JobSignals.h"
+#include "support/TestMain.h"
 #include "support/ToolOnLine.h"
 #include "support/Wait.h"
 
@@ -22,6 +24,7 @@ using namespace testing;
 Q_DECLARE_METATYPE(core::Answer)
 Q_DECLARE_METATYPE(core::BoxKind)
 Q_DECLARE_METATYPE(app::DownloadEnd)
+Q_DECLARE_METATYPE(app::RateChoice)
 
 namespace {
 
@@ -48,16 +51,23 @@ struct Session {
     {
         module.play();
         tool.clock.setPeerGraceMs(graceMs);
+        job.setRatePolicy([this](int maxBaud) {
+            rateAsked << maxBaud;
+            return rateChoice;
+        });
         tool.open(baud);
         rows.select(selected);
     }
     bool click(bool all) { return all ? job.onDownloadAll() : job.onDownloadSelected(); }
     bool finish() { return waitFor([&] { return !job.isRunning(); }, 20000) && job.waitForEnd(5000); }
+    QString said() const { return job.lastProblem().text; }
 
     ToolOnLine tool;
     ModulePeer& module = tool.module;
     PictureRows rows;
     PictureDownloadJob job;
+    QList<int> rateAsked;
+    RateChoice rateChoice = RateChoice::Keep;
 };
 
 }  // namespace
@@ -88,9 +98,8 @@ private slots:
         QCOMPARE(run.job.lastEnd(), DownloadEnd::Completed);
         QVERIFY(run.module.waitForLineEnding(kAck));
         QCOMPARE(run.module.line().toHex(), (command(3) + m_smallData[1] + kAck).toHex());
-        QCOMPARE(run.tool.prompts.texts(), QStringList{QStringLiteral("下载完成！")});
-        QCOMPARE(run.tool.prompts.boxes().first().owner, QStringLiteral("main"));
-        QCOMPARE(run.tool.prompts.boxes().first().kind, BoxKind::Plain);
+        QCOMPARE(run.said(), QStringLiteral("下载完成！"));
+        QCOMPARE(run.tool.prompts.count(), 0);
         QCOMPARE(run.tool.prompts.questions().size(), 0);
         // The close/reopen pause, then the pause between command and data.
         QCOMPARE(run.tool.clock.workerPauses(), QVector<int>({100, 500}));
@@ -107,6 +116,87 @@ private slots:
         QCOMPARE(run.tool.clock.activeTimers(), 0);
     }
 
+    // What the window, panelctl and the fleet show comes from these signals.
+    void theJobTellsItsCourseBySignalsInOrder()
+    {
+        Session run({{"0", m_small[0]}, {"1", m_small[2]}});
+        JobSignals told(run.job);
+
+        QVERIFY(run.job.onDownloadAll());
+        QVERIFY(run.finish());
+        const qsizetype first = m_smallData[0].size(), second = m_smallData[2].size();
+        QCOMPARE(told.lines(), (QStringList{QStringLiteral("started"),
+                                           QStringLiteral("progress 0/%1 of item 1/2").arg(first),
+                                           QStringLiteral("progress %1/%1 of item 1/2").arg(first),
+                                           QStringLiteral("itemDone 1 Completed"),
+                                           QStringLiteral("progress 0/%1 of item 2/2").arg(second),
+                                           QStringLiteral("progress %1/%1 of item 2/2").arg(second),
+                                           QStringLiteral("itemDone 2 Completed"),
+                                           QStringLiteral("finished Completed")}));
+        QCOMPARE(told.problem().kind, DownloadEnd::Completed);
+        QCOMPARE(told.problem().text, QStringLiteral("全部2张图片下载完成！"));
+    }
+
+    // The module never reports: the deadline, E + 10 s after the data began,
+    // is a timer of the clock; the test moves the clock, nobody sleeps.
+    void theDeadlineEndsTheWaitWhenTheClockReachesIt()
+    {
+        const QString path = writeTestFile(m_dir, QStringLiteral("t.bmp"), testBmp(320, 240));
+        Session run({{"5", path}, {"6", path}}, -1, 115200, 60000);
+        run.module.answerPictures({""});
+        JobSignals told(run.job);
+        const int estimate = 14;  // 153,604 bytes at 115200
+
+        QVERIFY(run.job.onDownloadAll());
+        QVERIFY(waitFor([&] { return run.module.line().size() == 4 + 153604; }, 10000));
+        run.tool.clock.advance((estimate + kGraceSeconds) * 1000 - 1);
+        QVERIFY(!waitFor([&] { return told.isFinished(); }, 200));
+        run.tool.clock.advance(1);
+        QVERIFY(waitFor([&] { return told.isFinished(); }, 5000));
+        QVERIFY(run.finish());
+        QCOMPARE(told.outline(), (QStringList{QStringLiteral("started"), QStringLiteral("progress 0/153604 of item 1/2"),
+                                             QStringLiteral("progress 153604/153604 of item 1/2"),
+                                             QStringLiteral("itemDone 1 TimedOut"), QStringLiteral("finished TimedOut")}));
+        QCOMPARE(told.problem().kind, DownloadEnd::TimedOut);
+        QCOMPARE(told.problem().text, QStringLiteral("模组没有在时限内报告图片已存储，下载超时。"));
+        QCOMPARE(told.problem().detail, QStringLiteral("5 (%1)").arg(path));
+        QVERIFY(told.problem().logged);
+        QVERIFY(waitFor([&] { return run.tool.receiveLog.text().endsWith(kTimeOutText); }));
+        QCOMPARE(run.module.pictures().size(), 1);
+        QCOMPARE(run.tool.link.isPortOpen(), 1);
+        QCOMPARE(run.tool.link.isIdle(), 1);
+        QCOMPARE(run.tool.clock.activeTimers(), 0);
+    }
+
+    // The job's cancel, in the middle of a picture: what is queued is
+    // dropped, the item and the run end as cancelled, no more rows go out.
+    void theJobsCancelEndsItMidTransfer()
+    {
+        const QString path = writeTestFile(m_dir, QStringLiteral("big.bmp"), testBmp(320, 240));
+        Session run({{"5", path}, {"6", path}}, 0, 115200, 10000);
+        run.module.holdAt(4 + 1000);
+        JobSignals told(run.job);
+
+        QVERIFY(run.click(true));
+        QVERIFY(waitFor([&] { return run.module.line().size() == 4 + 1000; }, 10000));
+        run.job.cancel();
+        QVERIFY(run.finish());
+        run.module.release();
+        const QStringList outline = told.outline();
+        QCOMPARE(outline.first(), QStringLiteral("started"));
+        QCOMPARE(outline.mid(outline.size() - 2),
+                 (QStringList{QStringLiteral("itemDone 1 Cancelled"), QStringLiteral("finished Cancelled")}));
+        QVERIFY(!told.lines().contains(QStringLiteral("progress 153604/153604 of item 1/2")));
+        QCOMPARE(told.problem().kind, DownloadEnd::Cancelled);
+        QCOMPARE(told.problem().text, QStringLiteral("下载已取消。"));
+        QVERIFY(waitFor([&] { return run.tool.receiveLog.text().endsWith(QStringLiteral("          下载已取消！\r\n")); }));
+        QVERIFY(!waitFor([&] { return run.module.pictures().size() > 0; }, 200));
+        QVERIFY(run.module.line().size() < 4 + 1000 + 65536);
+        QCOMPARE(run.tool.link.isPortOpen(), 1);
+        QCOMPARE(run.tool.link.isIdle(), 1);
+        QCOMPARE(run.tool.clock.activeTimers(), 0);
+    }
+
     void downloadAllSendsEveryRowInOrderAndEitherReportEndsTheWait()
     {
         Session run({{"0", m_small[0]}, {"1", m_small[1]}, {"7", m_small[2]}});
@@ -118,7 +208,8 @@ private slots:
         QVERIFY(run.module.waitForLineEnding(kAck));
         QCOMPARE(run.module.line().toHex(), (command(0) + m_smallData[0] + kAck + command(1) + m_smallData[1] + kAck
                                              + command(7) + m_smallData[2] + kAck).toHex());
-        QCOMPARE(run.tool.prompts.texts(), QStringList{QStringLiteral("全部3张图片下载完成！")});
+        QCOMPARE(run.said(), QStringLiteral("全部3张图片下载完成！"));
+        QCOMPARE(run.tool.prompts.count(), 0);
         QCOMPARE(run.tool.clock.workerPauses(), QVector<int>({100, 500, 500, 500}));
         waitFor([&] { return run.tool.receiveLog.text().count(QStringLiteral("成功下载")) == 3; });
         const QString log = run.tool.receiveLog.text();
@@ -137,7 +228,8 @@ private slots:
         QCOMPARE(run.tool.link.isIdle(), 0);
         QVERIFY(!run.job.onDownloadSelected());
         QVERIFY(run.finish());
-        QCOMPARE(run.tool.prompts.texts(), QStringList({QStringLiteral("串口忙！"), QStringLiteral("全部2张图片下载完成！")}));
+        QCOMPARE(run.tool.prompts.texts(), QStringList{QStringLiteral("串口忙！")});
+        QCOMPARE(run.said(), QStringLiteral("全部2张图片下载完成！"));
         QCOMPARE(run.tool.prompts.boxes().first().owner, QStringLiteral("page"));
         QCOMPARE(run.module.pictures().size(), 2);
     }
@@ -163,7 +255,6 @@ private slots:
         const QString path = writeTestFile(m_dir, QStringLiteral("t.bmp"), testBmp(width, height));
         Session run({{"5", path}, {"6", path}}, 0, baud, 2);
         run.module.answerPictures({""});  // the report is lost
-        run.tool.prompts.queueAnswer(Answer::No);
 
         QVERIFY(run.click(all));
         QVERIFY(run.finish());
@@ -210,8 +301,8 @@ private slots:
         QVERIFY(run.module.write(QByteArray::fromHex("5574")));
         QVERIFY(run.finish());
         QCOMPARE(run.job.lastEnd(), DownloadEnd::CutShort);
-        QCOMPARE(run.tool.prompts.texts(), QStringList{QStringLiteral("模组在图片数据发送完之前就报告了存储完成，图片被截断，下载失败！")});
-        QCOMPARE(run.tool.prompts.boxes().first().owner, QStringLiteral("main"));
+        QCOMPARE(run.said(), QStringLiteral("模组在图片数据发送完之前就报告了存储完成，图片被截断，下载失败！"));
+        QCOMPARE(run.tool.prompts.count(), 0);
         run.module.release();
         // At most what the line already held, then the acknowledgement; not
         // the rest of the picture, nor the next row's.
@@ -262,7 +353,8 @@ private slots:
         QVERIFY(run.job.onDownloadAll());
         QVERIFY(run.finish());
         QCOMPARE(run.job.lastEnd(), end);
-        QCOMPARE(run.tool.prompts.texts(), QStringList{box});
+        QCOMPARE(run.said(), box);
+        QCOMPARE(run.tool.prompts.count(), 0);
         // The command, then the report's one acknowledgement: no picture data, no next row.
         QVERIFY(run.module.waitForLineEnding(kAck));
         QVERIFY(!waitFor([&] { return run.module.line().size() > 8; }, 200));
@@ -310,12 +402,12 @@ private slots:
         QVERIFY(run.click(true));
         QVERIFY(run.finish());
         QCOMPARE(run.job.lastEnd(), end);
-        QCOMPARE(run.tool.prompts.texts().size(), 1);
+        QCOMPARE(run.tool.prompts.count(), 0);
         const QRegularExpression box(QLatin1Char('^') + QRegularExpression::escape(head)
                                      + QStringLiteral("已发出 (\\d+) 字节（共 153604 字节），其余未发送。\r\n")
                                      + QRegularExpression::escape(kCheckSlot5) + QLatin1Char('$'));
-        const QRegularExpressionMatch m = box.match(run.tool.prompts.texts().first());
-        QVERIFY2(m.hasMatch(), qPrintable(run.tool.prompts.texts().first()));
+        const QRegularExpressionMatch m = box.match(run.said());
+        QVERIFY2(m.hasMatch(), qPrintable(run.said()));
         const qsizetype sent = m.captured(1).toLongLong();
         QVERIFY2(sent >= (stall ? 2048 : 20000) && sent < 153604, qPrintable(m.captured(1)));
         run.module.release();
@@ -391,8 +483,9 @@ private slots:
         QVERIFY(all ? run.job.onDownloadAll() : run.job.onDownloadSelected());
         QVERIFY(run.finish());
         QCOMPARE(run.job.lastEnd(), DownloadEnd::NoData);
-        QCOMPARE(run.tool.prompts.texts(), QStringList{QStringLiteral("图片未下载：%1。\r\n%2").arg(why, bad)});
-        QCOMPARE(run.tool.prompts.boxes().first().kind, BoxKind::Plain);
+        QCOMPARE(run.said(), QStringLiteral("图片未下载：%1。\r\n%2").arg(why, bad));
+        QCOMPARE(run.job.lastProblem().detail, bad);
+        QCOMPARE(run.tool.prompts.count(), 0);
         if (all) {
             QVERIFY(run.module.waitForLineEnding(kAck));
             QCOMPARE(run.module.line().toHex(), (command(0) + m_smallData[0] + kAck).toHex());
@@ -416,7 +509,7 @@ private slots:
         QCOMPARE(run.module.pictures().at(1).slot, 2);
         QCOMPARE(run.module.pictures().size(), 2);
         QCOMPARE(run.module.pictures().at(1).data, m_smallData[2]);
-        QCOMPARE(run.tool.prompts.texts(), QStringList{QStringLiteral("请选择文件！")});
+        QCOMPARE(run.said(), QStringLiteral("请选择文件！"));
         QCOMPARE(run.job.lastEnd(), DownloadEnd::NoData);
     }
 
@@ -444,7 +537,7 @@ private slots:
         QVERIFY(run.job.onDownloadSelected());
         QVERIFY(run.finish());
         if (command.isEmpty()) {
-            QCOMPARE(run.tool.prompts.texts(), QStringList{box.arg(m_small[0])});
+            QCOMPARE(run.said(), box.arg(m_small[0]));
             QCOMPARE(run.job.lastEnd(), DownloadEnd::NoData);
             QCOMPARE(run.module.line(), QByteArray());
         } else {
@@ -455,31 +548,29 @@ private slots:
 
     void theRateQuestionDecidesTheRateOfTheDownload_data()
     {
-        QTest::addColumn<Answer>("answer");
+        QTest::addColumn<RateChoice>("answer");
         QTest::addColumn<bool>("started");
         QTest::addColumn<QByteArray>("before");  // on the line before the picture
         QTest::addColumn<int>("rate");           // of the download
         QTest::addColumn<QList<int>>("selections");
-        QTest::newRow("yes") << Answer::Yes << true << baudRateBytes(7) << 115200 << QList<int>{4};
-        QTest::newRow("no") << Answer::No << true << QByteArray() << 38400 << QList<int>();
-        QTest::newRow("cancel") << Answer::Cancel << false << QByteArray() << 38400 << QList<int>();
+        QTest::newRow("raise") << RateChoice::Raise << true << baudRateBytes(7) << 115200 << QList<int>{4};
+        QTest::newRow("keep") << RateChoice::Keep << true << QByteArray() << 38400 << QList<int>();
+        QTest::newRow("cancel") << RateChoice::Cancel << false << QByteArray() << 38400 << QList<int>();
     }
     void theRateQuestionDecidesTheRateOfTheDownload()
     {
-        QFETCH(Answer, answer);
+        QFETCH(RateChoice, answer);
         QFETCH(bool, started);
         QFETCH(QByteArray, before);
         QFETCH(int, rate);
         QFETCH(QList<int>, selections);
         Session run({{"1", m_small[0]}}, 0, 38400);
-        run.tool.prompts.queueAnswer(answer);
+        run.rateChoice = answer;
 
         QCOMPARE(run.job.onDownloadSelected(), started);
         QVERIFY(run.finish());
-        QCOMPARE(run.tool.prompts.questions().size(), 1);
-        QCOMPARE(run.tool.prompts.questions().first().kind, QuestionKind::YesNoCancelQuestion);
-        QCOMPARE(run.tool.prompts.questions().first().text,
-                 QStringLiteral("是否要将波特率设置为最大 ?\r\n点击“是”波特率设置为115200开始下载；点击“否”保持现波特率开始下载；点击“取消” 取消下载"));
+        QCOMPARE(run.rateAsked, QList<int>{115200});
+        QCOMPARE(run.tool.prompts.count(), 0);
         QCOMPARE(run.tool.link.baud(), rate);
         QCOMPARE(run.tool.recorded(run.tool.baudSelections), selections);
         QCOMPARE(run.module.settings().baud, rate);
@@ -541,8 +632,8 @@ private slots:
         QVERIFY(run.click(all));
         QVERIFY(run.finish());
         QCOMPARE(run.job.lastEnd(), DownloadEnd::NothingToSend);
-        QCOMPARE(run.tool.prompts.texts(), QStringList{text});
-        QCOMPARE(run.tool.prompts.boxes().first().owner, QStringLiteral("main"));
+        QCOMPARE(run.said(), text);
+        QCOMPARE(run.tool.prompts.count(), 0);
         QCOMPARE(run.tool.link.isIdle(), 1);
         QCOMPARE(run.tool.link.isPortOpen(), 1);
         QCOMPARE(run.module.line(), QByteArray());
@@ -573,11 +664,10 @@ private slots:
         QVERIFY(run.job.onDownloadSelected());
         QVERIFY(run.finish());
         QCOMPARE(run.job.lastEnd(), DownloadEnd::NoData);
-        QCOMPARE(run.tool.prompts.texts(),
-                 QStringList{QStringLiteral("图片太大，未下载：60000 * 60000 像素，最多可转换 4096 * 4096 像素。\r\n") + path});
+        QCOMPARE(run.said(), QStringLiteral("图片太大，未下载：60000 * 60000 像素，最多可转换 4096 * 4096 像素。\r\n") + path);
         QCOMPARE(run.module.line(), QByteArray());
     }
 };
 
-QTEST_GUILESS_MAIN(PictureDownloadTest)
+PANELTOOL_TEST_GUILESS_MAIN(PictureDownloadTest)
 #include "tst_picture_download.moc"

@@ -4,6 +4,7 @@
 #include "app/PictureList.h"
 #include "support/BmpFixture.h"
 #include "support/Files.h"
+#include "support/TestMain.h"
 #include "support/ToolOnLine.h"
 #include "support/Wait.h"
 
@@ -416,5 +417,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(PictureListTest)
+PANELTOOL_TEST_GUILESS_MAIN(PictureListTest)
 #include "tst_picture_list.moc"

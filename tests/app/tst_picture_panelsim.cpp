@@ -10,6 +10,7 @@
 #include "support/BmpFixture.h"
 #include "support/Files.h"
 #include "support/SimProcess.h"
+#include "support/TestMain.h"
 #include "support/ToolOnLine.h"
 #include "support/Wait.h"
 
@@ -107,7 +108,8 @@ private slots:
         QCOMPARE(s.stored(130), imaging::convertBmpData(small).bytes);
         // The smaller picture goes to area B, and its report ends the wait as well.
         QVERIFY(waitFor([&] { return s.tool.receiveLog.text().contains(QStringLiteral("成功下载一幅图片至Flash的B区！\r\n")); }));
-        QCOMPARE(s.tool.prompts.texts(), QStringList{QStringLiteral("全部2张图片下载完成！")});
+        QCOMPARE(s.job.lastProblem().text, QStringLiteral("全部2张图片下载完成！"));
+        QCOMPARE(s.tool.prompts.count(), 0);
 
         s.tool.link.sendCommandText(protocol::cmd::clearScreen().text);
         QVERIFY(s.commands.onCropShow([] { return CropFields{0, 100, 50, 149, 99, 200, 150}; }));
@@ -152,13 +154,13 @@ private slots:
 
         QVERIFY(s.startDownload(true));
         QCOMPARE(s.job.lastEnd(), DownloadEnd::NoData);
-        QCOMPARE(s.tool.prompts.texts(),
-                 QStringList{QStringLiteral("图片未下载：8 位 BMP 图片，只支持 24 位或 32 位未压缩的 BMP 图片。\r\n") + eight});
+        QCOMPARE(s.job.lastProblem().text,
+                 QStringLiteral("图片未下载：8 位 BMP 图片，只支持 24 位或 32 位未压缩的 BMP 图片。\r\n") + eight);
         QCOMPARE(s.stored(0), imaging::convertBmpData(first).bytes);
         QCOMPARE(s.sim.state()[QStringLiteral("pictures")].toArray(), QJsonArray{0});
         QVERIFY(s.tool.link.isIdle());
     }
 };
 
-QTEST_GUILESS_MAIN(PicturePanelsimTest)
+PANELTOOL_TEST_GUILESS_MAIN(PicturePanelsimTest)
 #include "tst_picture_panelsim.moc"

@@ -3,6 +3,7 @@
 // during and after the search, and the checks that refuse it.
 #include "app/RateFinder.h"
 #include "protocol/LineRates.h"
+#include "support/TestMain.h"
 #include "support/ToolOnLine.h"
 #include "support/Wait.h"
 
@@ -85,5 +86,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(RateFinderTest)
+PANELTOOL_TEST_GUILESS_MAIN(RateFinderTest)
 #include "tst_rate_finder.moc"

@@ -1,6 +1,7 @@
 // The graphics page's checks of shapes, which panelctl's "draw" makes too:
 // what passes at the screen's edges and the page's message for what does not.
 #include "app/Shapes.h"
+#include "support/TestMain.h"
 
 #include <QtTest>
 
@@ -44,5 +45,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(ShapesTest)
+PANELTOOL_TEST_GUILESS_MAIN(ShapesTest)
 #include "tst_shapes.moc"

@@ -8,6 +8,7 @@
 #include "support/ModulePeer.h"
 #include "support/Panelctl.h"
 #include "support/PsfFixture.h"
+#include "support/TestMain.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -291,5 +292,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(FileArgumentsTest)
+PANELTOOL_TEST_GUILESS_MAIN(FileArgumentsTest)
 #include "tst_file_arguments.moc"

@@ -3,6 +3,7 @@
 #include "imaging/FontLibrary.h"
 #include "support/ModulePeer.h"
 #include "support/Panelctl.h"
+#include "support/TestMain.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -270,5 +271,5 @@ private:
     QTemporaryDir dir;
 };
 
-QTEST_GUILESS_MAIN(FontCommandsTest)
+PANELTOOL_TEST_GUILESS_MAIN(FontCommandsTest)
 #include "tst_font_commands.moc"

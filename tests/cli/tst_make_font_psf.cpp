@@ -4,6 +4,7 @@
 #include "support/Files.h"
 #include "support/Panelctl.h"
 #include "support/PsfFixture.h"
+#include "support/TestMain.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -87,5 +88,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(MakeFontPsfTest)
+PANELTOOL_TEST_GUILESS_MAIN(MakeFontPsfTest)
 #include "tst_make_font_psf.moc"

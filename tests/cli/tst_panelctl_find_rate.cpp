@@ -4,6 +4,7 @@
 #include "support/ModulePeer.h"
 #include "support/Panelctl.h"
 #include "support/SimProcess.h"
+#include "support/TestMain.h"
 
 #include <QProcess>
 #include <QtTest>
@@ -58,5 +59,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(PanelctlFindRateTest)
+PANELTOOL_TEST_GUILESS_MAIN(PanelctlFindRateTest)
 #include "tst_panelctl_find_rate.moc"

@@ -9,6 +9,7 @@
 #include "support/ModulePeer.h"
 #include "support/Panelctl.h"
 #include "support/SimProcess.h"
+#include "support/TestMain.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -296,5 +297,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(PanelctlFleetTest)
+PANELTOOL_TEST_GUILESS_MAIN(PanelctlFleetTest)
 #include "tst_panelctl_fleet.moc"

@@ -3,6 +3,7 @@
 #include "support/ModulePeer.h"
 #include "support/Panelctl.h"
 #include "support/SimProcess.h"
+#include "support/TestMain.h"
 #include "support/Wait.h"
 
 #include <QProcess>
@@ -123,5 +124,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(PanelctlLinkTest)
+PANELTOOL_TEST_GUILESS_MAIN(PanelctlLinkTest)
 #include "tst_panelctl_link.moc"

@@ -3,6 +3,7 @@
 // under their categories, where the user asked, and nothing by default.
 #include "support/Panelctl.h"
 #include "support/SimProcess.h"
+#include "support/TestMain.h"
 
 #include <QDir>
 #include <QFile>
@@ -158,5 +159,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(PanelctlTraceTest)
+PANELTOOL_TEST_GUILESS_MAIN(PanelctlTraceTest)
 #include "tst_panelctl_trace.moc"

@@ -8,6 +8,7 @@
 #include "support/Files.h"
 #include "support/ModulePeer.h"
 #include "support/SimProcess.h"
+#include "support/TestMain.h"
 #include "support/Wait.h"
 
 #include <QFileInfo>
@@ -363,6 +364,10 @@ private slots:
             QCOMPARE(r.exitCode, 1);
             QVERIFY2(r.err.contains(QStringLiteral("panelctl download-list: stopped at slot '2' (%1): no picture data").arg(middle)),
                      qPrintable(r.err));
+            // The download's own words for why, as the window logs them.
+            QVERIFY2(r.err.contains(QStringLiteral("panelctl: Picture not downloaded: a 8-bit BMP picture; only uncompressed "
+                                                   "24-bit or 32-bit BMP pictures are supported.\r %1\n").arg(middle)),
+                     qPrintable(r.err));
             return;
         }
         QCOMPARE(r.exitCode, 0);
@@ -429,5 +434,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(PictureCliTest)
+PANELTOOL_TEST_GUILESS_MAIN(PictureCliTest)
 #include "tst_picture_cli.moc"

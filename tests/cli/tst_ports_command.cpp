@@ -2,6 +2,7 @@
 // panelsim's link among them when it runs at its usual place.
 #include "comm/PseudoTerminal.h"
 #include "support/Panelctl.h"
+#include "support/TestMain.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -66,5 +67,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(PortsCommandTest)
+PANELTOOL_TEST_GUILESS_MAIN(PortsCommandTest)
 #include "tst_ports_command.moc"

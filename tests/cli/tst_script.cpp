@@ -1,6 +1,7 @@
 // The reader of panelctl run's scripts: the steps it reads, and the line it
 // names when it cannot read one.
 #include "cli/Script.h"
+#include "support/TestMain.h"
 
 #include <QtTest>
 
@@ -74,5 +75,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(ScriptTest)
+PANELTOOL_TEST_GUILESS_MAIN(ScriptTest)
 #include "tst_script.moc"

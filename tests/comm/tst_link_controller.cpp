@@ -5,6 +5,7 @@
 #include "comm/PseudoTerminal.h"
 #include "support/FakeClock.h"
 #include "support/FakePrompts.h"
+#include "support/TestMain.h"
 #include "support/ToolOnLine.h"
 #include "support/Wait.h"
 
@@ -377,5 +378,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(LinkControllerTest)
+PANELTOOL_TEST_GUILESS_MAIN(LinkControllerTest)
 #include "tst_link_controller.moc"

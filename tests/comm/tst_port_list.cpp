@@ -3,6 +3,7 @@
 // panelsim's link when one runs at its usual place.
 #include "comm/PortList.h"
 #include "comm/PseudoTerminal.h"
+#include "support/TestMain.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -138,5 +139,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(PortListTest)
+PANELTOOL_TEST_GUILESS_MAIN(PortListTest)
 #include "tst_port_list.moc"

@@ -5,6 +5,7 @@
 #include "comm/ReportHandler.h"
 #include "support/FakeClock.h"
 #include "support/FakePrompts.h"
+#include "support/TestMain.h"
 #include "support/ToolOnLine.h"
 #include "support/Wait.h"
 
@@ -222,5 +223,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(ReportHandlerTest)
+PANELTOOL_TEST_GUILESS_MAIN(ReportHandlerTest)
 #include "tst_report_handler.moc"

@@ -2,6 +2,7 @@
 // what the owner is handed.
 #include "comm/PseudoTerminal.h"
 #include "comm/SerialLink.h"
+#include "support/TestMain.h"
 #include "support/Wait.h"
 
 #include <QDir>
@@ -398,5 +399,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(SerialLinkTest)
+PANELTOOL_TEST_GUILESS_MAIN(SerialLinkTest)
 #include "tst_serial_link.moc"

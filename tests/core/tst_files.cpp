@@ -2,6 +2,7 @@
 // kind of path becomes, and what is left on the disk.
 #include "core/Files.h"
 #include "support/Files.h"
+#include "support/TestMain.h"
 
 #include <QDir>
 #include <QFile>
@@ -146,5 +147,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(FilesTest)
+PANELTOOL_TEST_GUILESS_MAIN(FilesTest)
 #include "tst_files.moc"

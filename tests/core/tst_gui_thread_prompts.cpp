@@ -1,6 +1,7 @@
 // Boxes raised by workers: shown on the window's thread while the worker
 // waits, and never a wait without end once the window has gone.
 #include "support/FakePrompts.h"
+#include "support/TestMain.h"
 #include "support/Wait.h"
 
 #include <QCoreApplication>
@@ -93,5 +94,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(GuiThreadPromptsTest)
+PANELTOOL_TEST_GUILESS_MAIN(GuiThreadPromptsTest)
 #include "tst_gui_thread_prompts.moc"

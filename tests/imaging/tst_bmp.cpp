@@ -2,6 +2,7 @@
 // "添加图片". Every fixture is made here, a few bytes each.
 #include "imaging/BmpFile.h"
 #include "support/BmpFixture.h"
+#include "support/TestMain.h"
 
 #include <QTemporaryDir>
 #include <QtEndian>
@@ -202,5 +203,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(BmpTest)
+PANELTOOL_TEST_GUILESS_MAIN(BmpTest)
 #include "tst_bmp.moc"

@@ -10,6 +10,7 @@
 #include "support/BmpFixture.h"
 #include "support/Files.h"
 #include "support/PsfFixture.h"
+#include "support/TestMain.h"
 
 #include <QBuffer>
 #include <QTemporaryDir>
@@ -911,5 +912,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(ImageFileTest)
+PANELTOOL_TEST_GUILESS_MAIN(ImageFileTest)
 #include "tst_image_file.moc"

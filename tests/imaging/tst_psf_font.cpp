@@ -5,6 +5,7 @@
 #include "imaging/PsfFont.h"
 #include "support/Files.h"
 #include "support/PsfFixture.h"
+#include "support/TestMain.h"
 
 #include <QtTest>
 
@@ -179,5 +180,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(PsfFontTest)
+PANELTOOL_TEST_GUILESS_MAIN(PsfFontTest)
 #include "tst_psf_font.moc"

@@ -1,6 +1,7 @@
 // Command text to bytes: what the module receives for what the user types or
 // a window builds.
 #include "protocol/CommandText.h"
+#include "support/TestMain.h"
 
 #include <QtTest>
 
@@ -64,5 +65,5 @@ private slots:
     }
 };
 
-QTEST_APPLESS_MAIN(CommandTextTest)
+PANELTOOL_TEST_APPLESS_MAIN(CommandTextTest)
 #include "tst_command_text.moc"

@@ -1,6 +1,7 @@
 // Every command the tool sends, as command text and as bytes on the line.
 #include "protocol/CommandText.h"
 #include "protocol/Frames.h"
+#include "support/TestMain.h"
 
 #include <QtTest>
 
@@ -140,5 +141,5 @@ private slots:
     }
 };
 
-QTEST_APPLESS_MAIN(FramesTest)
+PANELTOOL_TEST_APPLESS_MAIN(FramesTest)
 #include "tst_frames.moc"

@@ -1,6 +1,7 @@
 // The module's colour rule: 8-bit components reduced with the divisors 249
 // and 253, capped; texts of four upper-case digits.
 #include "protocol/Rgb565.h"
+#include "support/TestMain.h"
 
 #include <QtTest>
 
@@ -76,5 +77,5 @@ private slots:
     }
 };
 
-QTEST_APPLESS_MAIN(Rgb565Test)
+PANELTOOL_TEST_APPLESS_MAIN(Rgb565Test)
 #include "tst_rgb565.moc"

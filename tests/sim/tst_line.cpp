@@ -4,6 +4,7 @@
 #include "protocol/CommandText.h"
 #include "protocol/Frames.h"
 #include "sim/Line.h"
+#include "support/TestMain.h"
 
 #include <QtTest>
 
@@ -176,5 +177,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(LineTest)
+PANELTOOL_TEST_GUILESS_MAIN(LineTest)
 #include "tst_line.moc"

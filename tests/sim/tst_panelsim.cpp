@@ -3,6 +3,7 @@
 #include "protocol/CommandText.h"
 #include "protocol/Frames.h"
 #include "support/SimProcess.h"
+#include "support/TestMain.h"
 #include "support/Wait.h"
 
 #include <QDeadlineTimer>
@@ -498,5 +499,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(PanelsimTest)
+PANELTOOL_TEST_GUILESS_MAIN(PanelsimTest)
 #include "tst_panelsim.moc"

@@ -5,6 +5,10 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
 #include <QLabel>
 #include <QKeyEvent>
 #include <QPushButton>
@@ -26,22 +30,61 @@ DemoDialog::DemoDialog(UiContext& ctx, QWidget* parent)
                    | Qt::WindowCloseButtonHint);
 
     Form f(this);
-    f.resize(316, 244);
-    f.group(QT_TR_NOOP("请选择演示内容"), 7, 7, 162, 230);
-    f.label(QT_TR_NOOP("至少选择一项演示内容"), 40, 25);
-    addBox(f, "colorCheck", QT_TR_NOOP("色彩演示"), 55, app::DemoBox::Color);
-    addBox(f, "lineCheck", QT_TR_NOOP("线条演示"), 92, app::DemoBox::Line);
-    addBox(f, "pictureCheck", QT_TR_NOOP("图片演示"), 129, app::DemoBox::Picture);
-    m_pictureHint = f.label(app::pictureDemoHint(), 61, 141);
+    QGroupBox* content = f.group(QT_TR_NOOP("请选择演示内容"));
+    QLabel* atLeastOne = f.label(QT_TR_NOOP("至少选择一项演示内容"));
+    QCheckBox* color = addBox(f, "colorCheck", QT_TR_NOOP("色彩演示"), app::DemoBox::Color);
+    QCheckBox* line = addBox(f, "lineCheck", QT_TR_NOOP("线条演示"), app::DemoBox::Line);
+    QCheckBox* picture = addBox(f, "pictureCheck", QT_TR_NOOP("图片演示"), app::DemoBox::Picture);
+    m_pictureHint = f.label(app::pictureDemoHint());
     m_pictureHint->setObjectName(QStringLiteral("pictureHintLabel"));
-    addBox(f, "characterCheck", QT_TR_NOOP("字符演示"), 166, app::DemoBox::Character);
-    f.label(QT_TR_NOOP("请确保字库已经烧录"), 62, 177);
-    addBox(f, "buzzerCheck", QT_TR_NOOP("蜂鸣器开"), 202, app::DemoBox::Buzzer);
+    QCheckBox* character = addBox(f, "characterCheck", QT_TR_NOOP("字符演示"), app::DemoBox::Character);
+    QLabel* fontsHint = f.label(QT_TR_NOOP("请确保字库已经烧录"));
+    QCheckBox* buzzer = addBox(f, "buzzerCheck", QT_TR_NOOP("蜂鸣器开"), app::DemoBox::Buzzer);
 
-    f.group(QT_TR_NOOP("演示模式"), 173, 7, 136, 230);
-    m_singleButton = f.button("singleButton", QT_TR_NOOP("单次演示"), 197, 30, 88, 29);
-    m_loopButton = f.button("loopButton", nullptr, 197, 94, 88, 29);
-    QPushButton* close = f.button("closeButton", QT_TR_NOOP("关闭"), 197, 158, 88, 29);
+    QGroupBox* mode = f.group(QT_TR_NOOP("演示模式"));
+    m_singleButton = f.button("singleButton", QT_TR_NOOP("单次演示"));
+    m_loopButton = f.button("loopButton", nullptr);
+    QPushButton* close = f.button("closeButton", QT_TR_NOOP("关闭"));
+
+    {
+        // The boxes in a column, each hint indented under its box.
+        const int indent = f.units().pixelsX(12);
+        auto* boxes = new QGridLayout(content);
+        boxes->setColumnMinimumWidth(0, f.units().pixelsX(30));
+        boxes->addWidget(atLeastOne, 0, 0, 1, 3, Qt::AlignHCenter);
+        int row = 1;
+        auto addRow = [&](QCheckBox* box, QLabel* hint) {
+            boxes->setRowStretch(row, 1);
+            boxes->addWidget(box, row++, 1, 1, 2);
+            if (hint) {
+                boxes->addWidget(hint, row, 2);
+                boxes->setColumnMinimumWidth(1, indent);
+            }
+            ++row;
+        };
+        addRow(color, nullptr);
+        addRow(line, nullptr);
+        addRow(picture, m_pictureHint);
+        addRow(character, fontsHint);
+        addRow(buzzer, nullptr);
+        boxes->setColumnStretch(2, 1);
+
+        auto* buttons = new QVBoxLayout(mode);
+        const int buttonHeight = f.units().pixelsY(29);
+        for (QPushButton* b : {m_singleButton, m_loopButton, close}) {
+            b->setMinimumHeight(buttonHeight);
+            b->setMinimumWidth(f.units().pixelsX(88));
+            buttons->addStretch(1);
+            buttons->addWidget(b, 0, Qt::AlignHCenter);
+        }
+        buttons->addStretch(1);
+
+        auto* dialog = new QHBoxLayout(this);
+        dialog->addWidget(content, 162);
+        dialog->addWidget(mode, 136);
+        const QSize wanted(f.units().pixelsX(316), f.units().pixelsY(244));
+        resize(wanted.expandedTo(minimumSizeHint()));
+    }
 
     connect(m_singleButton, &QPushButton::clicked, this, &DemoDialog::onSingleRun);
     connect(m_loopButton, &QPushButton::clicked, this, &DemoDialog::onLoopRun);
@@ -57,9 +100,9 @@ DemoDialog::~DemoDialog()
     m_singleRun.stop();
 }
 
-QCheckBox* DemoDialog::addBox(Form& f, const char* name, const char* text, int y, app::DemoBox box)
+QCheckBox* DemoDialog::addBox(Form& f, const char* name, const char* text, app::DemoBox box)
 {
-    QCheckBox* c = f.check(name, text, 49, y, 48, 10);
+    QCheckBox* c = f.check(name, text);
     connect(c, &QCheckBox::toggled, this, [this, box](bool on) { m_choices.set(box, on); });
     return c;
 }

@@ -42,7 +42,7 @@ private:
     void singleRunWorker();
     void loopRunWorker();
     void onSingleRunEnded();
-    QCheckBox* addBox(Form& f, const char* name, const char* text, int y, app::DemoBox box);
+    QCheckBox* addBox(Form& f, const char* name, const char* text, app::DemoBox box);
 
     QPushButton* m_singleButton;
     QPushButton* m_loopButton;  // "循环演示" or "停止演示"

@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTreeWidget>
 
 namespace ui {
@@ -29,12 +31,39 @@ QFont dialogFontAt(int pointSize)
 class RowList : public QTreeWidget {
 public:
     using QTreeWidget::QTreeWidget;
+    // Its least size: it takes the room its layout has left (asking the
+    // header for the width of every column would cost the window's start).
+    QSize sizeHint() const override { return minimumSize(); }
     void scrollTo(const QModelIndex& index, ScrollHint hint) override
     {
         const int x = horizontalScrollBar()->value();
         QTreeWidget::scrollTo(index, hint);
         horizontalScrollBar()->setValue(x);
     }
+};
+// A push button that may shrink to its text and margins: the style's
+// least width of a button (80 pixels) would make rows of short captions
+// wider than the window.
+class Button : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+    QSize minimumSizeHint() const override
+    {
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        const QSize text = fontMetrics().size(Qt::TextShowMnemonic, QPushButton::text());
+        const QSize least = style()->sizeFromContents(QStyle::CT_PushButton, &option, text, this);
+        const int frame = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, this);
+        return {qMin(least.width(), text.width() + 2 * style()->pixelMetric(QStyle::PM_ButtonMargin, &option, this) + 2 * frame),
+                QPushButton::minimumSizeHint().height()};
+    }
+};
+// A line edit for a few digits: it asks for the room of those digits, not
+// for the room of a line of text, and grows only where a layout has room.
+class ShortEdit : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+    QSize sizeHint() const override { return {minimumWidth(), QLineEdit::sizeHint().height()}; }
 };
 }  // namespace
 
@@ -43,123 +72,112 @@ Form::Form(QWidget* parent, int pointSize) : m_parent(parent), m_units(dialogFon
     parent->setFont(dialogFontAt(pointSize));
 }
 
-void Form::resize(int w, int h)
+Form::Form(QWidget* parent, const char* context) : Form(parent)
 {
-    m_parent->setFixedSize(m_units.pixelsX(w), m_units.pixelsY(h));
-}
-
-void Form::place(QWidget* w, int x, int y, int width, int height)
-{
-    const QSize hint = w->sizeHint();
-    w->setGeometry(m_units.pixelsX(x), m_units.pixelsY(y), width > 0 ? m_units.pixelsX(width) : hint.width(),
-                   height > 0 ? m_units.pixelsY(height) : hint.height());
+    m_context = context;
 }
 
 const char* Form::context() const
 {
-    return m_parent->metaObject()->className();
+    return m_context ? m_context : m_parent->metaObject()->className();
 }
 
-QLabel* Form::label(const char* source, int x, int y, int w, int h)
+QLabel* Form::label(const char* source)
 {
     auto* l = new QLabel(m_parent);
-    // A label without a width keeps the width of its text in every language.
-    l->setProperty(kFitsTextProperty, w == 0);
     setSourceText(l, context(), source);
-    l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    place(l, x, y, w, h);
     return l;
 }
 
-QLabel* Form::label(const QString& text, int x, int y, int w, int h)
+QLabel* Form::label(const QString& text)
 {
-    auto* l = new QLabel(text, m_parent);
-    l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    place(l, x, y, w, h);
-    return l;
+    return new QLabel(text, m_parent);
 }
 
-QLineEdit* Form::edit(const char* name, int x, int y, int w, int h, Qt::Alignment align)
+QLineEdit* Form::edit(const char* name, int chars, Qt::Alignment align)
 {
-    auto* e = new QLineEdit(m_parent);
+    auto* e = new ShortEdit(m_parent);
     e->setObjectName(QLatin1String(name));
     e->setAlignment(align | Qt::AlignVCenter);
-    place(e, x, y, w, h);
+    // Room for `chars` digits and the edit's frame; the layout may widen it.
+    const int digits = e->fontMetrics().horizontalAdvance(QString(chars, QLatin1Char('0')));
+    e->setMinimumWidth(digits + 2 * e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) + 6);
+    e->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     return e;
 }
 
-QPlainTextEdit* Form::multiEdit(const char* name, int x, int y, int w, int h)
+QPlainTextEdit* Form::multiEdit(const char* name)
 {
     auto* e = new QPlainTextEdit(m_parent);
     e->setObjectName(QLatin1String(name));
     e->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     e->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    e->setTabChangesFocus(false);
-    place(e, x, y, w, h);
+    e->setTabChangesFocus(true);
+    // Layouts give it the room left over; it asks for little of its own.
+    e->setMinimumSize(m_units.pixelsX(40), m_units.pixelsY(24));
+    e->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     return e;
 }
 
-QPushButton* Form::button(const char* name, const char* source, int x, int y, int w, int h)
+QPushButton* Form::button(const char* name, const char* source, const char* toolTip)
 {
-    auto* b = new QPushButton(m_parent);
+    auto* b = new Button(m_parent);
+    b->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     if (source)
         setSourceText(b, context(), source);
+    if (toolTip)
+        setSourceToolTip(b, context(), toolTip);
     b->setObjectName(QLatin1String(name));
     b->setAutoDefault(false);
-    place(b, x, y, w, h);
     return b;
 }
 
-QComboBox* Form::combo(const char* name, const QList<const char*>& sources, int x, int y, int w)
+QComboBox* Form::combo(const char* name, const QList<const char*>& sources)
 {
     QStringList items;
     for (const char* s : sources)
         items << QString::fromUtf8(s);
-    QComboBox* c = combo(name, items, x, y, w);
+    QComboBox* c = combo(name, items);
     setSourceItems(c, context(), sources);
     return c;
 }
 
-QComboBox* Form::combo(const char* name, const QStringList& items, int x, int y, int w)
+QComboBox* Form::combo(const char* name, const QStringList& items)
 {
     auto* c = new QComboBox(m_parent);
     c->setObjectName(QLatin1String(name));
+    // As wide as its longest item in the language shown (set while it is
+    // empty: setting it measures every item).
+    c->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     c->addItems(items);
     c->setMaxVisibleItems(10);
-    place(c, x, y, w, 0);
-    c->resize(c->width(), qMax(c->sizeHint().height(), m_units.pixelsY(12)));
     return c;
 }
 
-QGroupBox* Form::group(const char* source, int x, int y, int w, int h)
+QGroupBox* Form::group(const char* source)
 {
     auto* g = new QGroupBox(m_parent);
     setSourceText(g, context(), source);
-    place(g, x, y, w, h);
-    g->lower();  // behind the controls placed over it
     return g;
 }
 
-QCheckBox* Form::check(const char* name, const char* source, int x, int y, int w, int h)
+QCheckBox* Form::check(const char* name, const char* source)
 {
     auto* c = new QCheckBox(m_parent);
     setSourceText(c, context(), source);
     c->setObjectName(QLatin1String(name));
-    place(c, x, y, w, h);
     return c;
 }
 
-QRadioButton* Form::radio(const char* name, const char* source, int x, int y, int w, int h)
+QRadioButton* Form::radio(const char* name, const char* source)
 {
     auto* r = new QRadioButton(m_parent);
-    r->setProperty(kFitsTextProperty, w == 0);
     setSourceText(r, context(), source);
     r->setObjectName(QLatin1String(name));
-    place(r, x, y, w, h);
     return r;
 }
 
-QTreeWidget* Form::list(const char* name, const QList<QPair<const char*, int>>& columns, int x, int y, int w, int h)
+QTreeWidget* Form::list(const char* name, const QList<QPair<const char*, int>>& columns)
 {
     auto* t = new RowList(m_parent);
     t->setObjectName(QLatin1String(name));
@@ -184,7 +202,8 @@ QTreeWidget* Form::list(const char* name, const QList<QPair<const char*, int>>& 
     setSourceColumns(t, context(), sources);
     for (int i = 0; i < columns.size(); ++i)
         t->setColumnWidth(i, columns[i].second);
-    place(t, x, y, w, h);
+    t->setMinimumSize(m_units.pixelsX(60), m_units.pixelsY(30));
+    t->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     return t;
 }
 

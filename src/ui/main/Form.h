@@ -1,6 +1,6 @@
-// Builds a window's controls at their places in dialog units. Pages and
-// dialogs create every control through this so that they all look and size
-// alike.
+// Makes a window's controls alike: the dialog font, translatable texts, the
+// same look for every list. Where they go is the business of the layouts
+// of the page or dialog that asks for them.
 #pragma once
 
 #include "ui/main/DialogUnits.h"
@@ -24,47 +24,46 @@ namespace ui {
 
 class Form {
 public:
-    // The parent takes the dialog font at `pointSize` (a few dialogs use a
-    // larger one than the window's 9 points); units follow that font.
+    // The parent takes the dialog font at `pointSize`; `units` follow it.
     explicit Form(QWidget* parent, int pointSize = 9);
+    // Controls on `parent` whose texts take the translation context of
+    // another class (a window's page of controls: the window's).
+    Form(QWidget* parent, const char* context);
 
     const DialogUnits& units() const { return m_units; }
     QWidget* parent() const { return m_parent; }
 
-    // Sizes the parent itself (width × height in dialog units).
-    void resize(int w, int h);
-
     // Texts given as `const char*` are in the language they are written in,
     // marked with QT_TR_NOOP in the class of the parent: they show
-    // translated and follow a change of language (Translatable.h).
+    // translated and follow a change of language (Translatable.h). Each
+    // control is made a child of `parent`; a layout then places it.
 
-    // A text; without a size it takes the width of its text.
-    QLabel* label(const char* source, int x, int y, int w = 0, int h = 0);
+    QLabel* label(const char* source);
     // A text made by the program (already translated), or none.
-    QLabel* label(const QString& text, int x, int y, int w = 0, int h = 0);
-    QLineEdit* edit(const char* name, int x, int y, int w, int h, Qt::Alignment align = Qt::AlignLeft);
+    QLabel* label(const QString& text);
+    // A line edit `chars` digits wide by default (it may grow).
+    QLineEdit* edit(const char* name, int chars = 5, Qt::Alignment align = Qt::AlignLeft);
     // Multi-line edit with a vertical scroll bar, wrapping at the width.
-    QPlainTextEdit* multiEdit(const char* name, int x, int y, int w, int h);
-    QPushButton* button(const char* name, const char* source, int x, int y, int w, int h);
+    QPlainTextEdit* multiEdit(const char* name);
+    // `toolTip`: what the button does, in a sentence (translated likewise).
+    QPushButton* button(const char* name, const char* source, const char* toolTip = nullptr);
     // A drop-down list (no typing) of the sources; a null one is shown as it
     // is, untranslated (a model's name, a number).
-    QComboBox* combo(const char* name, const QList<const char*>& sources, int x, int y, int w);
-    // A drop-down list (no typing); h is the height of the open list in the
-    // template and does not size the closed box.
-    QComboBox* combo(const char* name, const QStringList& items, int x, int y, int w);
-    QGroupBox* group(const char* source, int x, int y, int w, int h);
-    QCheckBox* check(const char* name, const char* source, int x, int y, int w, int h);
-    QRadioButton* radio(const char* name, const char* source, int x, int y, int w = 0, int h = 10);
+    QComboBox* combo(const char* name, const QList<const char*>& sources);
+    QComboBox* combo(const char* name, const QStringList& items);
+    QGroupBox* group(const char* source);
+    QCheckBox* check(const char* name, const char* source);
+    QRadioButton* radio(const char* name, const char* source);
     // A report-view list: grid lines, whole-row selection, the columns given
     // as (title, width in pixels); going to a row scrolls vertically only.
-    QTreeWidget* list(const char* name, const QList<QPair<const char*, int>>& columns, int x, int y, int w, int h);
+    QTreeWidget* list(const char* name, const QList<QPair<const char*, int>>& columns);
 
 private:
     // The translation context of the parent's texts: its class.
     const char* context() const;
-    void place(QWidget* w, int x, int y, int width, int height);
 
     QWidget* m_parent;
+    const char* m_context = nullptr;
     DialogUnits m_units;
 };
 

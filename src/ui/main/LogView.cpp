@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -127,6 +128,74 @@ void LogView::append(const QString& text)
 {
     if (text.isEmpty())
         return;
+    appendText(m_stamp ? withLineRules(text) : text);
+}
+
+namespace {
+// Bytes as the report handler shows them: "AA " each.
+bool isRawData(const QString& text)
+{
+    static const QRegularExpression raw(QStringLiteral("^([0-9A-F]{2} )+$"));
+    return raw.match(text).hasMatch();
+}
+
+bool startsWithTime(QStringView line)
+{
+    static const QRegularExpression time(QStringLiteral("^\\s*\\d\\d:\\d\\d:\\d\\d"));
+    return time.match(line.toString()).hasMatch();
+}
+}  // namespace
+
+QString LogView::withLineRules(const QString& text)
+{
+    const QString lineBreak = QStringLiteral("\r\n");
+    QString out;
+    if (isRawData(text)) {
+        for (qsizetype i = 0; i < text.size(); i += 3) {
+            if (m_line == Line::Message || (m_line == Line::Raw && m_rawBytes >= kBytesPerLine)) {
+                out += lineBreak;
+                m_line = Line::Start;
+            }
+            if (m_line == Line::Start) {
+                out += m_stamp();
+                m_rawBytes = 0;
+            }
+            out += text.mid(i, 3);
+            m_line = Line::Raw;
+            ++m_rawBytes;
+        }
+        return out;
+    }
+    if (m_line == Line::Raw) {
+        if (!text.startsWith(QLatin1Char('\n')) && !text.startsWith(lineBreak))
+            out += lineBreak;
+        m_line = Line::Start;
+    }
+    // Line by line: a line begun here gets the time unless it has one (or
+    // continues the line before it, indented).
+    qsizetype from = 0;
+    while (from < text.size()) {
+        qsizetype end = text.indexOf(QLatin1Char('\n'), from);
+        const qsizetype next = end < 0 ? text.size() : end + 1;
+        const QStringView line = QStringView(text).mid(from, next - from);
+        const bool blank = line.trimmed().isEmpty();
+        if (m_line == Line::Start && !blank && !startsWithTime(line) && !line.startsWith(QLatin1Char('\t'))) {
+            // The time takes the place of an indent.
+            qsizetype indent = 0;
+            while (indent < line.size() && line[indent] == QLatin1Char(' '))
+                ++indent;
+            out += m_stamp() + line.mid(indent).toString();
+        } else {
+            out += line;
+        }
+        m_line = end < 0 ? Line::Message : Line::Start;
+        from = next;
+    }
+    return out;
+}
+
+void LogView::appendText(const QString& text)
+{
     m_pending += text;
     m_counter.append(text);
     if (!m_flushTimer.isActive())
@@ -168,6 +237,7 @@ void LogView::flush()
 
 void LogView::clearLog()
 {
+    m_line = Line::Start;
     m_flushTimer.stop();
     m_pending.clear();
     m_internal = true;

@@ -12,6 +12,7 @@
 #include <QHash>
 #include <QPlainTextEdit>
 #include <QTimer>
+#include <functional>
 
 namespace app {
 class CommandHistory;
@@ -54,6 +55,13 @@ public:
     // Puts text still waiting onto the screen now.
     void flush();
 
+    // The receive log's rules: every line starts with the time `stamp` gives
+    // unless it has one; a module's raw bytes ("AA 00 ") go on lines of their
+    // own, at most kBytesPerLine to a line so that none wraps; a message
+    // after raw bytes starts a new line.
+    void setTimeStamps(std::function<QString()> stamp) { m_stamp = std::move(stamp); }
+    static constexpr int kBytesPerLine = 16;
+
     // Up on the first line and Down on the last walk through `history`
     // (the send box); null: they move the cursor only.
     void setHistory(app::CommandHistory* history) { m_history = history; }
@@ -73,6 +81,14 @@ protected:
 private:
     void recount();
     qreal wrapWidth() const;
+    // `text` with the receive log's rules applied, from the state it leaves.
+    QString withLineRules(const QString& text);
+    void appendText(const QString& text);
+
+    enum class Line { Start, Message, Raw };
+    std::function<QString()> m_stamp;
+    Line m_line = Line::Start;
+    int m_rawBytes = 0;  // on the current raw line
 
     WrapCounter m_counter;
     QString m_pending;

@@ -31,7 +31,10 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QGridLayout>
+#include <QGroupBox>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -43,10 +46,12 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QShortcut>
 #include <QStyleOptionFrame>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QVBoxLayout>
 
 namespace ui {
 
@@ -54,6 +59,15 @@ namespace {
 const char* const kFindRateText = QT_TRANSLATE_NOOP("ui::MainWindow", "查找模组的波特率");
 const char* const kReopenWhenBackText = QT_TRANSLATE_NOOP("ui::MainWindow", "串口重新接入时自动打开");
 const QString kReopenWhenBackKey = QStringLiteral("port/reopenWhenBack");
+
+// Each model with its screen: "VK-320A 320×240".
+QStringList modelItems()
+{
+    QStringList items;
+    for (const protocol::ModelInfo& m : protocol::kModels)
+        items << QStringLiteral("%1 %2×%3").arg(QLatin1String(m.name)).arg(m.width).arg(m.height);
+    return items;
+}
 }  // namespace
 
 QIcon appIcon()
@@ -81,10 +95,9 @@ QIcon appIcon()
 MainWindow::MainWindow(UiContext& ctx, QWidget* parent) : QDialog(parent), m_context(ctx)
 {
     setObjectName(QStringLiteral("mainWindow"));
-    setWindowTitle(QStringLiteral("QOR-Z UART  TOOLS V1.06"));
+    setWindowTitle(toolTitle());
     setWindowIcon(appIcon());
-    // Title bar, system menu and minimise box; no maximise box, fixed size.
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
                    | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
     if (!m_context.settings)
         m_ownSettings = std::make_unique<app::Settings>();
@@ -106,14 +119,86 @@ MainWindow::~MainWindow()
 
 void MainWindow::build()
 {
+    // Everything lies on one page in a scroll area: a window held smaller
+    // than its contents by a small screen keeps every control within reach.
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("scrollArea"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    auto* content = new QWidget;
+    m_content = content;
+    content->setObjectName(QStringLiteral("content"));
+    // In its place before its controls are made: each then takes the
+    // window's font once, not again when the page moves into the scroll area.
+    scroll->setWidget(content);
     Form f(this);
-    f.resize(477, 350);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(scroll);
+    const DialogUnits& u = f.units();
 
-    m_tab = new QTabWidget(this);
+    // Made in the order Tab visits them: the settings, the pages, the touch
+    // buttons, the send box and the logs, the progress.
+    Form c(content, metaObject()->className());
+    QGroupBox* system = c.group(QT_TR_NOOP("系统设置"));
+    QLabel* portLabel = c.label(QT_TR_NOOP("端口号(&P)："));
+    m_portBox = new PortBox(m_context.portList, content);
+    m_portBox->setObjectName(QStringLiteral("portBox"));
+    m_portBox->setMaxVisibleItems(10);
+    // A long port name is shown whole in the open list and the tooltip; the
+    // closed box takes the group's width.
+    m_portBox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_portBox->setMinimumContentsLength(5);
+    m_portBox->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    QLabel* baudLabel = c.label(QT_TR_NOOP("波特率(&B)："));
+    m_baudBox = c.combo("baudBox", protocol::lineRateNames());
+    m_modelBox = c.combo("modelBox", QStringList{QString()} + modelItems());
+    setSourceItems(m_modelBox, metaObject()->className(), {QT_TR_NOOP("请选择模组型号")});
+    m_portButton = c.button("portButton", QT_TR_NOOP("打开串口"), QT_TR_NOOP("打开或关闭所选的串口"));
+    QPushButton* handshake = c.button("handshakeButton", QT_TR_NOOP("握    手(&H)"), QT_TR_NOOP("向模组发送握手指令，检查连接"));
+    m_backlightButton = c.button("backlightButton", QT_TR_NOOP("打开背光"), QT_TR_NOOP("打开或关闭模组的背光"));
+    QPushButton* demo = c.button("autoDemoButton", QT_TR_NOOP("自动演示"), QT_TR_NOOP("选择演示内容，在模组上演示"));
+    QLabel* foreLabel = c.label(QT_TR_NOOP("前景色"));
+    QLabel* backLabel = c.label(QT_TR_NOOP("背景色"));
+    m_foreSwatch = new ColorSwatch(content);
+    m_foreSwatch->setObjectName(QStringLiteral("foreSwatch"));
+    m_backSwatch = new ColorSwatch(content);
+    m_backSwatch->setObjectName(QStringLiteral("backSwatch"));
+    for (ColorSwatch* swatch : {m_foreSwatch, m_backSwatch})
+        swatch->setFixedSize(u.pixelsX(19), u.pixelsY(20));
+    QPushButton* setPalette = c.button("setPaletteButton", QT_TR_NOOP("设置调色板"), QT_TR_NOOP("把前景色和背景色发送给模组"));
+    portLabel->setBuddy(m_portBox);
+    baudLabel->setBuddy(m_baudBox);
+    {
+        auto* rows = new QGridLayout;
+        rows->addWidget(portLabel, 0, 0);
+        rows->addWidget(m_portBox, 0, 1);
+        rows->addWidget(baudLabel, 1, 0);
+        rows->addWidget(m_baudBox, 1, 1);
+        rows->setColumnStretch(1, 1);
+        auto* swatches = new QGridLayout;
+        swatches->addWidget(foreLabel, 0, 0, Qt::AlignHCenter);
+        swatches->addWidget(backLabel, 0, 1, Qt::AlignHCenter);
+        swatches->addWidget(m_foreSwatch, 1, 0, Qt::AlignHCenter);
+        swatches->addWidget(m_backSwatch, 1, 1, Qt::AlignHCenter);
+        auto* column = new QVBoxLayout(system);
+        column->addLayout(rows);
+        column->addWidget(m_modelBox);
+        column->addStretch(1);
+        for (QPushButton* b : {m_portButton, handshake, m_backlightButton, demo}) {
+            b->setMinimumHeight(u.pixelsY(15));
+            column->addWidget(b);
+        }
+        column->addStretch(1);
+        column->addLayout(swatches);
+        setPalette->setMinimumHeight(u.pixelsY(15));
+        column->addWidget(setPalette);
+    }
+
+    m_tab = new QTabWidget(content);
     m_tab->setObjectName(QStringLiteral("tab"));
-    m_tab->setGeometry(f.units().rect(99, 5, 375, 210));
-    // Tabs of equal width.
-    m_tab->setStyleSheet(QStringLiteral("QTabBar::tab { width: %1px; }").arg(f.units().pixelsX(375) / 3 - 8));
+    // Tabs of equal width, at least.
+    m_tab->setStyleSheet(QStringLiteral("QTabBar::tab { min-width: %1px; }").arg(u.pixelsX(60)));
     m_graphicsPage = new GraphicsPage(m_context);
     m_picturePage = new PicturePage(m_context);
     m_textPage = new TextPage(m_context);
@@ -123,74 +208,121 @@ void MainWindow::build()
     setSourceTabs(m_tab, metaObject()->className(), {QT_TR_NOOP("图形操作"), QT_TR_NOOP("图片操作"), QT_TR_NOOP("文本操作")});
     m_tab->setCurrentIndex(0);
 
-    f.group(QT_TR_NOOP("系统设置"), 0, 1, 95, 215);
-    f.label(QT_TR_NOOP("端口号："), 8, 15);
-    m_portBox = new PortBox(m_context.portList, this);
-    m_portBox->setObjectName(QStringLiteral("portBox"));
-    m_portBox->setMaxVisibleItems(10);
-    m_portBox->setGeometry(f.units().rect(42, 14, 47, 0));
-    m_portBox->resize(m_portBox->width(), qMax(m_portBox->sizeHint().height(), f.units().pixelsY(12)));
-    QLabel* baudLabel = f.label(QT_TR_NOOP("波特率："), 8, 39);
-    // "Baud rate" is wider than its Chinese: it starts further left.
-    setEnglishGeometry(baudLabel, baudLabel->geometry().translated(f.units().pixelsX(4) - baudLabel->x(), 0));
-    m_baudBox = f.combo("baudBox", protocol::lineRateNames(), 42, 35, 47);
-    m_modelBox = f.combo("modelBox", QStringList{QString()} + protocol::modelNames(), 14, 61, 74);
-    setSourceItems(m_modelBox, metaObject()->className(), {QT_TR_NOOP("请选择模组型号")});
-    m_portButton = f.button("portButton", QT_TR_NOOP("打开串口"), 15, 81, 65, 15);
-    QPushButton* handshake = f.button("handshakeButton", QT_TR_NOOP("握    手"), 15, 100, 65, 15);
-    m_backlightButton = f.button("backlightButton", QT_TR_NOOP("打开背光"), 15, 119, 65, 15);
-    QPushButton* demo = f.button("autoDemoButton", QT_TR_NOOP("自动演示"), 15, 138, 65, 15);
-    f.label(QT_TR_NOOP("前景色"), 24, 163);
-    f.label(QT_TR_NOOP("背景色"), 50, 163);
-    m_foreSwatch = new ColorSwatch(this);
-    m_foreSwatch->setObjectName(QStringLiteral("foreSwatch"));
-    m_foreSwatch->setGeometry(f.units().rect(25, 174, 20, 20));
-    m_backSwatch = new ColorSwatch(this);
-    m_backSwatch->setObjectName(QStringLiteral("backSwatch"));
-    m_backSwatch->setGeometry(f.units().rect(52, 174, 18, 20));
-    QPushButton* setPalette = f.button("setPaletteButton", QT_TR_NOOP("设置调色板"), 15, 195, 65, 15);
+    QGroupBox* touch = c.group(QT_TR_NOOP("触屏"));
+    QPushButton* touchOn = c.button("touchOnButton", QT_TR_NOOP("开启\n触摸屏"), QT_TR_NOOP("开启模组的触摸屏"));
+    QPushButton* calibrate = c.button("touchCalibrateButton", QT_TR_NOOP("触摸屏\n校准"), QT_TR_NOOP("在模组上校准触摸屏"));
+    QPushButton* touchOff = c.button("touchOffButton", QT_TR_NOOP("关闭\n触摸屏"), QT_TR_NOOP("关闭模组的触摸屏"));
+    QPushButton* buzzer = c.button("buzzerButton", QT_TR_NOOP("蜂鸣器"), QT_TR_NOOP("让模组的蜂鸣器响一声"));
+    {
+        auto* column = new QVBoxLayout(touch);
+        for (QPushButton* b : {touchOn, calibrate, touchOff, buzzer}) {
+            b->setMinimumHeight(u.pixelsY(20));
+            b->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::MinimumExpanding);
+            column->addWidget(b);
+        }
+    }
 
-    f.group(QT_TR_NOOP("触屏"), 1, 221, 40, 113);
-    QPushButton* touchOn = f.button("touchOnButton", QT_TR_NOOP("开启\n触摸屏"), 5, 234, 31, 20);
-    QPushButton* calibrate = f.button("touchCalibrateButton", QT_TR_NOOP("触摸屏\n校准"), 5, 259, 31, 20);
-    QPushButton* touchOff = f.button("touchOffButton", QT_TR_NOOP("关闭\n触摸屏"), 5, 284, 31, 20);
-    QPushButton* buzzer = f.button("buzzerButton", QT_TR_NOOP("蜂鸣器"), 5, 308, 31, 20);
-
-    f.group(QT_TR_NOOP("指令状态区"), 44, 220, 431, 115);
-    f.label(QT_TR_NOOP("发送输入："), 53, 233);
-    m_showCommandsCheck = f.check("showCommandsCheck", QT_TR_NOOP("显示指令"), 49, 241, 45, 25);
-    m_commandLog = new LogView(this);
+    QGroupBox* commands = c.group(QT_TR_NOOP("指令状态区"));
+    QLabel* sendLabel = c.label(QT_TR_NOOP("发送输入(&E)："));
+    m_showCommandsCheck = c.check("showCommandsCheck", QT_TR_NOOP("显示指令(&M)"));
+    m_commandLog = new LogView(content);
     m_commandLog->setObjectName(QStringLiteral("commandLog"));
-    m_commandLog->setGeometry(f.units().rect(95, 230, 319, 40));
-    f.label(QT_TR_NOOP("接收显示："), 53, 270);
-    m_showDataCheck = f.check("showDataCheck", QT_TR_NOOP("显示数据"), 49, 286, 45, 25);
-    m_receiveLog = new LogView(this);
+    QPushButton* clearSend = c.button("clearSendButton", QT_TR_NOOP("清空发送区"), QT_TR_NOOP("清空发送输入框"));
+    QPushButton* sendData = c.button("sendDataButton", QT_TR_NOOP("发送数据(&S)"), QT_TR_NOOP("发送输入框中的十六进制指令（Ctrl+Enter）"));
+    QLabel* receiveLabel = c.label(QT_TR_NOOP("接收显示(&R)："));
+    m_showDataCheck = c.check("showDataCheck", QT_TR_NOOP("显示数据(&W)"));
+    m_receiveLog = new LogView(content);
     m_receiveLog->setObjectName(QStringLiteral("receiveLog"));
-    m_receiveLog->setGeometry(f.units().rect(95, 273, 320, 59));
-    QPushButton* clearSend = f.button("clearSendButton", QT_TR_NOOP("清空发送区"), 420, 230, 50, 20);
-    QPushButton* sendData = f.button("sendDataButton", QT_TR_NOOP("发送数据"), 420, 249, 50, 20);
-    QPushButton* clearReceive = f.button("clearReceiveButton", QT_TR_NOOP("清空接收区"), 420, 307, 50, 20);
+    // The module's reports and what the tool says: read, copied and saved,
+    // never typed into.
+    m_receiveLog->setReadOnly(true);
+    sendLabel->setBuddy(m_commandLog);
+    receiveLabel->setBuddy(m_receiveLog);
+    QPushButton* clearReceive = c.button("clearReceiveButton", QT_TR_NOOP("清空接收区"), QT_TR_NOOP("清空接收显示"));
+    {
+        for (LogView* log : {m_commandLog, m_receiveLog}) {
+            log->setMinimumSize(u.pixelsX(120), u.pixelsY(24));
+            log->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        }
+        for (QPushButton* b : {clearSend, sendData, clearReceive})
+            b->setMinimumHeight(u.pixelsY(20));
+        auto* sendSide = new QVBoxLayout;
+        sendSide->addWidget(sendLabel);
+        sendSide->addWidget(m_showCommandsCheck);
+        sendSide->addStretch(1);
+        auto* receiveSide = new QVBoxLayout;
+        receiveSide->addWidget(receiveLabel);
+        receiveSide->addWidget(m_showDataCheck);
+        receiveSide->addStretch(1);
+        auto* sendButtons = new QVBoxLayout;
+        sendButtons->setSpacing(0);
+        sendButtons->addWidget(clearSend);
+        sendButtons->addWidget(sendData);
+        sendButtons->addStretch(1);
+        auto* grid = new QGridLayout(commands);
+        grid->addLayout(sendSide, 0, 0);
+        grid->addWidget(m_commandLog, 0, 1);
+        grid->addLayout(sendButtons, 0, 2);
+        grid->addLayout(receiveSide, 1, 0);
+        grid->addWidget(m_receiveLog, 1, 1);
+        grid->addWidget(clearReceive, 1, 2, Qt::AlignBottom);
+        grid->setRowStretch(0, 2);
+        grid->setRowStretch(1, 3);
+        grid->setColumnStretch(1, 1);
+    }
 
-    // The bottom row: heights here, widths from LayOutBottomRow.
-    m_statusLine = f.edit("statusLine", 0, 335, 0, 14);
+    m_statusLine = c.edit("statusLine", 0);
     m_statusLine->setFrame(false);
-    QLabel* progressLabel = f.label(QT_TR_NOOP("进度："), 0, 338);
+    m_statusLine->setReadOnly(true);
+    QLabel* progressLabel = c.label(QT_TR_NOOP("进度："));
     progressLabel->setObjectName(QStringLiteral("progressLabel"));
-    m_progressText = f.edit("progressText", 0, 337, 0, 12, Qt::AlignHCenter);
+    m_progressText = c.edit("progressText", 0, Qt::AlignHCenter);
     m_progressText->setFrame(false);
-    m_progressBar = new QProgressBar(this);
+    m_progressText->setReadOnly(true);
+    m_progressBar = new QProgressBar(content);
     m_progressBar->setObjectName(QStringLiteral("progressBar"));
-    m_progressBar->setGeometry(f.units().rect(0, 337, 0, 11));
     m_progressBar->setTextVisible(false);
     m_progressBar->setRange(0, 100);
     m_progressBar->setValue(0);
-    m_cancelDownloadButton = f.button("cancelDownloadButton", QT_TR_NOOP("取消"), 0, 335, 0, 14);
+    m_progressBar->setMaximumHeight(u.pixelsY(11));
+    m_cancelDownloadButton = c.button("cancelDownloadButton", QT_TR_NOOP("取消"), QT_TR_NOOP("停止正在进行的下载"));
     m_cancelDownloadButton->setEnabled(false);
-    layOutBottomRow(f.units(), progressLabel);
+    m_statusLine->setFocusPolicy(Qt::ClickFocus);
+    m_progressText->setFocusPolicy(Qt::NoFocus);
+    sizeBottomRow();
+
+    {
+        // Narrow margins inside the groups: the room goes to the logs.
+        const int margin = u.pixelsX(3);
+        for (QGroupBox* g : {system, touch, commands})
+            g->layout()->setContentsMargins(margin, margin, margin, margin);
+        auto* top = new QHBoxLayout;
+        top->addWidget(system, 0);
+        top->addWidget(m_tab, 1);
+        auto* middle = new QHBoxLayout;
+        middle->addWidget(touch, 0);
+        middle->addWidget(commands, 1);
+        auto* bottom = new QHBoxLayout;
+        bottom->addWidget(m_statusLine);
+        bottom->addWidget(progressLabel);
+        bottom->addWidget(m_progressText);
+        bottom->addWidget(m_progressBar, 1);
+        bottom->addWidget(m_cancelDownloadButton);
+        auto* window = new QVBoxLayout(content);
+        window->setContentsMargins(u.pixelsX(2), u.pixelsY(2), u.pixelsX(2), u.pixelsY(1));
+        window->setSpacing(u.pixelsY(2));
+        window->addLayout(top, 210);
+        window->addLayout(middle, 115);
+        window->addLayout(bottom, 0);
+    }
 
     m_portBox->setCurrentIndex(0);
     m_baudBox->setCurrentIndex(4);
-    m_modelBox->setCurrentIndex(0);
+    // A model is chosen from the start (the last of the table) so that the
+    // port opens at once; a remembered one replaces it.
+    const int lastModel = protocol::kModels[std::size(protocol::kModels) - 1].code;
+    m_modelBox->setCurrentIndex(lastModel);
+    m_context.link.onModelChanged(lastModel);
 
     connect(handshake, &QPushButton::clicked, &m_context.device, &app::DeviceCommands::onHandshake);
     connect(m_backlightButton, &QPushButton::clicked, &m_context.device, &app::DeviceCommands::onBacklight);
@@ -216,32 +348,29 @@ void MainWindow::build()
     for (LogView* log : {m_commandLog, m_receiveLog})
         connect(log, &LogView::saveRequested, this, [this, log] { onSaveLog(log); });
     m_commandLog->setHistory(m_history.get());
+
+    // Ctrl+Enter in the send box sends it, as the button does.
+    for (const QKeySequence& keys : {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)}) {
+        auto* send = new QShortcut(keys, m_commandLog);
+        send->setContext(Qt::WidgetShortcut);
+        connect(send, &QShortcut::activated, this, &MainWindow::onSendData);
+    }
+    // The first thing to choose is the port.
+    m_portBox->setFocus();
 }
 
-void MainWindow::layOutBottomRow(const DialogUnits& units, QLabel* progressLabel)
+void MainWindow::sizeBottomRow()
 {
     // The widest texts each part must hold: the open-port status of every
     // port at the top rate, and the waiting seconds of the longest library at
     // the lowest rate (3232.txt at 9600: 1296 s) or a row of a long list.
-    const QFontMetrics fm(font());
+    const QFontMetrics fm(m_statusLine->font());
     int status = fm.horizontalAdvance(comm::LinkController::closedStatusText());
     for (int port = comm::kFirstCom; port <= comm::kLastCom; ++port)
         status = qMax(status, fm.horizontalAdvance(comm::LinkController::openStatusText(port, protocol::kHighestLineRate)));
     const int progress = qMax(fm.horizontalAdvance(QStringLiteral("9999/9999s")), fm.horizontalAdvance(tr("第%1个").arg(999)));
-
-    const int gap = units.pixelsX(3);
-    const int right = units.pixelsX(473);
-    int x = 0;
-    auto place = [&](QWidget* w, int width) {
-        w->setGeometry(x, w->y(), width, w->height());
-        x += width + gap;
-    };
-    place(m_statusLine, status + textChrome(m_statusLine));
-    place(progressLabel, progressLabel->sizeHint().width());
-    place(m_progressText, progress + textChrome(m_progressText));
-    const int cancel = m_cancelDownloadButton->sizeHint().width();
-    place(m_progressBar, right - cancel - gap - x);
-    place(m_cancelDownloadButton, cancel);
+    m_statusLine->setMinimumWidth(status + textChrome(m_statusLine));
+    m_progressText->setMinimumWidth(progress + textChrome(m_progressText));
 }
 
 int MainWindow::textChrome(const QLineEdit* edit)
@@ -263,6 +392,7 @@ void MainWindow::bind()
     // The send box holds what the user typed and nothing else; echoes of the
     // commands sent join the module's reports.
     m_echoLines = std::make_unique<EchoLines>(*m_receiveLog);
+    m_receiveLog->setTimeStamps([this] { return m_context.link.stampNow(); });
     link.setLogs(m_echoLines.get(), m_receiveLog);
     link.setBoxOwner(this);
 
@@ -381,8 +511,33 @@ void MainWindow::restoreSettings()
             check->setChecked(v.toBool());
     }
     const QPoint at = s.value(QStringLiteral("window/position")).toPoint();
-    if (s.contains(QStringLiteral("window/position")) && QGuiApplication::screenAt(at))
-        move(at);
+    fitToScreen(s.contains(QStringLiteral("window/position")) ? &at : nullptr);
+}
+
+void MainWindow::fitToScreen(const QPoint* remembered)
+{
+    // The screen the window opens on: the remembered place's, if that lies
+    // on a screen at all; else the one the window would open on.
+    QScreen* rememberedScreen = remembered ? QGuiApplication::screenAt(*remembered) : nullptr;
+    QScreen* on = rememberedScreen ? rememberedScreen : screen();
+    const QRect room = on ? on->availableGeometry() : QRect(0, 0, 1024, 768);
+    // Room for the frame the desktop adds around the window.
+    const QSize frame(16, 40);
+    const DialogUnits units(font());
+    QSize wanted(units.pixelsX(477), units.pixelsY(350));
+    wanted = wanted.boundedTo(room.size() - frame);
+    // Below its contents' least size only where the screen is smaller: the
+    // scroll area then keeps every control within reach.
+    setMinimumSize(m_content->minimumSizeHint().boundedTo(room.size() - frame));
+    wanted = wanted.expandedTo(minimumSize());
+    resize(wanted);
+    if (!rememberedScreen)
+        return;
+    // The whole window on that screen, its title bar within reach.
+    QPoint at = *remembered;
+    at.setX(qBound(room.left(), at.x(), qMax(room.left(), room.right() - wanted.width() - frame.width())));
+    at.setY(qBound(room.top(), at.y(), qMax(room.top(), room.bottom() - wanted.height() - frame.height())));
+    move(at);
 }
 
 void MainWindow::saveSettings()
@@ -508,7 +663,7 @@ void MainWindow::keyPressEvent(QKeyEvent* e)
 void MainWindow::contextMenuEvent(QContextMenuEvent* e)
 {
     QMenu menu(this);
-    menu.addAction(tr("关于 TAVRIN_PC(&A)..."), QKeySequence(Qt::Key_F1), this, &MainWindow::onAbout);
+    menu.addAction(tr("关于 %1(&A)...").arg(toolName()), QKeySequence(Qt::Key_F1), this, &MainWindow::onAbout);
     if (m_language) {
         // Each language under its own name, as its readers look for it.
         QMenu* languages = menu.addMenu(tr("语言(&L)"));
@@ -595,7 +750,7 @@ void MainWindow::retranslateUi()
     if (m_findRateAction)
         m_findRateAction->setText(tr(kFindRateText));
     m_reopenWhenBackAction->setText(tr(kReopenWhenBackText));
-    layOutBottomRow(DialogUnits(font()), findChild<QLabel*>(QStringLiteral("progressLabel")));
+    sizeBottomRow();
 }
 
 }  // namespace ui

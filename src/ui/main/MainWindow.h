@@ -77,9 +77,13 @@ private:
     void bind();
     // The room a line edit takes around its text, in pixels.
     static int textChrome(const QLineEdit* edit);
-    // The status line, "进度：", the progress text, the bar and "取消", side
-    // by side without overlapping, each as wide as its longest text needs.
-    void layOutBottomRow(const DialogUnits& units, QLabel* progressLabel);
+    // The status line and the progress text as wide as their longest texts
+    // need, in the language shown.
+    void sizeBottomRow();
+    // The window's size and place on the screen it opens on: the default
+    // size, or less where the screen is smaller; a remembered place only
+    // where it lies on a screen.
+    void fitToScreen(const QPoint* remembered);
     // The status line and the port button, from the link's open state.
     void showPortState();
     // The status line's tooltip: the status with the device behind the port.
@@ -119,6 +123,7 @@ private:
     QAction* m_reopenWhenBackAction = nullptr;
     PortBox* m_portBox;
     QTabWidget* m_tab;
+    QWidget* m_content;  // the scroll area's page, all controls on it
     std::unique_ptr<app::Settings> m_ownSettings;  // when the context brings none
     std::unique_ptr<app::CommandHistory> m_history;
     int m_portRefreshTimer = 0;

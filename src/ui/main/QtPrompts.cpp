@@ -2,6 +2,7 @@
 
 #include "app/Palette.h"
 #include "app/Settings.h"
+#include "ui/main/AboutDialog.h"
 #include "ui/pages/picture/SlotNumberDialog.h"
 
 #include <QApplication>
@@ -21,7 +22,7 @@ QWidget* QtPrompts::parent(QObject* owner) const
 
 static QString title()
 {
-    return QCoreApplication::applicationName();
+    return toolName();
 }
 
 void QtPrompts::message(core::BoxKind kind, QObject* owner, const QString& text)

@@ -1,7 +1,5 @@
 #include "ui/main/Translatable.h"
 
-#include "core/Language.h"
-
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -16,14 +14,8 @@ namespace {
 const char kContext[] = "sourceContext";
 const char kText[] = "sourceText";
 const char kItems[] = "sourceItems";
-const char kChineseRect[] = "chineseGeometry";
-const char kEnglishRect[] = "englishGeometry";
-
-void applyGeometry(QWidget* w)
-{
-    const bool english = core::shownLanguage() == core::Language::English;
-    w->setGeometry(w->property(english ? kEnglishRect : kChineseRect).toRect());
-}
+const char kToolTip[] = "sourceToolTip";
+const char kToolTipContext[] = "sourceToolTipContext";
 
 QString translated(const QByteArray& context, const QByteArray& source)
 {
@@ -55,8 +47,6 @@ void applyText(QWidget* w)
         group->setTitle(text);
     else
         w->setWindowTitle(text);
-    if (w->property(kFitsTextProperty).toBool())
-        w->resize(w->sizeHint().width(), w->height());
 }
 
 void applyItems(QWidget* w)
@@ -83,6 +73,13 @@ void setSourceText(QWidget* w, const char* context, const char* source)
     applyText(w);
 }
 
+void setSourceToolTip(QWidget* w, const char* context, const char* source)
+{
+    w->setProperty(kToolTip, QByteArray(source));
+    w->setProperty(kToolTipContext, QByteArray(context));
+    w->setToolTip(translated(context, source));
+}
+
 void setSourceItems(QComboBox* box, const char* context, const QList<const char*>& sources)
 {
     remember(box, context, kItems, sourceList(sources));
@@ -101,26 +98,17 @@ void setSourceColumns(QTreeWidget* list, const char* context, const QList<const 
     applyItems(list);
 }
 
-void setEnglishGeometry(QWidget* w, const QRect& english)
-{
-    w->setProperty(kChineseRect, w->geometry());
-    w->setProperty(kEnglishRect, english);
-    applyGeometry(w);
-    if (!w->property(kText).isNull())
-        applyText(w);
-}
-
 void retranslate(QWidget* root)
 {
     QList<QWidget*> widgets = root->findChildren<QWidget*>();
     widgets.prepend(root);
     for (QWidget* w : widgets) {
-        if (!w->property(kEnglishRect).isNull())
-            applyGeometry(w);
         if (!w->property(kText).isNull())
             applyText(w);
         if (!w->property(kItems).isNull())
             applyItems(w);
+        if (!w->property(kToolTip).isNull())
+            w->setToolTip(translated(w->property(kToolTipContext).toByteArray(), w->property(kToolTip).toByteArray()));
     }
 }
 

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <QList>
-#include <QRect>
 
 class QComboBox;
 class QTabWidget;
@@ -14,23 +13,16 @@ class QWidget;
 
 namespace ui {
 
-// A label, check box or radio button with this property set takes the width
-// of its text whenever its text is set again.
-constexpr char kFitsTextProperty[] = "fitsText";
-
 // The widget's text (label, button, check box, radio button, group title;
 // the window title of a window) from `source`.
 void setSourceText(QWidget* w, const char* context, const char* source);
 // The combo box's items; a null source leaves that item's text as it is
 // (a model's name, a number).
 void setSourceItems(QComboBox* box, const char* context, const QList<const char*>& sources);
+// The widget's tooltip from `source`.
+void setSourceToolTip(QWidget* w, const char* context, const char* source);
 void setSourceTabs(QTabWidget* tabs, const char* context, const QList<const char*>& sources);
 void setSourceColumns(QTreeWidget* list, const char* context, const QList<const char*>& sources);
-
-// Where the control lies while the texts are English (pixels); in Chinese
-// it stays where it is now. For the few controls whose English needs more
-// room than their Chinese.
-void setEnglishGeometry(QWidget* w, const QRect& english);
 
 // Sets every text given above again on `root` and below, in the language of
 // the translators installed now.

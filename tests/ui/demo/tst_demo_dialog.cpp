@@ -3,6 +3,7 @@
 // Stop and Close end the shows at once, and that the module gets the user's
 // palette back when a show changed it.
 #include "../UiFixture.h"
+#include "support/TestMain.h"
 
 #include "app/DemoScript.h"
 #include "protocol/CommandText.h"
@@ -369,5 +370,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(DemoDialogTest)
+PANELTOOL_TEST_MAIN(DemoDialogTest)
 #include "tst_demo_dialog.moc"

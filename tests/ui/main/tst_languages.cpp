@@ -3,6 +3,7 @@
 // at once and survives a restart, and texts made at run time (boxes, logs,
 // the status line) come out in English too.
 #include "../UiFixture.h"
+#include "support/TestMain.h"
 
 #include "core/Language.h"
 #include "ui/demo/DemoDialog.h"
@@ -12,11 +13,13 @@
 #include <QCheckBox>
 #include <QFontDatabase>
 #include <QGroupBox>
+#include <QHash>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
@@ -36,6 +39,13 @@ QString builtTranslations()
     return QStringLiteral(PANELTOOL_BUILT_TRANSLATIONS);
 }
 
+// A text as shown: a mnemonic's "&" is not drawn.
+QString shown(QString text)
+{
+    static const QRegularExpression mnemonic(QStringLiteral("&(.)"));
+    return text.replace(mnemonic, QStringLiteral("\\1"));
+}
+
 QString named(const QWidget* w, const QString& text)
 {
     return QStringLiteral("%1 %2 \"%3\"").arg(QLatin1String(w->metaObject()->className()), w->objectName(), text);
@@ -49,6 +59,9 @@ QStringList textsThatDoNotFit(QWidget* root)
     QList<QWidget*> widgets = root->findChildren<QWidget*>();
     widgets.prepend(root);
     for (QWidget* w : widgets) {
+        // A page is laid out when its tab is shown, and checked then.
+        if (!w->isVisible())
+            continue;
         const QFontMetrics fm = w->fontMetrics();
         QStyle* style = w->style();
         auto check = [&](bool fits, const QString& text) {
@@ -64,7 +77,7 @@ QStringList textsThatDoNotFit(QWidget* root)
                                ? fm.boundingRect(room, Qt::TextWordWrap | label->alignment(), label->text()).size()
                                : fm.size(Qt::TextShowMnemonic, label->text());
             if (!label->wordWrap() && !label->text().contains(QLatin1Char('\n')))
-                needed.setWidth(fm.tightBoundingRect(label->text()).right() + 1);
+                needed.setWidth(fm.tightBoundingRect(shown(label->text())).right() + 1);
             check(needed.width() <= room.width() && needed.height() <= room.height(),
                   label->text() + QStringLiteral(" needs %1 × %2").arg(needed.width()).arg(needed.height()));
         } else if (auto* box = qobject_cast<QCheckBox*>(w)) {
@@ -72,13 +85,13 @@ QStringList textsThatDoNotFit(QWidget* root)
             option.initFrom(box);
             option.text = box->text();
             const QRect room = style->subElementRect(QStyle::SE_CheckBoxContents, &option, box);
-            check(fm.horizontalAdvance(box->text()) <= room.width() && fm.height() <= room.height(), box->text());
+            check(fm.horizontalAdvance(shown(box->text())) <= room.width() && fm.height() <= room.height(), box->text());
         } else if (auto* radio = qobject_cast<QRadioButton*>(w)) {
             QStyleOptionButton option;
             option.initFrom(radio);
             option.text = radio->text();
             const QRect room = style->subElementRect(QStyle::SE_RadioButtonContents, &option, radio);
-            check(fm.horizontalAdvance(radio->text()) <= room.width() && fm.height() <= room.height(), radio->text());
+            check(fm.horizontalAdvance(shown(radio->text())) <= room.width() && fm.height() <= room.height(), radio->text());
         } else if (auto* button = qobject_cast<QPushButton*>(w)) {
             if (button->text().isEmpty())
                 continue;
@@ -126,7 +139,7 @@ QStringList overlaps(QWidget* parent)
     };
     QList<QWidget*> controls;
     for (QWidget* w : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        if (w->isHidden() || qobject_cast<QGroupBox*>(w) || qobject_cast<QTabWidget*>(w))
+        if (!w->isVisible() || qobject_cast<QGroupBox*>(w) || qobject_cast<QTabWidget*>(w))
             continue;
         if (isText(w) || qobject_cast<QAbstractButton*>(w) || qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w))
             controls << w;
@@ -236,6 +249,49 @@ private slots:
         QVERIFY2(slot.width() >= title + 100, qPrintable(QStringLiteral("%1 wide for a title of %2").arg(slot.width()).arg(title)));
     }
 
+    // The window at its default size and at twice that: every text whole,
+    // nothing overlapping, and the extra room goes to the logs and lists.
+    void theWindowGrowsAndKeepsEveryTextWhole_data()
+    {
+        QTest::addColumn<core::Language>("language");
+        QTest::newRow("Chinese") << core::Language::Chinese;
+        QTest::newRow("English") << core::Language::English;
+    }
+    void theWindowGrowsAndKeepsEveryTextWhole()
+    {
+        QFETCH(core::Language, language);
+        QVERIFY(m_translations.use(language));
+        UiFixture f;
+        const QSize normal(716, 700);  // as it has always opened in Chinese
+        f.dlg.resize(normal);
+        f.dlg.show();
+        QVERIFY2(f.dlg.minimumWidth() <= normal.width() && f.dlg.minimumHeight() <= normal.height(),
+                 qPrintable(QStringLiteral("least size %1 × %2").arg(f.dlg.minimumWidth()).arg(f.dlg.minimumHeight())));
+        auto* tabs = f.find<QTabWidget>("tab");
+        QHash<QString, int> heights;
+        for (const QSize& size : {normal, normal * 2}) {
+            f.dlg.resize(size);
+            QCoreApplication::processEvents();
+            for (int i = 0; i < tabs->count(); ++i) {
+                tabs->setCurrentIndex(i);
+                QCoreApplication::processEvents();
+                const QStringList wrong = everyProblem(&f.dlg);
+                QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("%1 × %2:\n").arg(size.width()).arg(size.height())
+                                                     + wrong.join(QLatin1Char('\n'))));
+            }
+            for (const char* name : {"commandLog", "receiveLog", "rectListEdit", "pointListEdit", "picturesList", "fontsList"}) {
+                QWidget* w = f.dlg.findChild<QWidget*>(QLatin1String(name));
+                if (size == normal)
+                    heights[QLatin1String(name)] = w->height();
+                else
+                    QVERIFY2(w->height() > heights[QLatin1String(name)] * 3 / 2, name);
+            }
+        }
+        // Resizable and maximisable.
+        QVERIFY(f.dlg.maximumWidth() > normal.width() * 2);
+        QVERIFY(f.dlg.windowFlags() & Qt::WindowMaximizeButtonHint);
+    }
+
     void theWindowsTextsAreEnglishInEnglish()
     {
         QVERIFY(m_translations.use(core::Language::English));
@@ -244,7 +300,7 @@ private slots:
         QCOMPARE(f.find<QPushButton>("downloadSelectedButton")->text(), QStringLiteral("Download\nselected"));
         QCOMPARE(f.find<QTabWidget>("tab")->tabText(0), QStringLiteral("Graphics"));
         QCOMPARE(f.find<QComboBox>("modelBox")->itemText(0), QStringLiteral("Choose model"));
-        QCOMPARE(f.find<QComboBox>("modelBox")->itemText(1), QStringLiteral("VK-320A"));
+        QCOMPARE(f.find<QComboBox>("modelBox")->itemText(1), QStringLiteral("VK-320A 320×240"));
     }
 
     // Picked from the window's menu: the shown texts change at once, and the
@@ -263,6 +319,7 @@ private slots:
 
             f.dlg.chooseLanguage(core::Language::English);
             QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+            QCoreApplication::processEvents();  // the layouts take the new texts' sizes
             QCOMPARE(f.find<QPushButton>("portButton")->text(), QStringLiteral("Close port"));
             QCOMPARE(f.find<QPushButton>("backlightButton")->text(), QStringLiteral("Backlight on"));
             QCOMPARE(f.find<QTabWidget>("tab")->tabText(1), QStringLiteral("Pictures"));
@@ -331,5 +388,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(LanguagesTest)
+PANELTOOL_TEST_MAIN(LanguagesTest)
 #include "tst_languages.moc"

@@ -2,6 +2,7 @@
 // file is replaced whole, a device is written in place, a FIFO nobody
 // reads is refused with a box, and neither is ever replaced.
 #include "support/Files.h"
+#include "support/TestMain.h"
 #include "ui/UiFixture.h"
 
 #include <QDir>
@@ -60,7 +61,7 @@ private slots:
         QCOMPARE(typeOf(path), typeBefore);
         QCOMPARE(f.prompts.texts().isEmpty(), saved);
         if (kind == QLatin1String("file"))
-            QCOMPARE(readFile(path), QByteArray("one line\n"));
+            QCOMPARE(readFile(path), QByteArray("  09:05:03  one line\n"));  // timed as every line of it
         if (!saved)
             QVERIFY2(f.prompts.texts().first().startsWith(QStringLiteral("无法保存到 %1：").arg(path)), qPrintable(f.prompts.texts().first()));
         QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
@@ -68,5 +69,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(LogSaveTest)
+PANELTOOL_TEST_MAIN(LogSaveTest)
 #include "tst_log_save.moc"

@@ -1,6 +1,7 @@
 // The tool's window as a user meets it: its start-up state, what each device
 // button checks and sends, the palette, the logs and the keys.
 #include "../UiFixture.h"
+#include "support/TestMain.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -22,7 +23,9 @@
 #include <QWindow>
 #include <QtTest>
 
+#include "BuildConfig.h"
 #include "core/Logging.h"
+#include "protocol/Models.h"
 
 using testing::UiFixture;
 
@@ -89,10 +92,10 @@ bool barShownAsItIs(ui::MainWindow& dlg)
 class MainWindowTest : public QObject {
     Q_OBJECT
 private slots:
-    void startsClosedOnCom1At115200WithNoModel()
+    void startsClosedOnCom1At115200WithTheLastModel()
     {
         UiFixture f;
-        QCOMPARE(f.dlg.windowTitle(), QStringLiteral("QOR-Z UART  TOOLS V1.06"));
+        QCOMPARE(f.dlg.windowTitle(), QStringLiteral("PanelTool ") + QLatin1String(build::kVersion));
         QCOMPARE(f.find<QTabWidget>("tab")->currentIndex(), 0);
         QCOMPARE(f.find<QTabWidget>("tab")->count(), 3);
         QCOMPARE(f.find<QTabWidget>("tab")->tabText(0), QStringLiteral("图形操作"));
@@ -102,7 +105,8 @@ private slots:
         QCOMPARE(f.find<QComboBox>("portBox")->currentText(), QStringLiteral("COM1"));
         QCOMPARE(f.find<QComboBox>("portBox")->count(), 19);
         QCOMPARE(f.find<QComboBox>("baudBox")->currentText(), QStringLiteral("115200"));
-        QCOMPARE(f.find<QComboBox>("modelBox")->currentText(), QStringLiteral("请选择模组型号"));
+        QCOMPARE(f.find<QComboBox>("modelBox")->currentText(), QStringLiteral("VK-480B 480×272"));
+        QCOMPARE(f.link.model(), int(protocol::ModelVK480B));
         QCOMPARE(f.find<QLineEdit>("statusLine")->text(), QStringLiteral("当前状态：串口关闭！"));
         QCOMPARE(f.find<QPushButton>("portButton")->text(), QStringLiteral("打开串口"));
         QCOMPARE(f.find<QPushButton>("backlightButton")->text(), QStringLiteral("打开背光"));
@@ -299,7 +303,7 @@ private slots:
             QVERIFY(f->link.isDownloadRunning());
             QCOMPARE(f->module.take(library.size() - 4096, 20000).size(), library.size() - 4096);
             f->module.write(QByteArray::fromHex("5573"));
-            QVERIFY(testing::waitFor([&] { return f->prompts.texts().contains(QStringLiteral("字库下载完成！")); }));
+            QVERIFY(testing::waitFor([&] { return f->receiveLog().contains(QStringLiteral("  字库下载完成！\r\n")); }));
             QCOMPARE(f->module.take(4), QByteArray::fromHex("cc33c33c"));
             return;
         }
@@ -336,7 +340,7 @@ private slots:
             QVERIFY2(barShownAsItIs(f.dlg), qPrintable(text));
         }
         f.module.write(QByteArray::fromHex("5573"));
-        QVERIFY(testing::waitFor([&] { return f.prompts.texts().contains(QStringLiteral("字库下载完成！")); }));
+        QVERIFY(testing::waitFor([&] { return f.receiveLog().contains(QStringLiteral("  字库下载完成！\r\n")); }));
         QVERIFY(testing::waitFor([&] { return f.find<QProgressBar>("progressBar")->value() == 0 && f.find<QLineEdit>("progressText")->text().isEmpty(); }));
         testing::drain();
         QVERIFY(barShownAsItIs(f.dlg));
@@ -455,7 +459,7 @@ private slots:
         f.click("touchOnButton");
         f.click("touchCalibrateButton");
         QCOMPARE(f.module.take(20), QByteArray::fromHex("aae496695affcc33c33c" "aae45aa56996cc33c33c"));
-        QCOMPARE(f.receiveLog(), QStringLiteral("    校准程序已启动，系统正在等待校准坐标，请依次点击屏上光标……\r\n"));
+        QCOMPARE(f.receiveLog(), QStringLiteral("  09:05:03  校准程序已启动，系统正在等待校准坐标，请依次点击屏上光标……\r\n"));
         f.click("touchOffButton");
         f.prompts.clear();
         f.click("touchCalibrateButton");
@@ -493,7 +497,8 @@ private slots:
             f.click("sendDataButton");
             QCOMPARE(f.module.take(int(frame.size())), frame);
             if (showCommands)
-                echoes += QStringLiteral("  09:05:03  指令：") + typed + QStringLiteral("\r\n");
+                echoes += QStringLiteral("  09:05:03  指令：")
+                          + QString(typed).replace(QStringLiteral("\r\n"), QStringLiteral("\r\n  09:05:03  ")) + QStringLiteral("\r\n");
         }
         QCOMPARE(f.module.takeNow(), QByteArray());
         QCOMPARE(f.commandLog(), typed);
@@ -510,7 +515,7 @@ private slots:
                               << "  09:05:03  指令：aa00cc33c33c\r\n  09:05:03  握手成功！\r\n"
                                  "  09:05:03  指令：aa52cc33c33c\r\n";
         QTest::newRow("bytes") << true
-                               << "  09:05:03  指令：aa00cc33c33c\r\nAA 00 CC 33 C3 3C \r\n"
+                               << "  09:05:03  指令：aa00cc33c33c\r\n  09:05:03  AA 00 CC 33 C3 3C \r\n"
                                   "  09:05:03  指令：aa52cc33c33c\r\n";
     }
     void echoesAreLinesOfTheirOwnAmongTheReports()
@@ -529,6 +534,74 @@ private slots:
         QCOMPARE(f.commandLog(), QStringLiteral("aa52cc33c33c"));
     }
 
+    // The receive log is read, copied and saved, never typed into; each of
+    // its lines starts with the time, and the module's bytes are lines of
+    // their own, 16 to a line, apart from the messages.
+    void theReceiveLogIsReadOnlyWithEveryLineTimedAndBytesOnTheirOwnLines()
+    {
+        UiFixture f;
+        auto* log = f.find<ui::LogView>("receiveLog");
+        QVERIFY(log->isReadOnly());
+        log->setFocus();
+        QTest::keyClicks(log, QStringLiteral("typed"));
+        QTest::keyClick(log, Qt::Key_Return);
+        QCOMPARE(f.receiveLog(), QString());
+
+        f.find<QCheckBox>("showDataCheck")->setChecked(true);
+        f.openPort();
+        f.link.appendToLog(comm::Log::Receive, QStringLiteral("下载"));  // a message in pieces
+        f.link.appendToLog(comm::Log::Receive, QStringLiteral("已取消！\r\n"));
+        QByteArray bytes;
+        for (int i = 0; i < 20; ++i)
+            bytes += char(0x10 + i);
+        f.module.write(bytes);
+        QVERIFY(testing::waitFor([&] { return f.receiveLog().count(QLatin1Char(' ')) >= 20 + 8; }));
+        f.link.appendToLog(comm::Log::Receive, QStringLiteral("下载超时！！！请重启串口模组！！！\r\n"));
+        f.link.appendToLog(comm::Log::Receive, f.link.stampNow() + QStringLiteral("握手成功！\r\n"));
+        QCOMPARE(f.receiveLog(), QStringLiteral("  09:05:03  下载已取消！\r\n"
+                                                "  09:05:03  10 11 12 13 14 15 16 17 18 19 1A 1B 1C 1D 1E 1F \r\n"
+                                                "  09:05:03  20 21 22 23 \r\n"
+                                                "  09:05:03  下载超时！！！请重启串口模组！！！\r\n"
+                                                "  09:05:03  握手成功！\r\n"));
+    }
+
+    // Focus starts on the port list; Tab walks the settings in the order
+    // they are shown and leaves the lists; Ctrl+Enter sends the send box.
+    void theKeyboardFollowsTheWindow()
+    {
+        UiFixture f;
+        f.dlg.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f.dlg));
+        QCOMPARE(QApplication::focusWidget(), f.find("portBox"));
+        QStringList visited;
+        for (int i = 0; i < 4; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            visited << QApplication::focusWidget()->objectName();
+        }
+        QCOMPARE(visited, (QStringList{"baudBox", "modelBox", "portButton", "handshakeButton"}));
+        // Alt and a letter reach the lists and logs by their labels.
+        const std::pair<Qt::Key, const char*> mnemonics[] = {
+            {Qt::Key_E, "commandLog"}, {Qt::Key_R, "receiveLog"}, {Qt::Key_B, "baudBox"}, {Qt::Key_P, "portBox"}};
+        for (const auto& [key, name] : mnemonics) {
+            QTest::keyClick(QApplication::focusWidget(), key, Qt::AltModifier);
+            QCOMPARE(QApplication::focusWidget()->objectName(), QLatin1String(name));
+        }
+
+        auto* rects = f.find<QPlainTextEdit>("rectListEdit");
+        rects->setFocus();
+        QTest::keyClick(rects, Qt::Key_Tab);
+        QVERIFY(QApplication::focusWidget() != rects);
+        QCOMPARE(rects->toPlainText(), QString());
+
+        f.openPort();
+        auto* send = f.find<ui::LogView>("commandLog");
+        send->setFocus();
+        QTest::keyClicks(send, QStringLiteral("aa52cc33c33c"));
+        QTest::keyClick(send, Qt::Key_Return, Qt::ControlModifier);
+        QCOMPARE(f.module.take(6), QByteArray::fromHex("aa52cc33c33c"));
+        QCOMPARE(f.commandLog(), QStringLiteral("aa52cc33c33c"));
+    }
+
     void clearButtonsEmptyTheirOwnLogOnly()
     {
         UiFixture f;
@@ -536,7 +609,7 @@ private slots:
         f.link.appendToLog(comm::Log::Receive, QStringLiteral("x\r\n"));
         f.click("clearSendButton");
         QCOMPARE(f.commandLog(), QString());
-        QCOMPARE(f.receiveLog(), QStringLiteral("x\r\n"));
+        QCOMPARE(f.receiveLog(), QStringLiteral("  09:05:03  x\r\n"));
         f.find<ui::LogView>("commandLog")->setPlainText(QStringLiteral("aa00"));
         f.click("clearReceiveButton");
         QCOMPARE(f.receiveLog(), QString());
@@ -618,7 +691,8 @@ private slots:
         QTimer::singleShot(0, [&] {
             QWidget* box = QApplication::activeModalWidget();
             QVERIFY(box);
-            QCOMPARE(box->windowTitle(), QStringLiteral("关于 TAVRIN_PC"));
+            QCOMPARE(box->windowTitle(), QStringLiteral("关于 PanelTool"));
+            QCOMPARE(box->findChild<QLabel*>(QStringLiteral("nameLabel"))->text(), QStringLiteral("PanelTool ") + QLatin1String(build::kVersion));
             seen = box->findChild<QLabel*>() != nullptr;
             box->findChild<QPushButton*>(QStringLiteral("okButton"))->click();
         });
@@ -641,5 +715,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(MainWindowTest)
+PANELTOOL_TEST_MAIN(MainWindowTest)
 #include "tst_main_window.moc"

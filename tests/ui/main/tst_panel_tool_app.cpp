@@ -1,6 +1,7 @@
 // Qt's own dialogs speak the tool's language: the colour, file and folder
 // dialogs and the boxes' standard buttons, from the translations Qt installs.
 #include "core/Language.h"
+#include "support/TestMain.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -75,5 +76,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(PanelToolAppTest)
+PANELTOOL_TEST_MAIN(PanelToolAppTest)
 #include "tst_panel_tool_app.moc"

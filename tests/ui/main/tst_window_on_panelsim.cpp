@@ -5,6 +5,7 @@
 #include "../pages/picture/PictureSteps.h"
 #include "app/RateFinder.h"
 #include "support/SimProcess.h"
+#include "support/TestMain.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -251,13 +252,12 @@ private slots:
         QVERIFY(waitFor([&] { return !f.link.isDownloadRunning(); }, 30000));
         testing::drain();
         QCOMPARE(f.receiveLog().count(QStringLiteral("正在分析列表中文件")), resend ? 1 : 0);
-        QCOMPARE(f.prompts.count(), resend ? 1 : 0);
-        if (resend)
-            QCOMPARE(f.prompts.lastText(), QStringLiteral("全部1张图片下载完成！"));
+        QCOMPARE(f.prompts.count(), 0);  // the download's end is said in the log
+        QCOMPARE(f.receiveLog().contains(QStringLiteral("全部1张图片下载完成！\r\n")), resend);
         QCOMPARE(f.find<QPushButton>("portButton")->text(), QStringLiteral("关闭串口"));
         QCOMPARE(f.find<QLineEdit>("statusLine")->text(), QStringLiteral("当前状态：COM1打开,波特率：115200,无校验位，8数据位，2停止位"));
     }
 };
 
-QTEST_MAIN(WindowOnPanelsimTest)
+PANELTOOL_TEST_MAIN(WindowOnPanelsimTest)
 #include "tst_window_on_panelsim.moc"

@@ -3,6 +3,7 @@
 // logs' saving, copying and history.
 #include "app/Settings.h"
 #include "comm/PortList.h"
+#include "support/TestMain.h"
 #include "support/ToolOnLine.h"
 #include "ui/main/ColorSwatch.h"
 #include "ui/main/LogView.h"
@@ -97,7 +98,10 @@ private slots:
     void theListFollowsPluggingAndKeepsTheChosenPort()
     {
         Window w;
-        w.plugged = {comm::PortRecord{QStringLiteral("ttyS0"), QStringLiteral("/dev/ttyS0")},
+        comm::PortRecord serial;
+        serial.name = QStringLiteral("ttyS0");
+        serial.device = QStringLiteral("/dev/ttyS0");
+        w.plugged = {serial,
                      usb(QStringLiteral("ttyUSB1"), 0x10c4, 0xea60, QStringLiteral("CP2102 USB to UART"))};
         w.show();
         QCOMPARE(w.portBox()->itemText(0), QStringLiteral("COM1"));
@@ -236,8 +240,8 @@ private slots:
         QCOMPARE(b.portBox()->currentText(), QStringLiteral("COM1"));
         QCOMPARE(b.portBox()->count(), comm::kLastCom);
         QCOMPARE(b.find<QComboBox>("baudBox")->currentText(), QStringLiteral("115200"));
-        QCOMPARE(b.find<QComboBox>("modelBox")->currentIndex(), 0);
-        QCOMPARE(b.link.model(), int(protocol::ModelNone));
+        QCOMPARE(b.find<QComboBox>("modelBox")->currentIndex(), int(protocol::ModelVK480B));  // the last model
+        QCOMPARE(b.link.model(), int(protocol::ModelVK480B));
         QCOMPARE(b.find<ui::ColorSwatch>("foreSwatch")->color(), protocol::makeColorRef(0, 0, 0));
         QCOMPARE(b.find<ui::ColorSwatch>("backSwatch")->color(), protocol::makeColorRef(0, 0, 255));
         QVERIFY(!b.find<QCheckBox>("showCommandsCheck")->isChecked());
@@ -294,8 +298,7 @@ private slots:
         Window w;
         w.show();
         auto* view = w.find<ui::LogView>("receiveLog");
-        view->append(QStringLiteral("one\r\ntwo\r\nthree"));
-        view->flush();
+        view->setPlainText(QStringLiteral("one\ntwo\nthree"));
         QTextCursor c(view->document());
         c.setPosition(from);
         c.setPosition(to, QTextCursor::KeepAnchor);
@@ -305,5 +308,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(WindowPortsSettingsTest)
+PANELTOOL_TEST_MAIN(WindowPortsSettingsTest)
 #include "tst_window_ports_settings.moc"

@@ -8,11 +8,17 @@
 
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTextCursor>
 
 namespace ui {
@@ -34,6 +40,23 @@ void showEnd(QPlainTextEdit* list)
     list->moveCursor(QTextCursor::End);
     list->ensureCursorVisible();
 }
+
+// A wrapped note as tall as its text needs at its least width, in every
+// language. (A label that wraps asks its layouts for height-for-width, and
+// the window's scroll area would then size the whole page from it.)
+class NoteLabel : public QLabel {
+public:
+    NoteLabel(int leastWidth, QWidget* parent) : QLabel(parent), m_leastWidth(leastWidth)
+    {
+        setWordWrap(true);
+    }
+    bool hasHeightForWidth() const override { return false; }
+    QSize minimumSizeHint() const override { return {m_leastWidth, heightForWidth(m_leastWidth)}; }
+    QSize sizeHint() const override { return minimumSizeHint(); }
+
+private:
+    int m_leastWidth;
+};
 
 }  // namespace
 
@@ -64,76 +87,153 @@ GraphicsPage::GraphicsPage(UiContext& ctx, QWidget* parent) : QWidget(parent), m
 void GraphicsPage::build()
 {
     Form f(this);
-    f.resize(371, 191);
     const auto centred = Qt::AlignHCenter;
 
     // Rectangles and clearing.
-    f.group(QT_TR_NOOP("背景色清屏"), 0, 0, 116, 190);
+    QGroupBox* rects = f.group(QT_TR_NOOP("背景色清屏"));
     m_rectModeBox = f.combo("rectModeBox", QList<const char*>{QT_TR_NOOP("背景色显示矩形"), QT_TR_NOOP("前景色显示矩形"),
-                                                  QT_TR_NOOP("前景色填充矩形"), QT_TR_NOOP("背景色填充矩形")},
-                              21, 13, 80);
-    // The English corners are wider than their Chinese: they start further left.
-    QLabel* topLeft = f.label(QT_TR_NOOP("左上角："), 21, 35);
-    setEnglishGeometry(topLeft, topLeft->geometry().translated(f.units().pixelsX(9) - topLeft->x(), 0));
-    m_rectLeftEdit = f.edit("rectLeftEdit", 61, 33, 20, 14, centred);
-    m_rectTopEdit = f.edit("rectTopEdit", 79, 33, 20, 14, centred);
-    QLabel* bottomRight = f.label(QT_TR_NOOP("右下角："), 21, 51);
-    setEnglishGeometry(bottomRight, bottomRight->geometry().translated(f.units().pixelsX(9) - bottomRight->x(), 0));
-    m_rectRightEdit = f.edit("rectRightEdit", 61, 49, 20, 14, centred);
-    m_rectBottomEdit = f.edit("rectBottomEdit", 79, 49, 20, 14, centred);
-    QPushButton* addRect = f.button("addRectButton", QT_TR_NOOP("添加>>"), 20, 65, 37, 14);
-    QPushButton* clearRects = f.button("clearRectsButton", QT_TR_NOOP("清空"), 62, 65, 38, 14);
-    m_rectListEdit = f.multiEdit("rectListEdit", 7, 79, 106, 61);
-    QPushButton* drawRects = f.button("drawRectsButton", QT_TR_NOOP("绘    制"), 25, 144, 70, 16);
-    QPushButton* clearScreen = f.button("clearScreenButton", QT_TR_NOOP("全屏清屏"), 25, 166, 70, 18);
+                                                  QT_TR_NOOP("前景色填充矩形"), QT_TR_NOOP("背景色填充矩形")});
+    QLabel* topLeft = f.label(QT_TR_NOOP("左上角："));
+    m_rectLeftEdit = f.edit("rectLeftEdit", 3, centred);
+    m_rectTopEdit = f.edit("rectTopEdit", 3, centred);
+    QLabel* bottomRight = f.label(QT_TR_NOOP("右下角："));
+    m_rectRightEdit = f.edit("rectRightEdit", 3, centred);
+    m_rectBottomEdit = f.edit("rectBottomEdit", 3, centred);
+    QPushButton* addRect = f.button("addRectButton", QT_TR_NOOP("添加>>"), QT_TR_NOOP("把左上角和右下角组成的矩形加入列表"));
+    QPushButton* clearRects = f.button("clearRectsButton", QT_TR_NOOP("清空"), QT_TR_NOOP("清空矩形列表"));
+    m_rectListEdit = f.multiEdit("rectListEdit");
+    QPushButton* drawRects = f.button("drawRectsButton", QT_TR_NOOP("绘    制"), QT_TR_NOOP("在模组上绘制列表中的矩形"));
+    QPushButton* clearScreen = f.button("clearScreenButton", QT_TR_NOOP("全屏清屏"), QT_TR_NOOP("用背景色清除模组的整个屏幕"));
+    {
+        auto* corners = new QGridLayout;
+        corners->addWidget(topLeft, 0, 0);
+        corners->addWidget(m_rectLeftEdit, 0, 1);
+        corners->addWidget(m_rectTopEdit, 0, 2);
+        corners->addWidget(bottomRight, 1, 0);
+        corners->addWidget(m_rectRightEdit, 1, 1);
+        corners->addWidget(m_rectBottomEdit, 1, 2);
+        corners->setHorizontalSpacing(0);
+        auto* buttons = new QHBoxLayout;
+        buttons->addWidget(addRect);
+        buttons->addWidget(clearRects);
+        auto* column = new QVBoxLayout(rects);
+        column->addWidget(m_rectModeBox, 0, Qt::AlignHCenter);
+        column->addLayout(corners);
+        column->addLayout(buttons);
+        column->addWidget(m_rectListEdit, 1);
+        column->addWidget(drawRects);
+        column->addWidget(clearScreen);
+    }
 
-    // One shape per click. The three captions of the first row share one
-    // place, and the radius edit lies over the place of the end point, so
-    // each shape shows one row of fields.
-    f.group(QT_TR_NOOP("基本图形"), 117, 0, 93, 190);
-    f.label(QT_TR_NOOP("显示模式"), 125, 15);
-    m_shapeModeBox = f.combo("shapeModeBox", kColourModes, 125, 30, 80);
-    m_circleRadio = f.radio("circleRadio", QT_TR_NOOP("画圆"), 125, 50);
-    m_pointRadio = f.radio("pointRadio", QT_TR_NOOP("画点"), 125, 70);
-    m_lineRadio = f.radio("lineRadio", QT_TR_NOOP("画直线"), 125, 90);
-    auto label = [&f](const char* name, const char* text, int x, int y) {
-        QLabel* l = f.label(text, x, y);
+    // One shape per click. The captions of the first row share one place,
+    // and the radius edit lies on the place of the end point, so each shape
+    // shows one row of fields.
+    QGroupBox* shapes = f.group(QT_TR_NOOP("基本图形"));
+    QLabel* shapeMode = f.label(QT_TR_NOOP("显示模式"));
+    m_shapeModeBox = f.combo("shapeModeBox", kColourModes);
+    m_circleRadio = f.radio("circleRadio", QT_TR_NOOP("画圆"));
+    m_pointRadio = f.radio("pointRadio", QT_TR_NOOP("画点"));
+    m_lineRadio = f.radio("lineRadio", QT_TR_NOOP("画直线"));
+    auto label = [&f](const char* name, const char* text) {
+        QLabel* l = f.label(text);
         l->setObjectName(QLatin1String(name));
         return l;
     };
-    m_centreLabel = label("centreLabel", QT_TR_NOOP("圆心坐标"), 125, 120);
-    m_pointLabel = label("pointLabel", QT_TR_NOOP("点坐标"), 125, 120);
-    m_startLabel = label("startLabel", QT_TR_NOOP("起点坐标"), 125, 120);
-    m_x1Edit = f.edit("x1Edit", 165, 117, 20, 14, centred);
-    m_y1Edit = f.edit("y1Edit", 183, 117, 20, 14, centred);
-    m_radiusLabel = label("radiusLabel", QT_TR_NOOP("半径"), 140, 141);
-    m_endLabel = label("endLabel", QT_TR_NOOP("终点坐标"), 125, 141);
-    m_x2Edit = f.edit("x2Edit", 165, 140, 20, 14, centred);
-    m_y2Edit = f.edit("y2Edit", 183, 140, 20, 14, centred);
-    m_radiusEdit = f.edit("radiusEdit", 175, 140, 20, 14, centred);
-    QPushButton* drawShape = f.button("drawShapeButton", QT_TR_NOOP("绘    制"), 129, 158, 70, 20);
+    m_centreLabel = label("centreLabel", QT_TR_NOOP("圆心坐标"));
+    m_pointLabel = label("pointLabel", QT_TR_NOOP("点坐标"));
+    m_startLabel = label("startLabel", QT_TR_NOOP("起点坐标"));
+    m_x1Edit = f.edit("x1Edit", 3, centred);
+    m_y1Edit = f.edit("y1Edit", 3, centred);
+    m_radiusLabel = label("radiusLabel", QT_TR_NOOP("半径"));
+    m_endLabel = label("endLabel", QT_TR_NOOP("终点坐标"));
+    m_x2Edit = f.edit("x2Edit", 3, centred);
+    m_y2Edit = f.edit("y2Edit", 3, centred);
+    m_radiusEdit = f.edit("radiusEdit", 3, centred);
+    QPushButton* drawShape = f.button("drawShapeButton", QT_TR_NOOP("绘    制"), QT_TR_NOOP("在模组上绘制所选的图形"));
+    {
+        auto* fields = new QGridLayout;
+        for (QLabel* l : {m_centreLabel, m_pointLabel, m_startLabel})
+            fields->addWidget(l, 0, 0);
+        fields->addWidget(m_x1Edit, 0, 1);
+        fields->addWidget(m_y1Edit, 0, 2);
+        fields->addWidget(m_radiusLabel, 1, 0, Qt::AlignRight);
+        fields->addWidget(m_endLabel, 1, 0);
+        fields->addWidget(m_x2Edit, 1, 1);
+        fields->addWidget(m_y2Edit, 1, 2);
+        fields->addWidget(m_radiusEdit, 1, 1, 1, 2, Qt::AlignHCenter);
+        fields->setHorizontalSpacing(0);
+        fields->setColumnMinimumWidth(0, 0);
+        // A point has one row of fields: the button stays where it was.
+        fields->setRowMinimumHeight(1, m_x2Edit->sizeHint().height());
+        auto* column = new QVBoxLayout(shapes);
+        column->addWidget(shapeMode);
+        column->addWidget(m_shapeModeBox);
+        column->addSpacing(f.units().pixelsY(4));
+        for (QRadioButton* r : {m_circleRadio, m_pointRadio, m_lineRadio})
+            column->addWidget(r);
+        column->addStretch(1);
+        column->addLayout(fields);
+        column->addWidget(drawShape);
+    }
 
     // Point sets and polylines.
-    f.group(QT_TR_NOOP("多边形/线段"), 215, 0, 155, 190);
-    f.label(QT_TR_NOOP("显示模式"), 240, 15);
-    m_multiModeBox = f.combo("multiModeBox", kColourModes, 255, 30, 85);
-    m_multiPointRadio = f.radio("multiPointRadio", QT_TR_NOOP("画多点"), 240, 55);
-    m_polylineRadio = f.radio("polylineRadio", QT_TR_NOOP("画多线段"), 240, 75);
-    // Five lines of the font: 40 units cut the last one short.
-    QLabel* hint = f.label(QT_TR_NOOP("提示：若要画封闭的多边形,使第一个点和最后一个点坐标相同即可。"), 300, 53, 58, 43);
+    QGroupBox* multi = f.group(QT_TR_NOOP("多边形/线段"));
+    QLabel* multiMode = f.label(QT_TR_NOOP("显示模式"));
+    m_multiModeBox = f.combo("multiModeBox", kColourModes);
+    m_multiPointRadio = f.radio("multiPointRadio", QT_TR_NOOP("画多点"));
+    m_polylineRadio = f.radio("polylineRadio", QT_TR_NOOP("画多线段"));
+    auto* hint = new NoteLabel(f.units().pixelsX(46), this);
+    setSourceText(hint, metaObject()->className(), QT_TR_NOOP("提示：若要画封闭的多边形,使第一个点和最后一个点坐标相同即可。"));
     hint->setObjectName(QStringLiteral("hintLabel"));
-    hint->setWordWrap(true);
-    f.label(QT_TR_NOOP("添加坐标"), 230, 100);
-    m_pointXEdit = f.edit("pointXEdit", 229, 111, 20, 14);
-    m_pointYEdit = f.edit("pointYEdit", 247, 111, 20, 14);
-    QPushButton* addPoint = f.button("addPointButton", QT_TR_NOOP("添加>>"), 225, 130, 45, 14);
-    QPushButton* clearPoints = f.button("clearPointsButton", QT_TR_NOOP("清空"), 225, 150, 45, 14);
-    QPushButton* drawPoints = f.button("drawPointsButton", QT_TR_NOOP("绘制"), 225, 170, 45, 14);
-    m_pointListEdit = f.multiEdit("pointListEdit", 280, 100, 80, 85);
+    QLabel* addAt = f.label(QT_TR_NOOP("添加坐标"));
+    m_pointXEdit = f.edit("pointXEdit", 3);
+    m_pointYEdit = f.edit("pointYEdit", 3);
+    QPushButton* addPoint = f.button("addPointButton", QT_TR_NOOP("添加>>"), QT_TR_NOOP("把坐标加入点列表"));
+    QPushButton* clearPoints = f.button("clearPointsButton", QT_TR_NOOP("清空"), QT_TR_NOOP("清空点列表"));
+    QPushButton* drawPoints = f.button("drawPointsButton", QT_TR_NOOP("绘制"), QT_TR_NOOP("在模组上绘制列表中的点或线段"));
+    m_pointListEdit = f.multiEdit("pointListEdit");
+    {
+        auto* radios = new QVBoxLayout;
+        radios->addWidget(m_multiPointRadio);
+        radios->addWidget(m_polylineRadio);
+        auto* xy = new QHBoxLayout;
+        xy->setSpacing(0);
+        xy->addWidget(m_pointXEdit);
+        xy->addWidget(m_pointYEdit);
+        auto* left = new QVBoxLayout;
+        left->addWidget(addAt);
+        left->addLayout(xy);
+        left->addWidget(addPoint);
+        left->addWidget(clearPoints);
+        left->addWidget(drawPoints);
+        left->addStretch(1);
+        auto* grid = new QGridLayout(multi);
+        grid->addWidget(multiMode, 0, 0, 1, 2);
+        grid->addWidget(m_multiModeBox, 1, 0, 1, 2, Qt::AlignHCenter);
+        grid->addLayout(radios, 2, 0);
+        grid->addWidget(hint, 2, 1);
+        grid->addLayout(left, 3, 0);
+        grid->addWidget(m_pointListEdit, 3, 1);
+        grid->setRowStretch(3, 1);
+        grid->setColumnStretch(1, 1);
+    }
     // One entry per line: a long entry scrolls sideways rather than breaking
     // after "矩形" or "第".
     m_rectListEdit->setLineWrapMode(QPlainTextEdit::NoWrap);
     m_pointListEdit->setLineWrapMode(QPlainTextEdit::NoWrap);
+    fitListsToEntries();
+
+    // Narrow margins inside the groups: three columns share the page.
+    const int margin = f.units().pixelsX(2);
+    for (QGroupBox* g : {rects, shapes, multi})
+        g->layout()->setContentsMargins(margin, margin, margin, margin);
+
+    auto* page = new QHBoxLayout(this);
+    page->setSpacing(margin);
+    page->setContentsMargins(f.units().pixelsX(2), f.units().pixelsY(2), f.units().pixelsX(2), f.units().pixelsY(2));
+    page->addWidget(rects, 116);
+    page->addWidget(shapes, 93);
+    page->addWidget(multi, 155);
 
     // Two groups of radio buttons on one page.
     m_shapeGroup = new QButtonGroup(this);
@@ -157,6 +257,23 @@ void GraphicsPage::build()
     connect(addPoint, &QPushButton::clicked, this, &GraphicsPage::onAddPoint);
     connect(clearPoints, &QPushButton::clicked, this, &GraphicsPage::onClearPoints);
     connect(drawPoints, &QPushButton::clicked, this, &GraphicsPage::onDrawPoints);
+}
+
+void GraphicsPage::fitListsToEntries()
+{
+    auto fit = [](QPlainTextEdit* list, const QString& entry) {
+        list->setMinimumWidth(list->fontMetrics().horizontalAdvance(entry.trimmed()) + list->verticalScrollBar()->sizeHint().width()
+                              + 2 * list->frameWidth() + 2 * int(list->document()->documentMargin()) + 4);
+    };
+    fit(m_rectListEdit, tr("矩形%1(%2,%3;%4,%5)\r\n").arg(1).arg(20).arg(20).arg(140).arg(100));
+    fit(m_pointListEdit, tr("第%1点(%2,%3)\r\n").arg(1).arg(20).arg(220));
+}
+
+void GraphicsPage::changeEvent(QEvent* e)
+{
+    if (e->type() == QEvent::LanguageChange)
+        fitListsToEntries();
+    QWidget::changeEvent(e);
 }
 
 void GraphicsPage::onInitDialog()

@@ -53,8 +53,13 @@ public:
     bool readFields();
     void writeFields();
 
+protected:
+    void changeEvent(QEvent* e) override;
+
 private:
     void build();
+    // Each list at least as wide as a usual entry in the language shown.
+    void fitListsToEntries();
     void onInitDialog();
     // Busy, port, palette: the first that fails shows its box.
     bool checkLink();

@@ -3,13 +3,16 @@
 #include "app/Palette.h"
 #include "comm/LinkController.h"
 #include "core/Prompts.h"
+#include "ui/main/DownloadPresenter.h"
 #include "ui/main/Form.h"
 #include "ui/main/Translatable.h"
 
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -156,6 +159,7 @@ PicturePage::PicturePage(UiContext& ctx, QWidget* parent)
     build();
     m_rows = std::make_unique<ListViewRows>(m_picturesList);
     m_download = std::make_unique<app::PictureDownloadJob>(ctx.link, *m_rows, this);
+    new DownloadPresenter(*m_download, ctx.link, ctx.prompts, this);
     connect(&ctx.link, &comm::LinkController::portReturned, this, &PicturePage::offerUnsentRows);
 
     // The exchange order of the page; the button and the list are bound as
@@ -176,53 +180,111 @@ PicturePage::PicturePage(UiContext& ctx, QWidget* parent)
 void PicturePage::build()
 {
     Form f(this);
-    f.resize(371, 191);
     const auto centred = Qt::AlignHCenter;
 
-    // In tab order. The help edit lies on the list's place, hidden.
-    m_helpEdit = f.multiEdit("helpEdit", 1, 10, 215, 150);
-    m_picturesList = f.list("picturesList", {{QT_TR_NOOP("位号"), 40}, {QT_TR_NOOP("         文件路径"), 900}},
-                            0, 0, 215, 142);
+    // Made in the order Tab visits them: the list and its buttons, the
+    // conversion, the downloads, then the two groups on the right.
+    m_helpEdit = f.multiEdit("helpEdit");
+    m_helpEdit->hide();
+    m_picturesList = f.list("picturesList", {{QT_TR_NOOP("位号"), 40}, {QT_TR_NOOP("         文件路径"), 900}});
     m_picturesList->header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    QPushButton* addPictures = f.button("addPicturesButton", QT_TR_NOOP("添加图片"), 221, 15, 50, 20);
-    QPushButton* deleteSelected = f.button("deleteSelectedButton", QT_TR_NOOP("删除选中"), 221, 65, 50, 20);
-    QPushButton* clearList = f.button("clearListButton", QT_TR_NOOP("清空列表"), 221, 90, 50, 20);
-    QPushButton* erasePictures = f.button("erasePicturesButton", QT_TR_NOOP("擦除图片区"), 5, 165, 50, 20);
-    QPushButton* downloadSelected = f.button("downloadSelectedButton", QT_TR_NOOP("下载选中"), 70, 165, 50, 20);
-    QPushButton* downloadAll = f.button("downloadAllButton", QT_TR_NOOP("下载全部"), 135, 165, 50, 20);
-
-    f.group(QT_TR_NOOP("满图显示"), 275, 7, 89, 54)->setObjectName(QStringLiteral("groupShow"));
-    f.label(QT_TR_NOOP("位号："), 283, 25, 25, 8)->setObjectName(QStringLiteral("showSlotLabel"));
-    m_showSlotEdit = f.edit("showSlotEdit", 319, 22, 37, 14, centred);
-    QPushButton* showPicture = f.button("showPictureButton", QT_TR_NOOP("显示图片"), 285, 41, 69, 16);
-    QPushButton* changeSlot = f.button("changeSlotButton", QT_TR_NOOP("修改位号"), 221, 40, 50, 20);
-    QPushButton* loadList = f.button("loadListButton", QT_TR_NOOP("加载列表"), 221, 140, 50, 20);
-    QPushButton* saveList = f.button("saveListButton", QT_TR_NOOP("保存列表"), 221, 115, 50, 20);
-    m_helpButton = f.button("helpButton", nullptr, 195, 165, 75, 20);  // captioned at initialisation
-
-    f.group(QT_TR_NOOP("图片裁切"), 276, 65, 88, 118)->setObjectName(QStringLiteral("groupCrop"));
-    f.label(QT_TR_NOOP("裁切区域"), 295, 101, 33, 8)->setObjectName(QStringLiteral("cropAreaLabel"));
-    m_cropSlotEdit = f.edit("cropSlotEdit", 319, 80, 37, 14, centred);
-    f.label(QT_TR_NOOP("位号："), 288, 83, 25, 8)->setObjectName(QStringLiteral("cropSlotLabel"));
-    f.label(QT_TR_NOOP("左上角："), 281, 116, 33, 8)->setObjectName(QStringLiteral("topLeftLabel"));
-    f.label(QT_TR_NOOP("右下角："), 281, 131, 33, 8)->setObjectName(QStringLiteral("bottomRightLabel"));
-    f.label(QT_TR_NOOP("放置点："), 281, 145, 33, 8)->setObjectName(QStringLiteral("placeLabel"));
-    m_cropLeftEdit = f.edit("cropLeftEdit", 315, 113, 20, 14);
-    m_cropTopEdit = f.edit("cropTopEdit", 335, 113, 20, 14);
-    m_cropRightEdit = f.edit("cropRightEdit", 315, 129, 20, 14);
-    m_cropBottomEdit = f.edit("cropBottomEdit", 335, 129, 20, 14);
-    m_placeXEdit = f.edit("placeXEdit", 315, 145, 20, 14);
-    m_placeYEdit = f.edit("placeYEdit", 335, 145, 20, 14);
-    QPushButton* cropShow = f.button("cropShowButton", QT_TR_NOOP("裁切显示"), 284, 161, 69, 16);
-
-    f.label(QT_TR_NOOP("缩放："), 1, 148, 22, 8)->setObjectName(QStringLiteral("fitLabel"));
-    m_fitChoice = f.combo("fitBox", choiceTexts(kFitTexts), 23, 145, 62);
-    QLabel* ditherLabel = f.label(QT_TR_NOOP("抖动："), 90, 148, 22, 8);
+    QPushButton* addPictures = f.button("addPicturesButton", QT_TR_NOOP("添加图片"), QT_TR_NOOP("选择图片文件加入列表"));
+    QPushButton* changeSlot = f.button("changeSlotButton", QT_TR_NOOP("修改位号"), QT_TR_NOOP("修改选中图片的存放位号"));
+    QPushButton* deleteSelected = f.button("deleteSelectedButton", QT_TR_NOOP("删除选中"), QT_TR_NOOP("从列表中删除选中的图片"));
+    QPushButton* clearList = f.button("clearListButton", QT_TR_NOOP("清空列表"), QT_TR_NOOP("清空图片列表"));
+    QPushButton* saveList = f.button("saveListButton", QT_TR_NOOP("保存列表"), QT_TR_NOOP("把图片列表保存到文件"));
+    QPushButton* loadList = f.button("loadListButton", QT_TR_NOOP("加载列表"), QT_TR_NOOP("从文件加载图片列表"));
+    QLabel* fitLabel = f.label(QT_TR_NOOP("缩放："));
+    fitLabel->setObjectName(QStringLiteral("fitLabel"));
+    m_fitChoice = f.combo("fitBox", choiceTexts(kFitTexts));
+    QLabel* ditherLabel = f.label(QT_TR_NOOP("抖动："));
     ditherLabel->setObjectName(QStringLiteral("ditherLabel"));
-    // "Dither" needs the gap before it as well.
-    setEnglishGeometry(ditherLabel, f.units().rect(86, 148, 26, 8));
-    m_ditherChoice = f.combo("ditherBox", choiceTexts(kDitherTexts), 112, 145, 55);
-    QPushButton* preview = f.button("previewButton", QT_TR_NOOP("预览"), 172, 145, 43, 14);
+    m_ditherChoice = f.combo("ditherBox", choiceTexts(kDitherTexts));
+    QPushButton* preview = f.button("previewButton", QT_TR_NOOP("预览"), QT_TR_NOOP("按所选的缩放和抖动预览选中的图片"));
+    QPushButton* erasePictures = f.button("erasePicturesButton", QT_TR_NOOP("擦除图片区"), QT_TR_NOOP("擦除模组Flash中的图片区"));
+    QPushButton* downloadSelected = f.button("downloadSelectedButton", QT_TR_NOOP("下载选中"), QT_TR_NOOP("把选中的图片下载到模组"));
+    QPushButton* downloadAll = f.button("downloadAllButton", QT_TR_NOOP("下载全部"), QT_TR_NOOP("把列表中的全部图片下载到模组"));
+    m_helpButton = f.button("helpButton", nullptr);  // captioned at initialisation
+
+    QGroupBox* showGroup = f.group(QT_TR_NOOP("满图显示"));
+    showGroup->setObjectName(QStringLiteral("groupShow"));
+    QLabel* showSlotLabel = f.label(QT_TR_NOOP("位号："));
+    showSlotLabel->setObjectName(QStringLiteral("showSlotLabel"));
+    m_showSlotEdit = f.edit("showSlotEdit", 5, centred);
+    QPushButton* showPicture = f.button("showPictureButton", QT_TR_NOOP("显示图片"), QT_TR_NOOP("在模组上满屏显示该位号的图片"));
+
+    QGroupBox* cropGroup = f.group(QT_TR_NOOP("图片裁切"));
+    cropGroup->setObjectName(QStringLiteral("groupCrop"));
+    QLabel* cropSlotLabel = f.label(QT_TR_NOOP("位号："));
+    cropSlotLabel->setObjectName(QStringLiteral("cropSlotLabel"));
+    m_cropSlotEdit = f.edit("cropSlotEdit", 5, centred);
+    QLabel* cropAreaLabel = f.label(QT_TR_NOOP("裁切区域"));
+    cropAreaLabel->setObjectName(QStringLiteral("cropAreaLabel"));
+    QLabel* topLeftLabel = f.label(QT_TR_NOOP("左上角："));
+    topLeftLabel->setObjectName(QStringLiteral("topLeftLabel"));
+    m_cropLeftEdit = f.edit("cropLeftEdit", 4);
+    m_cropTopEdit = f.edit("cropTopEdit", 4);
+    QLabel* bottomRightLabel = f.label(QT_TR_NOOP("右下角："));
+    bottomRightLabel->setObjectName(QStringLiteral("bottomRightLabel"));
+    m_cropRightEdit = f.edit("cropRightEdit", 4);
+    m_cropBottomEdit = f.edit("cropBottomEdit", 4);
+    QLabel* placeLabel = f.label(QT_TR_NOOP("放置点："));
+    placeLabel->setObjectName(QStringLiteral("placeLabel"));
+    m_placeXEdit = f.edit("placeXEdit", 4);
+    m_placeYEdit = f.edit("placeYEdit", 4);
+    QPushButton* cropShow = f.button("cropShowButton", QT_TR_NOOP("裁切显示"), QT_TR_NOOP("在模组上显示该位号图片的一部分"));
+
+    {
+        auto* listButtons = new QVBoxLayout;
+        for (QPushButton* b : {addPictures, changeSlot, deleteSelected, clearList, saveList, loadList})
+            listButtons->addWidget(b);
+        listButtons->addStretch(1);
+        auto* conversion = new QHBoxLayout;
+        conversion->addWidget(fitLabel);
+        conversion->addWidget(m_fitChoice, 1);
+        conversion->addWidget(ditherLabel);
+        conversion->addWidget(m_ditherChoice, 1);
+        conversion->addWidget(preview);
+        auto* downloads = new QHBoxLayout;
+        for (QPushButton* b : {erasePictures, downloadSelected, downloadAll, m_helpButton})
+            downloads->addWidget(b);
+
+        auto* show = new QGridLayout(showGroup);
+        show->addWidget(showSlotLabel, 0, 0);
+        show->addWidget(m_showSlotEdit, 0, 1);
+        show->addWidget(showPicture, 1, 0, 1, 2);
+
+        auto* crop = new QGridLayout(cropGroup);
+        crop->setHorizontalSpacing(0);
+        crop->addWidget(cropSlotLabel, 0, 0);
+        crop->addWidget(m_cropSlotEdit, 0, 1, 1, 2);
+        crop->addWidget(cropAreaLabel, 1, 0, 1, 3, Qt::AlignHCenter);
+        crop->addWidget(topLeftLabel, 2, 0);
+        crop->addWidget(m_cropLeftEdit, 2, 1);
+        crop->addWidget(m_cropTopEdit, 2, 2);
+        crop->addWidget(bottomRightLabel, 3, 0);
+        crop->addWidget(m_cropRightEdit, 3, 1);
+        crop->addWidget(m_cropBottomEdit, 3, 2);
+        crop->addWidget(placeLabel, 4, 0);
+        crop->addWidget(m_placeXEdit, 4, 1);
+        crop->addWidget(m_placeYEdit, 4, 2);
+        crop->addWidget(cropShow, 5, 0, 1, 3);
+
+        auto* right = new QVBoxLayout;
+        right->addWidget(showGroup);
+        right->addWidget(cropGroup);
+        right->addStretch(1);
+
+        auto* page = new QGridLayout(this);
+        page->setContentsMargins(f.units().pixelsX(2), f.units().pixelsY(2), f.units().pixelsX(2), f.units().pixelsY(2));
+        page->addWidget(m_picturesList, 0, 0);
+        page->addLayout(listButtons, 0, 1);
+        page->addLayout(conversion, 1, 0, 1, 2);
+        page->addLayout(downloads, 2, 0, 1, 2);
+        page->addLayout(right, 0, 2, 3, 1);
+        page->setRowStretch(0, 1);
+        page->setColumnStretch(0, 1);
+    }
     m_preview = new PicturePreviewWindow(this);
 
     // The two slot edits take digits only; an emptied one still reaches the

@@ -2,6 +2,7 @@
 
 #include "app/FontList.h"
 #include "app/Palette.h"
+#include "ui/main/DownloadPresenter.h"
 #include "ui/main/Form.h"
 #include "ui/main/Translatable.h"
 
@@ -11,7 +12,12 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
+#include <QVBoxLayout>
 #include <QRegularExpressionValidator>
 #include <QTreeWidget>
 
@@ -27,6 +33,7 @@ TextPage::TextPage(UiContext& ctx, QWidget* parent)
     // Plain boxes of this page name it as their owner.
     setObjectName(QStringLiteral("textPage"));
     build();
+    new DownloadPresenter(m_download, ctx.link, ctx.prompts, this);
 
     // The exchange order of the page; the check boxes, the size list and the
     // font list are read where they are used.
@@ -45,41 +52,79 @@ TextPage::TextPage(UiContext& ctx, QWidget* parent)
 void TextPage::build()
 {
     Form f(this);
-    f.resize(371, 191);
     const auto centred = Qt::AlignHCenter;
 
-    f.group(QT_TR_NOOP("字库下载"), 0, 0, 370, 100);
+    QGroupBox* fonts = f.group(QT_TR_NOOP("字库下载"));
     QList<QPair<const char*, int>> columns;
     const QList<const char*> titles = app::FontList::columnTitles();
     const QList<int> widths = app::FontList::columnWidths();
     for (int i = 0; i < titles.size(); ++i)
         columns.append({titles[i], widths[i]});
-    m_fontsList = f.list("fontsList", columns, 0, 10, 295, 85);
+    m_fontsList = f.list("fontsList", columns);
     setSourceColumns(m_fontsList, "app::FontList", titles);
-    QPushButton* addFonts = f.button("addFontsButton", QT_TR_NOOP("添加字库"), 310, 10, 50, 15);
-    QPushButton* clearFonts = f.button("clearFontsButton", QT_TR_NOOP("清除列表"), 310, 31, 50, 15);
-    QPushButton* eraseFonts = f.button("eraseFontsButton", QT_TR_NOOP("擦除字库区"), 310, 52, 50, 15);
-    QPushButton* downloadFonts = f.button("downloadFontsButton", QT_TR_NOOP("下载字库"), 310, 73, 50, 15);
+    QPushButton* addFonts = f.button("addFontsButton", QT_TR_NOOP("添加字库"), QT_TR_NOOP("选择字库文件所在的文件夹"));
+    QPushButton* clearFonts = f.button("clearFontsButton", QT_TR_NOOP("清除列表"), QT_TR_NOOP("清空字库列表"));
+    QPushButton* eraseFonts = f.button("eraseFontsButton", QT_TR_NOOP("擦除字库区"), QT_TR_NOOP("擦除模组Flash中的字库区"));
+    QPushButton* downloadFonts = f.button("downloadFontsButton", QT_TR_NOOP("下载字库"), QT_TR_NOOP("把列表中的字库下载到模组"));
+    {
+        auto* buttons = new QVBoxLayout;
+        for (QPushButton* b : {addFonts, clearFonts, eraseFonts, downloadFonts})
+            buttons->addWidget(b);
+        buttons->addStretch(1);
+        auto* row = new QHBoxLayout(fonts);
+        row->addWidget(m_fontsList, 1);
+        row->addLayout(buttons);
+    }
 
-    f.group(QT_TR_NOOP("字符显示"), 0, 105, 370, 85);
-    f.label(QT_TR_NOOP("字符大小："), 10, 120);
-    m_sizeBox = f.combo("sizeBox", app::CharacterDisplay::sizeItems(), 55, 114, 70);
+    QGroupBox* characters = f.group(QT_TR_NOOP("字符显示"));
+    QLabel* sizeLabel = f.label(QT_TR_NOOP("字符大小："));
+    m_sizeBox = f.combo("sizeBox", app::CharacterDisplay::sizeItems());
     setSourceItems(m_sizeBox, "app::CharacterDisplay", app::CharacterDisplay::sizeItems());
-    // Wide enough for "24*24国标字符" in whatever CJK font the machine has; it
-    // still ends before the check boxes.
-    m_sizeBox->resize(qMax(m_sizeBox->width(), m_sizeBox->sizeHint().width()), m_sizeBox->height());
-    m_foreCheck = f.check("foreCheck", QT_TR_NOOP("文本前景色显示"), 133, 114, 72, 10);
-    m_backCheck = f.check("backCheck", QT_TR_NOOP("文本背景色显示"), 133, 124, 72, 10);
-    f.label(QT_TR_NOOP("字符\n间距"), 214, 116, 18, 18);
-    f.label(QT_TR_NOOP("横向："), 234, 116);
-    f.label(QT_TR_NOOP("纵向："), 233, 126);
-    m_spacingHEdit = f.edit("spacingHEdit", 262, 112, 24, 14, centred);
-    m_spacingVEdit = f.edit("spacingVEdit", 262, 125, 24, 14, centred);
-    f.label(QT_TR_NOOP("位置："), 293, 117);
-    m_textXEdit = f.edit("textXEdit", 319, 115, 20, 14, centred);
-    m_textYEdit = f.edit("textYEdit", 338, 115, 20, 14, centred);
-    m_textEdit = f.multiEdit("textEdit", 10, 140, 290, 40);
-    QPushButton* sendText = f.button("sendTextButton", QT_TR_NOOP("发送>>"), 310, 145, 50, 24);
+    m_foreCheck = f.check("foreCheck", QT_TR_NOOP("文本前景色显示"));
+    m_backCheck = f.check("backCheck", QT_TR_NOOP("文本背景色显示"));
+    QLabel* spacing = f.label(QT_TR_NOOP("字符\n间距"));
+    QLabel* across = f.label(QT_TR_NOOP("横向："));
+    m_spacingHEdit = f.edit("spacingHEdit", 3, centred);
+    QLabel* down = f.label(QT_TR_NOOP("纵向："));
+    m_spacingVEdit = f.edit("spacingVEdit", 3, centred);
+    QLabel* position = f.label(QT_TR_NOOP("位置："));
+    m_textXEdit = f.edit("textXEdit", 3, centred);
+    m_textYEdit = f.edit("textYEdit", 3, centred);
+    m_textEdit = f.multiEdit("textEdit");
+    QPushButton* sendText = f.button("sendTextButton", QT_TR_NOOP("发送>>"), QT_TR_NOOP("在模组上显示输入的文本"));
+    {
+        // Two rows: size and position, the colours, the spacings.
+        auto* xy = new QHBoxLayout;
+        xy->setSpacing(0);
+        xy->addWidget(m_textXEdit);
+        xy->addWidget(m_textYEdit);
+        xy->addStretch(1);
+        auto* settings = new QGridLayout;
+        settings->setVerticalSpacing(0);
+        settings->addWidget(sizeLabel, 0, 0);
+        settings->addWidget(m_sizeBox, 0, 1);
+        settings->addWidget(position, 1, 0);
+        settings->addLayout(xy, 1, 1);
+        settings->addWidget(m_foreCheck, 0, 2);
+        settings->addWidget(m_backCheck, 1, 2);
+        settings->addWidget(spacing, 0, 3, 2, 1);
+        settings->addWidget(across, 0, 4);
+        settings->addWidget(m_spacingHEdit, 0, 5);
+        settings->addWidget(down, 1, 4);
+        settings->addWidget(m_spacingVEdit, 1, 5);
+        settings->setColumnStretch(6, 1);
+        auto* text = new QHBoxLayout;
+        text->addWidget(m_textEdit, 1);
+        text->addWidget(sendText, 0, Qt::AlignTop);
+        auto* column = new QVBoxLayout(characters);
+        column->addLayout(settings);
+        column->addLayout(text, 1);
+    }
+
+    auto* page = new QVBoxLayout(this);
+    page->setContentsMargins(f.units().pixelsX(2), f.units().pixelsY(2), f.units().pixelsX(2), f.units().pixelsY(2));
+    page->addWidget(fonts, 3);
+    page->addWidget(characters, 2);
 
     // The number edits take digits only; an emptied edit still reaches the
     // value exchange, which asks for a whole number.

@@ -3,6 +3,7 @@
 #include "../../UiFixture.h"
 #include "GraphicsSteps.h"
 #include "support/SimProcess.h"
+#include "support/TestMain.h"
 
 #include <QPushButton>
 #include <QtTest>
@@ -62,5 +63,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(GraphicsOnPanelsimTest)
+PANELTOOL_TEST_MAIN(GraphicsOnPanelsimTest)
 #include "tst_graphics_on_panelsim.moc"

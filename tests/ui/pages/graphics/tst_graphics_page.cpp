@@ -2,7 +2,9 @@
 // the rectangle and point lists, the screen-size bounds, the order of the
 // checks, the shape fields, and values the module could not take.
 #include "../../UiFixture.h"
+#include "protocol/Models.h"
 #include "GraphicsSteps.h"
+#include "support/TestMain.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -313,6 +315,8 @@ private slots:
     void beforeAnyModelIsChosenOnlyTheOriginFits()
     {
         UiFixture f;
+        // The window starts with the last model; a link with none has no screen.
+        f.link.selectModel(protocol::ModelInfo{"", protocol::ModelNone, 0, 0, 115200});
         ui::GraphicsPage* page = f.find<ui::GraphicsPage>("graphicsPage");
         perform(page, addRect(0, 0, 0, 0) + addRect(0, 0, 1, 0) + addPoint(0, 0) + addPoint(0, 1));
         QCOMPARE(f.prompts.texts(), (QStringList{kBadRect, kBadPoint}));
@@ -521,5 +525,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(GraphicsPageTest)
+PANELTOOL_TEST_MAIN(GraphicsPageTest)
 #include "tst_graphics_page.moc"

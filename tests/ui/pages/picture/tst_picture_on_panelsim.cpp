@@ -4,6 +4,7 @@
 #include "PictureSteps.h"
 #include "protocol/Rgb565.h"
 #include "support/SimProcess.h"
+#include "support/TestMain.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -74,17 +75,14 @@ private slots:
 
         clickRow(f, 0);
         f.prompts.clear();
-        // Until the run has ended (the box closed, the port reopened) no
-        // command may go out.
-        std::atomic<int> idleAtBox{-1};
-        f.prompts.onBox = [&](const FakePrompts::Box&) { idleAtBox = f.link.isIdle(); };
         f.prompts.queueAnswer(core::Answer::Yes);  // should the rate question come
         f.click("downloadSelectedButton");
-        QVERIFY(waitFor([&] { return f.prompts.count() > 0; }, 60000));
-        QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("下载完成！")});
-        QCOMPARE(idleAtBox.load(), 0);
+        // The run's end is logged once it has ended: the port reopened, the link free.
+        QVERIFY(waitFor([&] { return f.receiveLog().contains(QStringLiteral("  下载完成！\r\n")); }, 60000));
+        QCOMPARE(f.link.isIdle(), 1);
+        QCOMPARE(f.link.isPortOpen(), 1);
+        QCOMPARE(f.prompts.count(), 0);
         QVERIFY(f.receiveLog().contains(QStringLiteral("成功下载一幅图片至Flash")));
-        QVERIFY(waitFor([&] { return f.link.isIdle(); }));
 
         type(f, "showSlotEdit", 0);
         f.click("showPictureButton");
@@ -107,7 +105,7 @@ private slots:
                      return (wrong = mismatches(sim.snapshot(), {100, 100}, {10, 20}, {100, 50})).isEmpty();
                  }),
                  qPrintable(wrong.join(QLatin1Char(' '))));
-        QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("下载完成！")});
+        QCOMPARE(f.prompts.count(), 0);
     }
 
     // A PNG larger than the screen, half transparent, added with its
@@ -142,8 +140,8 @@ private slots:
         f.prompts.clear();
         f.prompts.queueAnswer(core::Answer::Yes);
         f.click("downloadSelectedButton");
-        QVERIFY(waitFor([&] { return f.prompts.count() > 0; }, 60000));
-        QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("下载完成！")});
+        QVERIFY(waitFor([&] { return f.receiveLog().contains(QStringLiteral("  下载完成！\r\n")); }, 60000));
+        QCOMPARE(f.prompts.count(), 0);
         QVERIFY(waitFor([&] { return f.link.isIdle(); }));
         type(f, "showSlotEdit", 0);
         f.click("showPictureButton");
@@ -155,5 +153,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(PictureOnPanelsimTest)
+PANELTOOL_TEST_MAIN(PictureOnPanelsimTest)
 #include "tst_picture_on_panelsim.moc"

@@ -5,6 +5,7 @@
 #include "PictureSteps.h"
 #include "support/Files.h"
 #include "app/PictureCommands.h"
+#include "support/TestMain.h"
 #include "ui/pages/picture/PicturePage.h"
 #include "ui/pages/picture/SlotNumberDialog.h"
 
@@ -87,15 +88,20 @@ private slots:
         QStringList texts;
         for (const QGroupBox* g : page->findChildren<QGroupBox*>())
             texts << g->title();
-        for (const QLabel* l : page->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly))
-            texts << l->text();
+        for (const QLabel* l : page->findChildren<QLabel*>())
+            if (l->parentWidget() == page || (qobject_cast<QGroupBox*>(l->parentWidget()) && l->parentWidget()->parentWidget() == page))
+                texts << l->text();
         texts.sort();
         QCOMPARE(texts, (QStringList{"位号：", "位号：", "右下角：", "图片裁切", "左上角：", "抖动：", "放置点：", "满图显示", "缩放：", "裁切区域"}));
         for (const QWidget* w : page->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
             QVERIFY2(!w->objectName().isEmpty(), qPrintable(w->metaObject()->className()));
         // The show group sits above the crop group, both right of the list's buttons.
-        QVERIFY(f.find("showSlotEdit")->geometry().bottom() < f.find("cropSlotEdit")->geometry().top());
-        QVERIFY(f.find("addPicturesButton")->geometry().right() < f.find("showSlotEdit")->geometry().left());
+        auto onPage = [&](const char* name) {
+            QWidget* w = f.find(name);
+            return QRect(w->mapTo(page, QPoint(0, 0)), w->size());
+        };
+        QVERIFY(onPage("showSlotEdit").bottom() < onPage("cropSlotEdit").top());
+        QVERIFY(onPage("addPicturesButton").right() < onPage("showSlotEdit").left());
     }
 
     void onlyTheSlotEditsAreDigitsOnly_data()
@@ -568,11 +574,11 @@ private slots:
         f.module.write(QByteArray::fromHex("5574"));
 
         // Three rows were counted at the start; the third is past the end now.
-        QVERIFY(waitFor([&] { return f.prompts.count() > 0; }));
-        QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("请选择文件！")});
+        QVERIFY(waitFor([&] { return f.receiveLog().contains(QStringLiteral("  请选择文件！\r\n")); }));
+        QCOMPARE(f.prompts.count(), 0);
         QVERIFY(waitFor([&] { return f.link.isIdle(); }));
     }
 };
 
-QTEST_MAIN(PicturePageTest)
+PANELTOOL_TEST_MAIN(PicturePageTest)
 #include "tst_picture_page.moc"

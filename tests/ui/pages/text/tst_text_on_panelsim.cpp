@@ -4,6 +4,7 @@
 #include "../../UiFixture.h"
 #include "imaging/FontLibrary.h"
 #include "support/SimProcess.h"
+#include "support/TestMain.h"
 
 #include <QCheckBox>
 #include <QJsonArray>
@@ -89,11 +90,11 @@ private slots:
 
         // 115200 is the model's top rate: no question, straight to the download.
         f.click("downloadFontsButton");
-        QVERIFY(waitFor([&] { return f.prompts.count() > 0; }, 30000));
-        QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("字库下载完成！")});
+        QVERIFY(waitFor([&] { return f.receiveLog().contains(QStringLiteral("  字库下载完成！\r\n")); }, 30000));
+        QCOMPARE(f.prompts.texts(), QStringList());
         QCOMPARE(fonts(sim), (QStringList{"44", "55"}));
         QVERIFY(f.receiveLog().contains(QStringLiteral("准备下载第 2 个字库文件,共2个。")));
-        // The worker sets the link free after the box (and the port reopened).
+        // The worker sets the link free once the port has reopened.
         QVERIFY(waitFor([&] { return f.link.isIdle(); }));
 
         f.find<QPlainTextEdit>("textEdit")->setPlainText(QStringLiteral("啊"));
@@ -114,9 +115,9 @@ private slots:
             for (int x = 0; x < 24; ++x)
                 QVERIFY2((screen.pixel(10 + x, 20 + y) == red) == inGlyph(x, y),
                          qPrintable(QStringLiteral("glyph pixel %1,%2").arg(x).arg(y)));
-        QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("字库下载完成！")});
+        QCOMPARE(f.prompts.texts(), QStringList());
     }
 };
 
-QTEST_MAIN(TextOnPanelsimTest)
+PANELTOOL_TEST_MAIN(TextOnPanelsimTest)
 #include "tst_text_on_panelsim.moc"

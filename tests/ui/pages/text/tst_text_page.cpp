@@ -2,6 +2,7 @@
 // of "发送>>" on the wire, edits without a whole number, and the font list
 // filled from a folder.
 #include "../../UiFixture.h"
+#include "support/TestMain.h"
 #include "ui/pages/text/TextPage.h"
 
 #include <QCheckBox>
@@ -16,6 +17,8 @@
 #include <QtTest>
 
 using testing::UiFixture;
+
+Q_DECLARE_METATYPE(core::Answer)
 
 namespace {
 
@@ -55,6 +58,41 @@ QList<QStringList> Rows(QTreeWidget* list)
 class TextPageTest : public QObject {
     Q_OBJECT
 private slots:
+    // Below the model's top rate the window asks, in a box of the page,
+    // whether to raise it; the download's end shows in the log, not a box.
+    void theRateQuestionIsABoxOfThePage_data()
+    {
+        QTest::addColumn<core::Answer>("answer");
+        QTest::addColumn<QByteArray>("wire");
+        QTest::addColumn<int>("rate");
+        QTest::newRow("yes") << core::Answer::Yes << QByteArray::fromHex("aae05aa56996000700cc33c33c") << 115200;
+        QTest::newRow("no") << core::Answer::No << QByteArray() << 38400;
+        QTest::newRow("cancel") << core::Answer::Cancel << QByteArray() << 38400;
+    }
+    void theRateQuestionIsABoxOfThePage()
+    {
+        QFETCH(core::Answer, answer);
+        QFETCH(QByteArray, wire);
+        QFETCH(int, rate);
+        UiFixture f;
+        f.open(38400, 1);  // VK-320A, whose top rate is 115200
+        f.prompts.queueAnswer(answer);
+
+        f.click("downloadFontsButton");
+        QCOMPARE(f.prompts.questions().size(), 1);
+        QCOMPARE(f.prompts.questions().first().kind, core::QuestionKind::YesNoCancelQuestion);
+        QCOMPARE(f.prompts.questions().first().owner, QStringLiteral("textPage"));
+        QCOMPARE(f.prompts.questions().first().text,
+                 QStringLiteral("是否要将波特率设置为最大 ?\r\n点击“是”波特率设置为115200开始下载；"
+                                "点击“否”保持现波特率开始下载；点击“取消” 取消下载"));
+        if (answer != core::Answer::Cancel)
+            QVERIFY(testing::waitFor([&] { return f.receiveLog().endsWith(QStringLiteral("  请添加字库文件！\r\n")); }));
+        QVERIFY(testing::waitFor([&] { return f.link.isIdle() && !f.link.isDownloadRunning(); }));
+        QCOMPARE(f.prompts.texts(), QStringList());
+        QCOMPARE(f.module.takeNow(), wire);
+        QCOMPARE(f.link.baud(), rate);
+    }
+
     void startsWithAnEmptyFontListNoSizeAndUntickedBoxes()
     {
         UiFixture f;
@@ -63,6 +101,7 @@ private slots:
         QCOMPARE(f.find<QTabWidget>("tab")->tabText(2), QStringLiteral("文本操作"));
         QCOMPARE(f.find<QTabWidget>("tab")->widget(2), page);
 
+        f.find<QTabWidget>("tab")->setCurrentIndex(2);  // laid out as it is shown
         auto* size = control<QComboBox>(f, "sizeBox");
         QStringList items;
         for (int i = 0; i < size->count(); ++i)
@@ -232,5 +271,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TextPageTest)
+PANELTOOL_TEST_MAIN(TextPageTest)
 #include "tst_text_page.moc"

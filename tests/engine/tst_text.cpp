@@ -1,6 +1,7 @@
 // Text from font libraries downloaded into Flash: GB2312 glyphs, scaled
 // ASCII, flags, spacing and line breaks. The libraries are made here, tiny.
 #include "ModuleRig.h"
+#include "support/TestMain.h"
 
 #include "imaging/FontLibrary.h"
 
@@ -68,7 +69,7 @@ private slots:
         rig.advance(100);
         rig.feed(library);
         QCOMPARE(rig.replies(), reportedAtOnce ? ModuleRig::bytes(QStringLiteral("5573")) : QByteArray());
-        rig.advance(sim::Module::kFontGap / sim::Module::kMs - 1);
+        rig.advance(engine::Module::kFontGap / engine::Module::kMs - 1);
         rig.advance(1);
         QCOMPARE(rig.replies(), reportedAtOnce ? QByteArray() : ModuleRig::bytes(QStringLiteral("5573")));
         QCOMPARE(rig.state()[QStringLiteral("fonts")].toArray(),
@@ -167,5 +168,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TextTest)
+PANELTOOL_TEST_GUILESS_MAIN(TextTest)
 #include "tst_text.moc"

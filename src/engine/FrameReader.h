@@ -19,7 +19,7 @@
 #include <QString>
 #include <cstdint>
 
-namespace sim {
+namespace engine {
 
 struct Command {
     enum Kind { Frame, Download, Ack, Dropped } kind = Dropped;
@@ -70,4 +70,4 @@ private:
     int64_t m_skipped = 0;
 };
 
-}  // namespace sim
+}  // namespace engine

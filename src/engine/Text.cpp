@@ -1,8 +1,8 @@
-#include "sim/Text.h"
+#include "engine/Text.h"
 
 #include "protocol/Frames.h"
 
-namespace sim {
+namespace engine {
 
 namespace {
 
@@ -73,4 +73,4 @@ void drawText(Screen& screen, const TextStyle& st, const QByteArray& text, const
     }
 }
 
-}  // namespace sim
+}  // namespace engine

@@ -1,11 +1,11 @@
-#include "sim/Screen.h"
+#include "engine/Screen.h"
 
 #include "protocol/Rgb565.h"
 
 #include <algorithm>
 #include <cstdlib>
 
-namespace sim {
+namespace engine {
 
 Screen::Screen(int width, int height) : m_width(width), m_height(height), m_px(size_t(width) * size_t(height), 0) {}
 
@@ -124,4 +124,4 @@ QImage Screen::toImage() const
     return img;
 }
 
-}  // namespace sim
+}  // namespace engine

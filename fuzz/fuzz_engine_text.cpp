@@ -1,4 +1,4 @@
-// panelsim's text drawing with any library bytes and any text, anywhere on
+// The engine's text drawing with any library bytes and any text, anywhere on
 // or beyond the screen: nothing is read outside the library or written
 // outside the screen, and where a VK-320A and a VK-480B screen overlap they
 // show the same pixels.
@@ -8,8 +8,8 @@
 // length (16 bits), the library (given as both the ASCII and the GB2312
 // one), then the text.
 #include "imaging/FontLibrary.h"
-#include "sim/Screen.h"
-#include "sim/Text.h"
+#include "engine/Screen.h"
+#include "engine/Text.h"
 
 #include <QByteArray>
 #include <cstdint>
@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     constexpr size_t kFields = 10;
     if (size < kFields)
         return 0;
-    sim::TextStyle style;
+    engine::TextStyle style;
     style.x = data[0] << 8 | data[1];
     style.y = data[2] << 8 | data[3];
     style.font = imaging::fontForSizeCode(uint8_t(0x20 + (data[4] & 3)));
@@ -34,9 +34,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QByteArray text(reinterpret_cast<const char*>(data + kFields + libraryBytes),
                           qsizetype(size - kFields - libraryBytes));
 
-    sim::Screen small(320, 240), large(480, 272);
-    sim::drawText(small, style, text, &library, &library);
-    sim::drawText(large, style, text, &library, &library);
+    engine::Screen small(320, 240), large(480, 272);
+    engine::drawText(small, style, text, &library, &library);
+    engine::drawText(large, style, text, &library, &library);
     for (int y = 0; y < small.height(); ++y)
         for (int x = 0; x < small.width(); ++x)
             if (small.pixel(x, y) != large.pixel(x, y))

@@ -1,6 +1,7 @@
 // Pictures: downloaded into Flash, answered, shown whole and cropped, kept
 // across restarts, erased.
 #include "ModuleRig.h"
+#include "support/TestMain.h"
 
 #include <QJsonArray>
 #include <QtTest>
@@ -107,7 +108,7 @@ private slots:
     {
         ModuleRig rig;
         rig.downloadPicture(3, pictureBytes(100, 50, mark).left(5000));
-        rig.advance(sim::Module::kPictureGap / sim::Module::kMs);
+        rig.advance(engine::Module::kPictureGap / engine::Module::kMs);
         rig.send(cmd::point(true, 4, 4));
         QCOMPARE(rig.replies(), QByteArray());
         QCOMPARE(rig.px(4, 4), uint16_t(0xFFFF));
@@ -135,5 +136,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(PicturesTest)
+PANELTOOL_TEST_GUILESS_MAIN(PicturesTest)
 #include "tst_pictures.moc"

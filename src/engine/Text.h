@@ -12,11 +12,11 @@
 #pragma once
 
 #include "imaging/FontLibrary.h"
-#include "sim/Screen.h"
+#include "engine/Screen.h"
 
 #include <QByteArray>
 
-namespace sim {
+namespace engine {
 
 struct TextStyle {
     int x = 0, y = 0;
@@ -30,4 +30,4 @@ struct TextStyle {
 void drawText(Screen& screen, const TextStyle& style, const QByteArray& text, const QByteArray* gb,
               const QByteArray* ascii);
 
-}  // namespace sim
+}  // namespace engine

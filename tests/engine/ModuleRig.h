@@ -4,7 +4,7 @@
 
 #include "protocol/CommandText.h"
 #include "protocol/Frames.h"
-#include "sim/Module.h"
+#include "engine/Module.h"
 
 #include <QByteArray>
 #include <QTemporaryDir>
@@ -17,7 +17,7 @@ public:
     explicit ModuleRig(const char* model = "VK-320A", const QString& flashDir = {})
     {
         flash.open(flashDir.isEmpty() ? dir.path() : flashDir, nullptr);
-        module = std::make_unique<sim::Module>(*protocol::modelByName(QLatin1String(model)), 115200, flash, nullptr);
+        module = std::make_unique<engine::Module>(*protocol::modelByName(QLatin1String(model)), 115200, flash, nullptr);
     }
 
     // Feeds the bytes of command texts (several may be given), in one go.
@@ -26,14 +26,14 @@ public:
     void feed(const QByteArray& bytes) { module->receive(bytes, now); }
     void advance(int64_t ms)
     {
-        now += ms * sim::Module::kMs;
+        now += ms * engine::Module::kMs;
         module->tick(now);
     }
     // Everything the module sent since the last call.
     QByteArray replies()
     {
         QByteArray all;
-        for (const sim::Reply& r : module->takeReplies())
+        for (const engine::Reply& r : module->takeReplies())
             all += r.bytes;
         return all;
     }
@@ -50,7 +50,7 @@ public:
         send(protocol::cmd::FontDownload(code));
         advance(100);
         feed(library);
-        advance(sim::Module::kFontGap / sim::Module::kMs);
+        advance(engine::Module::kFontGap / engine::Module::kMs);
     }
 
     uint16_t px(int x, int y) const { return module->screen().pixel(x, y); }
@@ -59,9 +59,9 @@ public:
     static QByteArray bytes(const QString& text) { return protocol::convertCommandText(text).bytes; }
 
     QTemporaryDir dir;
-    sim::FlashStore flash;
-    std::unique_ptr<sim::Module> module;
-    int64_t now = 1000 * sim::Module::kMs;
+    engine::FlashStore flash;
+    std::unique_ptr<engine::Module> module;
+    int64_t now = 1000 * engine::Module::kMs;
 };
 
 // Picture data: width, height, then pixel (x, y) = colour(x, y), high byte first.

@@ -1,5 +1,6 @@
 // What the module draws for each command, read back pixel by pixel.
 #include "ModuleRig.h"
+#include "support/TestMain.h"
 
 #include "imaging/FontLibrary.h"
 
@@ -249,5 +250,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(DrawingTest)
+PANELTOOL_TEST_GUILESS_MAIN(DrawingTest)
 #include "tst_drawing.moc"

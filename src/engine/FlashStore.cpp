@@ -1,11 +1,11 @@
-#include "sim/FlashStore.h"
+#include "engine/FlashStore.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 
-namespace sim {
+namespace engine {
 
 namespace {
 const QString kPictures = QStringLiteral("pictures");
@@ -63,7 +63,26 @@ bool FlashStore::open(const QString& dir, QString* error)
         return false;
     }
     QFile::setPermissions(m_dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    m_writesDir = true;
+    readStored();
+    return true;
+}
+
+bool FlashStore::load(const QString& dir)
+{
+    const QFileInfo info(dir);
+    if (!info.isDir())
+        return false;
+    m_dir = info.absoluteFilePath();
+    m_writesDir = false;
+    readStored();
+    return true;
+}
+
+void FlashStore::readStored()
+{
     m_pictures.clear();
+    m_heldPictures.clear();
     m_fonts.clear();
     m_lastPicture.reset();
     const QFileInfoList pics = QDir(m_dir + QLatin1Char('/') + kPictures)
@@ -89,7 +108,6 @@ bool FlashStore::open(const QString& dir, QString* error)
         if (f.open(QIODevice::ReadOnly))
             m_fonts[spec.fontCode] = f.read(spec.fileBytes);
     }
-    return true;
 }
 
 QString FlashStore::picturePath(int slot) const
@@ -127,7 +145,9 @@ bool FlashStore::pictureFits(int slot, qint64 bytes) const
 
 bool FlashStore::storePicture(int slot, const QByteArray& data, QString* error)
 {
-    if (!writeWhole(picturePath(slot), data, error))
+    if (!m_writesDir)
+        m_heldPictures[slot] = data;
+    else if (!writeWhole(picturePath(slot), data, error))
         return false;
     m_pictures[slot] = data.size();
     if (m_lastPicture && m_lastPicture->first == slot)
@@ -142,6 +162,12 @@ std::optional<Picture> FlashStore::loadPicture(int slot) const
     auto it = m_pictures.find(slot);
     if (it == m_pictures.end())
         return std::nullopt;
+    if (auto held = m_heldPictures.find(slot); held != m_heldPictures.end()) {
+        Picture p;
+        p.data = held->second;
+        parsePictureHeader(p.data, &p.width, &p.height);
+        return p;
+    }
     QFile f(picturePath(slot));
     if (!f.open(QIODevice::ReadOnly) || f.size() != it->second)
         return std::nullopt;
@@ -157,9 +183,12 @@ std::optional<Picture> FlashStore::loadPicture(int slot) const
 bool FlashStore::erasePictures(QString* error)
 {
     bool ok = true;
-    for (const auto& [slot, bytes] : m_pictures)
-        ok = QFile::remove(picturePath(slot)) && ok;
+    if (m_writesDir) {
+        for (const auto& [slot, bytes] : m_pictures)
+            ok = QFile::remove(picturePath(slot)) && ok;
+    }
     m_pictures.clear();
+    m_heldPictures.clear();
     m_lastPicture.reset();
     if (!ok && error)
         *error = QStringLiteral("some picture files could not be removed");
@@ -182,7 +211,7 @@ const QByteArray* FlashStore::font(uint8_t fontCode) const
 
 bool FlashStore::storeFont(const imaging::FontSpec& spec, const QByteArray& bytes, QString* error)
 {
-    if (!writeWhole(fontPath(spec), bytes, error))
+    if (m_writesDir && !writeWhole(fontPath(spec), bytes, error))
         return false;
     m_fonts[spec.fontCode] = bytes;
     return true;
@@ -191,7 +220,7 @@ bool FlashStore::storeFont(const imaging::FontSpec& spec, const QByteArray& byte
 bool FlashStore::eraseFonts(QString* error)
 {
     bool ok = true;
-    for (int i = 0; i < imaging::kFontCount; ++i) {
+    for (int i = 0; m_writesDir && i < imaging::kFontCount; ++i) {
         const QString path = fontPath(imaging::fontSpecs()[i]);
         if (QFileInfo::exists(path) || QFileInfo(path).isSymLink())
             ok = QFile::remove(path) && ok;
@@ -202,4 +231,4 @@ bool FlashStore::eraseFonts(QString* error)
     return ok;
 }
 
-}  // namespace sim
+}  // namespace engine

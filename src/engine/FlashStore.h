@@ -8,6 +8,7 @@
 // Files are written whole (a temporary file renamed over the old one), so a
 // panelsim killed in the middle leaves the previous content. Files that do
 // not fit the layout are ignored. The picture area holds kPictureAreaBytes.
+// The same Flash may also live in memory only (see load).
 #pragma once
 
 #include "imaging/FontLibrary.h"
@@ -18,7 +19,7 @@
 #include <map>
 #include <optional>
 
-namespace sim {
+namespace engine {
 
 struct Picture {
     int width = 0;
@@ -31,8 +32,13 @@ class FlashStore {
 public:
     static constexpr qint64 kPictureAreaBytes = 64LL * 1024 * 1024;
 
-    // Opens (creating) the directory and reads what is stored.
+    // Opens (creating) the directory and reads what is stored; every change
+    // is written there.
     bool open(const QString& dir, QString* error);
+    // Reads what a directory of this layout stores and keeps every change in
+    // memory: the directory is only read. False when it is no directory.
+    // A store neither opened nor loaded is an empty Flash in memory.
+    bool load(const QString& dir);
     QString dir() const { return m_dir; }
 
     QList<int> pictureSlots() const;
@@ -52,13 +58,16 @@ public:
     static bool parsePictureHeader(const QByteArray& data, int* w, int* h);
 
 private:
+    void readStored();
     QString picturePath(int slot) const;
     QString fontPath(const imaging::FontSpec& spec) const;
 
     QString m_dir;
+    bool m_writesDir = false;                  // false: changes stay in memory
     std::map<int, qint64> m_pictures;          // slot -> bytes
+    std::map<int, QByteArray> m_heldPictures;  // stored in memory, not in the directory
     std::map<uint8_t, QByteArray> m_fonts;     // code -> library
     mutable std::optional<std::pair<int, Picture>> m_lastPicture;  // the one shown last
 };
 
-}  // namespace sim
+}  // namespace engine

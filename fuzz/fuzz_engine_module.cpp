@@ -1,4 +1,4 @@
-// Bytes from the tool as panelsim's module meets them: split anywhere, with
+// Bytes from the tool as the module engine meets them: split anywhere, with
 // time passing between the pieces (command gaps, download gaps, the wait
 // for a payload's first byte). The module never reads or writes outside its
 // buffers, never waits for ever once the bytes stop, and a VK-320A and a
@@ -8,8 +8,8 @@
 // Input: pieces of [control byte][bytes]; the control byte's low three bits
 // choose how long passes before the piece, its high five bits how many
 // bytes follow (0-31).
-#include "sim/FlashStore.h"
-#include "sim/Module.h"
+#include "engine/FlashStore.h"
+#include "engine/Module.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr int64_t kMs = sim::Module::kMs;
+constexpr int64_t kMs = engine::Module::kMs;
 constexpr int64_t kSteps[8] = {0, 1 * kMs, 5 * kMs, 50 * kMs, 199 * kMs, 250 * kMs, 2000 * kMs, 3000 * kMs};
 
 // A module whose Flash starts empty for every input.
@@ -31,14 +31,14 @@ struct Rig {
         QDir(dir + QStringLiteral("/fonts")).removeRecursively();
         if (!flash.open(dir, nullptr))
             abort();
-        module = std::make_unique<sim::Module>(*protocol::modelByName(QLatin1String(model)), 115200, flash,
+        module = std::make_unique<engine::Module>(*protocol::modelByName(QLatin1String(model)), 115200, flash,
                                                [this](const QString& text) {
                                                    if (text.contains(QLatin1String("larger than the screen")))
                                                        pictureOnlyForLarger = true;
                                                });
     }
-    sim::FlashStore flash;
-    std::unique_ptr<sim::Module> module;
+    engine::FlashStore flash;
+    std::unique_ptr<engine::Module> module;
     bool pictureOnlyForLarger = false;
 };
 
@@ -78,8 +78,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     if (small.pictureOnlyForLarger || large.pictureOnlyForLarger)
         return 0;
-    const sim::Screen& a = small.module->screen();
-    const sim::Screen& b = large.module->screen();
+    const engine::Screen& a = small.module->screen();
+    const engine::Screen& b = large.module->screen();
     for (int y = 0; y < a.height(); ++y)
         for (int x = 0; x < a.width(); ++x)
             if (a.pixel(x, y) != b.pixel(x, y))

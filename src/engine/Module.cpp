@@ -1,17 +1,17 @@
-#include "sim/Module.h"
+#include "engine/Module.h"
 
 #include "protocol/CommandText.h"
 #include "protocol/Frames.h"
 #include "protocol/Reports.h"
 #include "protocol/Rgb565.h"
-#include "sim/LogCategories.h"
-#include "sim/Text.h"
+#include "engine/LogCategories.h"
+#include "engine/Text.h"
 
 #include <QJsonArray>
 #include <algorithm>
 #include <cstring>
 
-namespace sim {
+namespace engine {
 
 using namespace protocol;
 
@@ -538,4 +538,4 @@ QJsonObject Module::state(int64_t now) const
     };
 }
 
-}  // namespace sim
+}  // namespace engine

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace sim {
+namespace engine {
 
 // An area of pixels, both corners included; empty when a corner passes the other.
 struct Area {
@@ -56,4 +56,4 @@ private:
     std::vector<uint16_t> m_px;
 };
 
-}  // namespace sim
+}  // namespace engine

@@ -1,9 +1,9 @@
-#include "sim/FrameReader.h"
+#include "engine/FrameReader.h"
 
 #include "protocol/CommandText.h"
 #include "protocol/Frames.h"
 
-namespace sim {
+namespace engine {
 
 using namespace protocol;
 
@@ -213,4 +213,4 @@ bool FrameReader::step(uint8_t b, Command* out)
     return false;
 }
 
-}  // namespace sim
+}  // namespace engine

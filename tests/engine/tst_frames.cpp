@@ -1,6 +1,7 @@
 // How the module reads the byte stream: frames, garbage, broken and unknown
 // frames, acknowledgements of its reports.
 #include "ModuleRig.h"
+#include "support/TestMain.h"
 
 #include <QJsonArray>
 #include <QtTest>
@@ -45,7 +46,7 @@ private slots:
     {
         ModuleRig rig;
         rig.send(QStringLiteral("aa51 00"));  // a stray head and operation
-        rig.advance(sim::Module::kCommandGap / sim::Module::kMs);
+        rig.advance(engine::Module::kCommandGap / engine::Module::kMs);
         QCOMPARE(rig.state()[QStringLiteral("receiving")].toString(), QStringLiteral("idle"));
         rig.send(pointFore(7, 8));
         QCOMPARE(rig.px(7, 8), uint16_t(0xFFFF));
@@ -148,7 +149,7 @@ private slots:
         rig.send(cmd::touchOn());
         rig.send(cmd::touchCalibrate());
         QString note;
-        for (int i = 0; i < sim::Module::kCalibrationTargets; ++i) {
+        for (int i = 0; i < engine::Module::kCalibrationTargets; ++i) {
             QCOMPARE(rig.state()[QStringLiteral("calibrating")].toBool(), true);
             QCOMPARE(rig.replies(), QByteArray());
             rig.module->touch(10 + i, 10, rig.now, &note);
@@ -184,9 +185,9 @@ private slots:
         QString note;
         QVERIFY(rig.module->fault({QStringLiteral("delay-reports"), QStringLiteral("300")}, &note));
         rig.send(cmd::handshake());
-        const std::vector<sim::Reply> r = rig.module->takeReplies();
+        const std::vector<engine::Reply> r = rig.module->takeReplies();
         QCOMPARE(int(r.size()), 1);
-        QCOMPARE(r[0].notBefore, rig.now + 300 * sim::Module::kMs);
+        QCOMPARE(r[0].notBefore, rig.now + 300 * engine::Module::kMs);
     }
 
     void anUnknownFaultIsRefused()
@@ -198,5 +199,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(FramesTest)
+PANELTOOL_TEST_GUILESS_MAIN(FramesTest)
 #include "tst_frames.moc"

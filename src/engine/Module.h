@@ -4,10 +4,9 @@
 // time given by the caller (monotonic nanoseconds).
 #pragma once
 
-#include "sim/FlashStore.h"
-#include "sim/FrameReader.h"
-#include "sim/Screen.h"
-#include "sim/Uart.h"
+#include "engine/FlashStore.h"
+#include "engine/FrameReader.h"
+#include "engine/Screen.h"
 #include "protocol/Models.h"
 
 #include <QByteArray>
@@ -20,7 +19,7 @@
 #include <functional>
 #include <vector>
 
-namespace sim {
+namespace engine {
 
 using Model = protocol::ModelInfo;
 
@@ -53,7 +52,6 @@ public:
     Module(const Model& model, int baud, FlashStore& flash, Log log);
 
     int baud() const { return m_baud; }
-    LineFormat line() const { return moduleFormat(m_baud); }
 
     void receive(const QByteArray& bytes, int64_t now);
     // Lets time pass: ends or gives up a download after its gap.
@@ -148,4 +146,4 @@ private:
     uint64_t m_generation = 1;
 };
 
-}  // namespace sim
+}  // namespace engine

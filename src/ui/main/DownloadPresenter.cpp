@@ -1,0 +1,27 @@
+#include "ui/main/DownloadPresenter.h"
+
+#include "app/DownloadJob.h"
+#include "comm/LinkController.h"
+#include "core/Prompts.h"
+
+namespace ui {
+
+DownloadPresenter::DownloadPresenter(app::DownloadJob& job, comm::LinkController& link, core::Prompts& prompts,
+                                     QObject* owner)
+    : QObject(owner)
+{
+    job.setRatePolicy([&prompts, owner](int maxBaud) {
+        switch (prompts.question(core::QuestionKind::YesNoCancelQuestion, owner, app::maximumRateQuestion(maxBaud))) {
+        case core::Answer::Yes: return app::RateChoice::Raise;
+        case core::Answer::No: return app::RateChoice::Keep;
+        default: return app::RateChoice::Cancel;
+        }
+    });
+    // Queued: the worker's log lines and progress come first.
+    connect(&job, &app::DownloadJob::finished, this, [&link](app::DownloadEnd, const app::DownloadProblem& problem) {
+        if (!problem.text.isEmpty() && !problem.logged)
+            link.appendToLog(comm::Log::Receive, link.stampNow() + problem.text + QStringLiteral("\r\n"));
+    }, Qt::QueuedConnection);
+}
+
+}  // namespace ui

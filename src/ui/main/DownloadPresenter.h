@@ -1,0 +1,29 @@
+// The window's side of a download job: the user decides whether to raise
+// the rate (a box, as it is a decision), and how the download ended shows in
+// the receive log, never in a box.
+#pragma once
+
+#include <QObject>
+
+namespace comm {
+class LinkController;
+}
+
+namespace core {
+class Prompts;
+}
+
+namespace app {
+class DownloadJob;
+}
+
+namespace ui {
+
+class DownloadPresenter : public QObject {
+    Q_OBJECT
+public:
+    // `owner` owns the rate question's box.
+    DownloadPresenter(app::DownloadJob& job, comm::LinkController& link, core::Prompts& prompts, QObject* owner);
+};
+
+}  // namespace ui
