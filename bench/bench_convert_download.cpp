@@ -50,8 +50,8 @@ int main(int argc, char** argv)
     comm::PortMap ports;
     ports.bind(1, link);
     app::ToolCore core(prompts, clock, &ports);
-    core.link.onModelChanged(2);
-    core.link.onOpenClosePort();
+    core.link.selectModel(2);
+    (void)core.link.open(core.link.baud());
     if (!core.link.isPortOpen())
         return 1;
     app::PictureRows rows({{QStringLiteral("0"), bmpPath}});

@@ -40,8 +40,8 @@ int main(int argc, char** argv)
     ui::MainWindow window(ctx);
     window.show();
     window.findChild<QCheckBox*>(QStringLiteral("showCommandsCheck"))->setChecked(true);  // the echo too, as a user would watch it
-    core.link.onModelChanged(1);
-    core.link.onOpenClosePort();
+    core.link.selectModel(1);
+    (void)core.link.open(core.link.baud());
 
     // The module's end: reads everything, as fast as it comes.
     std::atomic<qint64> received{0};

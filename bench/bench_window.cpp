@@ -70,8 +70,8 @@ int main(int argc, char** argv)
     // Hex display, port open, then the module floods at `rate` bytes per
     // second with bytes that form no report.
     dlg.findChild<QCheckBox*>(QStringLiteral("showDataCheck"))->setChecked(true);
-    link.onModelChanged(1);
-    link.onOpenClosePort();
+    link.selectModel(1);
+    (void)link.open(link.baud());
     std::atomic<qint64> sent{0};
     std::atomic<bool> stop{false};
     QThread* feeder = QThread::create([&] {

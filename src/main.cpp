@@ -4,5 +4,5 @@
 int main(int argc, char** argv)
 {
     ui::ToolApplication app;
-    return app.initInstance(argc, argv);
+    return app.run(argc, argv);
 }

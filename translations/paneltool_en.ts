@@ -98,10 +98,6 @@
         <translation>    Calibration has started and waits for its points: tap each cursor on the screen in turn…<byte value="xd"/>
 </translation>
     </message>
-    <message>
-        <source>请先选择模组型号！</source>
-        <translation>Choose the module model first.</translation>
-    </message>
 </context>
 <context>
     <name>app::DownloadJob</name>
@@ -716,10 +712,6 @@ Commands:
         <translation>--%1 %2: expected six hex digits RRGGBB, such as 000000 or ffffff</translation>
     </message>
     <message>
-        <source>被拒绝（见上文）</source>
-        <translation>refused (see above)</translation>
-    </message>
-    <message>
         <source>模组未在波特率 %1 下应答握手</source>
         <translation>the module did not answer the handshake at %1 baud</translation>
     </message>
@@ -1080,10 +1072,6 @@ Coordinates run from 0 to the screen&apos;s width and height.</translation>
         <translation>%1: send %2</translation>
     </message>
     <message>
-        <source>%1：指令被拒绝</source>
-        <translation>%1: the command was refused</translation>
-    </message>
-    <message>
         <source>%1：字节未全部发出</source>
         <translation>%1: the bytes did not all go out</translation>
     </message>
@@ -1276,6 +1264,10 @@ Every command also takes:
     <message>
         <source>依次以每个波特率发送握手（先用 --baud，再从高到低），打印模组应答的波特率。</source>
         <translation>Send the handshake at each rate in turn (--baud first, then from the highest down) and print the rate the module answers at.</translation>
+    </message>
+    <message>
+        <source>%1：指令被拒绝：%2</source>
+        <translation>%1: the command was refused: %2</translation>
     </message>
     <message>
         <source>模组型号：%1（默认 %2）。</source>
@@ -1565,6 +1557,10 @@ Every command also takes:
 </source>
         <translation>%1 (%2) was lost: %3<byte value="xd"/>
 </translation>
+    </message>
+    <message>
+        <source>波特率应为 %1</source>
+        <translation>The rate must be %1</translation>
     </message>
 </context>
 <context>

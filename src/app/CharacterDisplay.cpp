@@ -2,7 +2,6 @@
 
 #include "comm/LinkController.h"
 #include "core/Clock.h"
-#include "core/Prompts.h"
 #include "protocol/Frames.h"
 
 #include <QStringEncoder>
@@ -31,9 +30,9 @@ QString encodeGbk(const QString& text, QByteArray* bytes)
     return crlf.left(1);  // not reached: the whole text failed, so one character does
 }
 
-CharacterDisplay::CharacterDisplay(comm::LinkController& link, QObject* page, FieldReader fields,
+CharacterDisplay::CharacterDisplay(comm::LinkController& link, FieldReader fields,
                                    StyleReader style)
-    : m_link(link), m_page(page), m_readFields(std::move(fields)), m_readStyle(std::move(style))
+    : m_link(link), m_readFields(std::move(fields)), m_readStyle(std::move(style))
 {
 }
 
@@ -69,14 +68,17 @@ void CharacterDisplay::onSendText()
         ++m_heldClicks;
         return;
     }
-    if (!m_link.checkIdle(m_page) || !m_link.checkPortOpen() || !m_link.checkPaletteSet())
+    if (auto problem = core::firstProblem({m_link.idleProblem(), m_link.portProblem(),
+                                           m_paletteRequired ? m_link.paletteProblem() : std::nullopt})) {
+        emit problemOccurred(*problem);
         return done();
+    }
     const std::optional<TextFields> read = m_readFields();
     if (!read)
         return done();
     const TextFields& f = *read;
     auto refuse = [this](const QString& text) {
-        m_link.prompts().message(core::BoxKind::Plain, m_page, text);
+        emit problemOccurred(core::Problem{core::ProblemKind::Input, text, {}});
         done();
     };
     // A negative value does not fit its field: it is outside the display or
@@ -125,11 +127,12 @@ void CharacterDisplay::sendText(const TextFields& f, const QByteArray& gbk)
     const TextStyle style = m_readStyle();
     const int size = sizeCode(style.sizeIndex);
     if (!size) {
-        m_link.prompts().message(core::BoxKind::Plain, m_page, tr("请选择字符大小！"));
+        emit problemOccurred(core::Problem{core::ProblemKind::Input, tr("请选择字符大小！"), {}});
         return done();
     }
-    m_link.sendBuilt(protocol::cmd::characters(f.x, f.y, size, textFlags(style.foreground, style.background),
-                                           style.foreColor, style.backColor, gbk));
+    if (auto problem = m_link.sendBuilt(protocol::cmd::characters(f.x, f.y, size, textFlags(style.foreground, style.background),
+                                           style.foreColor, style.backColor, gbk)))
+        emit problemOccurred(*problem);
     done();
 }
 

@@ -11,6 +11,8 @@
 #include <QByteArray>
 #include <QObject>
 #include <QString>
+#include "core/Problem.h"
+
 #include <QStringList>
 #include <functional>
 #include <optional>
@@ -56,11 +58,20 @@ public:
     using FieldReader = std::function<std::optional<TextFields>()>;
     using StyleReader = std::function<TextStyle()>;
 
-    // `page` owns the plain boxes.
-    CharacterDisplay(comm::LinkController& link, QObject* page, FieldReader fields, StyleReader style);
+    CharacterDisplay(comm::LinkController& link, FieldReader fields, StyleReader style);
     ~CharacterDisplay() override;
 
-    void onSendText();  // "发送>>"
+    // "发送>>": a refusal is emitted as problemOccurred, also one found after
+    // the pause.
+    void onSendText();
+    // Drawing with the palette the module was given before this tool ran
+    // (panelctl without colours): no palette needs to be sent first.
+    void setPaletteRequired(bool required) { m_paletteRequired = required; }
+
+signals:
+    void problemOccurred(const core::Problem& problem);
+
+public:
 
     // The items of the size list, in order: the empty item (null),
     // "12*12国标字符" ... (in the context "app::CharacterDisplay").
@@ -75,7 +86,7 @@ private:
     void done();
 
     comm::LinkController& m_link;
-    QObject* m_page;
+    bool m_paletteRequired = true;
     FieldReader m_readFields;
     StyleReader m_readStyle;
     bool m_sending = false;  // between the spacing and the text command

@@ -2,7 +2,6 @@
 
 #include "comm/LinkController.h"
 #include "comm/ReportHandler.h"
-#include "core/Prompts.h"
 #include "protocol/Frames.h"
 
 #include <QCoreApplication>
@@ -16,14 +15,14 @@ DeviceCommands::DeviceCommands(comm::LinkController& link, comm::ReportHandler& 
 {
 }
 
-bool DeviceCommands::portThenIdle()
+DeviceCommands::Outcome DeviceCommands::portThenIdle() const
 {
-    return m_link.checkPortOpen() && m_link.checkIdle(m_link.boxOwner());
+    return core::firstProblem({m_link.portProblem(), m_link.idleProblem()});
 }
 
-bool DeviceCommands::idleThenPort()
+DeviceCommands::Outcome DeviceCommands::idleThenPort() const
 {
-    return m_link.checkIdle(m_link.boxOwner()) && m_link.checkPortOpen();
+    return core::firstProblem({m_link.idleProblem(), m_link.portProblem()});
 }
 
 QString DeviceCommands::backlightCaption() const
@@ -32,84 +31,82 @@ QString DeviceCommands::backlightCaption() const
     return m_backlightOn ? QCoreApplication::translate("app::DeviceCommands", "关闭背光") : QCoreApplication::translate("app::DeviceCommands", "打开背光");
 }
 
-void DeviceCommands::onHandshake()
+DeviceCommands::Outcome DeviceCommands::onHandshake()
 {
-    if (!portThenIdle())
-        return;
-    m_link.sendCommandText(cmd::handshake().text);
-    m_link.beginHandshake();
+    if (Outcome problem = portThenIdle())
+        return problem;
+    m_link.sendHandshake();
     m_reports.startHandshakeTimer();
+    return std::nullopt;
 }
 
-void DeviceCommands::onBacklight()
+DeviceCommands::Outcome DeviceCommands::onBacklight()
 {
-    setBacklight(!m_backlightOn);
+    return setBacklight(!m_backlightOn);
 }
 
-void DeviceCommands::setBacklight(bool on)
+DeviceCommands::Outcome DeviceCommands::setBacklight(bool on)
 {
-    if (!portThenIdle())
-        return;
+    if (Outcome problem = portThenIdle())
+        return problem;
     m_backlightOn = on;
     m_link.sendCommandText(on ? cmd::backlightOn().text : cmd::backlightOff().text);
     emit backlightCaptionChanged(backlightCaption());
+    return std::nullopt;
 }
 
-void DeviceCommands::onSendData(const QString& commandLogText)
+DeviceCommands::Outcome DeviceCommands::onSendData(const QString& commandLogText)
 {
-    if (!idleThenPort())
-        return;
+    if (Outcome problem = core::firstProblem({idleThenPort(), m_link.textProblem(commandLogText)}))
+        return problem;
     m_link.sendCommandText(commandLogText);
+    return std::nullopt;
 }
 
-void DeviceCommands::onTouchOn()
+DeviceCommands::Outcome DeviceCommands::onTouchOn()
 {
-    if (!idleThenPort())
-        return;
+    if (Outcome problem = idleThenPort())
+        return problem;
     m_touchEnabled = true;
     m_link.sendCommandText(cmd::touchOn().text);
+    return std::nullopt;
 }
 
-void DeviceCommands::onTouchOff()
+DeviceCommands::Outcome DeviceCommands::onTouchOff()
 {
-    if (!idleThenPort())
-        return;
+    if (Outcome problem = idleThenPort())
+        return problem;
     m_touchEnabled = false;
     m_link.sendCommandText(cmd::touchOff().text);
+    return std::nullopt;
 }
 
-void DeviceCommands::onTouchCalibrate()
+DeviceCommands::Outcome DeviceCommands::onTouchCalibrate()
 {
-    if (!m_link.checkIdle(m_link.boxOwner()))
-        return;
+    if (Outcome problem = m_link.idleProblem())
+        return problem;
     // No port check: the flag can only be set after a command went out on an open port.
-    if (!m_touchEnabled) {
-        m_link.prompts().message(core::BoxKind::Warning, nullptr, QCoreApplication::translate("app::DeviceCommands", "触摸屏没有打开！"));
-        return;
-    }
+    if (!m_touchEnabled)
+        return core::Problem{core::ProblemKind::NotReady, QCoreApplication::translate("app::DeviceCommands", "触摸屏没有打开！"), {}};
     m_link.sendCommandText(cmd::touchCalibrate().text);
     m_link.appendToLog(comm::Log::Receive,
                       QCoreApplication::translate("app::DeviceCommands", "    校准程序已启动，系统正在等待校准坐标，请依次点击屏上光标……\r\n"));
+    return std::nullopt;
 }
 
-void DeviceCommands::onBuzzer()
+DeviceCommands::Outcome DeviceCommands::onBuzzer()
 {
-    if (!idleThenPort())
-        return;
+    if (Outcome problem = idleThenPort())
+        return problem;
     m_link.sendCommandText(cmd::buzzer(0x0A).text);
+    return std::nullopt;
 }
 
-bool DeviceCommands::mayStartDemo()
+DeviceCommands::Outcome DeviceCommands::demoProblem() const
 {
-    if (!idleThenPort())
-        return false;
     // Without a model the screen size is 0 × 0 and the shows would send
     // sizes of -1, which do not fit their fields.
-    if (m_link.model() == protocol::ModelNone) {
-        m_link.prompts().message(core::BoxKind::Plain, m_link.boxOwner(), QCoreApplication::translate("app::DeviceCommands", "请先选择模组型号！"));
-        return false;
-    }
-    return true;
+    return core::firstProblem({idleThenPort(), m_link.modelProblem()});
 }
 
 }  // namespace app

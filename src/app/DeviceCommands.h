@@ -1,10 +1,13 @@
 // The small device buttons of the tool's window: handshake, backlight, touch
 // panel, buzzer and the free command text. Each checks the link first, in
-// its own order, and sends one command.
+// its own order, and sends one command, or returns why it did not.
 #pragma once
+
+#include "core/Problem.h"
 
 #include <QObject>
 #include <QString>
+#include <optional>
 
 namespace comm {
 class LinkController;
@@ -22,18 +25,19 @@ public:
     bool isBacklightOn() const { return m_backlightOn; }
     bool isTouchEnabled() const { return m_touchEnabled; }
 
-    void onHandshake();
+    using Outcome = std::optional<core::Problem>;
+    [[nodiscard]] Outcome onHandshake();
     // The button: the opposite of what it sent last.
-    void onBacklight();
+    [[nodiscard]] Outcome onBacklight();
     // The backlight on or off, with the button's checks.
-    void setBacklight(bool on);
-    void onSendData(const QString& commandLogText);
-    void onTouchOn();
-    void onTouchOff();
-    void onTouchCalibrate();
-    void onBuzzer();
-    // The checks before the demonstration opens; true when it may.
-    bool mayStartDemo();
+    [[nodiscard]] Outcome setBacklight(bool on);
+    [[nodiscard]] Outcome onSendData(const QString& commandLogText);
+    [[nodiscard]] Outcome onTouchOn();
+    [[nodiscard]] Outcome onTouchOff();
+    [[nodiscard]] Outcome onTouchCalibrate();
+    [[nodiscard]] Outcome onBuzzer();
+    // The checks before the demonstration opens; none when it may.
+    [[nodiscard]] Outcome demoProblem() const;
 
     QString backlightCaption() const;
 
@@ -41,8 +45,8 @@ signals:
     void backlightCaptionChanged(const QString& caption);
 
 private:
-    bool portThenIdle();
-    bool idleThenPort();
+    Outcome portThenIdle() const;
+    Outcome idleThenPort() const;
 
     comm::LinkController& m_link;
     comm::ReportHandler& m_reports;

@@ -3,8 +3,8 @@
 #include "app/LogCategories.h"
 #include "comm/LinkController.h"
 #include "core/Clock.h"
+#include "core/Prompts.h"
 #include "protocol/Frames.h"
-#include "protocol/LineRates.h"
 
 #include <climits>
 #include <utility>
@@ -100,11 +100,16 @@ void DownloadJob::cancel()
 
 bool DownloadJob::start(const QString& name, const std::function<void()>& setUp)
 {
-    if (!m_link.checkIdle(m_page) || !m_link.checkPortOpen())
+    if (!core::showProblem(m_link.prompts(), m_page, core::firstProblem({m_link.idleProblem(), m_link.portProblem()})))
         return false;
-    if (m_link.baud() != m_link.maxBaud() && !offerMaximumRate())
+    bool raise = false;
+    if (m_link.baud() != m_link.maxBaud() && !offerMaximumRate(&raise))
         return false;
     comm::DownloadLease lease = m_link.beginDownload();
+    if (raise) {
+        qCDebug(lcDownload) << "rate raised to" << m_link.maxBaud() << "for the download";
+        lease.changeRate(m_link.maxBaud());
+    }
     if (!m_kind.closeOnWorker)
         m_link.closePort();
     // The worker of the last run has ended its run and may still be on its way out.
@@ -118,20 +123,13 @@ bool DownloadJob::start(const QString& name, const std::function<void()>& setUp)
     return true;
 }
 
-bool DownloadJob::offerMaximumRate()
+bool DownloadJob::offerMaximumRate(bool* raise)
 {
     const int top = m_link.maxBaud();
     const RateChoice choice = m_ratePolicy ? m_ratePolicy(top) : RateChoice::Keep;
     if (choice == RateChoice::Cancel)
         return false;
-    if (choice == RateChoice::Raise) {
-        qCDebug(lcDownload) << "rate raised to" << top << "for the download";
-        // Queued at the old rate; the link writes it before the port closes.
-        m_link.sendCommandText(protocol::cmd::baudRate(protocol::baudRateCode(top)).text);
-        m_link.showBaudSelection(protocol::lineRateIndex(top));
-        m_link.setRate(top);
-        m_link.closePort();
-    }
+    *raise = choice == RateChoice::Raise;
     return true;
 }
 
@@ -159,7 +157,7 @@ DownloadProblem DownloadJob::run()
         emit itemDone(i, early ? early->kind : DownloadEnd::Completed);
         if (early)
             return *early;
-        m_link.holdBusy();  // the report freed the link; the run holds it until the port is back
+        m_lease.holdAgain();  // the report freed the link; the run holds it until the port is back
     }
     if (!reopen() && m_kind.lastReopenCounts)
         return portLost({});
@@ -175,7 +173,7 @@ std::optional<DownloadProblem> DownloadJob::sendItem(int index, int count)
         return recoverAfter(PayloadEnd::PortLost);
     // Busy before the command: a module that answers at once must find its
     // report awaited, not overwritten.
-    m_link.holdBusy();
+    m_lease.holdAgain();
     m_link.beginItem(m_kind.awaited);
     const PayloadEnd sent = sendPayload(item, index, count);
     std::optional<DownloadProblem> end;

@@ -180,7 +180,8 @@ private:
     // The run ended by a lost port, or one that did not open again.
     DownloadProblem portLost(const QString& detail);
     QString breachText(PayloadEnd end);
-    bool offerMaximumRate();
+    // False when the user cancels; `raise`: the user chose the model's highest rate.
+    bool offerMaximumRate(bool* raise);
     bool reopen();
     void end(DownloadProblem problem);
 

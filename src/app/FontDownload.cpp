@@ -36,7 +36,7 @@ void FontDownload::onAddFonts()
 {
     const QString folder = link().prompts().folder(m_page, FontList::folderTitle());
     if (!folder.isEmpty())
-        m_fonts.addFolder(folder, link().prompts(), m_page);
+        core::showProblem(link().prompts(), m_page, m_fonts.addFolder(folder));
 }
 
 void FontDownload::onClearFontList()
@@ -46,14 +46,14 @@ void FontDownload::onClearFontList()
 
 void FontDownload::onEraseFonts()
 {
-    if (!link().checkIdle(m_page))
+    if (!core::showProblem(link().prompts(), m_page, link().idleProblem()))
         return;
     const core::Answer a = link().prompts().question(
         core::QuestionKind::YesNoWarning, m_page,
         QCoreApplication::translate("app::FontDownload", "此操作将擦除Flash中存储的所有字库数据\r\n\r\n       确定要擦除字库区吗?"));
     if (a != core::Answer::Yes)
         return;
-    if (!link().checkPortOpen())
+    if (!core::showProblem(link().prompts(), m_page, link().portProblem()))
         return;
     link().sendCommandText(protocol::cmd::eraseFonts().text);
 }

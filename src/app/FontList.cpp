@@ -1,7 +1,6 @@
 #include "app/FontList.h"
 
 #include "core/Files.h"
-#include "core/Prompts.h"
 #include "imaging/FontLibrary.h"
 #include "protocol/Frames.h"
 
@@ -46,22 +45,21 @@ QStringList FontList::textFilesIn(const QString& folder)
     return paths;
 }
 
-void FontList::addFiles(const QStringList& paths, core::Prompts& prompts, QObject* owner)
+std::optional<core::Problem> FontList::addFiles(const QStringList& paths)
 {
     for (const QString& path : paths) {
         QFile file;
-        if (!core::openInputFile(file, path).ok()) {
-            prompts.message(core::BoxKind::Plain, owner, tr("没有找到文件！"));
-            return;
-        }
+        if (!core::openInputFile(file, path).ok())
+            return core::Problem{core::ProblemKind::Input, tr("没有找到文件！"), path};
         file.close();
         insert(path);
     }
+    return std::nullopt;
 }
 
-void FontList::addFolder(const QString& folder, core::Prompts& prompts, QObject* owner)
+std::optional<core::Problem> FontList::addFolder(const QString& folder)
 {
-    addFiles(textFilesIn(folder), prompts, owner);
+    return addFiles(textFilesIn(folder));
 }
 
 bool FontList::insert(const QString& path)

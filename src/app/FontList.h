@@ -4,15 +4,14 @@
 // access is locked.
 #pragma once
 
+#include "core/Problem.h"
+
 #include <QList>
 #include <QMutex>
 #include <QObject>
 #include <QString>
 #include <QStringList>
-
-namespace core {
-class Prompts;
-}
+#include <optional>
 
 namespace app {
 
@@ -40,12 +39,12 @@ public:
     static QStringList textFilesIn(const QString& folder);
 
     // "添加字库" after the folder was chosen: each file is opened to make
-    // sure it is there; one that cannot be opened shows "没有找到文件！"
-    // and ends the adding, the rows added so far stay. Library files get a
+    // sure it is there; one that cannot be opened ends the adding with
+    // "没有找到文件！" (its path the detail), the rows added so far stay. Library files get a
     // row by the placement rule, other files are passed over. Duplicates
     // are kept: a file listed twice is downloaded twice.
-    void addFiles(const QStringList& paths, core::Prompts& prompts, QObject* owner);
-    void addFolder(const QString& folder, core::Prompts& prompts, QObject* owner);
+    std::optional<core::Problem> addFiles(const QStringList& paths);
+    std::optional<core::Problem> addFolder(const QString& folder);
 
     // Inserts a library by the placement rule: 3232.txt as the second row
     // (the first when the list is empty), the others as the first row.

@@ -1,7 +1,6 @@
 #include "app/Palette.h"
 
 #include "comm/LinkController.h"
-#include "core/Prompts.h"
 #include "protocol/Frames.h"
 
 namespace app {
@@ -18,16 +17,6 @@ QString Palette::paletteCommand() const
     return protocol::cmd::Palette(m_foreColorText, m_backColorText).text;
 }
 
-void Palette::onClickForeSwatch()
-{
-    pick(true);
-}
-
-void Palette::onClickBackSwatch()
-{
-    pick(false);
-}
-
 void Palette::setForeColor(protocol::ColorRef colour)
 {
     m_foreColor = colour;
@@ -42,29 +31,27 @@ void Palette::setBackColor(protocol::ColorRef colour)
     emit backColorChanged(colour);
 }
 
-void Palette::pick(bool foreground)
+std::optional<core::Problem> Palette::pickProblem() const
 {
-    // The swatches look at the port first, the palette button at the busy flag first.
-    if (!m_link.checkPortOpen() || !m_link.checkIdle(m_link.boxOwner()))
-        return;
-    const std::optional<protocol::ColorRef> picked = m_link.prompts().pickColor(m_link.boxOwner(), kInitialPick);
-    if (!picked)
-        return;
-    const protocol::ColorRef c = *picked & 0x00FFFFFF;
+    return core::firstProblem({m_link.portProblem(), m_link.idleProblem()});
+}
+
+void Palette::choose(bool foreground, protocol::ColorRef colour)
+{
+    const protocol::ColorRef c = colour & 0x00FFFFFF;
     if (foreground)
         setForeColor(c);
     else
         setBackColor(c);
-    m_link.sendCommandText(paletteCommand());
-    m_link.markPaletteSet();
+    m_link.sendPalette(paletteCommand());
 }
 
-void Palette::onSetPalette()
+std::optional<core::Problem> Palette::onSetPalette()
 {
-    if (!m_link.checkIdle(m_link.boxOwner()) || !m_link.checkPortOpen())
-        return;
-    m_link.markPaletteSet();
-    m_link.sendCommandText(paletteCommand());
+    if (auto problem = core::firstProblem({m_link.idleProblem(), m_link.portProblem()}))
+        return problem;
+    m_link.sendPalette(paletteCommand());
+    return std::nullopt;
 }
 
 }  // namespace app

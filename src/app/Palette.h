@@ -3,11 +3,13 @@
 // at once; sending it once unlocks drawing and text.
 #pragma once
 
+#include "core/Problem.h"
 #include "protocol/Rgb565.h"
 
 #include <QColor>
 #include <QObject>
 #include <QString>
+#include <optional>
 
 namespace comm {
 class LinkController;
@@ -35,9 +37,13 @@ public:
     void setForeColor(protocol::ColorRef colour);
     void setBackColor(protocol::ColorRef colour);
 
-    void onClickForeSwatch();
-    void onClickBackSwatch();
-    void onSetPalette();
+    // Why a swatch may not pick a colour now (the port first, then the busy
+    // link); none when it may.
+    std::optional<core::Problem> pickProblem() const;
+    // A swatch's colour was picked: it is kept and the palette sent.
+    void choose(bool foreground, protocol::ColorRef colour);
+    // The palette button (the busy link first, then the port).
+    [[nodiscard]] std::optional<core::Problem> onSetPalette();
 
     // The palette command for the current texts.
     QString paletteCommand() const;
@@ -48,7 +54,6 @@ signals:
     void backColorChanged(protocol::ColorRef colour);
 
 private:
-    void pick(bool foreground);
 
     comm::LinkController& m_link;
     protocol::ColorRef m_foreColor = protocol::makeColorRef(0, 0, 0);

@@ -1,7 +1,6 @@
 #include "app/PictureCommands.h"
 
 #include "comm/LinkController.h"
-#include "core/Prompts.h"
 #include "protocol/Frames.h"
 
 #include <QCoreApplication>
@@ -14,7 +13,7 @@ bool cropFitsScreen(const CropFields& f, int w, int h)
            && f.left <= f.right && f.top <= f.bottom;
 }
 
-PictureCommands::PictureCommands(comm::LinkController& link, QObject* page) : m_controller(link), m_page(page) {}
+PictureCommands::PictureCommands(comm::LinkController& link) : m_controller(link) {}
 
 QString PictureCommands::helpText()
 {
@@ -34,43 +33,38 @@ QString PictureCommands::eraseQuestionText()
 }
 
 
-bool PictureCommands::onShowPicture(const std::function<int()>& readShowSlot)
+PictureCommands::Outcome PictureCommands::onShowPicture(const std::function<int()>& readShowSlot)
 {
-    if (!m_controller.checkIdle(m_page) || !m_controller.checkPortOpen())
-        return false;
-    const protocol::Built b = protocol::cmd::showPicture(readShowSlot());
-    return m_controller.sendBuilt(b);
+    if (Outcome problem = core::firstProblem({m_controller.idleProblem(), m_controller.portProblem()}))
+        return problem;
+    return m_controller.sendBuilt(protocol::cmd::showPicture(readShowSlot()));
 }
 
-bool PictureCommands::onCropShow(const std::function<CropFields()>& readCropFields)
+PictureCommands::Outcome PictureCommands::onCropShow(const std::function<CropFields()>& readCropFields)
 {
-    if (!m_controller.checkIdle(m_page) || !m_controller.checkPortOpen())
-        return false;
+    if (Outcome problem = core::firstProblem({m_controller.idleProblem(), m_controller.portProblem()}))
+        return problem;
     const CropFields f = readCropFields();
-    if (!cropFitsScreen(f, m_controller.screenSize().width(), m_controller.screenSize().height())) {
-        m_controller.prompts().message(core::BoxKind::Warning, nullptr, QCoreApplication::translate("app::PictureCommands", "输入的坐标有误！"));
-        return false;
-    }
-    const protocol::Built b = protocol::cmd::cropPicture(f.slot, f.left, f.top, f.right, f.bottom, f.placeX, f.placeY);
-    return m_controller.sendBuilt(b);
+    if (!cropFitsScreen(f, m_controller.screenSize().width(), m_controller.screenSize().height()))
+        return core::Problem{core::ProblemKind::BadValue, QCoreApplication::translate("app::PictureCommands", "输入的坐标有误！"), {}};
+    return m_controller.sendBuilt(protocol::cmd::cropPicture(f.slot, f.left, f.top, f.right, f.bottom, f.placeX, f.placeY));
 }
 
-bool PictureCommands::onErasePictures()
+PictureCommands::Outcome PictureCommands::onErasePictures(const std::function<bool()>& confirmed, bool* erased)
 {
-    if (!m_controller.checkIdle(m_page))
-        return false;
-    if (m_controller.prompts().question(core::QuestionKind::YesNoWarning, m_page, eraseQuestionText()) != core::Answer::Yes)
-        return false;
-    if (!m_controller.checkPortOpen())
-        return false;
+    if (erased)
+        *erased = false;
+    if (Outcome problem = m_controller.idleProblem())
+        return problem;
+    if (!confirmed())
+        return std::nullopt;
+    if (Outcome problem = m_controller.portProblem())
+        return problem;
     // The erase does not make the link busy; the module's 55 72 is only logged.
     m_controller.sendCommandText(protocol::cmd::erasePictures().text);
-    return true;
-}
-
-void PictureCommands::onHelp()
-{
-    m_controller.prompts().message(core::BoxKind::Plain, m_page, QCoreApplication::translate("app::PictureCommands", "此版本无帮助信息，请参考相关说明文档。"));
+    if (erased)
+        *erased = true;
+    return std::nullopt;
 }
 
 }  // namespace app

@@ -5,10 +5,11 @@
 // the report handling.
 #pragma once
 
+#include "core/Problem.h"
+
 #include <QString>
 #include <functional>
-
-class QObject;
+#include <optional>
 
 namespace comm {
 class LinkController;
@@ -29,27 +30,25 @@ bool cropFitsScreen(const CropFields& f, int screenWidth, int screenHeight);
 
 class PictureCommands {
 public:
-    // `page` owns the plain boxes.
-    PictureCommands(comm::LinkController& link, QObject* page);
+    using Outcome = std::optional<core::Problem>;
+    explicit PictureCommands(comm::LinkController& link);
 
     // The page reads its fields in the handler, between the checks and the
     // command: `readShowSlot` answers m_showSlot, `readCropFields` the crop
     // members, each after the page's reading of the fields (which may stop
     // at an edit that holds no whole number; the members then keep their
-    // values and the command is still sent). True when a command was sent.
-    bool onShowPicture(const std::function<int()>& readShowSlot);
-    bool onCropShow(const std::function<CropFields()>& readCropFields);
-    bool onErasePictures();
-    // Shows the box; the page then writes its fields (the hidden help edit
-    // receives helpText()).
-    void onHelp();
+    // values and the command is still sent). None when a command was sent.
+    [[nodiscard]] Outcome onShowPicture(const std::function<int()>& readShowSlot);
+    [[nodiscard]] Outcome onCropShow(const std::function<CropFields()>& readCropFields);
+    // `confirmed` answers eraseQuestionText() (the window asks, panelctl
+    // answers from --yes). `erased` tells whether the command went out.
+    [[nodiscard]] Outcome onErasePictures(const std::function<bool()>& confirmed, bool* erased = nullptr);
 
     static QString helpText();
     static QString eraseQuestionText();
 
 private:
     comm::LinkController& m_controller;
-    QObject* m_page;
 };
 
 }  // namespace app

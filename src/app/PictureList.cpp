@@ -2,7 +2,6 @@
 
 #include "comm/LinkController.h"
 #include "core/Files.h"
-#include "core/Prompts.h"
 #include "imaging/BmpFile.h"
 #include "imaging/ImageFile.h"
 
@@ -246,35 +245,25 @@ QString notAddedText(const QVector<RefusedPicture>& notAdded, int screenWidth, i
     return text;
 }
 
-// Every kind Qt's installed readers take, by their file name endings.
-static QString chooserFilter()
+QString pictureChooserFilter()
 {
+    // Every kind Qt's installed readers take, by their file name endings.
     QStringList patterns;
     for (const QByteArray& suffix : QImageReader::supportedImageFormats())
         patterns << QStringLiteral("*.") + QString::fromLatin1(suffix);
     return QCoreApplication::translate("app::PictureList", "图片文件(%1)").arg(patterns.join(QLatin1Char(' ')));
 }
 
-QStringList choosePicturesToAdd(comm::LinkController& link, QObject* page)
+QString addPicturesHint()
 {
-    if (!link.checkPortOpen())
-        return {};
-    core::Prompts& prompts = link.prompts();
-    prompts.message(core::BoxKind::Plain, page, QCoreApplication::translate("app::PictureList", "可以一次框选多个文件"));
-    const QStringList files = prompts.openFiles(page, chooserFilter());
-    const int w = link.screenSize().width(), h = link.screenSize().height();
-    const ChosenPictures chosen = sortChosenPictures(files, w, h);
-    if (!chosen.notAdded.isEmpty())
-        prompts.message(core::BoxKind::Plain, page, notAddedText(chosen.notAdded, w, h));
-    return chosen.accepted;
+    return QCoreApplication::translate("app::PictureList", "可以一次框选多个文件");
 }
 
-bool checkRowSelected(core::Prompts& prompts, QObject* page, int selectedRow)
+std::optional<core::Problem> rowProblem(int selectedRow)
 {
     if (selectedRow >= 0)
-        return true;
-    prompts.message(core::BoxKind::Plain, page, QCoreApplication::translate("app::PictureList", "没有文件被选中！"));
-    return false;
+        return std::nullopt;
+    return core::Problem{core::ProblemKind::Input, QCoreApplication::translate("app::PictureList", "没有文件被选中！"), {}};
 }
 
 ListFilePaths listFilePathsFor(const QString& chosen)
@@ -416,27 +405,19 @@ LoadedList loadPictureList(const QString& path)
     return loaded;
 }
 
-bool savePictureListAs(core::Prompts& prompts, QObject* mainWindow, const QVector<PictureRow>& rows, QString* note)
+QString listSaveFilter()
 {
-    const QString chosen = prompts.saveFile(mainWindow, QCoreApplication::translate("app::PictureList", "列表配置文件(*.*)"));
-    if (chosen.isEmpty())
-        return false;
-    QString error;
-    if (savePictureList(chosen, rows, &error, note))
-        return true;
-    prompts.message(core::BoxKind::Warning, nullptr, error);
-    return false;
+    return QCoreApplication::translate("app::PictureList", "列表配置文件(*.*)");
 }
 
-std::optional<LoadedList> loadPictureListFrom(core::Prompts& prompts, QObject* page)
+QString listOpenFilter()
 {
-    const QString path = prompts.openFile(page, QCoreApplication::translate("app::PictureList", "列表配置文件(*.kin)"));
-    const LoadedList loaded = path.isEmpty() ? LoadedList{{}, 0, QCoreApplication::translate("app::PictureList", "加载文件失败！"), QString()} : loadPictureList(path);
-    if (!loaded.error.isEmpty()) {
-        prompts.message(core::BoxKind::Warning, nullptr, loaded.error);
-        return std::nullopt;
-    }
-    return loaded;
+    return QCoreApplication::translate("app::PictureList", "列表配置文件(*.kin)");
+}
+
+QString loadFailedText()
+{
+    return QCoreApplication::translate("app::PictureList", "加载文件失败！");
 }
 
 }  // namespace app

@@ -23,6 +23,7 @@
 // already, so a list of BMP rows as they always were saves as it always did.
 #pragma once
 
+#include "core/Problem.h"
 #include "imaging/ImageOptions.h"
 
 #include <QMutex>
@@ -30,16 +31,6 @@
 #include <QStringList>
 #include <QVector>
 #include <optional>
-
-class QObject;
-
-namespace comm {
-class LinkController;
-}
-
-namespace core {
-class Prompts;
-}
 
 namespace app {
 
@@ -145,14 +136,12 @@ ChosenPictures sortChosenPictures(const QStringList& files, int screenWidth, int
 // not added: its name and the reason.
 QString notAddedText(const QVector<RefusedPicture>& notAdded, int screenWidth, int screenHeight);
 
-// "添加图片" up to the rows: the port check (the screen size is known once
-// the port is open), the hint box, the file chooser, the header test and the
-// not-added box. Answers the files to add, in order (empty when none).
-QStringList choosePicturesToAdd(comm::LinkController& link, QObject* page);
+// "添加图片": the file chooser's filter and the hint shown before it.
+QString pictureChooserFilter();
+QString addPicturesHint();
 
-// "修改位号" and "删除选中": "没有文件被选中！" (owned by the page) when no row
-// is selected; false then.
-bool checkRowSelected(core::Prompts& prompts, QObject* page, int selectedRow);
+// "修改位号" and "删除选中" want a selected row: "没有文件被选中！" otherwise.
+std::optional<core::Problem> rowProblem(int selectedRow);
 
 // The two files "保存列表" writes for the chosen name P: P + ".kin" unless P
 // ends in ".kin" (case-sensitive), P + ".txt" unless it ends in ".txt".
@@ -195,13 +184,10 @@ struct LoadedList {
 LoadedList decodePictureList(const QByteArray& bytes);
 LoadedList loadPictureList(const QString& path);
 
-// "保存列表" and "加载列表" with their choosers and boxes. Saving asks for the
-// name (owned by the main window); a failure is a warning box; `note` as
-// savePictureList's. Loading answers the rows (with the warning of a
-// damaged choices file), or nothing after the warning box "加载文件失败！"
-// (chooser cancelled, file unreadable or not GBK).
-bool savePictureListAs(core::Prompts& prompts, QObject* mainWindow, const QVector<PictureRow>& rows,
-                       QString* note = nullptr);
-std::optional<LoadedList> loadPictureListFrom(core::Prompts& prompts, QObject* page);
+// The choosers' filters of "保存列表" and "加载列表", and the words of a
+// loading that found no file (the chooser cancelled).
+QString listSaveFilter();
+QString listOpenFilter();
+QString loadFailedText();
 
 }  // namespace app

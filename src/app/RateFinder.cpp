@@ -48,37 +48,38 @@ QString RateFinder::notFoundText()
         .arg(protocol::lineRateChoices());
 }
 
-bool RateFinder::find()
+std::optional<core::Problem> RateFinder::find()
 {
-    if (m_running || !m_link.checkPortOpen() || !m_link.checkIdle(m_link.boxOwner()))
-        return false;
+    if (m_running)
+        return std::nullopt;  // the search under way goes on
+    if (auto problem = core::firstProblem({m_link.portProblem(), m_link.idleProblem()}))
+        return problem;
     m_running = true;
     m_start = m_link.baud();
     m_order = order(m_start);
     m_next = 0;
     // No other command may come between the tries.
-    m_link.holdBusy();
+    m_hold = m_link.holdLink();
     tryNext();
-    return true;
+    return std::nullopt;
 }
 
 void RateFinder::tryNext()
 {
     if (m_next == m_order.size()) {
         // None answered: the link goes back to where it was.
-        m_link.reopenAt(m_start);
+        m_hold.tryRate(m_start);
         finish(0);
         return;
     }
     const int baud = m_order.at(m_next++);
     if (baud != m_link.baud())
-        m_link.reopenAt(baud);
+        m_hold.tryRate(baud);
     if (!m_link.isPortOpen()) {
-        finish(0);  // the port has gone; its box has said so
+        finish(0);  // the port has gone; the link has told why
         return;
     }
-    m_link.sendCommandText(protocol::cmd::handshake().text);
-    m_link.beginHandshake();
+    m_link.sendHandshake();
     m_timer = m_link.clock().startTimer(this, kAnswerWaitMs, false, [this] {
         m_timer = 0;
         tryNext();
@@ -97,7 +98,7 @@ void RateFinder::onAnswered()
 void RateFinder::finish(int baud)
 {
     m_running = false;
-    m_link.releaseBusy();
+    m_hold.release();
     emit finished(baud);
 }
 

@@ -4,13 +4,13 @@
 // The window's command and `panelctl handshake --find-rate` both run it.
 #pragma once
 
+#include "comm/LinkController.h"
+#include "core/Problem.h"
+
 #include <QObject>
 #include <QString>
 #include <QVector>
-
-namespace comm {
-class LinkController;
-}
+#include <optional>
 
 namespace app {
 
@@ -29,9 +29,9 @@ public:
     static int longestWaitMs();
 
     // Starts at the rate in use, with the handshake button's checks (port,
-    // then busy); false, with the check's box, when they refuse. The link is
-    // busy until finished().
-    bool find();
+    // then busy); the check's problem when they refuse. The link is held
+    // until finished().
+    [[nodiscard]] std::optional<core::Problem> find();
     bool isRunning() const { return m_running; }
 
     // "模组的波特率：9600" and the words for a search that found nothing.
@@ -54,6 +54,7 @@ private:
     int m_next = 0;
     int m_timer = 0;
     bool m_running = false;
+    comm::LinkHold m_hold;
 };
 
 }  // namespace app

@@ -55,20 +55,18 @@ class ConsolePrompts : public core::NoDialogPrompts {
 public:
     void message(core::BoxKind kind, QObject* owner, const QString& text) override;
     core::Answer question(core::QuestionKind kind, QObject* owner, const QString& text) override;
-    // While quiet, boxes are counted but not printed.
+    // While quiet, boxes are not printed (the port's own box on a failed
+    // opening gives way to the session's line).
     void setQuiet(bool quiet) { m_quiet = quiet; }
     // Every line starts "[label] " (several modules at once).
     void setLabel(const QString& label) { m_label = label; }
     void setAnswerYes(bool yes) { m_yes = yes; }
     // Boxes of the error kind so far.
     int errorCount() const { return m_errors; }
-    // Boxes of every kind so far.
-    int boxCount() const { return m_boxes; }
 
 private:
     QString m_label;
     int m_errors = 0;
-    int m_boxes = 0;
     bool m_quiet = false;
     bool m_yes = false;
 };

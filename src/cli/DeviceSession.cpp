@@ -1,5 +1,6 @@
 #include "cli/DeviceSession.h"
 
+#include "comm/LogCategories.h"
 #include "protocol/Models.h"
 
 #include <QCoreApplication>
@@ -121,16 +122,16 @@ bool DeviceSession::waitFor(int ms, const std::function<bool()>& done)
 bool DeviceSession::open(const protocol::ModelInfo* model)
 {
     comm::LinkController& link = m_tool->link;
-    if (model)
-        link.selectModel(*model);
-    link.setRate(m_baud);
-    link.setHighestRate(m_baud);
-    // The tool's box on a failed opening gives way to the one line below.
+    // The port opens as the window's button opens it, which wants a model.
+    link.selectModel(model ? *model : protocol::kModels[0]);
     m_console.setQuiet(true);
-    link.reopenPort();
+    const std::optional<core::Problem> problem = link.open(m_baud, comm::RateUse::Fixed);
     m_console.setQuiet(false);
-    if (link.isPortOpen())
+    if (!problem)
         return true;
+    if (problem->kind != core::ProblemKind::PortFailed)
+        return fail(*problem) == 0;
+    // Instead of the window's words on a failed opening: what the path tells.
     fail(QCoreApplication::translate("cli", "无法打开 %1（%2）").arg(m_device, whyNoPort(m_device)));
     return false;
 }
@@ -159,6 +160,13 @@ QString DeviceSession::whyNoPort(const QString& device)
     const bool terminal = ::isatty(fd) != 0;
     ::close(fd);
     return terminal ? QCoreApplication::translate("cli", "被占用或无法设置") : QCoreApplication::translate("cli", "是设备，但不是串口");
+}
+
+int DeviceSession::fail(const core::Problem& problem)
+{
+    if (!problem.detail.isEmpty())
+        qCDebug(comm::lcLink).noquote() << problem.text << "-" << problem.detail;
+    return fail(problem.text);
 }
 
 int DeviceSession::fail(const QString& why)

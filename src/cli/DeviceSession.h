@@ -56,7 +56,7 @@ public:
     ~DeviceSession();
 
     // Opens the port at the session's rate; the rate given is the rate of
-    // the whole session, so no download asks to raise it. False, with a
+    // the whole session, so no download offers to raise it. False, with a
     // message, when the port cannot be opened.
     bool open(const protocol::ModelInfo* model = nullptr);
     // Why `device` is no port that opens, as far as the path tells: missing,
@@ -71,8 +71,6 @@ public:
     PrintedLog& log() { return m_log; }
     // Boxes of the error kind printed so far.
     int errorCount() const { return m_console.errorCount(); }
-    // Boxes of every kind so far: a check that refused an operation shows one.
-    int boxCount() const { return m_console.boxCount(); }
     // Questions ("erase ...?") are answered yes.
     void answerYes() { m_console.setAnswerYes(true); }
     // Lines of its own (not the receive log) on standard output.
@@ -94,6 +92,8 @@ public:
     // "panelctl COMMAND: why" on standard error; returns 1, the exit status
     // of a module or line that failed.
     int fail(const QString& why);
+    // The same with a problem's words; its detail goes to the trace.
+    int fail(const core::Problem& problem);
     // The reason given to the last fail(); empty when none.
     const QString& failure() const { return m_failure; }
 

@@ -101,12 +101,14 @@ int targetOf(const QCommandLineParser& p, const QString& command, bool colours, 
     return -1;
 }
 
+using Outcome = std::optional<core::Problem>;
+
 // Opens each module and runs the window's operation `op` on it, then waits
-// until its bytes have gone out. A check of the window that refuses the
-// operation prints its message and fails the module. With colours given the
-// palette goes first (as a swatch's pick sends it); without, the module
-// draws with the palette it was last given.
-int operate(const Target& t, const std::function<bool(DeviceSession&)>& op)
+// until its bytes have gone out. The problem of an operation the window
+// refuses is printed and fails the module. With colours given the palette
+// goes first (as a swatch's pick sends it); without, the module draws with
+// the palette it was last given.
+int operate(const Target& t, const std::function<Outcome(DeviceSession&)>& op)
 {
     return runOnPorts(t.command, t.ports, t.baud, t.report, {}, [&](DeviceSession& s) {
         if (!s.open(t.model))
@@ -116,13 +118,12 @@ int operate(const Target& t, const std::function<bool(DeviceSession&)>& op)
             palette.setForeColor(*t.fore);
         if (t.back)
             palette.setBackColor(*t.back);
-        const int boxes = s.boxCount();
-        if (t.fore || t.back)
-            palette.onSetPalette();
-        else
-            s.link().markPaletteSet();
-        if (!op(s) || s.boxCount() != boxes)
-            return s.fail(QCoreApplication::translate("cli", "被拒绝（见上文）"));
+        if (Outcome problem = t.fore || t.back ? palette.onSetPalette() : std::nullopt)
+            return s.fail(*problem);
+        if (Outcome problem = op(s))
+            return s.fail(*problem);
+        if (!s.failure().isEmpty())
+            return 1;
         if (!s.link().waitUntilWritten(5000) || !s.link().isPortOpen())
             return s.fail(QCoreApplication::translate("cli", "字节未全部发出"));
         return s.failure().isEmpty() ? 0 : 1;
@@ -167,35 +168,36 @@ int wordOf(const QCommandLineParser& p, const QString& command, const QStringLis
 // ---- Device buttons ----
 
 // Sends the handshake and waits for the module's answer, as long as the tool waits.
-bool handshake(DeviceSession& s)
+Outcome handshake(DeviceSession& s)
 {
-    s.tool().device.onHandshake();
+    if (Outcome problem = s.tool().device.onHandshake())
+        return problem;
     s.link().waitUntilWritten(2000);
     if (!s.waitFor(comm::ReportHandler::kHandshakeTimeoutMs, [&] { return !s.link().isHandshakePending(); })) {
         s.waitFor(20, {});  // the tool's own line on the failure
         s.fail(QCoreApplication::translate("cli", "模组未在波特率 %1 下应答握手").arg(s.link().baud()));
     }
-    return true;
+    return std::nullopt;
 }
 
 // Tries the handshake at each rate of the table (--baud first) and prints the
 // rate the module answers at; fails when it answers at none.
-bool findRate(DeviceSession& s)
+Outcome findRate(DeviceSession& s)
 {
     app::RateFinder& finder = s.tool().rateFinder;
     int found = -1;
     const QMetaObject::Connection end = QObject::connect(&finder, &app::RateFinder::finished, s.host(), [&found](int baud) { found = baud; });
-    const bool started = finder.find();
-    if (started)
+    const Outcome refused = finder.find();
+    if (!refused)
         s.waitFor(app::RateFinder::longestWaitMs() + 5000, [&] { return found >= 0; });
     QObject::disconnect(end);
-    if (!started)
-        return false;
+    if (refused)
+        return refused;
     if (found > 0)
         s.print(app::RateFinder::foundText(found));
     else
         s.fail(app::RateFinder::notFoundText());
-    return true;
+    return std::nullopt;
 }
 
 int runHandshake(const QStringList& args)
@@ -227,10 +229,7 @@ int runBacklight(const QStringList& args)
     const int word = wordOf(p, t.command, {QStringLiteral("off"), QStringLiteral("on")});
     if (word < 0)
         return usageError(t.command, QCoreApplication::translate("cli", "应为 on 或 off"));
-    return operate(t, [word](DeviceSession& s) {
-        s.tool().device.setBacklight(word == 1);
-        return true;
-    });
+    return operate(t, [word](DeviceSession& s) { return s.tool().device.setBacklight(word == 1); });
 }
 
 int runBuzzer(const QStringList& args)
@@ -244,10 +243,7 @@ int runBuzzer(const QStringList& args)
         return r;
     if (!p.positionalArguments().isEmpty())
         return usageError(t.command, QCoreApplication::translate("cli", "不接受参数"));
-    return operate(t, [](DeviceSession& s) {
-        s.tool().device.onBuzzer();
-        return true;
-    });
+    return operate(t, [](DeviceSession& s) { return s.tool().device.onBuzzer(); });
 }
 
 int runTouch(const QStringList& args)
@@ -266,14 +262,11 @@ int runTouch(const QStringList& args)
         return usageError(t.command, QCoreApplication::translate("cli", "应为 on、off 或 calibrate"));
     return operate(t, [word](DeviceSession& s) {
         app::DeviceCommands& device = s.tool().device;
-        if (word == 1) {
-            device.onTouchOff();
-            return true;
-        }
-        device.onTouchOn();
-        if (word == 2)
-            device.onTouchCalibrate();
-        return true;
+        if (word == 1)
+            return device.onTouchOff();
+        if (Outcome problem = device.onTouchOn())
+            return problem;
+        return word == 2 ? device.onTouchCalibrate() : std::nullopt;
     });
 }
 
@@ -288,13 +281,12 @@ int runRate(const QStringList& args)
     Target t;
     if (int r = targetOf(p, QStringLiteral("rate"), false, &t); r >= 0)
         return r;
-    const int index = p.positionalArguments().size() == 1 ? protocol::lineRateIndex(p.positionalArguments().first().toInt()) : -1;
-    if (index < 0)
+    const int rate = p.positionalArguments().size() == 1 ? p.positionalArguments().first().toInt() : 0;
+    if (protocol::lineRateIndex(rate) < 0)
         return usageError(t.command, QCoreApplication::translate("cli", "应为一个新的波特率 NEW：%1").arg(protocol::lineRateChoices()));
-    return operate(t, [index](DeviceSession& s) {
-        s.link().onBaudChanged(index);
-        if (!s.link().isPortOpen())
-            return false;
+    return operate(t, [rate](DeviceSession& s) {
+        if (Outcome problem = s.link().changeRate(rate))
+            return problem;
         return handshake(s);
     });
 }
@@ -313,11 +305,7 @@ int runPalette(const QStringList& args)
         return r;
     if (!p.positionalArguments().isEmpty())
         return usageError(t.command, QCoreApplication::translate("cli", "不接受参数"));
-    return operate(t, [&t](DeviceSession& s) {
-        if (!t.fore && !t.back)
-            s.tool().palette.onSetPalette();
-        return true;
-    });
+    return operate(t, [&t](DeviceSession& s) { return !t.fore && !t.back ? s.tool().palette.onSetPalette() : std::nullopt; });
 }
 
 const char* const kDrawHelp = QT_TRANSLATE_NOOP(
@@ -426,10 +414,15 @@ int runDraw(const QStringList& args)
     }
     if (!built.ok())
         return usageError(t.command, built.error);
-    return operate(t, [&built](DeviceSession& s) {
-        // The graphics page's link checks, then its send.
+    return operate(t, [&built, &t](DeviceSession& s) {
+        // The graphics page's link checks, then its send; without colours the
+        // module draws with the palette it was given before.
         comm::LinkController& link = s.link();
-        return link.checkIdle(s.host()) && link.checkPortOpen() && link.checkPaletteSet() && link.sendBuilt(built);
+        const bool paletteSent = t.fore || t.back;
+        if (Outcome problem = core::firstProblem({link.idleProblem(), link.portProblem(),
+                                                  paletteSent ? link.paletteProblem() : std::nullopt}))
+            return problem;
+        return link.sendBuilt(built);
     });
 }
 
@@ -473,17 +466,22 @@ int runText(const QStringList& args)
         return usageError(t.command, QCoreApplication::translate("cli", "文字在 GBK 中占 %1 字节；至多可容纳 %2 字节").arg(gbk.size()).arg(protocol::kMaxTextBytes));
 
     const app::TextFields fields{text, (*at)[0], (*at)[1], (*spacing)[0], (*spacing)[1]};
-    return operate(t, [&](DeviceSession& s) {
+    return operate(t, [&](DeviceSession& s) -> Outcome {
         const app::Palette& palette = s.tool().palette;
         app::CharacterDisplay display(
-            s.link(), s.host(), [&] { return std::optional<app::TextFields>(fields); },
+            s.link(), [&] { return std::optional<app::TextFields>(fields); },
             [&] { return app::TextStyle{sizeIndex, (show & 1) != 0, (show & 2) != 0, palette.foreColorText(), palette.backColorText()}; });
-        const int boxes = s.boxCount();
+        display.setPaletteRequired(t.fore || t.back);
+        Outcome refused;
+        QObject::connect(&display, &app::CharacterDisplay::problemOccurred, s.host(),
+                         [&refused](const core::Problem& problem) { refused = problem; });
         display.onSendText();
         // The text command follows the spacing after the page's pause.
         const qint64 spacingSent = s.bytesWritten();
-        s.waitFor(app::CharacterDisplay::kSpacingPauseMs + 2000, [&] { return s.bytesWritten() > spacingSent || s.boxCount() != boxes; });
-        return s.bytesWritten() > spacingSent;
+        s.waitFor(app::CharacterDisplay::kSpacingPauseMs + 2000, [&] { return s.bytesWritten() > spacingSent || refused; });
+        if (refused || s.bytesWritten() > spacingSent)
+            return refused;
+        return Outcome(core::Problem{core::ProblemKind::NotReady, QCoreApplication::translate("cli", "字节未全部发出"), {}});
     });
 }
 
@@ -510,7 +508,7 @@ int runShow(const QStringList& args)
     if (slot < 0)
         return usageError(t.command, QCoreApplication::translate("cli", "应为一个 0 到 65535 的位号 SLOT"));
     return operate(t, [slot](DeviceSession& s) {
-        app::PictureCommands pictures(s.link(), s.host());
+        app::PictureCommands pictures(s.link());
         return pictures.onShowPicture([slot] { return slot; });
     });
 }
@@ -537,7 +535,7 @@ int runCrop(const QStringList& args)
     if (!app::cropFitsScreen(f, t.screen().width(), t.screen().height()) || qMin(qMin(f.left, f.top), qMin(f.placeX, f.placeY)) < 0)
         return usageError(t.command, QCoreApplication::translate("cli", "区域和点必须在屏幕（%1）上，且 L <= R、T <= B").arg(screenText(t.screen())));
     return operate(t, [f](DeviceSession& s) {
-        app::PictureCommands pictures(s.link(), s.host());
+        app::PictureCommands pictures(s.link());
         return pictures.onCropShow([f] { return f; });
     });
 }
@@ -558,14 +556,18 @@ int runErase(const QStringList& args)
         return usageError(t.command, QCoreApplication::translate("cli", "应为 pictures 或 fonts"));
     if (!p.isSet(QStringLiteral("yes")))
         return usageError(t.command, QCoreApplication::translate("cli", "擦除无法撤销：请给出 --yes"));
-    return operate(t, [word](DeviceSession& s) {
+    return operate(t, [word](DeviceSession& s) -> Outcome {
         s.answerYes();
         const qsizetype from = s.receivedCount();
         if (word == 0) {
-            app::PictureCommands pictures(s.link(), s.host());
-            if (!pictures.onErasePictures())
-                return false;
+            app::PictureCommands pictures(s.link());
+            // --yes answers the window's question.
+            if (Outcome problem = pictures.onErasePictures([] { return true; }))
+                return problem;
         } else {
+            // The text page's checks, before its question.
+            if (Outcome problem = core::firstProblem({s.link().idleProblem(), s.link().portProblem()}))
+                return problem;
             app::FontDownload fonts(s.link(), s.host());
             fonts.onEraseFonts();
         }
@@ -574,7 +576,7 @@ int runErase(const QStringList& args)
         report.append(char(erased.first)).append(char(erased.second));
         if (!s.waitFor(kEraseWaitMs, [&] { return s.received(from).contains(report); }))
             s.fail(QCoreApplication::translate("cli", "模组未在 %1 s 内回报区域已擦除").arg(kEraseWaitMs / 1000));
-        return true;
+        return std::nullopt;
     });
 }
 

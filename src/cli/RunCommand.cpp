@@ -23,11 +23,9 @@ int playScript(DeviceSession& session, const QString& name, const Script& script
         switch (step.kind) {
         case ScriptStep::Kind::Send: {
             session.print(QCoreApplication::translate("cli", "%1：发送 %2").arg(where, protocol::bytesToSpacedHex(step.bytes)));
-            const int boxes = session.boxCount();
             // The command log's "发送", with its checks.
-            session.tool().device.onSendData(step.text);
-            if (session.boxCount() != boxes)
-                return session.fail(QCoreApplication::translate("cli", "%1：指令被拒绝").arg(where));
+            if (const std::optional<core::Problem> problem = session.tool().device.onSendData(step.text))
+                return session.fail(QCoreApplication::translate("cli", "%1：指令被拒绝：%2").arg(where, problem->text));
             if (!link.waitUntilWritten(int(step.bytes.size() * 11 * 1000 / baud) + 3000) || !link.isPortOpen())
                 return session.fail(QCoreApplication::translate("cli", "%1：字节未全部发出").arg(where));
             break;

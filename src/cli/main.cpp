@@ -143,7 +143,6 @@ void ConsolePrompts::message(core::BoxKind kind, QObject*, const QString& text)
 {
     if (kind == core::BoxKind::Error)
         ++m_errors;
-    ++m_boxes;
     if (m_quiet)
         return;
     printLines(true, m_label, QStringLiteral("panelctl: ") + QString(text).replace(QLatin1Char('\n'), QLatin1Char(' ')).trimmed() + QLatin1Char('\n'));

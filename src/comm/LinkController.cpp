@@ -45,32 +45,6 @@ void LinkController::setLogs(core::LogSink* commandLog, core::LogSink* receiveLo
     m_receiveLog = receiveLog;
 }
 
-QString LinkController::closedStatusText()
-{
-    return QCoreApplication::translate("comm::LinkController", "当前状态：串口关闭！");
-}
-
-QString LinkController::openStatusText(int port, int baud)
-{
-    return openStatusText(QStringLiteral("COM%1").arg(port), baud);
-}
-
-QString LinkController::openStatusText(const QString& portName, int baud)
-{
-    return QCoreApplication::translate("comm::LinkController", "当前状态：%1打开,波特率：%2,无校验位，8数据位，2停止位").arg(portName).arg(baud);
-}
-
-QString LinkController::statusText() const
-{
-    if (m_portOpen)
-        return openStatusText(portName(), m_baud);
-    if (isAwaitingReturn())
-        return QCoreApplication::translate("comm::LinkController", "当前状态：%1 已断开，等待它重新接入…").arg(portName());
-    if (m_portLost)
-        return QCoreApplication::translate("comm::LinkController", "当前状态：%1 已断开！").arg(portName());
-    return closedStatusText();
-}
-
 QString LinkController::listedPath() const
 {
     QMutexLocker lock(&m_textMutex);
@@ -87,13 +61,6 @@ QString LinkController::portName() const
 {
     const int port = m_port;
     return port == kListedPort ? listedName() : QStringLiteral("COM%1").arg(port);
-}
-
-QString LinkController::portButtonCaption() const
-{
-    if (!m_portOpen && isAwaitingReturn())
-        return QCoreApplication::translate("comm::LinkController", "停止等待");
-    return m_portOpen ? QCoreApplication::translate("comm::LinkController", "关闭串口") : QCoreApplication::translate("comm::LinkController", "打开串口");
 }
 
 QString LinkController::deviceDescription() const
@@ -147,14 +114,31 @@ void LinkController::appendToLog(Log log, const QString& text)
         QMetaObject::invokeMethod(this, [sink, text] { sink->append(text); }, Qt::QueuedConnection);
 }
 
-bool LinkController::sendBuilt(const protocol::Built& built)
+std::optional<core::Problem> LinkController::sendBuilt(const protocol::Built& built)
 {
-    if (!built.ok()) {
-        prompts().message(core::BoxKind::Warning, nullptr, built.error);
-        return false;
-    }
+    if (!built.ok())
+        return core::Problem{core::ProblemKind::BadValue, built.error, {}};
     sendCommandText(built.text);
-    return true;
+    return std::nullopt;
+}
+
+void LinkController::sendPalette(const QString& paletteCommand)
+{
+    m_paletteSet = 1;
+    sendCommandText(paletteCommand);
+}
+
+void LinkController::sendHandshake()
+{
+    sendCommandText(protocol::cmd::handshake().text);
+    m_handshakePending = 1;
+}
+
+std::optional<core::Problem> LinkController::textProblem(const QString& text)
+{
+    if (!protocol::convertCommandText(text).tooLong)
+        return std::nullopt;
+    return core::Problem{core::ProblemKind::BadValue, protocol::tooLongMessage(), {}};
 }
 
 qint64 LinkController::sendCommandText(const QString& text)
@@ -162,7 +146,7 @@ qint64 LinkController::sendCommandText(const QString& text)
     const protocol::Conversion c = protocol::convertCommandText(text);
     if (c.tooLong) {
         // Refused whole: half a command would leave the module mid-frame.
-        prompts().message(core::BoxKind::Warning, nullptr, protocol::tooLongMessage());
+        qCDebug(lcLink) << "command text refused: longer than a command may be";
         return m_link.written();
     }
     if (m_showCommands)
@@ -170,7 +154,7 @@ qint64 LinkController::sendCommandText(const QString& text)
     return m_link.writeBytes(c.bytes);
 }
 
-bool LinkController::openWithCurrentSettings()
+std::optional<core::Problem> LinkController::openWithCurrentSettings()
 {
     emit deviceChanged(deviceDescription());
     const LinkOpening opening = m_port == kListedPort ? m_link.openDevice(listedPath(), m_baud)
@@ -179,26 +163,47 @@ bool LinkController::openWithCurrentSettings()
         prompts().message(core::BoxKind::Warning, nullptr,
                           QCoreApplication::translate("comm::LinkController", "%1 不接受线路设置（波特率 %2，8 数据位，无校验位，2 停止位）：%3")
                               .arg(portName()).arg(m_baud).arg(opening.problem));
-    return opening.opened;
+    if (opening.opened)
+        return std::nullopt;
+    return core::Problem{core::ProblemKind::PortFailed,
+                         QCoreApplication::translate("comm::LinkController", "没有发现串口或串口被占用"),
+                         deviceDescription()};
+}
+
+std::optional<core::Problem> LinkController::reopen()
+{
+    std::optional<core::Problem> problem = openWithCurrentSettings();
+    if (!problem) {
+        setPortOpen(true);
+        return std::nullopt;
+    }
+    setPortOpen(false);
+    if (m_link.isShutDown())
+        return std::nullopt;  // the window is closing: nobody to tell
+    qCDebug(lcLink).noquote() << "opening failed:" << problem->detail;
+    return problem;
 }
 
 void LinkController::reopenPort()
 {
-    if (openWithCurrentSettings()) {
-        setPortOpen(true);
-        return;
-    }
-    setPortOpen(false);
-    if (!m_link.isShutDown())
-        prompts().message(core::BoxKind::Warning, nullptr, QCoreApplication::translate("comm::LinkController", "没有发现串口或串口被占用"));
+    if (const std::optional<core::Problem> problem = reopen())
+        emit problemOccurred(*problem);
 }
 
-void LinkController::reopenAt(int baud)
+void LinkController::setRate(int baud)
 {
     m_baud = baud;
-    emit baudSelectionChanged(protocol::lineRateIndex(baud));
+    emit rateChanged(baud);
+}
+
+void LinkController::sendRateCommand(int baud)
+{
+    qCDebug(lcLink) << "rate change to" << baud;
+    // Queued while the port still runs at the old rate, so the module hears
+    // it at the old rate; the link writes it before it closes the port.
+    sendCommandText(protocol::cmd::baudRate(protocol::baudRateCode(baud)).text);
+    setRate(baud);
     m_link.close();
-    reopenPort();
 }
 
 void LinkController::endHandshake()
@@ -229,28 +234,70 @@ void LinkController::recoverFromCancel()
     recover(QCoreApplication::translate("comm::LinkController", "          下载已取消！\r\n"), true);
 }
 
-DownloadLease::DownloadLease(DownloadLease&& other) noexcept : m_link(std::exchange(other.m_link, nullptr)) {}
+LinkHold::LinkHold(LinkHold&& other) noexcept
+    : m_link(std::exchange(other.m_link, nullptr)), m_purpose(other.m_purpose)
+{
+}
 
-DownloadLease& DownloadLease::operator=(DownloadLease&& other) noexcept
+LinkHold& LinkHold::operator=(LinkHold&& other) noexcept
 {
     if (this != &other) {
         release();
         m_link = std::exchange(other.m_link, nullptr);
+        m_purpose = other.m_purpose;
     }
     return *this;
 }
 
-void DownloadLease::release()
+void LinkHold::release()
 {
-    if (LinkController* link = std::exchange(m_link, nullptr))
+    LinkController* link = std::exchange(m_link, nullptr);
+    if (link && m_purpose == Purpose::Download)
         link->endDownload();
+    else if (link)
+        link->endHold();
+}
+
+void LinkHold::tryRate(int baud)
+{
+    if (!m_link || protocol::lineRateIndex(baud) < 0)
+        return;
+    qCDebug(lcLink) << "trying the rate" << baud << "(the module is not told)";
+    m_link->setRate(baud);
+    m_link->m_link.close();
+    m_link->reopenPort();
+}
+
+void DownloadLease::holdAgain()
+{
+    if (m_link)
+        m_link->m_linkIdle = 0;
+}
+
+void DownloadLease::changeRate(int baud)
+{
+    if (!m_link || protocol::lineRateIndex(baud) < 0)
+        return;
+    m_link->sendRateCommand(baud);
+    m_link->setPortOpen(false);
 }
 
 DownloadLease LinkController::beginDownload()
 {
-    holdBusy();
+    m_linkIdle = 0;
     setDownloadRunning(true);
     return DownloadLease(*this);
+}
+
+LinkHold LinkController::holdLink()
+{
+    m_linkIdle = 0;
+    return LinkHold(*this, LinkHold::Purpose::Commands);
+}
+
+void LinkController::endHold()
+{
+    m_linkIdle = 1;
 }
 
 void LinkController::endDownload()
@@ -364,138 +411,141 @@ void LinkController::recover(const QString& logText, bool dropQueued)
     setProgressText(QString());
 }
 
-QString LinkController::busyText()
+namespace {
+core::Problem problemOf(core::ProblemKind kind, const char* text)
 {
-    return QCoreApplication::translate("comm::LinkController", "串口忙！");
+    return core::Problem{kind, QCoreApplication::translate("comm::LinkController", text), {}};
 }
+}  // namespace
 
-bool LinkController::checkIdle(QObject* owner)
+std::optional<core::Problem> LinkController::idleProblem() const
 {
     if (isFree())
-        return true;
-    prompts().message(core::BoxKind::Plain, owner, busyText());
-    return false;
+        return std::nullopt;
+    return problemOf(core::ProblemKind::Busy, QT_TRANSLATE_NOOP("comm::LinkController", "串口忙！"));
 }
 
-bool LinkController::checkPortOpen()
+std::optional<core::Problem> LinkController::portProblem() const
 {
     if (m_portOpen)
-        return true;
-    prompts().message(core::BoxKind::Warning, nullptr, QCoreApplication::translate("comm::LinkController", "串口没有打开，请打开串口！"));
-    return false;
+        return std::nullopt;
+    return problemOf(core::ProblemKind::NotReady, QT_TRANSLATE_NOOP("comm::LinkController", "串口没有打开，请打开串口！"));
 }
 
-bool LinkController::checkPaletteSet()
+std::optional<core::Problem> LinkController::paletteProblem() const
 {
     if (m_paletteSet)
-        return true;
-    prompts().message(core::BoxKind::Warning, nullptr, QCoreApplication::translate("comm::LinkController", "请先设置调色板！"));
-    return false;
+        return std::nullopt;
+    return problemOf(core::ProblemKind::NotReady, QT_TRANSLATE_NOOP("comm::LinkController", "请先设置调色板！"));
 }
 
-void LinkController::onOpenClosePort()
+std::optional<core::Problem> LinkController::modelProblem() const
+{
+    if (m_model != protocol::ModelNone)
+        return std::nullopt;
+    return problemOf(core::ProblemKind::Input, QT_TRANSLATE_NOOP("comm::LinkController", "请先选择模组型号！"));
+}
+
+std::optional<core::Problem> LinkController::open(int baud, RateUse use)
+{
+    if (auto problem = core::firstProblem({modelProblem(), idleProblem()}))
+        return problem;
+    if (protocol::lineRateIndex(baud) < 0)
+        return core::Problem{core::ProblemKind::BadValue,
+                             QCoreApplication::translate("comm::LinkController", "波特率应为 %1").arg(protocol::lineRateChoices()),
+                             QString::number(baud)};
+    if (m_portOpen)
+        return std::nullopt;
+    m_rateUse = use;
+    if (baud != m_baud)
+        setRate(baud);
+    return reopen();
+}
+
+std::optional<core::Problem> LinkController::close()
 {
     if (isAwaitingReturn() && !m_portOpen) {
         // The user closes the lost port: its return opens nothing.
         qCDebug(lcLink) << "no longer awaiting the lost port";
-        stopAwaitingReturn();
-        m_portLost = false;
-        emit portStateChanged();
-        return;
+        forgetLostPort();
+        return std::nullopt;
     }
-    if (m_model == protocol::ModelNone) {
-        prompts().message(core::BoxKind::Plain, m_boxOwner, QCoreApplication::translate("comm::LinkController", "请先选择模组型号！"));
-        return;
-    }
-    if (!checkIdle(m_boxOwner))
-        return;
-    if (m_portOpen) {
+    if (auto problem = core::firstProblem({modelProblem(), idleProblem()}))
+        return problem;
+    if (m_portOpen)
         closePort();
-        return;
-    }
-    reopenPort();
+    return std::nullopt;
 }
 
-bool LinkController::mayChangePort()
+std::optional<core::Problem> LinkController::changeRate(int baud)
 {
-    if (!isFree()) {
-        // A download closes the port between its steps and reopens this one.
-        emit portSelectionChanged(m_port - 1);
-        prompts().message(core::BoxKind::Plain, m_boxOwner, busyText());
-        return false;
-    }
-    if (m_portOpen) {
-        emit portSelectionChanged(m_port - 1);
-        prompts().message(core::BoxKind::Warning, nullptr, QCoreApplication::translate("comm::LinkController", "请先关闭串口！"));
-        return false;
-    }
-    if (m_portLost) {
-        // Another port: the lost one is no longer awaited.
-        stopAwaitingReturn();
-        m_portLost = false;
-        emit portStateChanged();
-    }
-    return true;
+    // Busy first: a download (or a command awaiting its report) runs at
+    // this rate. A closed port keeps the rate of its last opening.
+    if (auto problem = core::firstProblem({idleProblem(), portProblem()}))
+        return problem;
+    if (protocol::lineRateIndex(baud) < 0)
+        return core::Problem{core::ProblemKind::BadValue,
+                             QCoreApplication::translate("comm::LinkController", "波特率应为 %1").arg(protocol::lineRateChoices()),
+                             QString::number(baud)};
+    sendRateCommand(baud);
+    return reopen();
 }
 
-void LinkController::onListedPortChosen(const QString& path, const QString& name)
+std::optional<core::Problem> LinkController::portChangeProblem() const
 {
-    if (!mayChangePort() || path.isEmpty())
-        return;
+    if (auto problem = idleProblem())
+        return problem;  // a download closes the port between its steps and reopens this one
+    if (m_portOpen)
+        return problemOf(core::ProblemKind::NotReady, QT_TRANSLATE_NOOP("comm::LinkController", "请先关闭串口！"));
+    return std::nullopt;
+}
+
+void LinkController::forgetLostPort()
+{
+    stopAwaitingReturn();
+    m_portLost = false;
+    emit portStateChanged();
+}
+
+std::optional<core::Problem> LinkController::selectListedPort(const QString& path, const QString& name)
+{
+    if (auto problem = portChangeProblem())
+        return problem;
+    if (m_portLost)
+        forgetLostPort();  // another port: the lost one is no longer awaited
+    if (path.isEmpty())
+        return std::nullopt;
     {
         QMutexLocker lock(&m_textMutex);
         m_listedPath = path;
         m_listedName = name.isEmpty() ? path : name;
     }
     m_port = kListedPort;
-    qCDebug(lcLink) << "port chosen:" << m_listedName << path;
+    qCDebug(lcLink) << "port chosen:" << listedName() << path;
     emit deviceChanged(deviceDescription());
+    return std::nullopt;
 }
 
-void LinkController::onPortChanged(int index)
+std::optional<core::Problem> LinkController::selectPort(int com)
 {
-    if (!mayChangePort())
-        return;
-    if (index >= 0 && index < kLastCom) {
-        m_port = index + 1;
-        qCDebug(lcLink).noquote() << "port chosen:" << QStringLiteral("COM%1").arg(m_port);
+    if (auto problem = portChangeProblem())
+        return problem;
+    if (m_portLost)
+        forgetLostPort();  // another port: the lost one is no longer awaited
+    if (com >= 1 && com <= kLastCom) {
+        m_port = com;
+        qCDebug(lcLink).noquote() << "port chosen:" << QStringLiteral("COM%1").arg(com);
         emit deviceChanged(deviceDescription());
     }
+    return std::nullopt;
 }
 
-void LinkController::onBaudChanged(int index)
+void LinkController::selectModel(int code)
 {
-    if (!isFree()) {
-        // A download (or a command awaiting its report) runs at this rate.
-        emit baudSelectionChanged(protocol::lineRateIndex(m_baud));
-        prompts().message(core::BoxKind::Plain, m_boxOwner, busyText());
-        return;
-    }
-    if (!m_portOpen) {
-        // The list goes back to the rate in use: the next opening uses that
-        // rate, and the list must not show another one.
-        emit baudSelectionChanged(protocol::lineRateIndex(m_baud));
-        prompts().message(core::BoxKind::Warning, nullptr, QCoreApplication::translate("comm::LinkController", "串口没有打开，请打开串口！"));
-        return;
-    }
-    if (index < 0 || index >= protocol::kLineRateCount)
-        return;
-    const int baud = protocol::kLineRates[index];
-    qCDebug(lcLink) << "rate change to" << baud;
-    // Queued while the port still runs at the old rate, so the module hears
-    // it at the old rate; the link writes it before it closes the port.
-    sendCommandText(protocol::cmd::baudRate(protocol::baudRateCode(baud)).text);
-    reopenAt(baud);
-}
-
-void LinkController::onModelChanged(int index)
-{
-    if (index == 0) {
-        m_model = protocol::ModelNone;
-        return;
-    }
-    if (const protocol::ModelInfo* m = protocol::modelForCode(index))
+    if (const protocol::ModelInfo* m = protocol::modelForCode(code))
         selectModel(*m);
+    else
+        m_model = protocol::ModelNone;
 }
 
 void LinkController::selectModel(const protocol::ModelInfo& model)
@@ -508,7 +558,7 @@ void LinkController::selectModel(const protocol::ModelInfo& model)
 
 void LinkController::startSecondsTimer()
 {
-    stopSecondsTimer();  // one timer 1 at a time, as a restarted timer replaces the old one
+    stopSecondsTimer();  // one count at a time: a restart replaces the running one
     m_seconds = 0;
     m_secondsTimer = m_clock.startTimer(nullptr, 1000, true, [this] {
         ++m_seconds;

@@ -1,12 +1,14 @@
 // The link controller: the link state every window, job and script reads,
-// the send path shared by every command, reopening the port, the download
-// time-out recovery, and the handlers of the port, baud-rate and model
-// choices. It holds no widget: the window binds its controls to the signals
-// and calls the handlers; tests and panelctl drive it directly.
+// the operations that change it (each keeps the link's rules and answers
+// with the problem when it refuses), the send path shared by every command,
+// reopening the port and the download time-out recovery. It holds no widget
+// and shows nothing: the window binds its controls to the operations and
+// shows their problems; tests and panelctl drive it directly.
 #pragma once
 
 #include "comm/SerialLink.h"
 #include "core/LogSink.h"
+#include "core/Problem.h"
 #include "protocol/LineRates.h"
 #include "protocol/Models.h"
 #include "protocol/Reports.h"
@@ -60,26 +62,57 @@ class LinkController;
 // LinkController::port() while a port of the machine's list is chosen.
 constexpr int kListedPort = 0;
 
-// A download's hold on the link (LinkController::beginDownload). However the
-// download ends, the lease's end frees the link and clears the running flag.
-class DownloadLease {
+// A hold on the link: every other command is refused ("串口忙！") until it
+// ends, on every path. A search for the module's rate holds the link this way
+// (LinkController::holdLink); a download holds it with a DownloadLease.
+class LinkHold {
 public:
-    DownloadLease() = default;  // holds nothing: no download started
-    DownloadLease(DownloadLease&& other) noexcept;
-    DownloadLease& operator=(DownloadLease&& other) noexcept;
-    DownloadLease(const DownloadLease&) = delete;
-    DownloadLease& operator=(const DownloadLease&) = delete;
-    ~DownloadLease() { release(); }
+    LinkHold() = default;  // holds nothing
+    LinkHold(LinkHold&& other) noexcept;
+    LinkHold& operator=(LinkHold&& other) noexcept;
+    LinkHold(const LinkHold&) = delete;
+    LinkHold& operator=(const LinkHold&) = delete;
+    ~LinkHold() { release(); }
 
     explicit operator bool() const { return m_link != nullptr; }
-    // Ends the download now; nothing more at the lease's end.
+    // Ends the hold now; nothing more at its end.
     void release();
+    // Opens the port again at `baud`, a rate of the table, without telling
+    // the module (the search tries each rate on the tool's side only).
+    void tryRate(int baud);
+
+protected:
+    friend class LinkController;
+    enum class Purpose { Commands, Download };
+    LinkHold(LinkController& link, Purpose purpose) : m_link(&link), m_purpose(purpose) {}
+
+    LinkController* m_link = nullptr;
+    Purpose m_purpose = Purpose::Commands;
+};
+
+// A download's hold on the link (LinkController::beginDownload). However the
+// download ends, the lease's end frees the link and clears the running flag.
+class DownloadLease : public LinkHold {
+public:
+    DownloadLease() = default;
+
+    // The module's report freed the link between two items; the download
+    // holds it again until its next item or its end.
+    void holdAgain();
+    // The module and the tool go to `baud`, a rate of the table: the rate
+    // command goes out at the old rate and the port closes; the download
+    // reopens it at the new rate.
+    void changeRate(int baud);
 
 private:
     friend class LinkController;
-    explicit DownloadLease(LinkController& link) : m_link(&link) {}
+    explicit DownloadLease(LinkController& link) : LinkHold(link, Purpose::Download) {}
+};
 
-    LinkController* m_link = nullptr;
+// How a download may treat the rate the port was opened at.
+enum class RateUse {
+    MayRaise,  // a download offers the model's highest rate (the window)
+    Fixed,     // the rate of the whole session: no download offers another (panelctl)
 };
 
 class LinkController : public QObject {
@@ -89,7 +122,8 @@ public:
                    QObject* parent = nullptr);
     ~LinkController() override;
 
-    // The link state, read from any thread (download workers too).
+    // The link state, read from any thread (download workers too). It
+    // changes only through the operations below.
     bool isPortOpen() const { return m_portOpen.load() != 0; }
     // No command awaits the module's completion report, and no download runs
     // or holds the link between two of its payloads.
@@ -101,12 +135,14 @@ public:
     int port() const { return m_port.load(); }
     QString listedPath() const;
     QString listedName() const;
+    // The rate of the port (of its last opening while closed).
     int baud() const { return m_baud.load(); }
-    // The highest rate of the chosen model.
-    int maxBaud() const { return m_maxBaud.load(); }
+    // The highest rate a download may raise the link to: the model's, or
+    // the rate itself when it is fixed for the session.
+    int maxBaud() const { return m_rateUse.load() == RateUse::Fixed ? m_baud.load() : m_maxBaud.load(); }
     int model() const { return m_model.load(); }
     QSize screenSize() const { return QSize(m_screenWidth.load(), m_screenHeight.load()); }
-    // Seconds counted by timer 1 since it last started.
+    // Seconds counted since a download's wait last started (startSecondsTimer).
     int secondsWaited() const { return m_seconds.load(); }
     // The port's device vanished while open (adapter pulled); it stays so
     // until the port opens again or the user closes it.
@@ -124,25 +160,57 @@ public:
     // Check box "显示指令": echo every command into the command log.
     bool showsCommands() const { return m_showCommands.load(); }
     void setShowCommands(bool on) { m_showCommands = on; }
-    // The serial link itself, for what it tells (open, bytes gone out).
+    // The serial link itself, for what it tells (open, write size).
     const SerialLink& serialLink() const { return m_link; }
 
-    // The rate of the next opening; the baud list is not changed.
-    void setRate(int baud) { m_baud = baud; }
-    // The highest rate downloads offer (a model sets it too).
-    void setHighestRate(int baud) { m_maxBaud = baud; }
-    // The model's code, highest rate and screen.
+    // ---- Operations: each keeps the link's rules and says why it refused.
+
+    // Opens the chosen port at `baud`, a rate of the table. Refused without
+    // a model, while busy or with a rate outside the table.
+    std::optional<core::Problem> open(int baud, RateUse use = RateUse::MayRaise);
+    // Closes the port; what was written before still goes out first.
+    // Refused without a model and while busy, as the port button is.
+    std::optional<core::Problem> close();
+    // The module and the tool go to `baud`, a rate of the table: the rate
+    // command at the old rate, the port reopened at the new one. Refused
+    // while busy or closed.
+    std::optional<core::Problem> changeRate(int baud);
+    // A COM number (1..kLastCom) or a port of the machine's list (`path`
+    // opens it, `name` shows in the status line). Refused while busy or open.
+    std::optional<core::Problem> selectPort(int com);
+    std::optional<core::Problem> selectListedPort(const QString& path, const QString& name);
+    // The model's code, highest rate and screen; code 0 (or none) for no model.
     void selectModel(const protocol::ModelInfo& model);
-    // The palette has gone out once: drawing and text may follow.
-    void markPaletteSet() { m_paletteSet = 1; }
-    // A handshake went out; the module's answer ends it.
-    void beginHandshake() { m_handshakePending = 1; }
-    void endHandshake();
-    // The link is busy until the module's completion report (or releaseBusy).
-    void holdBusy() { m_linkIdle = 0; }
-    void releaseBusy() { m_linkIdle = 1; }
-    // The module's completion report was read: the link is free.
+    void selectModel(int code);
+    // Echo (when "显示指令" is ticked), convert and write. From any thread.
+    // Returns the write's end mark (SerialLink::writeBytes); a text longer
+    // than a command may be writes nothing (textProblem says why).
+    qint64 sendCommandText(const QString& text);
+    static std::optional<core::Problem> textProblem(const QString& text);
+    // A builder's command; a value that did not fit its field is refused and
+    // nothing is sent (it would shift every later byte).
+    std::optional<core::Problem> sendBuilt(const protocol::Built& built);
+    // The palette command: drawing and text may follow once it has gone out.
+    void sendPalette(const QString& paletteCommand);
+    // The handshake; the module's answer (endHandshake) ends it.
+    void sendHandshake();
+    // A download starts: the link busy and every other command refused until
+    // the lease ends. A start clears the last stop request.
+    DownloadLease beginDownload();
+    // Every other command refused until the hold ends (a search for the rate).
+    LinkHold holdLink();
+
+    // What the module said: its completion report frees the link, its
+    // answer ends a pending handshake.
     void completionReported();
+    void endHandshake();
+
+    // Why an operation may not run now; none when it may.
+    std::optional<core::Problem> idleProblem() const;     // "串口忙！"
+    std::optional<core::Problem> portProblem() const;     // "串口没有打开，请打开串口！"
+    std::optional<core::Problem> paletteProblem() const;  // "请先设置调色板！"
+    std::optional<core::Problem> modelProblem() const;    // "请先选择模组型号！"
+
     // Writes bytes as they are; returns the write's end mark, as
     // SerialLink::writeBytes.
     qint64 writeBytes(const QByteArray& bytes) { return m_link.writeBytes(bytes); }
@@ -173,37 +241,27 @@ public:
     // For the report handling, as a report is read (the window's thread).
     ReportUse judgeReport(protocol::ReportPair report);
 
-    // A download starts: the link busy and every other command refused until
-    // the lease ends. A start clears the last stop request.
-    DownloadLease beginDownload();
-
-    // The logs and the owner of plain boxes (the main window).
+    // The logs the link and the jobs write to (the window's).
     void setLogs(core::LogSink* commandLog, core::LogSink* receiveLog);
     // The logs themselves, for code on the window's thread only.
     core::LogSink* commandLogSink() const { return m_commandLog; }
     core::LogSink* receiveLogSink() const { return m_receiveLog; }
+    // The owner of the downloads' plain boxes (the main window).
     void setBoxOwner(QObject* owner) { m_boxOwner = owner; }
     QObject* boxOwner() const { return m_boxOwner; }
     // Who handles received bytes (the report handling).
     void setByteHandler(std::function<void(quint8)> handler) { m_byteHandler = std::move(handler); }
 
-    // The boxes; once the window is closing (StopForExit), boxes go nowhere.
+    // The boxes of the downloads and their choosers; once the window is
+    // closing (stopForExit), boxes go nowhere.
     core::Prompts& prompts() { return *m_activePrompts.load(); }
     core::Clock& clock() { return m_clock; }
 
-    // Echo (when "显示指令" is ticked), convert and write. From any thread.
-    // Returns the write's end mark (SerialLink::writeBytes); a refused text
-    // writes nothing and gives the mark of what was written before.
-    qint64 sendCommandText(const QString& text);
-    // A builder's command; a value that did not fit its field is a warning
-    // box instead and nothing is sent (it would shift every later byte).
-    bool sendBuilt(const protocol::Built& built);
-    // Opens the port again with the current port and rate.
+    // Opens the port again with the current port and rate; a
+    // failure is emitted as problemOccurred.
     void reopenPort();
-    // Opens the port again at `baud`, a rate of the table, and shows it in
-    // the baud list; the module is not told (its rate stays as it was).
-    void reopenAt(int baud);
-    // Closes the port; what was written before still goes out first.
+    // Closes the port for a download's step; what was written before still
+    // goes out first.
     void closePort();
     // A download's module stopped answering: log it, close and reopen the
     // port, reset the progress display. The caller has set the link idle.
@@ -225,16 +283,6 @@ public:
     // Stores the current time as the latest stamp and returns "  HH:MM:SS  ".
     QString stampNow();
 
-    // Handlers of the port button and the three lists. While a lost port
-    // is awaited, the button stops the waiting: the port stays closed.
-    void onOpenClosePort();
-    void onPortChanged(int index);
-    void onBaudChanged(int index);
-    void onModelChanged(int index);
-    // A port of the machine's list picked instead of a COM number: `path`
-    // opens it, `name` shows in the status line. Refused as a COM change is.
-    void onListedPortChosen(const QString& path, const QString& name);
-
     // The cancel button: the running download stops at once (the rest of its
     // data dropped, the port closed) and ends as a failed one.
     void cancelDownload();
@@ -243,41 +291,27 @@ public:
     void stopForExit();
     DownloadStop stopRequested() const { return m_stopRequest.load(); }
 
-    // Timer 1: counts the seconds of a download's wait from 0, one a second.
+    // Counts the seconds of a download's wait from 0, one a second.
     void startSecondsTimer();
     void stopSecondsTimer();
-
-    // The checks that open every command handler; each shows its message
-    // and answers false when it fails.
-    bool checkIdle(QObject* owner);     // "串口忙！", plain box of `owner`
-    bool checkPortOpen();               // "串口没有打开，请打开串口！", warning
-    bool checkPaletteSet();             // "请先设置调色板！", warning
 
     // Progress display of the window (bar 0..max and the text beside it).
     void setProgressRange(int max);
     void setProgressPosition(int pos);
     void setProgressText(const QString& text);
 
-    // Selects a rate in the baud list without running OnBaudChanged.
-    void showBaudSelection(int index) { emit baudSelectionChanged(index); }
-
-    // The status line and the port button's caption, both from isPortOpen()
-    // (with the port and rate): they always agree with it and each other.
-    QString statusText() const;
-    QString portButtonCaption() const;
-    QString deviceDescription() const;  // "COM1 = /dev/ttyS0" for tooltips
-
-    static QString closedStatusText();
-    static QString openStatusText(int port, int baud);
-    static QString openStatusText(const QString& portName, int baud);
+    // "COM1 = /dev/ttyS0" for tooltips.
+    QString deviceDescription() const;
+    // The port's name as the status line shows it: "COM3" or the listed name.
+    QString portName() const;
 
 signals:
-    // isPortOpen() (or the rate it shows) has changed: StatusText and
-    // PortButtonCaption say what now. From any thread.
+    // isPortOpen() (or the rate, or the port) has changed. From any thread.
     void portStateChanged();
+    // The rate of the link has changed (a rate change, a download's raise,
+    // a search for the module's rate). From any thread.
+    void rateChanged(int baud);
     void downloadRunningChanged(bool running);
-    void portSelectionChanged(int index);
-    void baudSelectionChanged(int index);
     // The module answered a handshake (on the thread that reads the port).
     void handshakeAnswered();
     // A lost port was opened again by itself, its device being back.
@@ -286,23 +320,30 @@ signals:
     void progressRangeChanged(int max);
     void progressPositionChanged(int pos);
     void progressTextChanged(const QString& text);
+    // An operation that nobody awaits failed (a reopening after a download's
+    // recovery). From any thread.
+    void problemOccurred(const core::Problem& problem);
 
 private:
+    friend class LinkHold;
     friend class DownloadLease;
 
-    bool openWithCurrentSettings();
+    std::optional<core::Problem> openWithCurrentSettings();
+    std::optional<core::Problem> reopen();
     void setDownloadRunning(bool running);
     void endDownload();
+    void endHold();
     void onLinkLost(const QString& device, const QString& reason);
     QString currentDevice() const;
     // Looks whether the lost port's device is back and opens it if so.
     void lookForReturn();
     void stopAwaitingReturn();
+    // The lost port is no longer awaited (closed by the user, another port chosen).
+    void forgetLostPort();
+    void setRate(int baud);
+    void sendRateCommand(int baud);
     bool isFree() const { return m_linkIdle && !m_downloadRunning; }
-    // Refuses a port change while busy or open, putting the list back.
-    bool mayChangePort();
-    QString portName() const;
-    static QString busyText();
+    std::optional<core::Problem> portChangeProblem() const;
     void recover(const QString& logText, bool dropQueued);
     void setPortOpen(bool open);
 
@@ -320,6 +361,7 @@ private:
     std::atomic<int> m_screenHeight{0};
     std::atomic<bool> m_downloadRunning{false};
     std::atomic<bool> m_showCommands{false};
+    std::atomic<RateUse> m_rateUse{RateUse::MayRaise};
     std::atomic<bool> m_portLost{false};
     std::atomic<bool> m_reopenWhenBack{true};
     std::atomic<int> m_returnWatch{0};  // the clock's timer that looks for the lost device

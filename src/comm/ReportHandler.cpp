@@ -4,7 +4,6 @@
 #include "comm/LogCategories.h"
 #include "core/Clock.h"
 #include "core/LogSink.h"
-#include "core/Prompts.h"
 #include "protocol/Frames.h"
 #include "protocol/Reports.h"
 
@@ -14,7 +13,7 @@ namespace comm {
 
 using namespace protocol;
 
-ReportHandler::ReportHandler(LinkController& controller) : m_controller(controller) {}
+ReportHandler::ReportHandler(LinkController& controller, QObject* parent) : QObject(parent), m_controller(controller) {}
 
 void ReportHandler::addLog(const QString& text)
 {
@@ -82,7 +81,7 @@ void ReportHandler::hexMode(quint8 byte)
         m_controller.judgeReport({m_previousByte, m_currentByte});  // ends a download item whose data is going out
     }
     if (matches(kCalibrationDone, m_previousByte, m_currentByte))
-        m_controller.prompts().message(core::BoxKind::Plain, m_controller.boxOwner(), QCoreApplication::translate("comm::ReportHandler", "触摸屏校准完毕！"));
+        emit calibrationFinished();
     m_previousByte = m_currentByte;
     addLog(QString::asprintf("%02X ", byte));
 }

@@ -13,17 +13,17 @@ namespace comm {
 
 class LinkController;
 
-class ReportHandler {
+class ReportHandler : public QObject {
+    Q_OBJECT
 public:
     static constexpr int kMaxLogLines = 500;
     static constexpr int kHandshakeTimeoutMs = 200;
     // After a completion report, before its acknowledgement goes out.
     static constexpr int kAcknowledgePauseMs = 5;
 
-    // Writes into the controller's receive log; plain boxes belong to the
-    // controller's box owner (the main window).
-    explicit ReportHandler(LinkController& controller);
-    ~ReportHandler();
+    // Writes into the controller's receive log.
+    explicit ReportHandler(LinkController& controller, QObject* parent = nullptr);
+    ~ReportHandler() override;
 
     // Check box "显示数据": hexadecimal display of every byte.
     bool showsData() const { return m_showData.load(); }
@@ -32,12 +32,17 @@ public:
     // Handles one received byte (the window's thread).
     void onLinkByte(quint8 byte);
 
-    // Timer 2: started by the handshake, one expiry after 200 ms.
+    // The handshake's time-out: started by the handshake, one expiry after 200 ms.
     void startHandshakeTimer();
     void onHandshakeTimeout();
 
     // Bytes of a touch report collected so far.
     int touchBytesCollected() const { return m_touchCount; }
+
+signals:
+    // The module has finished its touch calibration (in hexadecimal display;
+    // the plain display logs it).
+    void calibrationFinished();
 
 private:
     std::atomic<bool> m_showData{false};

@@ -115,4 +115,13 @@ std::optional<int> GuiThreadPrompts::slotNumber(QObject* owner, int current, con
                                    [this, owner, current, refusal] { return m_inner.slotNumber(owner, current, refusal); });
 }
 
+bool showProblem(Prompts& prompts, QObject* asker, const std::optional<Problem>& problem)
+{
+    if (!problem)
+        return true;
+    const bool plain = problem->kind == ProblemKind::Busy || problem->kind == ProblemKind::Input;
+    prompts.message(plain ? BoxKind::Plain : BoxKind::Warning, plain ? asker : nullptr, problem->text);
+    return false;
+}
+
 }  // namespace core

@@ -4,6 +4,7 @@
 // supply scripted answers and read what was shown.
 #pragma once
 
+#include "core/Problem.h"
 #include "protocol/Rgb565.h"
 
 #include <QObject>
@@ -95,5 +96,10 @@ private:
     // may outlive these prompts.
     std::shared_ptr<Shared> m_shared;
 };
+
+// Shows a problem as its box: a busy link or an entry to correct in a plain
+// box of the window that asked (`asker`), anything else in the
+// application's warning box. False when there was one.
+bool showProblem(Prompts& prompts, QObject* asker, const std::optional<Problem>& problem);
 
 }  // namespace core

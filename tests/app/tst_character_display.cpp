@@ -25,8 +25,14 @@ struct Fixture : testing::ToolOnLine {
         link.setShowCommands(true);
         page.setObjectName(QStringLiteral("textPage"));
         openWithModel(1);  // VK-320A: 320 x 240
-        if (paletteSet)
-            link.markPaletteSet();
+        if (paletteSet) {
+            link.sendPalette(palette.paletteCommand());
+            module.take(10);
+            commandLog.clearLog();
+        }
+        // As the text page shows them.
+        QObject::connect(&display, &CharacterDisplay::problemOccurred, &page,
+                         [this](const core::Problem& p) { core::showProblem(prompts, &page, p); });
         fields = TextFields{QStringLiteral("A中"), 10, 20, 2, 4};
         style = TextStyle{3, true, true, QStringLiteral("F800"), QStringLiteral("07E0")};
     }
@@ -48,7 +54,7 @@ struct Fixture : testing::ToolOnLine {
 
     std::optional<TextFields> fields;
     TextStyle style;
-    CharacterDisplay display{link, &page, [this] { return fields; }, [this] { return style; }};
+    CharacterDisplay display{link, [this] { return fields; }, [this] { return style; }};
 };
 
 const QString kSpacing24 = QStringLiteral("aa410204cc33c33c");
@@ -181,8 +187,9 @@ private slots:
         QFETCH(BoxKind, kind);
         Fixture f(palette);
         f.fields = TextFields{QString(500, QLatin1Char('a')), 999, 999, 999, 999};  // also wrong
+        comm::LinkHold hold;
         if (!idle)
-            f.link.holdBusy();
+            hold = f.link.holdLink();
         if (!portOpen)
             f.link.closePort();
         f.display.onSendText();
@@ -273,7 +280,7 @@ private slots:
         f.clock.advance(50);
         comm::DownloadLease download;
         if (closePort)
-            f.link.onOpenClosePort();
+            QVERIFY(!f.link.close());
         else
             download = f.link.beginDownload();
         f.clock.advance(100);
@@ -281,7 +288,7 @@ private slots:
         QCOMPARE(f.prompts.count(), 0);
         download.release();
         if (closePort)
-            f.link.onOpenClosePort();
+            QVERIFY(!f.link.open(f.link.baud()));
         f.display.onSendText();  // the page is free again
         f.clock.advance(100);
         QCOMPARE(f.sent().size(), 3);

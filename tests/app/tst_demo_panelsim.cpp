@@ -21,8 +21,8 @@ struct ToolOnPanelsim {
     ToolOnPanelsim(const QString& model, int modelIndex) : sim(model)
     {
         ports.bind(1, sim.linkPath());
-        core.link.onModelChanged(modelIndex);
-        core.link.onOpenClosePort();
+        core.link.selectModel(modelIndex);
+        (void)core.link.open(core.link.baud());
     }
     // One pass of the colour show, to its end.
     bool playColourShow()
@@ -88,9 +88,9 @@ private slots:
         QVERIFY2(f.sim.isReady(), qPrintable(f.sim.error()));
         QVERIFY(f.core.link.isPortOpen());
         f.core.palette.setForeColor(protocol::makeColorRef(255, 0, 0));
-        f.core.palette.onSetPalette();
+        QCOMPARE(f.core.palette.onSetPalette(), std::nullopt);
         QVERIFY(f.playColourShow());
-        QVERIFY(f.core.link.sendBuilt(protocol::cmd::circle(true, 160, 120, 50)));
+        QCOMPARE(f.core.link.sendBuilt(protocol::cmd::circle(true, 160, 120, 50)), std::nullopt);
 
         quint8 r, g, b;
         protocol::rgb565ToRgb888(0xF800, r, g, b);

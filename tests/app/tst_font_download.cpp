@@ -370,8 +370,8 @@ private slots:
         QVERIFY(!f.receiveLog.text().contains(QStringLiteral("下载超时")));
         QVERIFY(f.link.secondsWaited() < 26 + kGraceSeconds);
         QCOMPARE(f.link.isPortOpen(), 0);
-        QCOMPARE(f.link.statusText(), QStringLiteral("当前状态：COM1 已断开，等待它重新接入…"));
-        QCOMPARE(f.link.portButtonCaption(), QStringLiteral("停止等待"));
+        QVERIFY(f.link.isPortLost());
+        QVERIFY(f.link.isAwaitingReturn());
         QCOMPARE(f.link.isIdle(), 1);
         QVERIFY(!f.link.isDownloadRunning());
         QCOMPARE(f.clock.activeTimers(), 1);  // the look for the device's return only
@@ -417,15 +417,15 @@ private slots:
         QTest::addColumn<bool>("asked");
         QTest::addColumn<QByteArray>("rateCommand");
         QTest::addColumn<int>("finalBaud");
-        QTest::addColumn<int>("listIndex");  // selection shown in the baud list, -1 none
+        QTest::addColumn<int>("announced");  // the rate announced to the list, -1 none
         const QByteArray to115200 = QByteArray::fromHex("aae05aa56996000700cc33c33c");
         const QByteArray to57600 = QByteArray::fromHex("aae05aa56996000600cc33c33c");
         QTest::newRow("at the maximum nothing is asked")
             << 115200 << 115200 << RateChoice::Raise << false << QByteArray() << 115200 << -1;
         QTest::newRow("yes raises the rate to 115200")
-            << 38400 << 115200 << RateChoice::Raise << true << to115200 << 115200 << 4;
+            << 38400 << 115200 << RateChoice::Raise << true << to115200 << 115200 << 115200;
         QTest::newRow("yes with another maximum sets 57600")
-            << 9600 << 57600 << RateChoice::Raise << true << to57600 << 57600 << 3;
+            << 9600 << 57600 << RateChoice::Raise << true << to57600 << 57600 << 57600;
         QTest::newRow("no keeps the rate") << 38400 << 115200 << RateChoice::Keep << true << QByteArray() << 38400 << -1;
     }
     void theRateQuestionComesBeforeTheListIsLookedAt()
@@ -436,15 +436,16 @@ private slots:
         QFETCH(bool, asked);
         QFETCH(QByteArray, rateCommand);
         QFETCH(int, finalBaud);
-        QFETCH(int, listIndex);
+        QFETCH(int, announced);
         Fixture f;
-        f.link.setRate(baud);
-        f.link.reopenPort();
-        f.link.setHighestRate(maxBaud);
-        QSignalSpy list(&f.link, &comm::LinkController::baudSelectionChanged);
-        QStringList status;  // as each change is announced
+        QVERIFY(f.link.close() == std::nullopt);
+        // A model whose highest rate is the row's.
+        f.link.selectModel(protocol::ModelInfo{"VK-320A", protocol::ModelVK320A, 320, 240, maxBaud});
+        QVERIFY(f.link.open(baud) == std::nullopt);
+        QSignalSpy list(&f.link, &comm::LinkController::rateChanged);
+        QList<int> status;  // the rate of the open port as each change is announced, 0 while closed
         QObject::connect(&f.link, &comm::LinkController::portStateChanged, &f.link,
-                         [&] { status << f.link.statusText(); }, Qt::DirectConnection);
+                         [&] { status << (f.link.isPortOpen() ? f.link.baud() : 0); }, Qt::DirectConnection);
         f.rateChoice = answer;
 
         f.download.onDownloadFonts();
@@ -457,10 +458,10 @@ private slots:
         QCOMPARE(f.rest(), rateCommand);
         QCOMPARE(f.link.baud(), finalBaud);
         QCOMPARE(f.module.settings().baud, finalBaud);
-        QCOMPARE(list.isEmpty() ? -1 : list.last().first().toInt(), listIndex);
+        QCOMPARE(list.isEmpty() ? -1 : list.last().first().toInt(), announced);
         // The port passes through the closed state, shown until the reopening.
-        QCOMPARE(status.first(), QStringLiteral("当前状态：串口关闭！"));
-        QCOMPARE(status.last(), QStringLiteral("当前状态：COM1打开,波特率：%1,无校验位，8数据位，2停止位").arg(finalBaud));
+        QCOMPARE(status.first(), 0);
+        QCOMPARE(status.last(), finalBaud);
         QCOMPARE(f.link.isIdle(), 1);
     }
 
@@ -481,11 +482,11 @@ private slots:
         QFETCH(QStringList, boxes);
         QFETCH(int, questions);
         Fixture f;
-        f.link.setHighestRate(115200);
-        f.link.setRate(38400);
-        f.link.reopenPort();
+        QVERIFY(f.link.close() == std::nullopt);
+        QVERIFY(f.link.open(38400) == std::nullopt);
+        comm::LinkHold hold;
         if (!idle)
-            f.link.holdBusy();
+            hold = f.link.holdLink();
         if (!portOpen)
             f.link.closePort();
         f.rateChoice = RateChoice::Cancel;
@@ -521,8 +522,9 @@ private slots:
         QFETCH(QStringList, boxes);
         QFETCH(QByteArray, wire);
         Fixture f;
+        comm::LinkHold hold;
         if (!idle)
-            f.link.holdBusy();
+            hold = f.link.holdLink();
         if (!portOpen)
             f.link.closePort();
         f.prompts.queueAnswer(answer);

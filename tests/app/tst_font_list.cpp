@@ -108,11 +108,12 @@ private slots:
         makeFiles(dir, {"1212.txt", "88.txt"});
         Fixture f;
         // As when a file vanishes between the listing and the opening.
-        f.fonts.fonts().addFiles({dir.filePath("1212.txt"), dir.filePath("2424.txt"), dir.filePath("88.txt")},
-                                 f.prompts, &f.page);
-        QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("没有找到文件！")});
-        QCOMPARE(f.prompts.boxes().first().kind, BoxKind::Plain);
-        QCOMPARE(f.prompts.boxes().first().owner, QStringLiteral("textPage"));
+        const std::optional<core::Problem> problem =
+            f.fonts.fonts().addFiles({dir.filePath("1212.txt"), dir.filePath("2424.txt"), dir.filePath("88.txt")});
+        QVERIFY(problem);
+        QCOMPARE(problem->text, QStringLiteral("没有找到文件！"));
+        QCOMPARE(problem->kind, core::ProblemKind::Input);  // a plain box of the text page
+        QCOMPARE(problem->detail, dir.filePath("2424.txt"));
         QCOMPARE(names(f.fonts.fonts()), QStringList{"1212.txt"});
     }
 };

@@ -49,8 +49,8 @@ struct Tool {
         ports.bind(1, device);
         core.link.setLogs(&commandLog, &receiveLog);
         core.link.setBoxOwner(&main);
-        core.link.onModelChanged(1);
-        core.link.onOpenClosePort();
+        core.link.selectModel(1);
+        (void)core.link.open(core.link.baud());
         QObject::connect(&download, &FontDownload::finished, &main, [this](DownloadEnd o) { outcome = o; });
     }
     // Writes the 16 x 16 library and lists it.
@@ -82,7 +82,7 @@ struct Tool {
     std::optional<DownloadEnd> outcome;
     TextFields fields;
     TextStyle style;
-    CharacterDisplay display{core.link, &page, [this] { return fields; }, [this] { return style; }};
+    CharacterDisplay display{core.link, [this] { return fields; }, [this] { return style; }};
 };
 
 QJsonArray fonts(testing::SimProcess& sim)
@@ -116,7 +116,7 @@ private slots:
         QVERIFY(tool.startDownload());
         QCOMPARE(*tool.outcome, DownloadEnd::Completed);
 
-        tool.core.palette.onSetPalette();
+        QCOMPARE(tool.core.palette.onSetPalette(), std::nullopt);
         tool.fields = TextFields{QStringLiteral("啊"), 10, 20, 0, 0};
         tool.style = TextStyle{2, true, false, QStringLiteral("F800"), QStringLiteral("07E0")};
         tool.display.onSendText();

@@ -19,6 +19,16 @@ Q_DECLARE_METATYPE(app::CropFields)
 class PictureCommandsTest : public QObject {
     Q_OBJECT
 
+    // As the picture page shows a problem and asks before an erase.
+    static bool showProblem(ToolOnLine& tool, const std::optional<core::Problem>& problem)
+    {
+        return core::showProblem(tool.prompts, &tool.page, problem);
+    }
+    static bool ask(ToolOnLine& tool)
+    {
+        return tool.prompts.question(QuestionKind::YesNoWarning, &tool.page, PictureCommands::eraseQuestionText()) == Answer::Yes;
+    }
+
     static bool written(ModulePeer& module, const QByteArray& hex)
     {
         return waitFor([&] { return module.line() == QByteArray::fromHex(hex); }, 5000);
@@ -43,9 +53,9 @@ private slots:
         ModulePeer& module = tool.module;
         module.play();
         tool.open(115200);
-        PictureCommands commands(tool.link, &tool.page);
+        PictureCommands commands(tool.link);
 
-        QCOMPARE(commands.onShowPicture([&] { return slot; }), box.isEmpty());
+        QCOMPARE(showProblem(tool, commands.onShowPicture([&] { return slot; })), box.isEmpty());
         QCOMPARE(tool.prompts.texts(), box.isEmpty() ? QStringList() : QStringList{box});
         tool.link.sendCommandText(QStringLiteral("cc"));  // a marker: everything before it has gone out
         QVERIFY(written(module, line + "cc"));
@@ -84,9 +94,9 @@ private slots:
         ModulePeer& module = tool.module;
         module.play();
         tool.open(115200, 1);  // VK-320A, 320 × 240
-        PictureCommands commands(tool.link, &tool.page);
+        PictureCommands commands(tool.link);
 
-        QCOMPARE(commands.onCropShow([&] { return fields; }), box.isEmpty());
+        QCOMPARE(showProblem(tool, commands.onCropShow([&] { return fields; })), box.isEmpty());
         QCOMPARE(tool.prompts.texts(), box.isEmpty() ? QStringList() : QStringList{box});
         if (!box.isEmpty())
             QCOMPARE(tool.prompts.boxes().first().kind, BoxKind::Warning);
@@ -118,12 +128,13 @@ private slots:
         QFETCH(QStringList, asked);
         QFETCH(QStringList, boxes);
         OfflineTool tool(busy, open);
-        PictureCommands commands(tool.link, &tool.page);
+        PictureCommands commands(tool.link);
         bool read = false;
-        const bool sent = button == 0   ? commands.onShowPicture([&] { read = true; return 1; })
-                          : button == 1 ? commands.onCropShow([&] { read = true; return CropFields{}; })
-                                        : commands.onErasePictures();
-        QVERIFY(!sent);
+        const std::optional<core::Problem> problem =
+            button == 0   ? commands.onShowPicture([&] { read = true; return 1; })
+            : button == 1 ? commands.onCropShow([&] { read = true; return CropFields{}; })
+                          : commands.onErasePictures([&] { return ask(tool); });
+        QVERIFY(!showProblem(tool, problem));
         QVERIFY(!read);  // the page's fields are read only once the checks have passed
         QStringList questions;
         for (const FakePrompts::Asked& a : tool.prompts.questions())
@@ -140,12 +151,15 @@ private slots:
         ModulePeer& module = tool.module;
         module.play();
         tool.open(115200);
-        PictureCommands commands(tool.link, &tool.page);
+        PictureCommands commands(tool.link);
 
+        bool erased = true;
         tool.prompts.queueAnswer(Answer::No);
-        QVERIFY(!commands.onErasePictures());
+        QCOMPARE(commands.onErasePictures([&] { return ask(tool); }, &erased), std::nullopt);
+        QVERIFY(!erased);
         tool.prompts.queueAnswer(Answer::Yes);
-        QVERIFY(commands.onErasePictures());
+        QCOMPARE(commands.onErasePictures([&] { return ask(tool); }, &erased), std::nullopt);
+        QVERIFY(erased);
         QCOMPARE(tool.prompts.questions().size(), 2);
         QCOMPARE(tool.prompts.questions().first().kind, QuestionKind::YesNoWarning);
         QCOMPARE(tool.prompts.questions().first().text,
@@ -160,15 +174,8 @@ private slots:
         QVERIFY(tool.link.isIdle());
     }
 
-    void helpShowsItsBoxAndKeepsTheTextForTheHiddenEdit()
+    void helpKeepsTheTextForTheHiddenEdit()
     {
-        OfflineTool tool(false, false);
-        PictureCommands commands(tool.link, &tool.page);
-        commands.onHelp();
-        QCOMPARE(tool.prompts.texts(), QStringList{QStringLiteral("此版本无帮助信息，请参考相关说明文档。")});
-        QCOMPARE(tool.prompts.boxes().first().kind, BoxKind::Plain);
-        QCOMPARE(tool.prompts.boxes().first().owner, QStringLiteral("page"));
-
         // Five numbered paragraphs; the last one has no line end.
         const QStringList paragraphs = PictureCommands::helpText().split(QStringLiteral("\r\n\r\n"));
         QCOMPARE(paragraphs.size(), 5);

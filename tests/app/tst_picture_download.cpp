@@ -552,10 +552,11 @@ private slots:
         QTest::addColumn<bool>("started");
         QTest::addColumn<QByteArray>("before");  // on the line before the picture
         QTest::addColumn<int>("rate");           // of the download
-        QTest::addColumn<QList<int>>("selections");
-        QTest::newRow("raise") << RateChoice::Raise << true << baudRateBytes(7) << 115200 << QList<int>{4};
-        QTest::newRow("keep") << RateChoice::Keep << true << QByteArray() << 38400 << QList<int>();
-        QTest::newRow("cancel") << RateChoice::Cancel << false << QByteArray() << 38400 << QList<int>();
+        // Rates announced to the list: the opening's, then the download's.
+        QTest::addColumn<QList<int>>("announced");
+        QTest::newRow("raise") << RateChoice::Raise << true << baudRateBytes(7) << 115200 << QList<int>{38400, 115200};
+        QTest::newRow("keep") << RateChoice::Keep << true << QByteArray() << 38400 << QList<int>{38400};
+        QTest::newRow("cancel") << RateChoice::Cancel << false << QByteArray() << 38400 << QList<int>{38400};
     }
     void theRateQuestionDecidesTheRateOfTheDownload()
     {
@@ -563,7 +564,7 @@ private slots:
         QFETCH(bool, started);
         QFETCH(QByteArray, before);
         QFETCH(int, rate);
-        QFETCH(QList<int>, selections);
+        QFETCH(QList<int>, announced);
         Session run({{"1", m_small[0]}}, 0, 38400);
         run.rateChoice = answer;
 
@@ -572,7 +573,7 @@ private slots:
         QCOMPARE(run.rateAsked, QList<int>{115200});
         QCOMPARE(run.tool.prompts.count(), 0);
         QCOMPARE(run.tool.link.baud(), rate);
-        QCOMPARE(run.tool.recorded(run.tool.baudSelections), selections);
+        QCOMPARE(run.tool.recorded(run.tool.rates), announced);
         QCOMPARE(run.module.settings().baud, rate);
         if (!started) {
             QCOMPARE(run.tool.link.isIdle(), 1);
@@ -647,10 +648,13 @@ private slots:
         QVERIFY(run.job.onDownloadSelected());
         QVERIFY(run.finish());
         QCOMPARE(run.job.lastEnd(), DownloadEnd::PortLost);
-        QCOMPARE(run.tool.prompts.texts(), QStringList{QStringLiteral("没有发现串口或串口被占用")});
+        // The link tells it; the window shows it in a box.
+        QCOMPARE(run.tool.prompts.texts(), QStringList());
+        QCOMPARE(run.tool.problems().size(), 1);
+        QCOMPARE(run.tool.problems().first().text, QStringLiteral("没有发现串口或串口被占用"));
+        QCOMPARE(run.tool.problems().first().kind, core::ProblemKind::PortFailed);
         QCOMPARE(run.tool.link.isPortOpen(), 0);
         QCOMPARE(run.tool.link.isIdle(), 1);
-        QCOMPARE(run.tool.link.statusText(), QStringLiteral("当前状态：串口关闭！"));
     }
 
     void aHeaderPromisingAHugePictureIsRefusedWithItsSize()

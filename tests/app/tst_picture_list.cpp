@@ -106,21 +106,17 @@ private slots:
         QFETCH(QString, error);
         QTemporaryDir dir;
         writeFile(dir.filePath("pics.kin"), "0\r\n/old.bmp\r\n");
-        testing::FakePrompts prompts;
-        prompts.queueFile(dir.filePath("pics"));
-        QVERIFY(!savePictureListAs(prompts, nullptr, {{"1", "/fine.bmp"}, row}));
-        QCOMPARE(prompts.texts(), QStringList{error});
-        QCOMPARE(prompts.boxes().first().kind, BoxKind::Warning);
+        QString refusal;
+        QVERIFY(!savePictureList(dir.filePath("pics"), {{"1", "/fine.bmp"}, row}, &refusal));
+        QCOMPARE(refusal, error);
         QCOMPARE(readFile(dir.filePath("pics.kin")), QByteArray("0\r\n/old.bmp\r\n"));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"pics.kin"});
     }
 
-    void cancellingTheSaveChooserWritesNothing()
+    void theChoosersFiltersNameTheListFiles()
     {
-        testing::FakePrompts prompts;
-        QVERIFY(!savePictureListAs(prompts, nullptr, {{"0", "/a.bmp"}}));
-        QCOMPARE(prompts.count(), 0);
-        QCOMPARE(prompts.filters, QStringList{QStringLiteral("列表配置文件(*.*)")});
+        QCOMPARE(listSaveFilter(), QStringLiteral("列表配置文件(*.*)"));
+        QCOMPARE(listOpenFilter(), QStringLiteral("列表配置文件(*.kin)"));
     }
 
     void loadingTakesOddLinesAsSlotsAndEvenLinesAsPaths_data()
@@ -146,13 +142,10 @@ private slots:
         QFETCH(int, itemCount);
         QTemporaryDir dir;
         writeFile(dir.filePath("l.kin"), file);
-        testing::FakePrompts prompts;
-        prompts.queueFile(dir.filePath("l.kin"));
-        const std::optional<LoadedList> loaded = loadPictureListFrom(prompts, nullptr);
-        QVERIFY(loaded);
-        QCOMPARE(loaded->rows, rows);
-        QCOMPARE(loaded->itemCount, itemCount);
-        QCOMPARE(prompts.filters, QStringList{QStringLiteral("列表配置文件(*.kin)")});
+        const LoadedList loaded = loadPictureList(dir.filePath("l.kin"));
+        QCOMPARE(loaded.error, QString());
+        QCOMPARE(loaded.rows, rows);
+        QCOMPARE(loaded.itemCount, itemCount);
     }
 
     void aSavedListLoadsBackUnchanged()
@@ -290,7 +283,6 @@ private slots:
         QTest::addColumn<QString>("chosen");
         QTest::addColumn<QByteArray>("file");
         QTest::addColumn<QString>("message");
-        QTest::newRow("chooser cancelled") << QString() << QByteArray() << QStringLiteral("加载文件失败！");
         QTest::newRow("file gone") << "gone.kin" << QByteArray() << QStringLiteral("加载文件失败！");
         QTest::newRow("not GBK") << "l.kin" << QByteArray("0\r\n/\x81\x30.bmp\r\n")
                                  << QStringLiteral("加载文件失败！\r\n列表文件不是 GBK 编码的文本。");
@@ -305,11 +297,10 @@ private slots:
         QTemporaryDir dir;
         if (!file.isEmpty())
             writeFile(dir.filePath(chosen), file);
-        testing::FakePrompts prompts;
-        prompts.queueFile(chosen.isEmpty() ? QString() : dir.filePath(chosen));
-        QVERIFY(!loadPictureListFrom(prompts, nullptr));
-        QCOMPARE(prompts.texts(), QStringList{message});
-        QCOMPARE(prompts.boxes().first().kind, BoxKind::Warning);
+        // (A cancelled chooser: the picture page's test.)
+        const LoadedList loaded = loadPictureList(dir.filePath(chosen));
+        QCOMPARE(loaded.error, message);
+        QVERIFY(loaded.rows.isEmpty());
     }
 
     void theSlotNumberIsTheLeadingInteger_data()
@@ -338,20 +329,17 @@ private slots:
 
     void addingTakesScreenSizedPicturesAndCountsTheOthers_data()
     {
-        QTest::addColumn<bool>("open");
         QTest::addColumn<QStringList>("chosen");
         QTest::addColumn<QStringList>("added");
         QTest::addColumn<QStringList>("boxes");
         const QString hint = QStringLiteral("可以一次框选多个文件");
-        QTest::newRow("port closed") << false << QStringList{"a.bmp"} << QStringList()
-                                     << QStringList{QStringLiteral("串口没有打开，请打开串口！")};
-        QTest::newRow("chooser cancelled") << true << QStringList() << QStringList() << QStringList{hint};
-        QTest::newRow("all of the screen's size") << true << QStringList{"c.bmp", "a.bmp"} << QStringList{"c.bmp", "a.bmp"}
+        // (The port check, the hint and a cancelled chooser: the picture page's test.)
+        QTest::newRow("chooser cancelled") << QStringList() << QStringList() << QStringList{hint};
+        QTest::newRow("all of the screen's size") << QStringList{"c.bmp", "a.bmp"} << QStringList{"c.bmp", "a.bmp"}
                                                   << QStringList{hint};
         const QString supported = QStringLiteral("只支持 24 位或 32 位未压缩的 BMP 图片");
         const QString unreadable = QStringLiteral("不是可以读取的图片（可读取 PNG、JPEG、GIF、WebP、TIFF、SVG、BMP 等）");
         QTest::newRow("every other file counted and named with why")
-            << true
             << QStringList{"a.bmp", "small.bmp", "b.bmp", "eight.bmp", "topdown.bmp", "c.bmp", "missing.bmp", "p.png", "notes.txt"}
             << QStringList{"a.bmp", "b.bmp", "c.bmp", "p.png"}
             << QStringList{hint, QStringLiteral("  有5个文件未添加成功！  请添加分辨率为480*272的图片\r\n"
@@ -362,7 +350,7 @@ private slots:
                                                 "notes.txt：%2").arg(supported, unreadable)};
         // Images of other kinds are fitted: any size a reader tells will do.
         QTest::newRow("a PNG of another size and an empty one among good ones")
-            << true << QStringList{"p.png", "big.png", "a.bmp", "eight.bmp", "empty.png", "b.bmp"}
+            << QStringList{"p.png", "big.png", "a.bmp", "eight.bmp", "empty.png", "b.bmp"}
             << QStringList{"p.png", "big.png", "a.bmp", "b.bmp"}
             << QStringList{hint, QStringLiteral("  有2个文件未添加成功！  请添加分辨率为480*272的图片\r\n"
                                                 "eight.bmp：8 位 BMP 图片，%1\r\n"
@@ -370,7 +358,6 @@ private slots:
     }
     void addingTakesScreenSizedPicturesAndCountsTheOthers()
     {
-        QFETCH(bool, open);
         QFETCH(QStringList, chosen);
         QFETCH(QStringList, added);
         QFETCH(QStringList, boxes);
@@ -391,29 +378,26 @@ private slots:
                 paths << dir.filePath(n);
             return paths;
         };
-        testing::OfflineTool tool(false, open);  // VK-480B
-        tool.prompts.queueFiles(inDir(chosen));
-        QCOMPARE(choosePicturesToAdd(tool.link, &tool.page), inDir(added));
-        QCOMPARE(tool.prompts.texts(), boxes);
-        QCOMPARE(tool.prompts.boxes().last().kind, open ? BoxKind::Plain : BoxKind::Warning);
-        QCOMPARE(tool.prompts.filters.size(), open ? 1 : 0);
-        if (open) {
-            const QString filter = tool.prompts.filters.first();
-            QVERIFY2(filter.startsWith(QStringLiteral("图片文件(")), qPrintable(filter));
-            for (const char* pattern : {"*.bmp", "*.png", "*.jpg", "*.jpeg", "*.gif", "*.webp", "*.tiff", "*.svg"})
-                QVERIFY2(filter.contains(QLatin1String(pattern)), pattern);
-        }
+        // VK-480B's screen; the page shows the hint before the chooser and the not-added text after it.
+        const ChosenPictures sorted = sortChosenPictures(inDir(chosen), 480, 272);
+        QCOMPARE(sorted.accepted, inDir(added));
+        QStringList shown{addPicturesHint()};
+        if (!sorted.notAdded.isEmpty())
+            shown << notAddedText(sorted.notAdded, 480, 272);
+        QCOMPARE(shown, boxes);
+        const QString filter = pictureChooserFilter();
+        QVERIFY2(filter.startsWith(QStringLiteral("图片文件(")), qPrintable(filter));
+        for (const char* pattern : {"*.bmp", "*.png", "*.jpg", "*.jpeg", "*.gif", "*.webp", "*.tiff", "*.svg"})
+            QVERIFY2(filter.contains(QLatin1String(pattern)), pattern);
     }
 
     void changingOrDeletingNeedsASelectedRow()
     {
-        testing::FakePrompts prompts;
-        QObject page;
-        page.setObjectName("page");
-        QVERIFY(checkRowSelected(prompts, &page, 0));
-        QVERIFY(!checkRowSelected(prompts, &page, -1));
-        QCOMPARE(prompts.texts(), QStringList{QStringLiteral("没有文件被选中！")});
-        QCOMPARE(prompts.boxes().first().owner, QStringLiteral("page"));
+        QCOMPARE(rowProblem(0), std::nullopt);
+        const std::optional<core::Problem> none = rowProblem(-1);
+        QVERIFY(none);
+        QCOMPARE(none->text, QStringLiteral("没有文件被选中！"));
+        QCOMPARE(none->kind, core::ProblemKind::Input);  // a plain box of the page
     }
 };
 

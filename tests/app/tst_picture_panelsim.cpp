@@ -25,7 +25,7 @@ namespace {
 // The module, the tool's port open to it, the list and the jobs.
 struct SimSession {
     explicit SimSession(const QVector<PictureRow>& list, int graceMs = 2000)
-        : tool(sim.linkPath()), rows(list), job(tool.link, rows, &tool.page), commands(tool.link, &tool.page)
+        : tool(sim.linkPath()), rows(list), job(tool.link, rows, &tool.page), commands(tool.link)
     {
         tool.clock.setPeerGraceMs(graceMs);
         if (sim.isReady())
@@ -90,7 +90,7 @@ private slots:
         QCOMPARE(s.stored(3), data);
         QVERIFY(waitFor([&] { return s.tool.receiveLog.text().contains(QStringLiteral("成功下载一幅图片至Flash！\r\n")); }));
 
-        QVERIFY(s.commands.onShowPicture([] { return 3; }));
+        QCOMPARE(s.commands.onShowPicture([] { return 3; }), std::nullopt);
         QStringList wrong;
         QVERIFY2(waitFor([&] { return (wrong = mismatches(s.sim.snapshot(), data, QRect(0, 0, 320, 240), {0, 0})).isEmpty(); }),
                  qPrintable(wrong.join(' ')));
@@ -112,7 +112,7 @@ private slots:
         QCOMPARE(s.tool.prompts.count(), 0);
 
         s.tool.link.sendCommandText(protocol::cmd::clearScreen().text);
-        QVERIFY(s.commands.onCropShow([] { return CropFields{0, 100, 50, 149, 99, 200, 150}; }));
+        QCOMPARE(s.commands.onCropShow([] { return CropFields{0, 100, 50, 149, 99, 200, 150}; }), std::nullopt);
         const QByteArray data = imaging::convertBmpData(full).bytes;
         QStringList wrong;
         QVERIFY2(waitFor([&] {

@@ -39,7 +39,7 @@ private slots:
         t.open(inUse);
         app::RateFinder& finder = t.core.rateFinder;
         QSignalSpy finished(&finder, &app::RateFinder::finished);
-        QVERIFY(finder.find());
+        QCOMPARE(finder.find(), std::nullopt);
         for (const int rate : tried) {
             QCOMPARE(t.module.take(6), kHandshake);
             QCOMPARE(t.module.settings().baud, rate);
@@ -58,8 +58,8 @@ private slots:
         QVERIFY(t.link.isPortOpen());
         QVERIFY(t.link.isIdle());
         // The baud list follows (it shows the rate in use when nothing changed).
-        const QList<int> selections = t.recorded(t.baudSelections);
-        QCOMPARE(selections.isEmpty() ? protocol::lineRateIndex(inUse) : selections.last(), protocol::lineRateIndex(rateNow));
+        const QList<int> rates = t.recorded(t.rates);
+        QCOMPARE(rates.isEmpty() ? inUse : rates.last(), rateNow);
         QCOMPARE(t.module.takeNow(), QByteArray());  // the module was never told another rate
         QCOMPARE(t.module.settings().baud, rateNow);
         QCOMPARE(t.prompts.texts(), QStringList());
@@ -69,7 +69,7 @@ private slots:
     {
         QTest::addColumn<bool>("busy");
         QTest::addColumn<bool>("open");
-        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("box");  // the problem's words, as the window's box shows them
         QTest::newRow("closed") << false << false << QStringLiteral("串口没有打开，请打开串口！");
         QTest::newRow("busy") << true << true << QStringLiteral("串口忙！");
     }
@@ -79,8 +79,10 @@ private slots:
         QFETCH(bool, open);
         QFETCH(QString, box);
         OfflineTool t(busy, open);
-        QVERIFY(!t.core.rateFinder.find());
-        QCOMPARE(t.prompts.texts(), QStringList{box});
+        const std::optional<core::Problem> problem = t.core.rateFinder.find();
+        QVERIFY(problem);
+        QCOMPARE(problem->text, box);
+        QCOMPARE(t.prompts.count(), 0);
         QCOMPARE(t.module.takeNow(), QByteArray());
         QCOMPARE(t.link.baud(), 115200);
     }

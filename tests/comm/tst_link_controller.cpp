@@ -1,5 +1,6 @@
-// The link controller: port, rate and model choices, the status line, the
-// send path and the time-out recovery, seen on the wire and in the texts.
+// The link controller: its rules as a table (each operation from each state:
+// the problem, the bytes on the line, the state after), the send path, the
+// holds on the link and the time-out recovery.
 #include "comm/LinkController.h"
 #include "comm/PortMap.h"
 #include "comm/PseudoTerminal.h"
@@ -17,89 +18,207 @@ using namespace comm;
 using testing::waitFor;
 
 namespace {
-const QString kOpenAt115200 = QStringLiteral("当前状态：COM1打开,波特率：115200,无校验位，8数据位，2停止位");
 
 struct Fixture : testing::ToolOnLine {
     Fixture() { ports.bind(3, module.device()); }
 };
+
+// The states the link's rules are written for.
+enum class State {
+    NoModel,      // closed, no model chosen
+    Closed,       // a model, the port closed
+    Open,         // a model, the port open at 115200
+    OpenNoModel,  // open, then the model list's empty item
+    Held,         // open, and a search for the rate holds the link
+    Downloading,  // open, a download runs; the module's report freed the link between two items
+};
+
+enum class Operation { Open57600, Close, ChangeRate38400, SelectCom3, SendPalette };
+
+// The palette command of the window's first colours, as it goes out.
+const QByteArray kPaletteBytes = QByteArray::fromHex("aa400000001fcc33c33c");
+const QByteArray kMarker = QByteArray::fromHex("aa52cc33c33c");
 }  // namespace
+
+Q_DECLARE_METATYPE(State)
+Q_DECLARE_METATYPE(Operation)
 
 class LinkControllerTest : public QObject {
     Q_OBJECT
 private slots:
-    void portButtonWithoutModelSaysSoAndChangesNothing()
+    // Each operation from each state: the problem it answers with, what goes
+    // out on the line, and the state that follows.
+    void operationsKeepTheLinksRules_data()
     {
-        Fixture f;
-        f.link.onOpenClosePort();
-        QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("请先选择模组型号！")});
-        QCOMPARE(f.prompts.boxes().first().kind, core::BoxKind::Plain);
-        QCOMPARE(f.prompts.boxes().first().owner, QStringLiteral("main"));
-        QCOMPARE(f.link.isPortOpen(), 0);
-        QCOMPARE(f.link.statusText(), QStringLiteral("当前状态：串口关闭！"));
+        QTest::addColumn<State>("state");
+        QTest::addColumn<Operation>("operation");
+        QTest::addColumn<QString>("problem");  // empty: done
+        QTest::addColumn<QByteArray>("wire");
+        QTest::addColumn<bool>("openAfter");
+        QTest::addColumn<int>("baudAfter");
+        QTest::addColumn<int>("portAfter");
 
-        // Also an open port cannot be closed with the button while no model is chosen.
-        f.openWithModel();
-        QCOMPARE(f.link.isPortOpen(), 1);
-        f.link.onModelChanged(0);
-        f.prompts.clear();
-        f.link.onOpenClosePort();
-        QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("请先选择模组型号！")});
-        QCOMPARE(f.link.isPortOpen(), 1);
+        const QString noModel = QStringLiteral("请先选择模组型号！");
+        const QString busy = QStringLiteral("串口忙！");
+        const QString closed = QStringLiteral("串口没有打开，请打开串口！");
+        const QString closeFirst = QStringLiteral("请先关闭串口！");
+        const QByteArray none;
+        const QByteArray rate38400 = QByteArray::fromHex("aae05aa56996000500cc33c33c");
+
+        QTest::newRow("no model: open") << State::NoModel << Operation::Open57600 << noModel << none << false << 115200 << 1;
+        QTest::newRow("no model: close") << State::NoModel << Operation::Close << noModel << none << false << 115200 << 1;
+        QTest::newRow("no model: rate") << State::NoModel << Operation::ChangeRate38400 << closed << none << false << 115200 << 1;
+        QTest::newRow("no model: port") << State::NoModel << Operation::SelectCom3 << QString() << none << false << 115200 << 3;
+
+        QTest::newRow("closed: open") << State::Closed << Operation::Open57600 << QString() << none << true << 57600 << 1;
+        QTest::newRow("closed: close") << State::Closed << Operation::Close << QString() << none << false << 115200 << 1;
+        QTest::newRow("closed: rate") << State::Closed << Operation::ChangeRate38400 << closed << none << false << 115200 << 1;
+        QTest::newRow("closed: port") << State::Closed << Operation::SelectCom3 << QString() << none << false << 115200 << 3;
+
+        QTest::newRow("open: open again") << State::Open << Operation::Open57600 << QString() << none << true << 115200 << 1;
+        QTest::newRow("open: close") << State::Open << Operation::Close << QString() << none << false << 115200 << 1;
+        QTest::newRow("open: rate") << State::Open << Operation::ChangeRate38400 << QString() << rate38400 << true << 38400 << 1;
+        QTest::newRow("open: port") << State::Open << Operation::SelectCom3 << closeFirst << none << true << 115200 << 1;
+        QTest::newRow("open: palette") << State::Open << Operation::SendPalette << QString() << kPaletteBytes << true << 115200 << 1;
+
+        QTest::newRow("open, no model: close") << State::OpenNoModel << Operation::Close << noModel << none << true << 115200 << 1;
+
+        for (const State held : {State::Held, State::Downloading}) {
+            const char* name = held == State::Held ? "held" : "downloading";
+            QTest::addRow("%s: open", name) << held << Operation::Open57600 << busy << none << true << 115200 << 1;
+            QTest::addRow("%s: close", name) << held << Operation::Close << busy << none << true << 115200 << 1;
+            QTest::addRow("%s: rate", name) << held << Operation::ChangeRate38400 << busy << none << true << 115200 << 1;
+            QTest::addRow("%s: port", name) << held << Operation::SelectCom3 << busy << none << true << 115200 << 1;
+        }
+    }
+    void operationsKeepTheLinksRules()
+    {
+        QFETCH(State, state);
+        QFETCH(Operation, operation);
+        QFETCH(QString, problem);
+        QFETCH(QByteArray, wire);
+        QFETCH(bool, openAfter);
+        QFETCH(int, baudAfter);
+        QFETCH(int, portAfter);
+
+        Fixture f;
+        LinkHold hold;
+        DownloadLease lease;
+        if (state != State::NoModel)
+            f.link.selectModel(1);
+        if (state != State::NoModel && state != State::Closed)
+            QCOMPARE(f.link.open(115200), std::nullopt);
+        if (state == State::OpenNoModel)
+            f.link.selectModel(0);
+        if (state == State::Held)
+            hold = f.link.holdLink();
+        if (state == State::Downloading) {
+            lease = f.link.beginDownload();
+            f.link.completionReported();
+        }
+        QSignalSpy rates(&f.link, &LinkController::rateChanged);
+
+        std::optional<core::Problem> answer;
+        switch (operation) {
+        case Operation::Open57600: answer = f.link.open(57600); break;
+        case Operation::Close: answer = f.link.close(); break;
+        case Operation::ChangeRate38400: answer = f.link.changeRate(38400); break;
+        case Operation::SelectCom3: answer = f.link.selectPort(3); break;
+        case Operation::SendPalette: f.link.sendPalette(QStringLiteral("aa400000001fcc33c33c")); break;
+        }
+
+        QCOMPARE(answer ? answer->text : QString(), problem);
+        if (answer)
+            QCOMPARE(answer->kind, problem == QStringLiteral("串口忙！")            ? core::ProblemKind::Busy
+                                   : problem == QStringLiteral("请先选择模组型号！") ? core::ProblemKind::Input
+                                                                                   : core::ProblemKind::NotReady);
+        QCOMPARE(f.link.isPortOpen(), openAfter);
+        QCOMPARE(f.link.baud(), baudAfter);
+        QCOMPARE(f.link.port(), portAfter);
+        QCOMPARE(rates.count(), baudAfter != 115200 ? 1 : 0);
+        if (openAfter) {
+            QCOMPARE(f.module.settings().baud, baudAfter);
+            // Whatever the operation sent, then a marker: nothing else came between.
+            f.link.writeBytes(kMarker);
+            QCOMPARE(f.module.take(int(wire.size() + kMarker.size()), 2000), wire + kMarker);
+        } else {
+            QVERIFY(waitFor([&] { return !f.link.serialLink().isOpen(); }));
+            QCOMPARE(f.module.takeNow(), wire);
+        }
+        QCOMPARE(f.link.isPaletteSet(), operation == Operation::SendPalette);
+        QCOMPARE(f.prompts.count(), 0);  // the link shows no box
     }
 
-    void openingAndClosingShowTheStateInCaptionAndStatusLine()
-    {
-        Fixture f;
-        f.link.onPortChanged(2);
-        f.link.setRate(57600);
-        f.openWithModel(2);
-        QCOMPARE(f.link.isPortOpen(), 1);
-        QCOMPARE(f.link.portButtonCaption(), QStringLiteral("关闭串口"));
-        QCOMPARE(f.link.statusText(), QStringLiteral("当前状态：COM3打开,波特率：57600,无校验位，8数据位，2停止位"));
-        QCOMPARE(f.module.settings().baud, 57600);
-        QVERIFY(f.link.deviceDescription().contains(f.module.device()));
-
-        f.link.onOpenClosePort();
-        QCOMPARE(f.link.isPortOpen(), 0);
-        QCOMPARE(f.link.portButtonCaption(), QStringLiteral("打开串口"));
-        QCOMPARE(f.link.statusText(), QStringLiteral("当前状态：串口关闭！"));
-        QVERIFY(waitFor([&] { return !f.link.serialLink().isOpen(); }));
-        QCOMPARE(f.prompts.count(), 0);
-    }
-
-    void aMissingPortIsReportedAndTheWindowShowsClosed()
+    void aMissingPortIsAProblemAndTheLinkStaysClosed()
     {
         Fixture f;
         f.ports.bind(1, QStringLiteral("/dev/no-such-port"));
-        f.openWithModel();
-        QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("没有发现串口或串口被占用")});
-        QCOMPARE(f.prompts.boxes().first().kind, core::BoxKind::Warning);
+        f.link.selectModel(1);
+        const std::optional<core::Problem> problem = f.link.open(115200);
+        QVERIFY(problem);
+        QCOMPARE(problem->kind, core::ProblemKind::PortFailed);
+        QCOMPARE(problem->text, QStringLiteral("没有发现串口或串口被占用"));
+        QVERIFY(problem->detail.contains(QStringLiteral("/dev/no-such-port")));
         QCOMPARE(f.link.isPortOpen(), 0);
-        QCOMPARE(f.link.statusText(), QStringLiteral("当前状态：串口关闭！"));
+        QCOMPARE(f.prompts.count(), 0);
     }
 
-    void busyLinkRefusesThePortButton()
+    void aRateOutsideTheTableIsRefused()
     {
         Fixture f;
-        f.link.onModelChanged(1);
-        f.link.holdBusy();
-        f.link.onOpenClosePort();
-        QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("串口忙！")});
-        QCOMPARE(f.link.isPortOpen(), 0);
+        f.openWithModel();
+        const std::optional<core::Problem> problem = f.link.changeRate(14400);
+        QVERIFY(problem);
+        QCOMPARE(problem->kind, core::ProblemKind::BadValue);
+        QCOMPARE(f.link.baud(), 115200);
+        QCOMPARE(f.module.takeNow(), QByteArray());
     }
 
     void aRunningDownloadKeepsTheLinkBusyBetweenItsSteps()
     {
         Fixture f;
-        f.link.onModelChanged(1);
+        f.link.selectModel(1);
         {
             const DownloadLease lease = f.link.beginDownload();
             f.link.completionReported();  // the module's report between two steps frees the link
-            f.link.onOpenClosePort();
-            QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("串口忙！")});
+            QCOMPARE(f.link.open(115200)->text, QStringLiteral("串口忙！"));
         }
-        f.link.onOpenClosePort();
+        QCOMPARE(f.link.open(115200), std::nullopt);
         QVERIFY(f.link.isPortOpen());
+    }
+
+    void aDownloadRaisesTheRateWithTheModule()
+    {
+        Fixture f;
+        f.link.selectModel(1);
+        QCOMPARE(f.link.open(57600), std::nullopt);
+        QSignalSpy rates(&f.link, &LinkController::rateChanged);
+        {
+            DownloadLease lease = f.link.beginDownload();
+            lease.changeRate(115200);
+            QVERIFY(!f.link.isPortOpen());  // the download reopens it after its pause
+            QCOMPARE(f.module.take(13, 2000), QByteArray::fromHex("aae05aa56996000700cc33c33c"));
+            f.link.reopenPort();
+        }
+        QCOMPARE(f.link.baud(), 115200);
+        QCOMPARE(f.module.settings().baud, 115200);
+        QCOMPARE(rates.count(), 1);
+        QCOMPARE(rates.first().first().toInt(), 115200);
+    }
+
+    void aSearchTriesRatesWithoutTellingTheModuleAndItsEndFreesTheLink()
+    {
+        Fixture f;
+        f.openWithModel();
+        {
+            LinkHold hold = f.link.holdLink();
+            QVERIFY(!f.link.isIdle());
+            hold.tryRate(9600);
+            QCOMPARE(f.module.settings().baud, 9600);
+            QCOMPARE(f.module.takeNow(), QByteArray());
+        }
+        QVERIFY(f.link.isIdle());
+        QCOMPARE(f.link.baud(), 9600);
     }
 
     void theEndOfADownloadRestoresTheLinkOnEveryPath_data()
@@ -128,86 +247,17 @@ private slots:
         QCOMPARE(running.count(), 2);  // one start, one end
     }
 
-    void changingTheRateWhileOpenTellsTheModuleFirstThenReopens()
-    {
-        Fixture f;
-        f.openWithModel();
-        f.link.onBaudChanged(2);  // "38400"
-        QCOMPARE(f.module.take(13, 2000), QByteArray::fromHex("aae05aa56996000500cc33c33c"));
-        QCOMPARE(f.link.baud(), 38400);
-        QCOMPARE(f.module.settings().baud, 38400);
-        QCOMPARE(f.link.statusText(), QStringLiteral("当前状态：COM1打开,波特率：38400,无校验位，8数据位，2停止位"));
-        QCOMPARE(f.link.isPortOpen(), 1);
-        QCOMPARE(f.prompts.count(), 0);
-    }
-
-    void changingTheRateWhileClosedKeepsTheRateAndTheListShowsIt()
-    {
-        Fixture f;
-        QSignalSpy selection(&f.link, &LinkController::baudSelectionChanged);
-        f.link.onBaudChanged(0);
-        QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("串口没有打开，请打开串口！")});
-        QCOMPARE(f.link.baud(), 115200);
-        QCOMPARE(selection.count(), 1);
-        QCOMPARE(selection.first().first().toInt(), 4);  // back to "115200"
-    }
-
-    void changingTheRateWhileADownloadRunsIsRefusedAndTheListShowsTheRunningRate()
-    {
-        Fixture f;
-        f.openWithModel();
-        QSignalSpy selection(&f.link, &LinkController::baudSelectionChanged);
-        {
-            const DownloadLease lease = f.link.beginDownload();
-            f.link.completionReported();  // between two pictures: only the download holds the link
-            f.link.onBaudChanged(2);  // "38400"
-        }
-        QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("串口忙！")});
-        QCOMPARE(f.prompts.boxes().first().kind, core::BoxKind::Plain);
-        QCOMPARE(f.link.baud(), 115200);
-        QCOMPARE(selection.count(), 1);
-        QCOMPARE(selection.first().first().toInt(), 4);  // back to "115200"
-        QCOMPARE(f.module.takeUntilQuiet(200), QByteArray());  // no rate command
-        QVERIFY(f.link.isPortOpen());
-        QCOMPARE(f.module.settings().baud, 115200);
-    }
-
-    void changingThePortDuringADownloadIsRefusedAndTheListGoesBack()
-    {
-        Fixture f;
-        QSignalSpy selection(&f.link, &LinkController::portSelectionChanged);
-        {
-            const DownloadLease lease = f.link.beginDownload();  // the port is closed between its steps
-            f.link.onPortChanged(2);  // "COM3"
-        }
-        QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("串口忙！")});
-        QCOMPARE(f.link.port(), 1);
-        QCOMPARE(selection.count(), 1);
-        QCOMPARE(selection.first().first().toInt(), 0);  // back to "COM1"
-    }
-
-    void changingThePortWhileOpenIsRefusedAndTheListGoesBack()
-    {
-        Fixture f;
-        f.openWithModel();
-        QSignalSpy selection(&f.link, &LinkController::portSelectionChanged);
-        f.link.onPortChanged(4);
-        QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("请先关闭串口！")});
-        QCOMPARE(f.link.port(), 1);
-        QCOMPARE(selection.first().first().toInt(), 0);
-    }
-
     void modelListSetsSizeAndRateAndTheEmptyItemKeepsThem()
     {
         Fixture f;
-        f.link.onModelChanged(1);
+        f.link.selectModel(1);
         QCOMPARE(f.link.screenSize().width(), 320);
         QCOMPARE(f.link.screenSize().height(), 240);
-        f.link.onModelChanged(2);
+        f.link.selectModel(2);
         QCOMPARE(f.link.screenSize().width(), 480);
         QCOMPARE(f.link.screenSize().height(), 272);
         QVERIFY(f.link.model() != protocol::ModelNone);
-        f.link.onModelChanged(0);
+        f.link.selectModel(0);
         QCOMPARE(f.link.model(), int(protocol::ModelNone));
         QCOMPARE(f.link.screenSize().width(), 480);
         QCOMPARE(f.link.screenSize().height(), 272);
@@ -232,10 +282,12 @@ private slots:
         Fixture f;
         f.openWithModel();
         f.link.setShowCommands(true);
-        f.link.sendCommandText(QString(2050, QLatin1Char('a')));
+        const QString tooLong(2050, QLatin1Char('a'));
+        QCOMPARE(LinkController::textProblem(tooLong)->kind, core::ProblemKind::BadValue);
+        QCOMPARE(LinkController::textProblem(QStringLiteral("aa52cc33c33c")), std::nullopt);
+        f.link.sendCommandText(tooLong);
         f.link.sendCommandText(QStringLiteral("aa52cc33c33c"));
-        QCOMPARE(f.prompts.count(), 1);
-        QCOMPARE(f.prompts.boxes().first().kind, core::BoxKind::Warning);
+        QCOMPARE(f.prompts.count(), 0);
         QCOMPARE(f.module.take(6, 2000), QByteArray::fromHex("aa52cc33c33c"));
         QVERIFY(!f.commandLog.text().contains(QStringLiteral("aaaa")));
     }
@@ -243,44 +295,38 @@ private slots:
     void timeOutRecoveryLogsAndReopensAtTheCurrentRate()
     {
         Fixture f;
-        f.link.setRate(57600);
-        f.openWithModel();
+        f.open(57600, 1);
         QSignalSpy pos(&f.link, &LinkController::progressPositionChanged);
         QSignalSpy text(&f.link, &LinkController::progressTextChanged);
         f.link.recoverFromTimeout();
         QCOMPARE(f.receiveLog.text(), QStringLiteral("          下载超时！！！请重启串口模组！！！\r\n"));
         QCOMPARE(f.link.isPortOpen(), 1);
         QCOMPARE(f.module.settings().baud, 57600);
-        QVERIFY(f.link.statusText().contains(QStringLiteral("57600")));
+        QCOMPARE(f.link.baud(), 57600);
         QCOMPARE(pos.last().first().toInt(), 0);
         QCOMPARE(text.last().first().toString(), QString());
     }
 
-    // No box: the receive log says when and which device, the status line
-    // and the button say what now.
+    // No box: the receive log says when and which device; the state says
+    // what now (the window's texts of it: the window's tests).
     void aPulledAdapterIsAStateNotABox_data()
     {
         QTest::addColumn<bool>("reopenWhenBack");
-        QTest::addColumn<QString>("status");
-        QTest::addColumn<QString>("caption");
-        QTest::newRow("awaited") << true << QStringLiteral("当前状态：COM3 已断开，等待它重新接入…") << QStringLiteral("停止等待");
-        QTest::newRow("not awaited") << false << QStringLiteral("当前状态：COM3 已断开！") << QStringLiteral("打开串口");
+        QTest::newRow("awaited") << true;
+        QTest::newRow("not awaited") << false;
     }
     void aPulledAdapterIsAStateNotABox()
     {
         QFETCH(bool, reopenWhenBack);
-        QFETCH(QString, status);
-        QFETCH(QString, caption);
         Fixture f;
         f.link.setReopenWhenBack(reopenWhenBack);
-        f.link.onPortChanged(2);
+        QVERIFY(!f.link.selectPort(3));
         f.openWithModel();
         f.clock.advance(61000);
         f.module.hangUp();
         QVERIFY(waitFor([&] { return f.link.isPortOpen() == 0; }));
         QVERIFY(f.link.isPortLost());
-        QCOMPARE(f.link.portButtonCaption(), caption);
-        QCOMPARE(f.link.statusText(), status);
+        QCOMPARE(f.link.isAwaitingReturn(), reopenWhenBack);
         QCOMPARE(f.prompts.count(), 0);
         const QString log = f.receiveLog.text();
         QVERIFY2(log.startsWith(QStringLiteral("  09:06:04  COM3（%1）已断开：").arg(f.module.device())), qPrintable(log));
@@ -309,8 +355,8 @@ private slots:
         auto first = std::make_unique<PseudoTerminal>();
         QVERIFY(first->open() && first->linkTo(adapter));
         testing::ToolOnLine f(adapter);
-        f.link.setRate(57600);
-        f.openWithModel();
+        f.link.selectModel(1);
+        QVERIFY(!f.link.open(57600));
         QVERIFY(f.link.isPortOpen());
         QSignalSpy returned(&f.link, &LinkController::portReturned);
         first.reset();
@@ -318,17 +364,15 @@ private slots:
         f.clock.advance(2000);  // gone: nothing to open
         QVERIFY(!f.link.isPortOpen());
         if (meanwhile == QLatin1String("button"))
-            f.link.onOpenClosePort();
+            QVERIFY(!f.link.close());
         else if (meanwhile == QLatin1String("setting"))
             f.link.setReopenWhenBack(false);
         else if (meanwhile == QLatin1String("port"))
-            f.link.onPortChanged(2);
+            QVERIFY(!f.link.selectPort(3));
         QCOMPARE(f.link.isAwaitingReturn(), reopens);
-        if (!reopens) {
-            QCOMPARE(f.link.statusText(), meanwhile == QLatin1String("setting") ? QStringLiteral("当前状态：COM1 已断开！")
-                                                                               : QStringLiteral("当前状态：串口关闭！"));
-            QCOMPARE(f.link.portButtonCaption(), QStringLiteral("打开串口"));
-        }
+        // Switched off, the port is still shown lost; closed or left, it is not.
+        if (!reopens)
+            QCOMPARE(f.link.isPortLost(), meanwhile == QLatin1String("setting"));
 
         PseudoTerminal second;
         QVERIFY(second.open() && second.linkTo(adapter));
@@ -342,7 +386,7 @@ private slots:
         QCOMPARE(second.slaveSettings().baud, 57600);
         QVERIFY(f.receiveLog.text().endsWith(
             QStringLiteral("  09:05:05  COM1（%1）已重新接入，串口已按波特率 57600 重新打开。\r\n").arg(adapter)));
-        QCOMPARE(f.link.statusText(), QStringLiteral("当前状态：COM1打开,波特率：57600,无校验位，8数据位，2停止位"));
+        QCOMPARE(f.link.baud(), 57600);
         f.link.sendCommandText(QStringLiteral("AA 00 CC 33 C3 3C"));
         QCOMPARE(second.readExactly(6, 2000), QByteArray::fromHex("aa00cc33c33c"));
     }

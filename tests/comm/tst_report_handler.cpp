@@ -25,6 +25,15 @@ struct Fixture : testing::ToolOnLine {
         for (char b : bytes)
             reports.onLinkByte(quint8(b));
     }
+    // A handshake has gone out (and been read by the module).
+    void awaitHandshake()
+    {
+        link.sendHandshake();
+        module.take(6);
+    }
+    // Something holds the link until the module's completion report.
+    void holdLink() { hold = link.holdLink(); }
+    LinkHold hold;
 };
 }  // namespace
 
@@ -54,8 +63,8 @@ private slots:
         QFETCH(bool, acknowledged);
         QFETCH(int, idleAfter);
         Fixture f;
-        f.link.holdBusy();
-        f.link.beginHandshake();
+        f.holdLink();
+        f.awaitHandshake();
         QSignalSpy progress(&f.link, &LinkController::progressTextChanged);
         f.feed(bytes);
         QCOMPARE(f.receiveLog.text(), log);
@@ -72,8 +81,8 @@ private slots:
     {
         Fixture f;
         f.reports.setShowData(true);
-        f.link.beginHandshake();
-        f.link.holdBusy();
+        f.awaitHandshake();
+        f.holdLink();
         f.feed(QByteArray::fromHex("aa00cc33c33c5574"));
         QCOMPARE(f.receiveLog.text(), QStringLiteral("AA 00 CC 33 C3 3C 55 74 "));
         QCOMPARE(f.link.isHandshakePending(), 0);
@@ -109,7 +118,7 @@ private slots:
             Fixture f;
             f.reports.setShowData(hex);
             f.link.setShowCommands(true);
-            f.link.holdBusy();
+            f.holdLink();
             QStringList echoedAtPause;
             f.clock.onPause([&](int ms) { echoedAtPause << QString::number(ms) + QLatin1Char(':') + f.commandLog.text(); });
             f.feed(report);
@@ -133,8 +142,8 @@ private slots:
     void pairsInsideTouchCoordinatesFollowTheirOwnRules()
     {
         Fixture f;
-        f.link.beginHandshake();
-        f.link.holdBusy();
+        f.awaitHandshake();
+        f.holdLink();
         // x = AA 00 is no handshake; y = 55 74 is a picture report.
         f.feed(QByteArray::fromHex("aa73aa005574cc33c3"));
         const QString log = f.receiveLog.text();
@@ -157,15 +166,18 @@ private slots:
         QVERIFY(f.receiveLog.text().endsWith(QStringLiteral("(1,2)\r\n")));
     }
 
-    void calibrationInHexModeOpensABoxOfTheMainWindow()
+    void calibrationIsToldInHexModeOnly()
     {
-        Fixture f;
-        f.reports.setShowData(true);
-        f.feed(QByteArray::fromHex("aaf0"));
-        QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("触摸屏校准完毕！")});
-        QCOMPARE(f.prompts.boxes().first().kind, core::BoxKind::Plain);
-        QCOMPARE(f.prompts.boxes().first().owner, QStringLiteral("main"));
-        QCOMPARE(f.receiveLog.text(), QStringLiteral("AA F0 "));
+        for (const bool hex : {true, false}) {
+            Fixture f;
+            f.reports.setShowData(hex);
+            QSignalSpy calibrated(&f.reports, &ReportHandler::calibrationFinished);
+            f.feed(QByteArray::fromHex("aaf0"));
+            QCOMPARE(calibrated.count(), hex ? 1 : 0);  // the plain log says it
+            QCOMPARE(f.prompts.count(), 0);
+            if (hex)
+                QCOMPARE(f.receiveLog.text(), QStringLiteral("AA F0 "));
+        }
     }
 
     void theByteThatBringsTheLogTo501LinesEmptiesIt()
@@ -183,7 +195,7 @@ private slots:
     void handshakeWithoutAnswerIsReportedAfter200msInPlainModeOnly()
     {
         Fixture f;
-        f.link.beginHandshake();
+        f.awaitHandshake();
         f.reports.startHandshakeTimer();
         f.clock.advance(199);
         QCOMPARE(f.receiveLog.text(), QString());
@@ -197,7 +209,7 @@ private slots:
 
         Fixture hex;
         hex.reports.setShowData(true);
-        hex.link.beginHandshake();
+        hex.awaitHandshake();
         hex.reports.startHandshakeTimer();
         hex.clock.advance(500);
         QCOMPARE(hex.receiveLog.text(), QString());
@@ -206,7 +218,7 @@ private slots:
     void answeredHandshakeWritesNoFailure()
     {
         Fixture f;
-        f.link.beginHandshake();
+        f.awaitHandshake();
         f.reports.startHandshakeTimer();
         f.feed(QByteArray::fromHex("aa00"));
         f.clock.advance(1000);

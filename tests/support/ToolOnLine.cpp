@@ -29,23 +29,31 @@ ToolOnLine::ToolOnLine(const QString& com1Device, int receiveWrapColumns)
                      [this](int max) { record(progressRanges, max); }, Qt::DirectConnection);
     QObject::connect(&link, &comm::LinkController::progressPositionChanged, &link,
                      [this](int pos) { record(progressPositions, pos); }, Qt::DirectConnection);
-    QObject::connect(&link, &comm::LinkController::baudSelectionChanged, &link,
-                     [this](int index) { record(baudSelections, index); }, Qt::DirectConnection);
+    QObject::connect(&link, &comm::LinkController::rateChanged, &link,
+                     [this](int baud) { record(rates, baud); }, Qt::DirectConnection);
+    QObject::connect(&link, &comm::LinkController::problemOccurred, &link, [this](const core::Problem& p) {
+        QMutexLocker l(&mutex);
+        m_problems << p;
+    }, Qt::DirectConnection);
 }
 
 void ToolOnLine::openWithModel(int modelIndex)
 {
-    link.onModelChanged(modelIndex);
-    link.onOpenClosePort();
+    link.selectModel(modelIndex);
+    (void)link.open(link.baud());
 }
 
 void ToolOnLine::open(int baud, int modelIndex)
 {
-    link.onModelChanged(modelIndex);
-    link.setRate(baud);
-    link.onOpenClosePort();
-    if (!link.isPortOpen())
+    link.selectModel(modelIndex);
+    if (link.open(baud) || !link.isPortOpen())
         qFatal("the port did not open");
+}
+
+QList<core::Problem> ToolOnLine::problems() const
+{
+    QMutexLocker l(&mutex);
+    return m_problems;
 }
 
 QList<int> ToolOnLine::recorded(const QList<int>& list) const
@@ -62,11 +70,11 @@ void ToolOnLine::record(QList<int>& list, int v)
 
 OfflineTool::OfflineTool(bool busy, bool open, int modelIndex)
 {
-    link.onModelChanged(modelIndex);
+    link.selectModel(modelIndex);
     if (open)
-        link.reopenPort();
+        (void)link.open(link.baud());
     if (busy)
-        link.holdBusy();
+        hold = link.holdLink();
 }
 
 }  // namespace testing

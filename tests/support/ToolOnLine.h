@@ -41,7 +41,7 @@ struct ToolOnLine {
     void openWithModel(int modelIndex = 1);
     // Chooses the model, then opens the port at `baud` with the port button.
     void open(int baud, int modelIndex = 2);
-    // What the link announced, in order (progress range and position, baud list selection).
+    // What the link announced, in order (progress range and position, rate).
     QList<int> recorded(const QList<int>& list) const;
 
     ModulePeer module;
@@ -59,15 +59,19 @@ struct ToolOnLine {
     app::Palette& palette = core.palette;
     app::DeviceCommands& device = core.device;
     mutable QMutex mutex;
-    QList<int> progressRanges, progressPositions, baudSelections;
+    QList<int> progressRanges, progressPositions, rates;
+    // Problems the link told nobody in particular (problemOccurred).
+    QList<core::Problem> problems() const;
 
 private:
     void record(QList<int>& list, int v);
+    QList<core::Problem> m_problems;
 };
 
 // The tool on a line no module answers on, in a given link state.
 struct OfflineTool : ToolOnLine {
     OfflineTool(bool busy, bool open, int modelIndex = 2);
+    comm::LinkHold hold;  // held when busy
 };
 
 }  // namespace testing

@@ -90,7 +90,7 @@ DemoDialog::DemoDialog(UiContext& ctx, QWidget* parent)
     connect(m_loopButton, &QPushButton::clicked, this, &DemoDialog::onLoopRun);
     connect(close, &QPushButton::clicked, this, &DemoDialog::onCloseDemo);
 
-    onInitDialog();
+    setInitialState();
 }
 
 DemoDialog::~DemoDialog()
@@ -107,7 +107,7 @@ QCheckBox* DemoDialog::addBox(Form& f, const char* name, const char* text, app::
     return c;
 }
 
-bool DemoDialog::onInitDialog()
+bool DemoDialog::setInitialState()
 {
     // The boxes start unticked: nothing carries over from an earlier opening.
     setSourceText(m_loopButton, metaObject()->className(), kLoopCaption);

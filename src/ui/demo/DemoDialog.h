@@ -31,7 +31,7 @@ public:
     void onCloseDemo();   // "关闭" and the close box
 
 protected:
-    bool onInitDialog();
+    bool setInitialState();
     // Escape and Enter do nothing: the dialog ends only through onCloseDemo,
     // which stops the workers first.
     void keyPressEvent(QKeyEvent* e) override;

@@ -92,7 +92,7 @@ QIcon appIcon()
     return icon;
 }
 
-MainWindow::MainWindow(UiContext& ctx, QWidget* parent) : QDialog(parent), m_context(ctx)
+MainWindow::MainWindow(UiContext& ctx, QWidget* parent) : QDialog(parent), m_context(ctx), m_linkPresenter(ctx.link)
 {
     setObjectName(QStringLiteral("mainWindow"));
     setWindowTitle(toolTitle());
@@ -151,7 +151,7 @@ void MainWindow::build()
     m_portBox->setMinimumContentsLength(5);
     m_portBox->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     QLabel* baudLabel = c.label(QT_TR_NOOP("波特率(&B)："));
-    m_baudBox = c.combo("baudBox", protocol::lineRateNames());
+    m_baudBox = c.combo("baudBox", LinkPresenter::rateRows());
     m_modelBox = c.combo("modelBox", QStringList{QString()} + modelItems());
     setSourceItems(m_modelBox, metaObject()->className(), {QT_TR_NOOP("请选择模组型号")});
     m_portButton = c.button("portButton", QT_TR_NOOP("打开串口"), QT_TR_NOOP("打开或关闭所选的串口"));
@@ -317,21 +317,22 @@ void MainWindow::build()
     }
 
     m_portBox->setCurrentIndex(0);
-    m_baudBox->setCurrentIndex(4);
+    m_baudBox->setCurrentIndex(LinkPresenter::rowOfRate(m_linkPresenter.rate()));
     // A model is chosen from the start (the last of the table) so that the
     // port opens at once; a remembered one replaces it.
     const int lastModel = protocol::kModels[std::size(protocol::kModels) - 1].code;
     m_modelBox->setCurrentIndex(lastModel);
-    m_context.link.onModelChanged(lastModel);
+    m_context.link.selectModel(lastModel);
 
-    connect(handshake, &QPushButton::clicked, &m_context.device, &app::DeviceCommands::onHandshake);
-    connect(m_backlightButton, &QPushButton::clicked, &m_context.device, &app::DeviceCommands::onBacklight);
+    app::DeviceCommands& device = m_context.device;
+    connect(handshake, &QPushButton::clicked, this, [this, &device] { showProblem(device.onHandshake()); });
+    connect(m_backlightButton, &QPushButton::clicked, this, [this, &device] { showProblem(device.onBacklight()); });
     connect(demo, &QPushButton::clicked, this, &MainWindow::onAutoDemo);
-    connect(setPalette, &QPushButton::clicked, &m_context.palette, &app::Palette::onSetPalette);
-    connect(touchOn, &QPushButton::clicked, &m_context.device, &app::DeviceCommands::onTouchOn);
-    connect(calibrate, &QPushButton::clicked, &m_context.device, &app::DeviceCommands::onTouchCalibrate);
-    connect(touchOff, &QPushButton::clicked, &m_context.device, &app::DeviceCommands::onTouchOff);
-    connect(buzzer, &QPushButton::clicked, &m_context.device, &app::DeviceCommands::onBuzzer);
+    connect(setPalette, &QPushButton::clicked, this, [this] { showProblem(m_context.palette.onSetPalette()); });
+    connect(touchOn, &QPushButton::clicked, this, [this, &device] { showProblem(device.onTouchOn()); });
+    connect(calibrate, &QPushButton::clicked, this, [this, &device] { showProblem(device.onTouchCalibrate()); });
+    connect(touchOff, &QPushButton::clicked, this, [this, &device] { showProblem(device.onTouchOff()); });
+    connect(buzzer, &QPushButton::clicked, this, [this, &device] { showProblem(device.onBuzzer()); });
     connect(clearSend, &QPushButton::clicked, this, &MainWindow::onClearSendArea);
     connect(sendData, &QPushButton::clicked, this, &MainWindow::onSendData);
     connect(clearReceive, &QPushButton::clicked, this, &MainWindow::onClearReceiveArea);
@@ -365,9 +366,9 @@ void MainWindow::sizeBottomRow()
     // port at the top rate, and the waiting seconds of the longest library at
     // the lowest rate (3232.txt at 9600: 1296 s) or a row of a long list.
     const QFontMetrics fm(m_statusLine->font());
-    int status = fm.horizontalAdvance(comm::LinkController::closedStatusText());
+    int status = fm.horizontalAdvance(LinkPresenter::closedStatusText());
     for (int port = comm::kFirstCom; port <= comm::kLastCom; ++port)
-        status = qMax(status, fm.horizontalAdvance(comm::LinkController::openStatusText(port, protocol::kHighestLineRate)));
+        status = qMax(status, fm.horizontalAdvance(LinkPresenter::openStatusText(QStringLiteral("COM%1").arg(port), protocol::kHighestLineRate)));
     const int progress = qMax(fm.horizontalAdvance(QStringLiteral("9999/9999s")), fm.horizontalAdvance(tr("第%1个").arg(999)));
     m_statusLine->setMinimumWidth(status + textChrome(m_statusLine));
     m_progressText->setMinimumWidth(progress + textChrome(m_progressText));
@@ -396,22 +397,22 @@ void MainWindow::bind()
     link.setLogs(m_echoLines.get(), m_receiveLog);
     link.setBoxOwner(this);
 
-    connect(m_portButton, &QPushButton::clicked, &link, &comm::LinkController::onOpenClosePort);
-    connect(m_portBox, qOverload<int>(&QComboBox::activated), this, [this](int index) {
-        if (PortBox::isListedRow(index))
-            m_context.link.onListedPortChosen(m_portBox->pathAt(index), m_portBox->nameAt(index));
-        else
-            m_context.link.onPortChanged(index);
+    connect(m_portButton, &QPushButton::clicked, this, &MainWindow::onOpenClosePort);
+    connect(m_portBox, qOverload<int>(&QComboBox::activated), this, &MainWindow::onPortChosen);
+    connect(m_baudBox, qOverload<int>(&QComboBox::activated), this, &MainWindow::onRateChosen);
+    connect(m_modelBox, qOverload<int>(&QComboBox::activated), this, [this](int code) { m_context.link.selectModel(code); });
+    // Problems nobody awaits (a reopening after a download's recovery) and
+    // the end of a calibration, which the hexadecimal log does not spell out.
+    connect(&link, &comm::LinkController::problemOccurred, this, [this](const core::Problem& p) { showProblem(p); });
+    connect(&m_context.reports, &comm::ReportHandler::calibrationFinished, this, [this] {
+        m_context.prompts.message(core::BoxKind::Plain, this, QCoreApplication::translate("comm::ReportHandler", "触摸屏校准完毕！"));
     });
-    connect(m_baudBox, qOverload<int>(&QComboBox::activated), &link, &comm::LinkController::onBaudChanged);
-    connect(m_modelBox, qOverload<int>(&QComboBox::activated), &link, &comm::LinkController::onModelChanged);
 
     // Read when shown, not carried by the signal: states announced from two
     // threads may arrive out of order, and the last shown must be the link's.
     connect(&link, &comm::LinkController::portStateChanged, this, &MainWindow::showPortState);
     showPortState();
-    connect(&link, &comm::LinkController::portSelectionChanged, this, &MainWindow::showLinkPort);
-    connect(&link, &comm::LinkController::baudSelectionChanged, m_baudBox, &QComboBox::setCurrentIndex);
+    connect(&link, &comm::LinkController::rateChanged, this, &MainWindow::showRate);
     connect(&link, &comm::LinkController::deviceChanged, this, [this](const QString& device) {
         m_portBox->setToolTip(device);
         updateStatusToolTip();
@@ -440,8 +441,16 @@ void MainWindow::bind()
     connect(&m_context.device, &app::DeviceCommands::backlightCaptionChanged, m_backlightButton, &QPushButton::setText);
     m_backlightButton->setText(m_context.device.backlightCaption());
 
-    connect(m_foreSwatch, &ColorSwatch::clicked, &m_context.palette, &app::Palette::onClickForeSwatch);
-    connect(m_backSwatch, &ColorSwatch::clicked, &m_context.palette, &app::Palette::onClickBackSwatch);
+    // The swatches look at the port first, the palette button at the busy link first.
+    for (const bool fore : {true, false}) {
+        connect(fore ? m_foreSwatch : m_backSwatch, &ColorSwatch::clicked, this, [this, fore] {
+            app::Palette& palette = m_context.palette;
+            if (!core::showProblem(m_context.prompts, this, palette.pickProblem()))
+                return;
+            if (const std::optional<protocol::ColorRef> picked = m_context.prompts.pickColor(this, app::Palette::kInitialPick))
+                palette.choose(fore, *picked);
+        });
+    }
     connect(&m_context.palette, &app::Palette::foreColorChanged, m_foreSwatch, &ColorSwatch::setColor);
     connect(&m_context.palette, &app::Palette::backColorChanged, m_backSwatch, &ColorSwatch::setColor);
     m_foreSwatch->setColor(m_context.palette.foreColor());
@@ -481,21 +490,18 @@ void MainWindow::restoreSettings()
     comm::LinkController& link = m_context.link;
     const QString port = s.value(QStringLiteral("port/path")).toString();
     if (!port.isEmpty()) {
-        link.onListedPortChosen(port, s.value(QStringLiteral("port/name")).toString());
+        showProblem(link.selectListedPort(port, s.value(QStringLiteral("port/name")).toString()));
         showLinkPort();
     } else if (s.contains(QStringLiteral("port/com"))) {
-        link.onPortChanged(s.value(QStringLiteral("port/com")).toInt() - 1);
+        showProblem(link.selectPort(s.value(QStringLiteral("port/com")).toInt()));
         showLinkPort();
     }
-    const int rate = protocol::lineRateIndex(s.value(QStringLiteral("rate")).toInt());
-    if (rate >= 0) {
-        link.setRate(protocol::kLineRates[rate]);
-        m_baudBox->setCurrentIndex(rate);
-    }
+    if (const int rate = s.value(QStringLiteral("rate")).toInt(); LinkPresenter::rowOfRate(rate) >= 0)
+        showRate(rate);
     m_reopenWhenBackAction->setChecked(s.value(kReopenWhenBackKey, true).toBool());
     if (const protocol::ModelInfo* model = protocol::modelByName(s.value(QStringLiteral("model")).toString())) {
         m_modelBox->setCurrentIndex(model->code);
-        link.onModelChanged(model->code);
+        link.selectModel(*model);
     }
     if (s.contains(QStringLiteral("palette/fore")))
         m_context.palette.setForeColor(protocol::ColorRef(s.value(QStringLiteral("palette/fore")).toUInt() & 0xFFFFFF));
@@ -551,7 +557,7 @@ void MainWindow::saveSettings()
         s.setValue(QStringLiteral("port/path"), QString());
         s.setValue(QStringLiteral("port/com"), link.port());
     }
-    s.setValue(QStringLiteral("rate"), link.baud());
+    s.setValue(QStringLiteral("rate"), m_linkPresenter.rate());
     s.setValue(kReopenWhenBackKey, link.reopensWhenBack());
     const protocol::ModelInfo* model = protocol::modelForCode(link.model());
     s.setValue(QStringLiteral("model"), model ? QString::fromLatin1(model->name) : QString());
@@ -585,7 +591,7 @@ void MainWindow::onSendData()
     m_commandLog->flush();
     m_receiveLog->flush();
     const QString text = m_commandLog->text();
-    m_context.device.onSendData(text);
+    showProblem(m_context.device.onSendData(text));
     // What went out: the leading pairs of the first line.
     if (m_context.link.isPortOpen())
         m_history->add(text.section(QLatin1Char('\n'), 0, 0));
@@ -603,7 +609,7 @@ void MainWindow::onClearReceiveArea()
 
 void MainWindow::onAutoDemo()
 {
-    if (!m_context.device.mayStartDemo())
+    if (!core::showProblem(m_context.prompts, this, m_context.device.demoProblem()))
         return;
     DemoDialog dlg(m_context, this);
     dlg.exec();
@@ -611,9 +617,9 @@ void MainWindow::onAutoDemo()
 
 void MainWindow::showPortState()
 {
-    m_statusLine->setText(m_context.link.statusText());
+    m_statusLine->setText(m_linkPresenter.statusText());
     m_statusLine->setCursorPosition(0);  // a long status shows from its start
-    m_portButton->setText(m_context.link.portButtonCaption());
+    m_portButton->setText(m_linkPresenter.portButtonCaption());
     updateStatusToolTip();
 }
 
@@ -713,7 +719,44 @@ void MainWindow::addFindRateCommand()
 void MainWindow::onFindRate()
 {
     if (m_context.rateFinder)
-        m_context.rateFinder->find();
+        showProblem(m_context.rateFinder->find());
+}
+
+void MainWindow::onOpenClosePort()
+{
+    comm::LinkController& link = m_context.link;
+    // While a lost port is awaited, the button stops the waiting.
+    showProblem(link.isPortOpen() || link.isAwaitingReturn() ? link.close() : link.open(m_linkPresenter.rate()));
+}
+
+void MainWindow::onPortChosen(int row)
+{
+    comm::LinkController& link = m_context.link;
+    const std::optional<core::Problem> problem = PortBox::isListedRow(row)
+        ? link.selectListedPort(m_portBox->pathAt(row), m_portBox->nameAt(row))
+        : link.selectPort(row + 1);
+    if (problem)
+        showLinkPort();  // the list shows the port in use again
+    showProblem(problem);
+}
+
+void MainWindow::onRateChosen(int row)
+{
+    const std::optional<core::Problem> problem = m_context.link.changeRate(LinkPresenter::rateAtRow(row));
+    if (problem)
+        showRate(m_linkPresenter.rate());  // the list shows the rate in use again
+    showProblem(problem);
+}
+
+void MainWindow::showRate(int baud)
+{
+    m_linkPresenter.setRate(baud);
+    m_baudBox->setCurrentIndex(LinkPresenter::rowOfRate(baud));
+}
+
+void MainWindow::showProblem(const std::optional<core::Problem>& problem)
+{
+    core::showProblem(m_context.prompts, this, problem);
 }
 
 void MainWindow::showFoundRate(int baud)

@@ -4,10 +4,13 @@
 // the report handling, the palette and the device commands.
 #pragma once
 
+#include "core/Problem.h"
+#include "ui/main/LinkPresenter.h"
 #include "ui/main/UiContext.h"
 
 #include <QDialog>
 #include <memory>
+#include <optional>
 
 class QComboBox;
 class QAction;
@@ -97,8 +100,17 @@ private:
     void addFindRateCommand();
     void addReopenWhenBackChoice();
     void showFoundRate(int baud);
+    // The port button, the port list and the rate list; a refusal puts the
+    // list back and shows its box.
+    void onOpenClosePort();
+    void onPortChosen(int row);
+    void onRateChosen(int row);
+    void showRate(int baud);
+    // A problem of an operation the window started, in its box.
+    void showProblem(const std::optional<core::Problem>& problem);
 
     UiContext& m_context;
+    LinkPresenter m_linkPresenter;
     core::LanguageSetting* m_language = nullptr;
     GraphicsPage* m_graphicsPage;
     PicturePage* m_picturePage;

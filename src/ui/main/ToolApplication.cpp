@@ -39,7 +39,7 @@ QString usage()
 
 }  // namespace
 
-int ToolApplication::initInstance(int argc, char** argv)
+int ToolApplication::run(int argc, char** argv)
 {
     // Checked before the window's application starts: the answers and the
     // usage errors need no display. Qt's own options are the application's.

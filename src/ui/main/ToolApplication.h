@@ -7,7 +7,7 @@ namespace ui {
 class ToolApplication {
 public:
     // Returns the program's exit status.
-    int initInstance(int argc, char** argv);
+    int run(int argc, char** argv);
 };
 
 }  // namespace ui

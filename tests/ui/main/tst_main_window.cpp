@@ -4,6 +4,7 @@
 #include "support/TestMain.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QCheckBox>
@@ -235,6 +236,22 @@ private slots:
         QCOMPARE(seen, expected);
     }
 
+    // With the reopening switched off, a lost port is still said to be lost,
+    // and the button opens it again rather than waiting.
+    void aLostPortNotAwaitedIsShownLost()
+    {
+        UiFixture f;
+        f.dlg.findChild<QAction*>(QStringLiteral("reopenWhenBackAction"))->setChecked(false);
+        f.openPort();
+        f.module.hangUp();  // the adapter is pulled
+        QVERIFY(testing::waitFor([&] {
+            testing::drain();
+            return f.find<QLineEdit>("statusLine")->text() == QStringLiteral("当前状态：COM1 已断开！");
+        }));
+        QCOMPARE(f.find<QPushButton>("portButton")->text(), QStringLiteral("打开串口"));
+        QCOMPARE(f.prompts.count(), 0);
+    }
+
     // The button and the status line say what the link is, whichever way it
     // got there: lost, reopened by a download's worker, failed to reopen.
     void thePortButtonAndTheStatusLineFollowTheLinkThroughLossAndReopening()
@@ -402,7 +419,7 @@ private slots:
         QFETCH(QByteArray, sent);
         UiFixture f;
         f.find<ui::LogView>("commandLog")->setPlainText(QStringLiteral("aa52cc33c33c"));
-        f.link.holdBusy();
+        comm::LinkHold hold = f.link.holdLink();
         f.click(button.toLatin1());
         QCOMPARE(f.prompts.texts(), QStringList{firstCheck});
         const bool plain = firstCheck == kBusy;
@@ -410,13 +427,13 @@ private slots:
         if (plain)
             QCOMPARE(f.prompts.boxes().first().owner, QStringLiteral("mainWindow"));
 
-        f.link.releaseBusy();
+        hold.release();
         f.openPort();
-        f.link.holdBusy();
+        hold = f.link.holdLink();
         f.prompts.clear();
         f.click(button.toLatin1());
         QCOMPARE(f.prompts.texts(), QStringList{kBusy});
-        f.link.releaseBusy();
+        hold.release();
         f.click(button.toLatin1());
         QCOMPARE(f.module.take(int(sent.size())), sent);
         QCOMPARE(f.module.takeNow(), QByteArray());
@@ -532,6 +549,43 @@ private slots:
         testing::waitFor([&] { return f.receiveLog() == log; });
         QCOMPARE(f.receiveLog(), log);
         QCOMPARE(f.commandLog(), QStringLiteral("aa52cc33c33c"));
+    }
+
+    // In hexadecimal the log shows only the bytes: the end of a calibration
+    // gets a box of the window; the plain log says it in words instead.
+    void theEndOfACalibrationIsABoxInHexadecimalOnly_data()
+    {
+        QTest::addColumn<bool>("showData");
+        QTest::newRow("hexadecimal") << true;
+        QTest::newRow("plain") << false;
+    }
+    void theEndOfACalibrationIsABoxInHexadecimalOnly()
+    {
+        QFETCH(bool, showData);
+        UiFixture f;
+        f.find<QCheckBox>("showDataCheck")->setChecked(showData);
+        f.openPort();
+        f.module.write(QByteArray::fromHex("aaf0"));
+        QVERIFY(testing::waitFor([&] { return f.receiveLog().contains(showData ? QStringLiteral("AA F0") : QStringLiteral("触摸屏校准完毕！")); }));
+        QCOMPARE(f.prompts.texts(), showData ? QStringList{QStringLiteral("触摸屏校准完毕！")} : QStringList());
+        if (showData) {
+            QCOMPARE(f.prompts.boxes().first().kind, core::BoxKind::Plain);
+            QCOMPARE(f.prompts.boxes().first().owner, QStringLiteral("mainWindow"));
+        }
+    }
+
+    // A problem of an operation nobody waits for (the reopening after a
+    // download's recovery) still reaches the user, in the warning box.
+    void aPortThatDoesNotReopenAfterARecoveryIsABox()
+    {
+        UiFixture f;
+        f.openPort();
+        f.ports.bind(1, QStringLiteral("/dev/no-such-port"));
+        f.link.recoverFromTimeout();
+        QVERIFY(testing::waitFor([&] { return f.prompts.count() == 1; }));
+        QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("没有发现串口或串口被占用")});
+        QCOMPARE(f.prompts.boxes().first().kind, core::BoxKind::Warning);
+        QCOMPARE(f.find<QAbstractButton>("portButton")->text(), QStringLiteral("打开串口"));
     }
 
     // The receive log is read, copied and saved, never typed into; each of
@@ -657,7 +711,7 @@ private slots:
     void swatchesCheckThePortFirstAndThePaletteButtonTheBusyFlag()
     {
         UiFixture f;
-        f.link.holdBusy();
+        comm::LinkHold hold = f.link.holdLink();
         emit f.find<ui::ColorSwatch>("backSwatch")->clicked();
         f.click("setPaletteButton");
         QCOMPARE(f.prompts.texts(), (QStringList{kPortClosed, kBusy}));
@@ -703,9 +757,9 @@ private slots:
     void demonstrationNeedsAnIdleOpenPortAndAModel()
     {
         UiFixture f;
-        f.link.holdBusy();
+        comm::LinkHold hold = f.link.holdLink();
         f.click("autoDemoButton");
-        f.link.releaseBusy();
+        hold.release();
         f.click("autoDemoButton");
         f.choose("modelBox", 1);
         f.click("portButton");

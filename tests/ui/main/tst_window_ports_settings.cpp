@@ -190,7 +190,6 @@ private slots:
         QCOMPARE(b.portBox()->currentText(), QStringLiteral("COM3"));
         QCOMPARE(b.link.port(), 3);
         QCOMPARE(b.find<QComboBox>("baudBox")->currentText(), QStringLiteral("38400"));
-        QCOMPARE(b.link.baud(), 38400);
         QCOMPARE(b.find<QComboBox>("modelBox")->currentIndex(), 2);
         QCOMPARE(b.link.model(), 2);
         QCOMPARE(b.find<ui::ColorSwatch>("foreSwatch")->color(), protocol::makeColorRef(10, 20, 30));
@@ -209,6 +208,13 @@ private slots:
         QCOMPARE(send->toPlainText(), QStringLiteral("aa52cc33c33c"));
         QTest::keyClick(send, Qt::Key_Down);
         QCOMPARE(send->toPlainText(), QStringLiteral("aa"));
+
+        // The port button opens the remembered port at the remembered rate.
+        b.ports.bind(3, b.module.device());
+        b.find<QAbstractButton>("portButton")->click();
+        QVERIFY(b.link.isPortOpen());
+        QCOMPARE(b.link.baud(), 38400);
+        QCOMPARE(b.module.settings().baud, 38400);
     }
 
     void aListedPortThatIsGoneComesBackMarked()

@@ -81,7 +81,7 @@ GraphicsPage::GraphicsPage(UiContext& ctx, QWidget* parent) : QWidget(parent), m
     m_fields.text(m_pointListEdit, &m_pointList);
     m_fields.text(m_rectListEdit, &m_rectList);
 
-    onInitDialog();
+    setInitialState();
 }
 
 void GraphicsPage::build()
@@ -276,7 +276,7 @@ void GraphicsPage::changeEvent(QEvent* e)
     QWidget::changeEvent(e);
 }
 
-void GraphicsPage::onInitDialog()
+void GraphicsPage::setInitialState()
 {
     writeFields();  // every coordinate edit shows 0, both lists are empty
     m_shapeModeBox->setCurrentIndex(0);
@@ -314,12 +314,14 @@ void GraphicsPage::warn(const QString& text)
 
 bool GraphicsPage::checkLink()
 {
-    return m_context.link.checkIdle(this) && m_context.link.checkPortOpen() && m_context.link.checkPaletteSet();
+    const comm::LinkController& link = m_context.link;
+    return core::showProblem(m_context.prompts, this,
+                             core::firstProblem({link.idleProblem(), link.portProblem(), link.paletteProblem()}));
 }
 
 void GraphicsPage::send(const protocol::Built& built)
 {
-    m_context.link.sendBuilt(built);
+    core::showProblem(m_context.prompts, this, m_context.link.sendBuilt(built));
 }
 
 // ---- Rectangles and clearing ----

@@ -60,7 +60,7 @@ private:
     void build();
     // Each list at least as wide as a usual entry in the language shown.
     void fitListsToEntries();
-    void onInitDialog();
+    void setInitialState();
     // Busy, port, palette: the first that fails shows its box.
     bool checkLink();
     // Sends a built command, or says why the builder refused it.

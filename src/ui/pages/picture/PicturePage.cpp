@@ -8,6 +8,7 @@
 #include "ui/main/Translatable.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -152,7 +153,7 @@ QVector<app::PictureRow> ListViewRows::rows() const
 // ---- The page ----
 
 PicturePage::PicturePage(UiContext& ctx, QWidget* parent)
-    : QWidget(parent), m_context(ctx), m_fields(ctx.prompts), m_commands(ctx.link, this)
+    : QWidget(parent), m_context(ctx), m_fields(ctx.prompts), m_commands(ctx.link)
 {
     // Plain boxes of this page name it as their owner.
     setObjectName(QStringLiteral("picturePage"));
@@ -174,7 +175,7 @@ PicturePage::PicturePage(UiContext& ctx, QWidget* parent)
     m_fields.number(m_cropRightEdit, &m_cropRight);
     m_fields.number(m_cropBottomEdit, &m_cropBottom);
 
-    onInitDialog();
+    setInitialState();
 }
 
 void PicturePage::build()
@@ -312,7 +313,7 @@ void PicturePage::build()
     showChoicesOfSelectedRow();
 }
 
-void PicturePage::onInitDialog()
+void PicturePage::setInitialState()
 {
     m_nextSlot = 0;
     m_itemCount = 0;
@@ -355,8 +356,17 @@ void PicturePage::insertRows(const QVector<app::PictureRow>& rows)
 
 void PicturePage::onAddPictures()
 {
+    // The port first: the screen size is known once the port is open.
+    if (!core::showProblem(m_context.prompts, this, m_context.link.portProblem()))
+        return;
+    m_context.prompts.message(core::BoxKind::Plain, this, app::addPicturesHint());
+    const QStringList files = m_context.prompts.openFiles(this, app::pictureChooserFilter());
+    const QSize screen = m_context.link.screenSize();
+    const app::ChosenPictures chosen = app::sortChosenPictures(files, screen.width(), screen.height());
+    if (!chosen.notAdded.isEmpty())
+        m_context.prompts.message(core::BoxKind::Plain, this, app::notAddedText(chosen.notAdded, screen.width(), screen.height()));
     QVector<app::PictureRow> rows;
-    for (const QString& file : app::choosePicturesToAdd(m_context.link, this))
+    for (const QString& file : chosen.accepted)
         rows.append(app::withDefaultChoices({QString::number(m_nextSlot++), QDir::toNativeSeparators(file)}));
     insertRows(rows);
     m_itemCount += int(rows.size());
@@ -413,7 +423,7 @@ void PicturePage::updatePreview()
 void PicturePage::onChangeSlot()
 {
     const int row = m_rows->selectedRow();
-    if (!app::checkRowSelected(m_context.prompts, this, row))
+    if (!core::showProblem(m_context.prompts, this, app::rowProblem(row)))
         return;
     QTreeWidgetItem* item = m_picturesList->topLevelItem(row);
     const qint64 current = app::slotNumberOf(item->text(0));
@@ -438,7 +448,7 @@ void PicturePage::onChangeSlot()
 void PicturePage::onDeleteSelected()
 {
     const int row = m_rows->selectedRow();
-    if (!app::checkRowSelected(m_context.prompts, this, row))
+    if (!core::showProblem(m_context.prompts, this, app::rowProblem(row)))
         return;
     // The taken item is ours: deleting it is Qt's documented way to remove a row.
     delete m_picturesList->takeTopLevelItem(row);
@@ -455,24 +465,34 @@ void PicturePage::onClearList()
 
 void PicturePage::onSaveList()
 {
-    QString note;
-    app::savePictureListAs(m_context.prompts, window(), m_rows->rows(), &note);
+    // The name is asked for by the main window; a failure is a warning box.
+    const QString chosen = m_context.prompts.saveFile(window(), app::listSaveFilter());
+    if (chosen.isEmpty())
+        return;
+    QString error, note;
+    if (!app::savePictureList(chosen, m_rows->rows(), &error, &note))
+        m_context.prompts.message(core::BoxKind::Warning, nullptr, error);
     if (!note.isEmpty())
         m_context.link.appendToLog(comm::Log::Receive, m_context.link.stampNow() + note + QStringLiteral("\r\n"));
 }
 
 void PicturePage::onLoadList()
 {
-    const std::optional<app::LoadedList> loaded = app::loadPictureListFrom(m_context.prompts, this);
-    if (!loaded)
-        return;  // the list stays as it was
-    if (!loaded->warning.isEmpty())
-        m_context.link.appendToLog(comm::Log::Receive, m_context.link.stampNow() + loaded->warning + QStringLiteral("\r\n"));
+    // A cancelled chooser, an unreadable file or one not in GBK: a warning box,
+    // and the list stays as it was.
+    const QString path = m_context.prompts.openFile(this, app::listOpenFilter());
+    const app::LoadedList loaded = path.isEmpty() ? app::LoadedList{{}, 0, app::loadFailedText(), QString()} : app::loadPictureList(path);
+    if (!loaded.error.isEmpty()) {
+        m_context.prompts.message(core::BoxKind::Warning, nullptr, loaded.error);
+        return;
+    }
+    if (!loaded.warning.isEmpty())
+        m_context.link.appendToLog(comm::Log::Receive, m_context.link.stampNow() + loaded.warning + QStringLiteral("\r\n"));
     m_picturesList->clear();
     m_itemCount = 0;
     m_nextSlot = 0;
-    insertRows(loaded->rows);
-    m_itemCount = loaded->itemCount;
+    insertRows(loaded.rows);
+    m_itemCount = loaded.itemCount;
 }
 
 // ---- Downloads ----
@@ -511,30 +531,33 @@ void PicturePage::offerUnsentRows()
 // edit without a whole number still sends, from the values the members hold.
 void PicturePage::onShowPicture()
 {
-    m_commands.onShowPicture([this] {
+    core::showProblem(m_context.prompts, this, m_commands.onShowPicture([this] {
         readFields();
         return m_showSlot;
-    });
+    }));
 }
 
 void PicturePage::onCropShow()
 {
-    m_commands.onCropShow([this] {
+    core::showProblem(m_context.prompts, this, m_commands.onCropShow([this] {
         readFields();
         return app::CropFields{m_cropSlot, m_cropLeft, m_cropTop, m_cropRight, m_cropBottom, m_placeX, m_placeY};
-    });
+    }));
 }
 
 void PicturePage::onErasePictures()
 {
-    m_commands.onErasePictures();
+    core::showProblem(m_context.prompts, this, m_commands.onErasePictures([this] {
+        return m_context.prompts.question(core::QuestionKind::YesNoWarning, this, app::PictureCommands::eraseQuestionText())
+               == core::Answer::Yes;
+    }));
 }
 
 // Typed but unread values go back to the members' values; the hidden help
 // edit receives the help text.
 void PicturePage::onHelp()
 {
-    m_commands.onHelp();
+    m_context.prompts.message(core::BoxKind::Plain, this, QCoreApplication::translate("app::PictureCommands", "此版本无帮助信息，请参考相关说明文档。"));
     writeFields();
 }
 

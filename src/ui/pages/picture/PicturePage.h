@@ -99,7 +99,7 @@ public:
 
 private:
     void build();
-    void onInitDialog();
+    void setInitialState();
     // Inserts rows at m_itemCount, clamped to the list.
     void insertRows(const QVector<app::PictureRow>& rows);
     // The fit and dither lists follow the selected row; a choice made goes

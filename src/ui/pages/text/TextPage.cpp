@@ -1,5 +1,7 @@
 #include "ui/pages/text/TextPage.h"
 
+#include "core/Prompts.h"
+
 #include "app/FontList.h"
 #include "app/Palette.h"
 #include "ui/main/DownloadPresenter.h"
@@ -28,7 +30,7 @@ TextPage::TextPage(UiContext& ctx, QWidget* parent)
       m_context(ctx),
       m_fields(ctx.prompts),
       m_download(ctx.link, this),
-      m_display(ctx.link, this, [this] { return readTextFields(); }, [this] { return readStyle(); })
+      m_display(ctx.link, [this] { return readTextFields(); }, [this] { return readStyle(); })
 {
     // Plain boxes of this page name it as their owner.
     setObjectName(QStringLiteral("textPage"));
@@ -45,8 +47,10 @@ TextPage::TextPage(UiContext& ctx, QWidget* parent)
 
     // Rows change on this thread (the buttons); the worker only reads them.
     connect(&m_download.fonts(), &app::FontList::rowsChanged, this, &TextPage::showFonts);
+    connect(&m_display, &app::CharacterDisplay::problemOccurred, this,
+            [this](const core::Problem& problem) { core::showProblem(m_context.prompts, this, problem); });
 
-    onInitDialog();
+    setInitialState();
 }
 
 void TextPage::build()
@@ -139,7 +143,7 @@ void TextPage::build()
     connect(sendText, &QPushButton::clicked, this, &TextPage::onSendText);
 }
 
-void TextPage::onInitDialog()
+void TextPage::setInitialState()
 {
     writeFields();  // every number edit shows 0, the text is empty
     m_sizeBox->setCurrentIndex(0);  // the empty item: a size must be chosen

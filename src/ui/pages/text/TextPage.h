@@ -46,7 +46,7 @@ protected:
 
 private:
     void build();
-    void onInitDialog();
+    void setInitialState();
     // Rewrites the list's rows from the font list.
     void showFonts();
     std::optional<app::TextFields> readTextFields();

@@ -353,9 +353,9 @@ private slots:
                                                         b.owner.isEmpty() ? "-" : b.owner, b.text);
             return shown;
         };
-        f.link.holdBusy();
+        comm::LinkHold hold = f.link.holdLink();
         QCOMPARE(click(), QStringList{"plain graphicsPage " + kBusy});
-        f.link.releaseBusy();
+        hold.release();
         QCOMPARE(click(), QStringList{"warning - " + kPortClosed});
         f.openPort();
         QCOMPARE(click(), QStringList{"warning - " + kNoPalette});
@@ -371,7 +371,7 @@ private slots:
     void addingNeedsNeitherPortNorPalette()
     {
         UiFixture f;
-        f.link.holdBusy();
+        comm::LinkHold hold = f.link.holdLink();
         f.choose("modelBox", 1);
         perform(f.find<ui::GraphicsPage>("graphicsPage"), addRect(1, 2, 3, 4) + addPoint(5, 6));
         QCOMPARE(f.prompts.texts(), QStringList());

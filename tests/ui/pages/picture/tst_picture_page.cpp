@@ -125,6 +125,18 @@ private slots:
         QCOMPARE(e->text(), shown);
     }
 
+    // The screen size is known once the port is open: no hint, no chooser before.
+    void addingNeedsAnOpenPort()
+    {
+        UiFixture f;
+        f.choose("modelBox", 1);
+        f.click("addPicturesButton");
+        QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("串口没有打开，请打开串口！")});
+        QCOMPARE(f.prompts.boxes().first().kind, core::BoxKind::Warning);
+        QVERIFY(f.prompts.filters.isEmpty());
+        QCOMPARE(listRows(f), Rows());
+    }
+
     void addedPicturesNumberOnAfterADeletionAndFromZeroAfterClearing()
     {
         QTemporaryDir dir;
