@@ -12,13 +12,6 @@
 #include <cstdio>
 #include <vector>
 
-namespace {
-struct Counter : comm::LinkOwner {
-    void onLinkByte(quint8, int) override { ++bytes; }
-    qint64 bytes = 0;
-};
-}  // namespace
-
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
@@ -26,10 +19,12 @@ int main(int argc, char** argv)
     if (!pty.open())
         return 1;
     comm::SerialLink link;
-    Counter owner;
-    if (!link.openDevice(&owner, pty.slavePath(), 1, 115200, 'N', 8, 2, comm::EV_RXCHAR, 1024))
+    struct {
+        qint64 bytes = 0;
+    } owner;
+    QObject::connect(&link, &comm::SerialLink::byteReceived, &link, [&owner](quint8) { ++owner.bytes; });
+    if (!link.openDevice(pty.slavePath(), 115200).opened)
         return 1;
-    link.startMonitor();
 
     // Receive: 8 MB from the far end, counted as the owner is handed them.
     const qint64 total = 8 * 1024 * 1024;

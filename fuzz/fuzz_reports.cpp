@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     reports.setShowData(data[0] & 1);
     link.setByteHandler([&](quint8 b) { reports.onLinkByte(b); });
     for (size_t i = 1; i < size; ++i) {
-        link.onLinkByte(data[i], 1);
+        reports.onLinkByte(data[i]);
         if (receiveLog.lineCount() > comm::ReportHandler::kMaxLogLines)
             abort();
     }

@@ -132,10 +132,6 @@
         <translation> %1 of %2 bytes had been sent; the rest was not sent.</translation>
     </message>
     <message>
-        <source>串口无法再次打开。</source>
-        <translation>The serial port could not be opened again.</translation>
-    </message>
-    <message>
         <source>模组没有在时限内报告%1已存储，下载超时。</source>
         <translation>The module did not report the %1 stored in time: the download timed out.</translation>
     </message>
@@ -144,8 +140,8 @@
         <translation>Download cancelled.</translation>
     </message>
     <message>
-        <source>串口已丢失，下载中止。</source>
-        <translation>The serial port was lost: the download stopped.</translation>
+        <source>下载中止：串口已断开或无法重新打开，之后的项目没有发出。</source>
+        <translation>Download stopped: the port was lost or could not be opened again; the items after it were not sent.</translation>
     </message>
 </context>
 <context>
@@ -1552,6 +1548,34 @@ Every command also takes:
 </translation>
     </message>
     <message>
+        <source>当前状态：%1 已断开，等待它重新接入…</source>
+        <translation>Status: %1 lost, waiting for it to come back…</translation>
+    </message>
+    <message>
+        <source>当前状态：%1 已断开！</source>
+        <translation>Status: %1 lost!</translation>
+    </message>
+    <message>
+        <source>停止等待</source>
+        <translation>Stop waiting</translation>
+    </message>
+    <message>
+        <source>%1 不接受线路设置（波特率 %2，8 数据位，无校验位，2 停止位）：%3</source>
+        <translation>%1 refused the line settings (%2 baud, 8 data bits, no parity, 2 stop bits): %3</translation>
+    </message>
+    <message>
+        <source>%1（%2）已重新接入，串口已按波特率 %3 重新打开。<byte value="xd"/>
+</source>
+        <translation>%1 (%2) is back; the port is open again at %3 baud.<byte value="xd"/>
+</translation>
+    </message>
+    <message>
+        <source>%1（%2）已断开：%3<byte value="xd"/>
+</source>
+        <translation>%1 (%2) was lost: %3<byte value="xd"/>
+</translation>
+    </message>
+    <message>
         <source>波特率应为 %1</source>
         <translation>The rate must be %1</translation>
     </message>
@@ -1647,17 +1671,6 @@ Every command also takes:
         <translation>Handshake failed.<byte value="xd"/>
 	    Check that the module has power, that its serial cable to the PC is connected, and that the baud rate is right.<byte value="xd"/>
 </translation>
-    </message>
-</context>
-<context>
-    <name>comm::SerialLink</name>
-    <message>
-        <source>串口设备已断开或无法读取（%1）</source>
-        <translation>The serial device was disconnected or cannot be read (%1)</translation>
-    </message>
-    <message>
-        <source>串口设备已断开或无法写入（%1）</source>
-        <translation>The serial device was disconnected or cannot be written (%1)</translation>
     </message>
 </context>
 <context>
@@ -2559,6 +2572,10 @@ Close anyway?</translation>
         <translation>Find the module&apos;s rate</translation>
     </message>
     <message>
+        <source>串口重新接入时自动打开</source>
+        <translation>Reopen the port when it comes back</translation>
+    </message>
+    <message>
         <source>打开或关闭所选的串口</source>
         <translation>Open or close the chosen port</translation>
     </message>
@@ -2820,6 +2837,19 @@ selected</translation>
     <message>
         <source>位号 %1 已被第 %2 行（%3）使用，请另选一个位号。</source>
         <translation>Slot %1 is already used by row %2 (%3). Choose another slot.</translation>
+    </message>
+    <message numerus="yes">
+        <source>串口已重新接入。刚才的下载没有完成：还有 %n 张图片没有存入模组（从“%1”起）。<byte value="xd"/>
+<byte value="xd"/>
+现在发送它们吗？</source>
+        <translation>
+            <numerusform>The port is back. The last download did not finish: %n picture was not stored in the module (“%1”).<byte value="xd"/>
+<byte value="xd"/>
+Send it now?</numerusform>
+            <numerusform>The port is back. The last download did not finish: %n pictures were not stored in the module (from “%1” on).<byte value="xd"/>
+<byte value="xd"/>
+Send them now?</numerusform>
+        </translation>
     </message>
     <message>
         <source>选择图片文件加入列表</source>

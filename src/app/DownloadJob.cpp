@@ -144,7 +144,7 @@ DownloadProblem DownloadJob::run()
     if (m_worker.stopRequested())
         return {DownloadEnd::Stopped, {}, {}};
     if (!reopen())
-        return {DownloadEnd::PortLost, tr("串口无法再次打开。"), {}};
+        return portLost({});
     const QString intro = introText();
     if (!intro.isNull())
         m_link.appendToLog(comm::Log::Receive, m_link.stampNow() + intro);
@@ -159,9 +159,8 @@ DownloadProblem DownloadJob::run()
             return *early;
         m_lease.holdAgain();  // the report freed the link; the run holds it until the port is back
     }
-    m_lease.restoreWriteSize();
     if (!reopen() && m_kind.lastReopenCounts)
-        return {DownloadEnd::PortLost, tr("串口无法再次打开。"), {}};
+        return portLost({});
     return {DownloadEnd::Completed, completedText(count), {}};
 }
 
@@ -170,7 +169,6 @@ std::optional<DownloadProblem> DownloadJob::sendItem(int index, int count)
     Payload item;
     if (std::optional<DownloadProblem> refused = prepare(index, count, item))
         return refused;
-    m_lease.setWriteSize(item.writeSize);
     if (!reopen())
         return recoverAfter(PayloadEnd::PortLost);
     // Busy before the command: a module that answers at once must find its
@@ -344,7 +342,6 @@ QString DownloadJob::breachText(PayloadEnd end)
 
 DownloadProblem DownloadJob::recoverAfter(PayloadEnd end)
 {
-    m_lease.restoreWriteSize();  // the port reopens with the normal write size
     switch (end) {
     case PayloadEnd::TimedOut:
         m_link.recoverFromTimeout();
@@ -370,13 +367,20 @@ DownloadProblem DownloadJob::recoverAfter(PayloadEnd end)
         m_link.recoverFromCancel();
         return {DownloadEnd::Cancelled, tr("下载已取消。"), itemDetail(), true};
     case PayloadEnd::PortLost:
+        // The link has logged the loss; the end logs the outcome.
         m_link.setProgressPosition(0);
         m_link.setProgressText(QString());
-        return {DownloadEnd::PortLost, tr("串口已丢失，下载中止。"), itemDetail()};
+        return portLost(itemDetail());
     case PayloadEnd::Stored:
     case PayloadEnd::Stopped: break;
     }
     return {DownloadEnd::Stopped, {}, {}};
+}
+
+DownloadProblem DownloadJob::portLost(const QString& detail)
+{
+    // Said in the receive log by the end, as the loss itself was.
+    return {DownloadEnd::PortLost, tr("下载中止：串口已断开或无法重新打开，之后的项目没有发出。"), detail, true};
 }
 
 bool DownloadJob::reopen()
@@ -388,6 +392,8 @@ bool DownloadJob::reopen()
 void DownloadJob::end(DownloadProblem problem)
 {
     m_link.stopSecondsTimer();
+    if (problem.kind == DownloadEnd::PortLost)
+        m_link.appendToLog(comm::Log::Receive, m_link.stampNow() + problem.text + QStringLiteral("\r\n"));
     m_lastEnd = problem.kind;
     {
         QMutexLocker lock(&m_problemMutex);

@@ -34,7 +34,6 @@
 
 namespace app {
 
-using comm::kNormalWriteBuffer;
 // How long past its estimate a download waits for the module's report.
 constexpr int kGraceSeconds = 10;
 
@@ -120,7 +119,6 @@ protected:
     struct Payload {
         QString command;  // the download command text
         QByteArray bytes;
-        int writeSize = 0;  // of the opening that writes it
     };
 
     // `page` owns the plain boxes of the start's checks; the worker shows no box.
@@ -179,6 +177,8 @@ private:
     std::optional<PayloadEnd> interrupted();
     bool hasNews(qint64 handed, qint64 total, qint64 mark, int seconds) const;
     DownloadProblem recoverAfter(PayloadEnd end);
+    // The run ended by a lost port, or one that did not open again.
+    DownloadProblem portLost(const QString& detail);
     QString breachText(PayloadEnd end);
     // False when the user cancels; `raise`: the user chose the model's highest rate.
     bool offerMaximumRate(bool* raise);

@@ -101,9 +101,6 @@ std::optional<DownloadProblem> FontDownload::prepare(int index, int, Payload& ou
     file.close();
     if (out.bytes.isEmpty())
         return noData(QCoreApplication::translate("app::FontDownload", "字库文件为空！"), path);
-    // The library goes out in one write; the buffer never drops below what
-    // the download command after the reopening needs.
-    out.writeSize = qMax(int(out.bytes.size()), kNormalWriteBuffer);
     const QString name = QFileInfo(path).fileName();
     m_pending = {imaging::fontForFileName(name)->fontCode, name, path, QDateTime::currentDateTimeUtc()};
     return std::nullopt;

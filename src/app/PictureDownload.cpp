@@ -48,10 +48,29 @@ PictureRow PictureDownloadJob::stoppedAt() const
     return m_stoppedAt;
 }
 
+QVector<int> PictureDownloadJob::unsentRows() const
+{
+    QMutexLocker l(&m_stoppedMutex);
+    if (lastEnd() != DownloadEnd::PortLost)
+        return {};
+    return m_runRows.mid(m_onLine);
+}
+
 bool PictureDownloadJob::start(bool all)
 {
     return DownloadJob::start(all ? QStringLiteral("DownloadAllWorker") : QStringLiteral("DownloadSelectedWorker"),
-                              [this, all] { m_all = all; });
+                              [this, all] {
+                                  m_all = all;
+                                  m_resend.clear();
+                              });
+}
+
+bool PictureDownloadJob::sendRows(const QVector<int>& rows)
+{
+    return DownloadJob::start(QStringLiteral("DownloadAllWorker"), [this, rows] {
+        m_all = true;
+        m_resend = rows;
+    });
 }
 
 QString PictureDownloadJob::introText()
@@ -61,10 +80,18 @@ QString PictureDownloadJob::introText()
 
 int PictureDownloadJob::itemCount()
 {
-    if (m_all)
-        return m_rows.rowCount();
-    m_selected = m_rows.selectedRow();
-    return m_selected < 0 ? 0 : 1;
+    QVector<int> rows = m_resend;
+    if (m_resend.isEmpty() && m_all) {
+        for (int i = 0; i < m_rows.rowCount(); ++i)
+            rows << i;
+    } else if (m_resend.isEmpty()) {
+        if (const int selected = m_rows.selectedRow(); selected >= 0)
+            rows << selected;
+    }
+    QMutexLocker l(&m_stoppedMutex);
+    m_runRows = rows;
+    m_onLine = 0;
+    return int(rows.size());
 }
 
 QString PictureDownloadJob::nothingToSendText()
@@ -74,9 +101,11 @@ QString PictureDownloadJob::nothingToSendText()
 
 std::optional<DownloadProblem> PictureDownloadJob::prepare(int index, int, Payload& out)
 {
-    const PictureRow row = m_rows.row(m_all ? index : m_selected);
+    PictureRow row;
     {
         QMutexLocker l(&m_stoppedMutex);
+        m_onLine = index;
+        row = m_rows.row(m_runRows.value(index));
         m_stoppedAt = row;  // kept when this picture ends the run
     }
     m_path = row.path;
@@ -101,7 +130,6 @@ std::optional<DownloadProblem> PictureDownloadJob::prepare(int index, int, Paylo
     m_pending = {int(slot), row.path, row.fit, row.dither, m_width, m_height, QDateTime::currentDateTimeUtc(), {}};
     m_pendingData = picture.bytes;
     m_overwrite = overwriteText(FlashRecord().read(FlashRecord::moduleKey(link())), int(slot));
-    out.writeSize = int(picture.bytes.size());
     out.bytes = std::move(picture.bytes);
     return std::nullopt;
 }

@@ -14,6 +14,7 @@
 #include "app/PictureList.h"
 
 #include <QMutex>
+#include <QVector>
 #include <QRgb>
 #include <atomic>
 
@@ -36,6 +37,11 @@ public:
 
     // The row whose picture ended the last run early.
     PictureRow stoppedAt() const;
+    // The rows (list indexes) of the last run not stored when the port was
+    // lost: the one on the line and those after it. Empty after any other end.
+    QVector<int> unsentRows() const;
+    // A run of just these rows (the offer once a lost port is back).
+    bool sendRows(const QVector<int>& rows);
 
     // Behind the transparent parts of the pictures of the next runs.
     void setBackground(QRgb background) { m_background = background; }
@@ -54,7 +60,6 @@ private:
 
     PictureRowSource& m_rows;
     bool m_all = false;  // set before the worker starts
-    int m_selected = -1;
     std::atomic<QRgb> m_background{qRgb(0, 0, 0)};
     // Size of the picture last converted, as the log lines give it (worker only).
     int m_width = 0;
@@ -67,6 +72,9 @@ private:
     QString m_overwrite;
     mutable QMutex m_stoppedMutex;
     PictureRow m_stoppedAt;
+    QVector<int> m_resend;   // set before the worker starts: the rows of a sendRows run
+    QVector<int> m_runRows;  // the rows of this run, under m_stoppedMutex
+    int m_onLine = 0;        // of them, the item being sent
 };
 
 }  // namespace app

@@ -67,6 +67,9 @@ DeviceSession::DeviceSession(const QString& command, const QString& device, int 
     m_tool = std::make_unique<app::ToolCore>(m_prompts, m_clock, &m_ports);
     comm::LinkController& link = m_tool->link;
     link.setLogs(nullptr, &m_log);
+    // A command that lost its port fails; it never goes on over a port that
+    // came back behind it.
+    link.setReopenWhenBack(false);
     link.setByteHandler([this](quint8 byte) {
         m_tool->reports.onLinkByte(byte);
         m_received.append(char(byte));

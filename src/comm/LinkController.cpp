@@ -8,20 +8,35 @@
 #include "protocol/Frames.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QMetaObject>
 #include <QThread>
 #include <utility>
 
 namespace comm {
 
+namespace {
+constexpr int kReturnLookMs = 500;
+}  // namespace
+
 LinkController::LinkController(core::Prompts& prompts, core::Clock& clock, const PortMap* ports, QObject* parent)
-    : QObject(parent), m_link(&prompts, ports), m_activePrompts(&prompts), m_clock(clock), m_ports(ports)
+    : QObject(parent), m_link(ports), m_activePrompts(&prompts), m_clock(clock), m_ports(ports)
 {
+    connect(&m_link, &SerialLink::byteReceived, this, [this](quint8 byte) {
+        if (m_byteHandler)
+            m_byteHandler(byte);
+    });
+    connect(&m_link, &SerialLink::lost, this, &LinkController::onLinkLost);
+    // A download waiting for its payload to go out may go on.
+    connect(&m_link, &SerialLink::writtenChanged, this, [this] { m_clock.wake(); }, Qt::DirectConnection);
 }
 
 LinkController::~LinkController()
 {
     stopSecondsTimer();
+    stopAwaitingReturn();
+    // The link writes out and closes as it goes; it tells nothing more here.
+    disconnect(&m_link, nullptr, this, nullptr);
 }
 
 void LinkController::setLogs(core::LogSink* commandLog, core::LogSink* receiveLog)
@@ -56,8 +71,20 @@ QString LinkController::deviceDescription() const
     return QStringLiteral("COM%1 = %2").arg(port).arg(m_ports ? m_ports->deviceFor(port) : PortMap::defaultDevice(port));
 }
 
+QString LinkController::currentDevice() const
+{
+    const int port = m_port;
+    if (port == kListedPort)
+        return listedPath();
+    return m_ports ? m_ports->deviceFor(port) : PortMap::defaultDevice(port);
+}
+
 void LinkController::setPortOpen(bool open)
 {
+    if (open) {
+        stopAwaitingReturn();
+        m_portLost = false;
+    }
     m_portOpen = open ? 1 : 0;
     emit portStateChanged();
 }
@@ -65,7 +92,7 @@ void LinkController::setPortOpen(bool open)
 void LinkController::closePort()
 {
     setPortOpen(false);
-    m_link.signalClose();
+    m_link.close();
 }
 
 QString LinkController::stampNow()
@@ -130,11 +157,13 @@ qint64 LinkController::sendCommandText(const QString& text)
 std::optional<core::Problem> LinkController::openWithCurrentSettings()
 {
     emit deviceChanged(deviceDescription());
-    const bool opened = m_port == kListedPort
-        ? m_link.openDevice(this, listedPath(), kListedPort, m_baud, 'N', 8, 2, EV_RXCHAR | EV_RXFLAG,
-                            m_writeBufferSize, listedName()) != 0
-        : m_link.openPort(this, m_port, m_baud, 'N', 8, 2, EV_RXCHAR | EV_RXFLAG, m_writeBufferSize) != 0;
-    if (opened)
+    const LinkOpening opening = m_port == kListedPort ? m_link.openDevice(listedPath(), m_baud)
+                                                      : m_link.openPort(m_port, m_baud);
+    if (opening.opened && !opening.problem.isEmpty())
+        prompts().message(core::BoxKind::Warning, nullptr,
+                          QCoreApplication::translate("comm::LinkController", "%1 不接受线路设置（波特率 %2，8 数据位，无校验位，2 停止位）：%3")
+                              .arg(portName()).arg(m_baud).arg(opening.problem));
+    if (opening.opened)
         return std::nullopt;
     return core::Problem{core::ProblemKind::PortFailed,
                          QCoreApplication::translate("comm::LinkController", "没有发现串口或串口被占用"),
@@ -145,7 +174,6 @@ std::optional<core::Problem> LinkController::reopen()
 {
     std::optional<core::Problem> problem = openWithCurrentSettings();
     if (!problem) {
-        m_link.startMonitor();
         setPortOpen(true);
         return std::nullopt;
     }
@@ -175,7 +203,7 @@ void LinkController::sendRateCommand(int baud)
     // it at the old rate; the link writes it before it closes the port.
     sendCommandText(protocol::cmd::baudRate(protocol::baudRateCode(baud)).text);
     setRate(baud);
-    m_link.signalClose();
+    m_link.close();
 }
 
 void LinkController::endHandshake()
@@ -236,14 +264,8 @@ void LinkHold::tryRate(int baud)
         return;
     qCDebug(lcLink) << "trying the rate" << baud << "(the module is not told)";
     m_link->setRate(baud);
-    m_link->m_link.signalClose();
+    m_link->m_link.close();
     m_link->reopenPort();
-}
-
-void DownloadLease::setWriteSize(int bytes)
-{
-    if (m_link)
-        m_link->m_writeBufferSize = bytes;
 }
 
 void DownloadLease::holdAgain()
@@ -280,7 +302,6 @@ void LinkController::endHold()
 
 void LinkController::endDownload()
 {
-    m_writeBufferSize = kNormalWriteBuffer;
     m_linkIdle = 1;
     setDownloadRunning(false);
 }
@@ -368,6 +389,7 @@ void LinkController::cancelDownload()
 
 void LinkController::stopForExit()
 {
+    stopAwaitingReturn();
     static core::NoDialogPrompts nobody;
     m_activePrompts = &nobody;
     m_stopRequest = DownloadStop::Exit;
@@ -383,7 +405,7 @@ void LinkController::recover(const QString& logText, bool dropQueued)
     if (dropQueued)
         m_link.abandon();
     else
-        m_link.signalClose();
+        m_link.close();
     reopenPort();
     setProgressPosition(0);
     setProgressText(QString());
@@ -442,6 +464,12 @@ std::optional<core::Problem> LinkController::open(int baud, RateUse use)
 
 std::optional<core::Problem> LinkController::close()
 {
+    if (isAwaitingReturn() && !m_portOpen) {
+        // The user closes the lost port: its return opens nothing.
+        qCDebug(lcLink) << "no longer awaiting the lost port";
+        forgetLostPort();
+        return std::nullopt;
+    }
     if (auto problem = core::firstProblem({modelProblem(), idleProblem()}))
         return problem;
     if (m_portOpen)
@@ -472,10 +500,19 @@ std::optional<core::Problem> LinkController::portChangeProblem() const
     return std::nullopt;
 }
 
+void LinkController::forgetLostPort()
+{
+    stopAwaitingReturn();
+    m_portLost = false;
+    emit portStateChanged();
+}
+
 std::optional<core::Problem> LinkController::selectListedPort(const QString& path, const QString& name)
 {
     if (auto problem = portChangeProblem())
         return problem;
+    if (m_portLost)
+        forgetLostPort();  // another port: the lost one is no longer awaited
     if (path.isEmpty())
         return std::nullopt;
     {
@@ -493,6 +530,8 @@ std::optional<core::Problem> LinkController::selectPort(int com)
 {
     if (auto problem = portChangeProblem())
         return problem;
+    if (m_portLost)
+        forgetLostPort();  // another port: the lost one is no longer awaited
     if (com >= 1 && com <= kLastCom) {
         m_port = com;
         qCDebug(lcLink).noquote() << "port chosen:" << QStringLiteral("COM%1").arg(com);
@@ -549,22 +588,57 @@ void LinkController::setProgressText(const QString& text)
     emit progressTextChanged(text);
 }
 
-void LinkController::onLinkByte(quint8 byte, int)
+void LinkController::setReopenWhenBack(bool on)
 {
-    if (m_byteHandler)
-        m_byteHandler(byte);
+    m_reopenWhenBack = on;
+    if (!on && isAwaitingReturn()) {
+        stopAwaitingReturn();
+        emit portStateChanged();
+    }
 }
 
-void LinkController::onLinkWritten()
+void LinkController::stopAwaitingReturn()
 {
-    m_clock.wake();  // a download waiting for its payload to go out may go on
+    if (const int id = m_returnWatch.exchange(0))
+        m_clock.stopTimer(id);
 }
 
-void LinkController::onLinkLost(int)
+void LinkController::lookForReturn()
 {
-    qCDebug(lcLink) << "port lost; still open:" << m_link.isOpen();
-    if (m_link.isOpen())
-        return;  // an older opening's notice: the port has been opened again since
+    if (!isAwaitingReturn() || m_portOpen || m_link.isShutDown())
+        return;
+    const QString device = currentDevice();
+    // A bare name is a device under /dev, as for the port itself.
+    const bool present = QFileInfo::exists(device)
+                         || (!device.contains(QLatin1Char('/')) && QFileInfo::exists(QStringLiteral("/dev/") + device));
+    // A download that the loss ended may still be on its way out.
+    if (!present || !isFree())
+        return;
+    const LinkOpening opening = m_port == kListedPort ? m_link.openDevice(device, m_baud) : m_link.openPort(m_port, m_baud);
+    if (!opening.opened) {
+        qCDebug(lcLink).noquote() << "lost port" << device << "is back but does not open yet:" << opening.problem;
+        return;  // the device may need a moment (permissions): the next look tries again
+    }
+    qCDebug(lcLink).noquote() << "lost port" << device << "is back, opened again at" << m_baud;
+    setPortOpen(true);
+    appendToLog(Log::Receive, stampNow()
+                                  + QCoreApplication::translate("comm::LinkController", "%1（%2）已重新接入，串口已按波特率 %3 重新打开。\r\n")
+                                        .arg(portName(), device)
+                                        .arg(m_baud));
+    emit portReturned();
+}
+
+void LinkController::onLinkLost(const QString& device, const QString& reason)
+{
+    qCDebug(lcLink).noquote() << "port lost:" << device << reason;
+    m_portLost = true;
+    appendToLog(Log::Receive, stampNow()
+                                  + QCoreApplication::translate("comm::LinkController", "%1（%2）已断开：%3\r\n")
+                                        .arg(portName(), device, reason));
+    // Looked for twice a second: a device node has no signal of its own that
+    // every system gives, and an adapter comes back within seconds.
+    if (m_reopenWhenBack && !m_returnWatch.load())
+        m_returnWatch = m_clock.startTimer(this, kReturnLookMs, true, [this] { lookForReturn(); });
     setPortOpen(false);
     m_clock.wake();  // a download waiting for the module ends now
 }

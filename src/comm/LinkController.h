@@ -44,10 +44,6 @@ enum class DownloadStop {
     Exit,    // the window closes: end at once and quietly, the port closed for good
 };
 
-// The write size every ordinary command needs; a download raises it for its
-// data and puts it back at every end.
-constexpr int kNormalWriteBuffer = 1024;
-
 // What a report read during a download item means (LinkController::judgeReport).
 enum class ReportUse {
     Ordinary,    // no item awaits it, or it does not concern the item: handled as always
@@ -95,16 +91,11 @@ protected:
 };
 
 // A download's hold on the link (LinkController::beginDownload). However the
-// download ends, the lease's end puts the write size back to
-// kNormalWriteBuffer, frees the link and clears the running flag.
+// download ends, the lease's end frees the link and clears the running flag.
 class DownloadLease : public LinkHold {
 public:
     DownloadLease() = default;
 
-    // The write size of the next opening: a payload goes out in one write.
-    void setWriteSize(int bytes);
-    // The normal write size again, for an opening after the payloads.
-    void restoreWriteSize() { setWriteSize(kNormalWriteBuffer); }
     // The module's report freed the link between two items; the download
     // holds it again until its next item or its end.
     void holdAgain();
@@ -124,7 +115,7 @@ enum class RateUse {
     Fixed,     // the rate of the whole session: no download offers another (panelctl)
 };
 
-class LinkController : public QObject, public LinkOwner {
+class LinkController : public QObject {
     Q_OBJECT
 public:
     LinkController(core::Prompts& prompts, core::Clock& clock, const PortMap* ports = nullptr,
@@ -151,10 +142,17 @@ public:
     int maxBaud() const { return m_rateUse.load() == RateUse::Fixed ? m_baud.load() : m_maxBaud.load(); }
     int model() const { return m_model.load(); }
     QSize screenSize() const { return QSize(m_screenWidth.load(), m_screenHeight.load()); }
-    // The write size the next opening of the port uses.
-    int writeBufferSize() const { return m_writeBufferSize.load(); }
     // Seconds counted since a download's wait last started (startSecondsTimer).
     int secondsWaited() const { return m_seconds.load(); }
+    // The port's device vanished while open (adapter pulled); it stays so
+    // until the port opens again or the user closes it.
+    bool isPortLost() const { return m_portLost.load(); }
+    // Waiting for the lost device to come back, to open it again.
+    bool isAwaitingReturn() const { return m_returnWatch.load() != 0; }
+    // Whether a lost port is opened again, at the same rate, once its
+    // device is back (on unless switched off).
+    bool reopensWhenBack() const { return m_reopenWhenBack.load(); }
+    void setReopenWhenBack(bool on);
     // A download runs (from its start to its end, however it ends). The
     // module's report frees the link between two pictures or libraries;
     // this keeps every other command out until the whole download is over.
@@ -259,7 +257,7 @@ public:
     core::Prompts& prompts() { return *m_activePrompts.load(); }
     core::Clock& clock() { return m_clock; }
 
-    // Opens the port again with the current port, rate and write size; a
+    // Opens the port again with the current port and rate; a
     // failure is emitted as problemOccurred.
     void reopenPort();
     // Closes the port for a download's step; what was written before still
@@ -307,11 +305,6 @@ public:
     // The port's name as the status line shows it: "COM3" or the listed name.
     QString portName() const;
 
-    // LinkOwner
-    void onLinkByte(quint8 byte, int portNumber) override;
-    void onLinkLost(int portNumber) override;
-    void onLinkWritten() override;
-
 signals:
     // isPortOpen() (or the rate, or the port) has changed. From any thread.
     void portStateChanged();
@@ -321,6 +314,8 @@ signals:
     void downloadRunningChanged(bool running);
     // The module answered a handshake (on the thread that reads the port).
     void handshakeAnswered();
+    // A lost port was opened again by itself, its device being back.
+    void portReturned();
     void deviceChanged(const QString& description);
     void progressRangeChanged(int max);
     void progressPositionChanged(int pos);
@@ -338,6 +333,13 @@ private:
     void setDownloadRunning(bool running);
     void endDownload();
     void endHold();
+    void onLinkLost(const QString& device, const QString& reason);
+    QString currentDevice() const;
+    // Looks whether the lost port's device is back and opens it if so.
+    void lookForReturn();
+    void stopAwaitingReturn();
+    // The lost port is no longer awaited (closed by the user, another port chosen).
+    void forgetLostPort();
     void setRate(int baud);
     void sendRateCommand(int baud);
     bool isFree() const { return m_linkIdle && !m_downloadRunning; }
@@ -352,7 +354,6 @@ private:
     std::atomic<int> m_handshakePending{0};
     std::atomic<int> m_port{1};
     std::atomic<int> m_baud{115200};
-    std::atomic<int> m_writeBufferSize{kNormalWriteBuffer};
     std::atomic<int> m_seconds{0};
     std::atomic<int> m_model{protocol::ModelNone};
     std::atomic<int> m_maxBaud{115200};
@@ -361,6 +362,9 @@ private:
     std::atomic<bool> m_downloadRunning{false};
     std::atomic<bool> m_showCommands{false};
     std::atomic<RateUse> m_rateUse{RateUse::MayRaise};
+    std::atomic<bool> m_portLost{false};
+    std::atomic<bool> m_reopenWhenBack{true};
+    std::atomic<int> m_returnWatch{0};  // the clock's timer that looks for the lost device
 
     SerialLink m_link;
     std::atomic<core::Prompts*> m_activePrompts;

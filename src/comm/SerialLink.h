@@ -1,98 +1,74 @@
-// SerialLink owns the serial port to the display module. Each opening runs
-// a monitor thread of its own that owns the QSerialPort, writes what it is
-// handed, and passes every received byte to the owner, one at a time and in
-// arrival order, on the owner's thread.
+// SerialLink owns the serial port to the display module. One worker object
+// owns the QSerialPort on the link's own thread for the link's whole life:
+// opening, writing, reading, closing and reopening all happen there, in the
+// order they were asked for. Requests reach it as queued calls; what it has
+// to tell comes back as queued signals, on the thread that made the link.
 //
-// - WriteBytes may be called from any thread; every call reaches the port
+// - writeBytes may be called from any thread; every call reaches the port
 //   whole and in call order, also while an earlier, large write is still
-//   going out. Writes handed over before SignalClose (or before a new
-//   OpenPort) go out before the port closes: the baud-rate command must reach
-//   the module at the old rate.
-// - Delivery never blocks the monitor thread: the owner's handler may open a
-//   modal box; bytes that arrive meanwhile wait, in order, until it returns.
+//   going out. Writes handed over before close (or before a new opening) go
+//   out before the port closes: the rate command must reach the module at
+//   the old rate.
+// - Received bytes reach byteReceived one at a time, in arrival order; a
+//   handler that opens a modal box holds the later ones back, in order.
 // - A device that vanishes while open (adapter pulled, pty peer gone) is
-//   reported once, the port is closed and the owner is told.
+//   told once through lost(); the port is closed then. Nothing here shows a
+//   box: failures are returned or signalled as text.
 #pragma once
 
 #include <QByteArray>
+#include <QMap>
 #include <QMutex>
-#include <QPointer>
+#include <QObject>
 #include <QString>
-#include <QVector>
 #include <QWaitCondition>
 #include <atomic>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <vector>
 
-class QObject;
 class QThread;
-
-namespace core {
-class Prompts;
-}
 
 namespace comm {
 
 class PortMap;
 class LinkWorker;
-class LinkDeliverer;
-struct LinkOpening;
 
-// Port events the owner asks to be woken for.
-constexpr quint32 EV_RXCHAR = 0x0001;
-constexpr quint32 EV_RXFLAG = 0x0002;
-
-class LinkOwner {
-public:
-    virtual ~LinkOwner() = default;
-    // One received byte, on the thread that created the link.
-    virtual void onLinkByte(quint8 byte, int portNumber) = 0;
-    // The port failed or its device vanished while open; it is closed now.
-    virtual void onLinkLost(int portNumber) {}
-    // More of the bytes handed over have gone out (on the monitor thread:
-    // an owner must outlive the link that calls it).
-    virtual void onLinkWritten() {}
+// How an opening went.
+struct LinkOpening {
+    bool opened = false;
+    // Why the device could not be opened, or (opened) the line settings it
+    // refused; empty when all went well.
+    QString problem;
 };
 
-class SerialLink {
+class SerialLink : public QObject {
+    Q_OBJECT
 public:
-    // Errors of port operations are shown through `prompts` as
-    // "Application Error" boxes (none when null). `ports` maps COM numbers
-    // to devices (the defaults when null).
-    explicit SerialLink(core::Prompts* prompts = nullptr, const PortMap* ports = nullptr);
-    virtual ~SerialLink();
+    // `ports` maps COM numbers to devices (the defaults when null).
+    explicit SerialLink(const PortMap* ports = nullptr, QObject* parent = nullptr);
+    ~SerialLink() override;
 
-    SerialLink(const SerialLink&) = delete;
-    SerialLink& operator=(const SerialLink&) = delete;
+    // Closes any current opening (its queued writes go out first), then
+    // opens COM<portNumber> (or `device`) at `baud`, 8 data bits, no parity,
+    // 2 stop bits, no flow control, and reads from it. The caller waits for
+    // the outcome, as it waits for its writes to go out (waitForWritten):
+    // the link's thread never waits for anyone.
+    LinkOpening openPort(int portNumber, int baud);
+    LinkOpening openDevice(const QString& device, int baud);
 
-    // Closes any current opening (its queued writes go out first), then opens
-    // and configures COM<portNumber>. Returns 1 when the device was opened
-    // (also when a configuration step failed and was reported), 0 when it
-    // cannot be opened; nothing is shown then, the caller reports it.
-    int openPort(LinkOwner* owner, int portNumber, int baud, char parity, int dataBits, int stopBits,
-                 quint32 eventMask, int writeCapacity);
-    // The same with a device path (panelctl, tests). Port number 0 is a port
-    // of the machine's list: boxes call it `name` (the device's own name when
-    // empty) instead of a number.
-    int openDevice(LinkOwner* owner, const QString& device, int portNumber, int baud, char parity,
-                   int dataBits, int stopBits, quint32 eventMask, int writeCapacity, const QString& name = QString());
-
-    // Starts delivering received bytes (input received before is discarded).
-    bool startMonitor();
-
-    // Queues bytes for the port and returns at once. A write larger than the
-    // opening's write capacity is still taken whole. Returns the write mark:
-    // the number of bytes handed over through the link so far, this write's
-    // included (a write with no port open is dropped and adds none).
+    // Queues bytes for the port and returns at once. Returns the write
+    // mark: the number of bytes handed over through the link so far, this
+    // write's included (a write with no port open is dropped and adds none).
     qint64 writeBytes(const char* data, int count);
     qint64 writeBytes(const QByteArray& bytes) { return writeBytes(bytes.constData(), int(bytes.size())); }
 
-    // For the owner's handler of a received byte: how many of the bytes
-    // handed over had gone out (to the device, or dropped with a closed or
-    // lost opening) when that byte was read. Below a write's mark, the far
-    // end answered before the write was all out.
-    qint64 writtenAtReceipt() const;
+    // For the handler of a received byte: how many of the bytes handed over
+    // had gone out (to the device, or dropped with a closed or lost
+    // opening) when that byte was read. Below a write's mark, the far end
+    // answered before the write was all out.
+    qint64 writtenAtReceipt() const { return m_writtenAtReceipt.load(); }
 
     // How many of the bytes handed over have gone out: to the device, or
     // dropped with a closed, lost or abandoned opening.
@@ -105,15 +81,16 @@ public:
     // out, at most `timeoutMs`. A pause the module must see on the line is
     // timed from here, not from the hand-over.
     bool waitForWritten(qint64 mark, int timeoutMs);
+    // Waits until everything handed over so far has gone out.
+    bool waitUntilWritten(int timeoutMs);
     // The same without waiting: calls `fn` on the thread of `context` once
     // the bytes up to `mark` have gone out (queued, also when they already
     // have). Returns an id for cancelWhenWritten.
     int whenWritten(qint64 mark, QObject* context, std::function<void()> fn);
     void cancelWhenWritten(int id);
 
-    // Asks the monitor thread to write what is queued, close the port and end.
-    void signalClose();
-
+    // Writes what is queued, then closes the port; returns at once.
+    void close();
     // Closes the current opening at once: what is queued and what the device
     // still holds are dropped, not written (a download cut off). Openings
     // still writing out before their close stop as well.
@@ -122,14 +99,19 @@ public:
     void shutDown();
     bool isShutDown() const { return m_shutDown.load(); }
 
-    // Waits until everything queued so far has been handed to the device.
-    bool waitUntilWritten(int timeoutMs);
-
-    bool isOpen() const { return m_monitorRunning.load(); }
-    int writeCapacity() const { return m_writeCapacity; }
-    int portNumber() const { return m_portNumber; }
+    bool isOpen() const { return m_open.load(); }
     QString device() const;
     const PortMap* ports() const { return m_ports; }
+
+signals:
+    // One received byte (see writtenAtReceipt).
+    void byteReceived(quint8 byte);
+    // The device of the current opening failed or vanished; the port is
+    // closed. `reason`: the system's words.
+    void lost(const QString& device, const QString& reason);
+    // More of the bytes handed over have gone out. Emitted on the link's
+    // own thread: connect it directly only to what may run there.
+    void writtenChanged();
 
 private:
     friend class LinkWorker;
@@ -139,38 +121,53 @@ private:
         QObject* context;
         std::function<void()> fn;
     };
+    // What the worker has read, or its notice of a lost opening, in order.
+    struct Arrival {
+        QByteArray bytes;
+        qint64 written = 0;  // of the link's writes, gone out when they were read
+        quint64 lostOpening = 0;
+        QString device;
+        QString reason;
+    };
 
-    void stopMonitor();
-    // The monitor's count of bytes gone out; wakes whoever waits for a mark.
+    // On the creating thread, from the worker.
+    void arrive(Arrival arrival);
+    // The worker's count of bytes gone out; wakes whoever waits for a mark.
     void noteWritten(qint64 written);
-    // Bytes of the count that an abandoned or lost opening dropped, not sent.
     void noteDropped(qint64 bytes) { m_dropped += bytes; }
+    void noteOpened(quint64 opening, const LinkOpening& result);
+    // Asks the worker to close the current opening; under m_mutex.
+    void postClose();
 
-    core::Prompts* m_prompts;
     const PortMap* m_ports;
-    LinkWorker* currentWorker() const;  // under m_mutex
+    std::unique_ptr<QThread> m_thread;
+    std::unique_ptr<LinkWorker> m_worker;  // lives on m_thread
 
-    std::unique_ptr<LinkDeliverer> m_deliverer;  // lives on the creating thread
-
-    mutable QMutex m_mutex;  // guards the current opening
-    QMutex m_openMutex;      // one opening or reopening at a time
-    std::unique_ptr<LinkOpening> m_opening;
-    std::vector<std::unique_ptr<LinkOpening>> m_closing;  // signalled to close, not yet joined
-    QVector<LinkOpening*> m_joining;  // being joined by an opening or the destructor (which owns them)
+    mutable QMutex m_mutex;       // orders requests; guards what follows
+    quint64 m_requested = 0;      // the last opening asked for
+    bool m_accepting = false;     // writes are taken: an opening asked for and not closed
+    qint64 m_queued = 0;          // write sequence handed over
     QString m_device;
-    std::atomic<bool> m_monitorRunning{false};
+    QMap<quint64, LinkOpening> m_results;  // outcomes not yet taken by their opener
+    QWaitCondition m_opened;
+
+    std::atomic<quint64> m_established{0};  // the last opening that opened
+    std::atomic<quint64> m_abandonedUpTo{0};
+    std::atomic<bool> m_open{false};
     std::atomic<bool> m_shutDown{false};
-    qint64 m_queued = 0;                       // write sequence handed over (guarded by m_mutex)
-    std::atomic<qint64> m_written{0};          // of it, gone out (kept by the current opening)
-    QMutex m_writtenMutex;                     // guards the watches; waiters sleep on it
+
+    QMutex m_writtenMutex;  // guards the watches; waiters sleep on it
     QWaitCondition m_writtenChanged;
     std::vector<WrittenWatch> m_watches;
     int m_nextWatch = 1;
-    std::atomic<qint64> m_dropped{0};          // of `m_written`, dropped with an abandoned or lost opening
-    std::atomic<qint64> m_writtenAtReceipt{0}; // `m_written` when the byte being delivered was read
-    int m_portNumber = 0;
-    int m_writeCapacity = 0;
-    quint32 m_eventMask = 0;
+    std::atomic<qint64> m_written{0};
+    std::atomic<qint64> m_dropped{0};  // of `m_written`, dropped with an abandoned or lost opening
+    std::atomic<qint64> m_writtenAtReceipt{0};
+
+    // Received bytes wait here while a handler is still running.
+    std::deque<Arrival> m_arrivals;
+    qsizetype m_arrivalPos = 0;
+    bool m_delivering = false;
 };
 
 }  // namespace comm

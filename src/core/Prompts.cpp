@@ -115,11 +115,6 @@ std::optional<int> GuiThreadPrompts::slotNumber(QObject* owner, int current, con
                                    [this, owner, current, refusal] { return m_inner.slotNumber(owner, current, refusal); });
 }
 
-QString commErrorText(const QString& operation, const QString& systemText, const QString& port)
-{
-    return QStringLiteral("WARNING:  %1 Failed with the following error: \n%2\nPort: %3\n").arg(operation, systemText, port);
-}
-
 bool showProblem(Prompts& prompts, QObject* asker, const std::optional<Problem>& problem)
 {
     if (!problem)

@@ -102,8 +102,4 @@ private:
 // application's warning box. False when there was one.
 bool showProblem(Prompts& prompts, QObject* asker, const std::optional<Problem>& problem);
 
-// Formats the "Application Error" text for a failed port operation; `port`
-// is the COM number ("1") or the listed port's name ("ttyUSB0").
-QString commErrorText(const QString& operation, const QString& systemText, const QString& port);
-
 }  // namespace core

@@ -8,8 +8,7 @@
 
 namespace protocol {
 
-// The most bytes one command text may give; the module's receive buffer
-// and the link's normal write size are of that size.
+// The most bytes one command text may give: the module's receive buffer.
 constexpr int kMaxCommandBytes = 1024;
 
 // 0 to 15 for a hexadecimal digit, 16 for anything else (a GBK lead byte or

@@ -183,8 +183,6 @@ private slots:
         QVERIFY(log.contains(QStringLiteral("准备下载第 2 个字库文件,共2个。\r\n            当前波特率为115200,约需要 1 s完成。")));
         QCOMPARE(log.count(QStringLiteral("当前字库下载完成！")), 2);
         QCOMPARE(f.link.isIdle(), 1);
-        QCOMPARE(f.link.writeBufferSize(), 1024);
-        QCOMPARE(f.link.serialLink().writeCapacity(), 1024);
         QCOMPARE(f.link.isPortOpen(), 1);
     }
 
@@ -242,7 +240,6 @@ private slots:
         QCOMPARE(f.link.isPortOpen(), 1);
         QVERIFY(f.link.serialLink().isOpen());
         QCOMPARE(f.link.isIdle(), 1);
-        QCOMPARE(f.link.writeBufferSize(), 1024);
     }
 
     // The module ends a library at a pause in the tool's writing (or answers
@@ -289,8 +286,6 @@ private slots:
         QCOMPARE(f.link.isPortOpen(), 1);
         QVERIFY(f.link.serialLink().isOpen());
         QCOMPARE(f.link.isIdle(), 1);
-        QCOMPARE(f.link.writeBufferSize(), 1024);
-        QCOMPARE(f.link.serialLink().writeCapacity(), 1024);
     }
 
     // Another report while a library goes out, or the computer stalled
@@ -350,11 +345,10 @@ private slots:
         QCOMPARE(f.module.line().left(3), QByteArray::fromHex("552033"));
         QCOMPARE(f.link.isPortOpen(), 1);
         QCOMPARE(f.link.isIdle(), 1);
-        QCOMPARE(f.link.serialLink().writeCapacity(), 1024);
     }
 
     // The adapter is pulled in the middle of a library: the download ends
-    // at once, not after the time-out, and nothing reopens the port.
+    // at once, not after the time-out, and says so in the log, with no box.
     void aLostPortEndsTheDownloadAtOnce()
     {
         Fixture f;
@@ -370,15 +364,17 @@ private slots:
         module.join();
 
         QCOMPARE(*f.outcome, DownloadEnd::PortLost);
-        QCOMPARE(f.prompts.count(), 1);  // the link's box, nothing of the download's
-        QCOMPARE(f.prompts.boxes().first().kind, BoxKind::Error);
+        QCOMPARE(f.prompts.count(), 0);  // said in the log, no box
+        QVERIFY(f.receiveLog.text().contains(QStringLiteral("COM1（%1）已断开：").arg(f.module.device())));
+        QVERIFY(f.receiveLog.text().endsWith(QStringLiteral("下载中止：串口已断开或无法重新打开，之后的项目没有发出。\r\n")));
         QVERIFY(!f.receiveLog.text().contains(QStringLiteral("下载超时")));
         QVERIFY(f.link.secondsWaited() < 26 + kGraceSeconds);
         QCOMPARE(f.link.isPortOpen(), 0);
+        QVERIFY(f.link.isPortLost());
+        QVERIFY(f.link.isAwaitingReturn());
         QCOMPARE(f.link.isIdle(), 1);
         QVERIFY(!f.link.isDownloadRunning());
-        QCOMPARE(f.link.writeBufferSize(), 1024);
-        QCOMPARE(f.clock.activeTimers(), 0);
+        QCOMPARE(f.clock.activeTimers(), 1);  // the look for the device's return only
     }
 
     void aMissingOrEmptyLibraryEndsTheDownload_data()
@@ -411,7 +407,6 @@ private slots:
         QCOMPARE(f.download.stoppedAt(), first);
         QCOMPARE(f.rest(), QByteArray());
         QCOMPARE(f.link.isIdle(), 1);
-        QCOMPARE(f.link.writeBufferSize(), 1024);
     }
 
     void theRateQuestionComesBeforeTheListIsLookedAt_data()

@@ -113,8 +113,6 @@ private slots:
         QCOMPARE(run.tool.recorded(run.tool.progressPositions).last(), 0);
         QCOMPARE(run.tool.link.isIdle(), 1);
         QCOMPARE(run.tool.link.isPortOpen(), 1);
-        QCOMPARE(run.tool.link.writeBufferSize(), 1024);
-        QCOMPARE(run.tool.link.serialLink().writeCapacity(), 1024);
         QCOMPARE(run.tool.clock.activeTimers(), 0);
     }
 
@@ -220,7 +218,6 @@ private slots:
         QVERIFY(log.contains(QStringLiteral("正在下载第3个文件，共3个。\r\n            图片大小4 * 3像素。")));
         QVERIFY(log.contains(QStringLiteral("成功下载一幅图片至Flash的B区！\r\n")));
         QCOMPARE(run.tool.link.isIdle(), 1);
-        QCOMPARE(run.tool.link.writeBufferSize(), 1024);
     }
 
     void theLinkIsBusyFromTheClickSoASecondClickIsRefused()
@@ -275,7 +272,6 @@ private slots:
         // The port is open again, at the same rate, with the normal write buffer.
         QCOMPARE(run.tool.link.isPortOpen(), 1);
         QVERIFY(run.tool.link.serialLink().isOpen());
-        QCOMPARE(run.tool.link.serialLink().writeCapacity(), 1024);
         QCOMPARE(run.module.settings().baud, baud);
         QCOMPARE(run.tool.link.isIdle(), 1);
         QCOMPARE(run.tool.clock.activeTimers(), 0);
@@ -317,8 +313,6 @@ private slots:
         QCOMPARE(run.tool.link.isPortOpen(), 1);
         QVERIFY(run.tool.link.serialLink().isOpen());
         QCOMPARE(run.tool.link.isIdle(), 1);
-        QCOMPARE(run.tool.link.writeBufferSize(), 1024);
-        QCOMPARE(run.tool.link.serialLink().writeCapacity(), 1024);
         QCOMPARE(run.tool.clock.activeTimers(), 0);
     }
 
@@ -427,7 +421,6 @@ private slots:
         QVERIFY(!run.tool.receiveLog.text().contains(QStringLiteral("Flash图片区已擦除")));
         QCOMPARE(run.tool.link.isPortOpen(), 1);
         QCOMPARE(run.tool.link.isIdle(), 1);
-        QCOMPARE(run.tool.link.serialLink().writeCapacity(), 1024);
         QCOMPARE(run.tool.clock.activeTimers(), 0);
     }
 
@@ -453,7 +446,6 @@ private slots:
         QVERIFY(run.tool.link.serialLink().isOpen());
         QCOMPARE(run.tool.link.isIdle(), 1);
         QVERIFY(!run.tool.link.isDownloadRunning());
-        QCOMPARE(run.tool.link.serialLink().writeCapacity(), 1024);
         QCOMPARE(run.tool.clock.activeTimers(), 0);
     }
 
@@ -501,7 +493,6 @@ private slots:
             QCOMPARE(run.module.line(), QByteArray());
         }
         QCOMPARE(run.tool.link.isIdle(), 1);
-        QCOMPARE(run.tool.link.writeBufferSize(), 1024);
     }
 
     void rowsAreReadWhenTheRunReachesThem()

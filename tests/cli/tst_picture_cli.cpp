@@ -416,7 +416,8 @@ private slots:
         QVERIFY(p.waitForFinished(5000));
         QCOMPARE(p.exitCode(), 1);
         const QString err = QString::fromUtf8(p.readAllStandardError());
-        QVERIFY2(err.contains(QStringLiteral("ReadFile() Failed")), qPrintable(err));
+        const QString out = QString::fromUtf8(p.readAllStandardOutput());
+        QVERIFY2(out.contains(QStringLiteral("COM1 (%1) was lost: ").arg(sim.linkPath())), qPrintable(out));
         QVERIFY2(err.endsWith(QStringLiteral("panelctl download-picture: the port was lost or could not be opened again\n")),
                  qPrintable(err));
     }

@@ -3,6 +3,7 @@
 // holds on the link and the time-out recovery.
 #include "comm/LinkController.h"
 #include "comm/PortMap.h"
+#include "comm/PseudoTerminal.h"
 #include "support/FakeClock.h"
 #include "support/FakePrompts.h"
 #include "support/TestMain.h"
@@ -10,6 +11,7 @@
 #include "support/Wait.h"
 
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace comm;
@@ -234,8 +236,6 @@ private slots:
             DownloadLease lease = f.link.beginDownload();
             QVERIFY(f.link.isDownloadRunning());
             QVERIFY(!f.link.isIdle());
-            lease.setWriteSize(70000);
-            QCOMPARE(f.link.writeBufferSize(), 70000);
             DownloadLease moved = std::move(lease);
             QVERIFY(!lease);
             QVERIFY(f.link.isDownloadRunning());  // a moved lease still holds the link
@@ -244,7 +244,6 @@ private slots:
         }
         QVERIFY(!f.link.isDownloadRunning());
         QVERIFY(f.link.isIdle());
-        QCOMPARE(f.link.writeBufferSize(), 1024);
         QCOMPARE(running.count(), 2);  // one start, one end
     }
 
@@ -308,13 +307,88 @@ private slots:
         QCOMPARE(text.last().first().toString(), QString());
     }
 
-    void aPulledAdapterLeavesTheWindowClosed()
+    // No box: the receive log says when and which device; the state says
+    // what now (the window's texts of it: the window's tests).
+    void aPulledAdapterIsAStateNotABox_data()
     {
+        QTest::addColumn<bool>("reopenWhenBack");
+        QTest::newRow("awaited") << true;
+        QTest::newRow("not awaited") << false;
+    }
+    void aPulledAdapterIsAStateNotABox()
+    {
+        QFETCH(bool, reopenWhenBack);
         Fixture f;
+        f.link.setReopenWhenBack(reopenWhenBack);
+        QVERIFY(!f.link.selectPort(3));
         f.openWithModel();
+        f.clock.advance(61000);
         f.module.hangUp();
         QVERIFY(waitFor([&] { return f.link.isPortOpen() == 0; }));
-        QCOMPARE(f.prompts.count(), 1);
+        QVERIFY(f.link.isPortLost());
+        QCOMPARE(f.link.isAwaitingReturn(), reopenWhenBack);
+        QCOMPARE(f.prompts.count(), 0);
+        const QString log = f.receiveLog.text();
+        QVERIFY2(log.startsWith(QStringLiteral("  09:06:04  COM3（%1）已断开：").arg(f.module.device())), qPrintable(log));
+        QVERIFY2(log.endsWith(QStringLiteral("\r\n")), qPrintable(log));
+    }
+
+    // The adapter comes back under the same name (here a link re-pointed to
+    // a new pty, as panelsim and udev's by-id names do): the port opens
+    // again at its rate by itself, unless the user closed it meanwhile or
+    // switched the reopening off.
+    void aLostPortOpensAgainWhenItsDeviceIsBack_data()
+    {
+        QTest::addColumn<QString>("meanwhile");
+        QTest::addColumn<bool>("reopens");
+        QTest::newRow("nothing") << QString() << true;
+        QTest::newRow("the user closes it") << QStringLiteral("button") << false;
+        QTest::newRow("reopening switched off") << QStringLiteral("setting") << false;
+        QTest::newRow("another port chosen") << QStringLiteral("port") << false;
+    }
+    void aLostPortOpensAgainWhenItsDeviceIsBack()
+    {
+        QFETCH(QString, meanwhile);
+        QFETCH(bool, reopens);
+        QTemporaryDir dir;
+        const QString adapter = dir.filePath(QStringLiteral("adapter"));
+        auto first = std::make_unique<PseudoTerminal>();
+        QVERIFY(first->open() && first->linkTo(adapter));
+        testing::ToolOnLine f(adapter);
+        f.link.selectModel(1);
+        QVERIFY(!f.link.open(57600));
+        QVERIFY(f.link.isPortOpen());
+        QSignalSpy returned(&f.link, &LinkController::portReturned);
+        first.reset();
+        QVERIFY(waitFor([&] { return f.link.isPortLost(); }));
+        f.clock.advance(2000);  // gone: nothing to open
+        QVERIFY(!f.link.isPortOpen());
+        if (meanwhile == QLatin1String("button"))
+            QVERIFY(!f.link.close());
+        else if (meanwhile == QLatin1String("setting"))
+            f.link.setReopenWhenBack(false);
+        else if (meanwhile == QLatin1String("port"))
+            QVERIFY(!f.link.selectPort(3));
+        QCOMPARE(f.link.isAwaitingReturn(), reopens);
+        // Switched off, the port is still shown lost; closed or left, it is not.
+        if (!reopens)
+            QCOMPARE(f.link.isPortLost(), meanwhile == QLatin1String("setting"));
+
+        PseudoTerminal second;
+        QVERIFY(second.open() && second.linkTo(adapter));
+        f.clock.advance(500);
+        QCOMPARE(f.link.isPortOpen(), reopens ? 1 : 0);
+        QCOMPARE(returned.count(), reopens ? 1 : 0);
+        QCOMPARE(f.link.receiveLogSink()->text().contains(QStringLiteral("已重新接入")), reopens);
+        QCOMPARE(f.prompts.count(), 0);
+        if (!reopens)
+            return;
+        QCOMPARE(second.slaveSettings().baud, 57600);
+        QVERIFY(f.receiveLog.text().endsWith(
+            QStringLiteral("  09:05:05  COM1（%1）已重新接入，串口已按波特率 57600 重新打开。\r\n").arg(adapter)));
+        QCOMPARE(f.link.baud(), 57600);
+        f.link.sendCommandText(QStringLiteral("AA 00 CC 33 C3 3C"));
+        QCOMPARE(second.readExactly(6, 2000), QByteArray::fromHex("aa00cc33c33c"));
     }
 
     void secondsTimerCountsOnlyWhileRunning()

@@ -2,10 +2,10 @@
 // what the owner is handed.
 #include "comm/PseudoTerminal.h"
 #include "comm/SerialLink.h"
-#include "support/FakePrompts.h"
 #include "support/TestMain.h"
 #include "support/Wait.h"
 
+#include <QDir>
 #include <QEventLoop>
 #include <QSerialPort>
 #include <QThread>
@@ -18,8 +18,18 @@ using testing::waitFor;
 
 namespace {
 
-struct Recorder : LinkOwner {
-    void onLinkByte(quint8 b, int) override
+// What the link tells, recorded.
+struct Recorder {
+    explicit Recorder(SerialLink& link)
+    {
+        QObject::connect(&link, &SerialLink::byteReceived, &context, [this](quint8 b) { onLinkByte(b); });
+        QObject::connect(&link, &SerialLink::lost, &context, [this](const QString& device, const QString& reason) {
+            ++lost;
+            lostDevice = device;
+            lostReason = reason;
+        });
+    }
+    void onLinkByte(quint8 b)
     {
         ++depth;
         maxDepth = qMax(maxDepth, depth);
@@ -28,17 +38,19 @@ struct Recorder : LinkOwner {
             onByte(b);
         --depth;
     }
-    void onLinkLost(int) override { ++lost; }
+    QObject context;
     QByteArray bytes;
     int lost = 0;
+    QString lostDevice;
+    QString lostReason;
     int depth = 0;
     int maxDepth = 0;
     std::function<void(quint8)> onByte;
 };
 
-int open(SerialLink& link, Recorder& owner, const PseudoTerminal& pty, int baud = 115200)
+int open(SerialLink& link, const PseudoTerminal& pty, int baud = 115200)
 {
-    return link.openDevice(&owner, pty.slavePath(), 1, baud, 'N', 8, 2, EV_RXCHAR | EV_RXFLAG, 1024);
+    return link.openDevice(pty.slavePath(), baud).opened ? 1 : 0;
 }
 
 // Frames of the form F0 tag seq(2) payload(n) 0F: easy to check for wholeness.
@@ -56,12 +68,11 @@ struct Monitored {
     Monitored()
     {
         pty.open();
-        opened = open(link, owner, pty);
-        link.startMonitor();
+        opened = open(link, pty);
     }
     PseudoTerminal pty;
-    Recorder owner;  // outlives the link: its monitor thread calls it
     SerialLink link;
+    Recorder owner{link};
     int opened = 0;
 };
 
@@ -74,28 +85,24 @@ private slots:
     {
         PseudoTerminal pty;
         QVERIFY(pty.open());
-        testing::FakePrompts prompts;
-        Recorder owner;  // outlives the link: its monitor thread calls it
-        SerialLink link(&prompts);
-        QCOMPARE(open(link, owner, pty, 57600), 1);
+        SerialLink link;
+        QCOMPARE(open(link, pty, 57600), 1);
         const PseudoTerminal::LineSettings s = pty.slaveSettings();
         QCOMPARE(s.baud, 57600);
         QCOMPARE(s.dataBits, 8);
         QCOMPARE(s.parity, 'N');
         QCOMPARE(s.stopBits, 2);
         QVERIFY(link.isOpen());
-        QCOMPARE(prompts.count(), 0);
     }
 
-    void openingAMissingDeviceFailsAndShowsNothing()
+    void openingAMissingDeviceFailsAndSaysWhy()
     {
-        testing::FakePrompts prompts;
-        Recorder owner;  // outlives the link: its monitor thread calls it
-        SerialLink link(&prompts);
-        QCOMPARE(link.openDevice(&owner, QStringLiteral("/dev/no-such-port"), 3, 115200, 'N', 8, 2, EV_RXCHAR, 1024), 0);
+        SerialLink link;
+        const LinkOpening opening = link.openDevice(QStringLiteral("/dev/no-such-port"), 115200);
+        QVERIFY(!opening.opened);
+        QVERIFY(!opening.problem.isEmpty());
         QVERIFY(!link.isOpen());
-        QCOMPARE(prompts.count(), 0);
-        link.writeBytes(QByteArray("\xAA", 1));  // nothing open: dropped, no crash
+        QCOMPARE(link.writeBytes(QByteArray("\xAA", 1)), qint64(0));  // nothing open: dropped
     }
 
     void writesFromTwoThreadsArriveWholeAndEachInItsOrder()
@@ -148,15 +155,14 @@ private slots:
         QCOMPARE(m.opened, 1);
         PseudoTerminal& pty = m.pty;
         SerialLink& link = m.link;
-        Recorder& owner = m.owner;
         const QByteArray baud = QByteArray::fromHex("aae05aa56996000500cc33c33c");
         const QByteArray big(20000, char(0x55));
         link.writeBytes(big);
         link.writeBytes(baud);
-        link.signalClose();
+        link.close();
         QCOMPARE(pty.readExactly(big.size() + baud.size(), 5000), big + baud);
-        // The next opening of the same device waits for the old monitor and succeeds.
-        QCOMPARE(open(link, owner, pty, 38400), 1);
+        // The next opening of the same device follows the close and succeeds.
+        QCOMPARE(open(link, pty, 38400), 1);
         QCOMPARE(pty.slaveSettings().baud, 38400);
     }
 
@@ -176,7 +182,7 @@ private slots:
             }
         });
         m.link.writeBytes(library);
-        QCOMPARE(open(m.link, m.owner, m.pty), 1);
+        QCOMPARE(open(m.link, m.pty), 1);
         farEnd.join();
         QCOMPARE(got.size(), library.size());
     }
@@ -225,42 +231,35 @@ private slots:
         QCOMPARE(pty.readExactly(4, 2000), QByteArray("\xCC\x33\xC3\x3C", 4));
     }
 
-    // The box names a COM port by its number and a port of the machine's
-    // list (number 0) by its name.
-    void aVanishingFarEndIsReportedOnceAndLeavesTheLinkClosed_data()
+    // Told once, with the device, also when a long write was still going
+    // out: its bytes count as gone (dropped), so nobody waits for them.
+    void aVanishingFarEndIsToldOnceAndLeavesTheLinkClosed_data()
     {
-        QTest::addColumn<int>("portNumber");
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("shown");
-        QTest::newRow("COM1") << 1 << QString() << QStringLiteral("1");
-        QTest::newRow("listed") << 0 << QStringLiteral("ttyUSB0") << QStringLiteral("ttyUSB0");
-        QTest::newRow("listed, no name") << 0 << QString() << QString();  // the pty's own name
+        QTest::addColumn<int>("writing");
+        QTest::newRow("idle") << 0;
+        QTest::newRow("during a long write") << 1000000;
     }
-    void aVanishingFarEndIsReportedOnceAndLeavesTheLinkClosed()
+    void aVanishingFarEndIsToldOnceAndLeavesTheLinkClosed()
     {
-        QFETCH(int, portNumber);
-        QFETCH(QString, name);
-        QFETCH(QString, shown);
+        QFETCH(int, writing);
         auto pty = std::make_unique<PseudoTerminal>();
         QVERIFY(pty->open());
-        if (shown.isEmpty())
-            shown = QFileInfo(pty->slavePath()).fileName();
-        testing::FakePrompts prompts;
-        Recorder owner;  // outlives the link: its monitor thread calls it
-        SerialLink link(&prompts);
-        QCOMPARE(link.openDevice(&owner, pty->slavePath(), portNumber, 115200, 'N', 8, 2, EV_RXCHAR | EV_RXFLAG, 1024, name), 1);
-        link.startMonitor();
+        const QString device = pty->slavePath();
+        SerialLink link;
+        Recorder owner(link);
+        QCOMPARE(open(link, *pty), 1);
+        const qint64 mark = link.writeBytes(QByteArray(writing, char(0x5A)));
+        if (writing)
+            QCOMPARE(pty->readExactly(1000, 5000).size(), 1000);
         pty.reset();  // the adapter is pulled
         QVERIFY(waitFor([&] { return owner.lost > 0; }));
         QTest::qWait(100);  // errors keep coming only if the port stayed open
         QCOMPARE(owner.lost, 1);
-        QCOMPARE(prompts.count(), 1);
-        QCOMPARE(prompts.boxes().first().kind, core::BoxKind::Error);
-        QVERIFY(prompts.lastText().startsWith(QStringLiteral("WARNING:  ReadFile() Failed with the following error: \n")));
-        QCOMPARE(prompts.lastText().section(QLatin1Char('\n'), -2), QStringLiteral("Port: %1\n").arg(shown));
+        QCOMPARE(owner.lostDevice, device);
+        QVERIFY(!owner.lostReason.isEmpty());
         QVERIFY(!link.isOpen());
-        link.writeBytes(QByteArray("\xAA\x00", 2));  // no crash, nothing to write to
-        link.signalClose();
+        QVERIFY(link.waitForWritten(mark, 0));
+        QCOMPARE(link.writeBytes(QByteArray("\xAA\x00", 2)), mark);  // nothing to write to
     }
 
     // A module that answers at a gap in a long write: its answer is read
@@ -284,7 +283,7 @@ private slots:
         QVERIFY(waitFor([&] { return seen.size() == 2; }));
         QCOMPARE(seen[1], mark);
         // Writes with no port open add nothing to the sequence.
-        m.link.signalClose();
+        m.link.close();
         QCOMPARE(m.link.writeBytes(big), mark);
     }
 
@@ -306,7 +305,7 @@ private slots:
         const qint64 mark = m.link.writeBytes(big);
         QCOMPARE(m.pty.readExactly(1000, 5000).size(), 1000);
         if (closing)
-            m.link.signalClose();
+            m.link.close();
         m.link.abandon();
         QSerialPort second;
         second.setPortName(m.pty.slavePath());
@@ -316,7 +315,7 @@ private slots:
         const qsizetype after = m.pty.readUntilQuiet(100).size();
         QVERIFY2(after < 65536, qPrintable(QString::number(after)));
         // The next opening works as usual and continues the sequence.
-        QCOMPARE(open(m.link, m.owner, m.pty), 1);
+        QCOMPARE(open(m.link, m.pty), 1);
         QCOMPARE(m.link.writeBytes(QByteArray(3, char(0x01))), mark + 3);
         QCOMPARE(m.pty.readExactly(3, 2000), QByteArray(3, char(0x01)));
     }
@@ -330,7 +329,7 @@ private slots:
         m.link.writeBytes(QByteArray(1000000, char(0x5A)));  // 95 s of line time at 115200
         QCOMPARE(m.pty.readExactly(1000, 5000).size(), 1000);
         std::atomic<int> reopened{-1};
-        std::thread opening([&] { reopened = open(m.link, m.owner, m.pty); });
+        std::thread opening([&] { reopened = open(m.link, m.pty); });
         QVERIFY(!waitFor([&] { return reopened != -1; }, 200));  // still writing out
         m.link.abandon();
         const bool done = waitFor([&] { return reopened != -1; }, 2000);
@@ -346,7 +345,7 @@ private slots:
         Monitored m;
         QCOMPARE(m.opened, 1);
         m.link.shutDown();
-        QCOMPARE(open(m.link, m.owner, m.pty), 0);
+        QCOMPARE(open(m.link, m.pty), 0);
         QVERIFY(m.link.isShutDown());
     }
 
@@ -354,15 +353,31 @@ private slots:
     {
         PseudoTerminal pty;
         QVERIFY(pty.open());
-        Recorder owner;  // outlives the link: its monitor thread calls it
         SerialLink link;
         for (int i = 0; i < 5; ++i) {
-            QCOMPARE(open(link, owner, pty, i % 2 ? 9600 : 115200), 1);
-            link.startMonitor();
+            QCOMPARE(open(link, pty, i % 2 ? 9600 : 115200), 1);
             link.writeBytes(QByteArray(1, char(i)));
         }
         QCOMPARE(pty.readExactly(5, 2000), QByteArray::fromHex("0001020304"));
         QCOMPARE(pty.slaveSettings().baud, 115200);
+    }
+
+    // Opening, closing and reopening happen on the link's own thread: no
+    // opening starts a thread of its own.
+    void openingsRunOnTheLinksOwnThread()
+    {
+        PseudoTerminal pty;
+        QVERIFY(pty.open());
+        SerialLink link;
+        auto threads = [] { return QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(); };
+        const qsizetype before = threads();
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(open(link, pty, i % 2 ? 9600 : 115200), 1);
+            QCOMPARE(threads(), before);
+        }
+        link.close();
+        QVERIFY(waitFor([&] { return !link.isOpen(); }));
+        QCOMPARE(threads(), before);
     }
 
     // The window's rate change and a download's reopening can meet.
@@ -370,14 +385,13 @@ private slots:
     {
         PseudoTerminal pty;
         QVERIFY(pty.open());
-        Recorder owner;  // outlives the link: its monitor thread calls it
         SerialLink link;
         for (int round = 0; round < 20; ++round) {
-            QCOMPARE(open(link, owner, pty), 1);
+            QCOMPARE(open(link, pty), 1);
             int a = -1;
             int b = -1;
-            std::thread other([&] { a = open(link, owner, pty); });
-            b = open(link, owner, pty);
+            std::thread other([&] { a = open(link, pty); });
+            b = open(link, pty);
             other.join();
             QCOMPARE(a, 1);
             QCOMPARE(b, 1);

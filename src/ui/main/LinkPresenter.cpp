@@ -22,13 +22,23 @@ QString LinkPresenter::openStatusText(const QString& portName, int baud)
 
 QString LinkPresenter::statusText() const
 {
-    return m_link.isPortOpen() ? openStatusText(m_link.portName(), m_link.baud()) : closedStatusText();
+    if (m_link.isPortOpen())
+        return openStatusText(m_link.portName(), m_link.baud());
+    if (m_link.isAwaitingReturn())
+        return QCoreApplication::translate("comm::LinkController", "当前状态：%1 已断开，等待它重新接入…").arg(m_link.portName());
+    if (m_link.isPortLost())
+        return QCoreApplication::translate("comm::LinkController", "当前状态：%1 已断开！").arg(m_link.portName());
+    return closedStatusText();
 }
 
 QString LinkPresenter::portButtonCaption() const
 {
-    return m_link.isPortOpen() ? QCoreApplication::translate("comm::LinkController", "关闭串口")
-                               : QCoreApplication::translate("comm::LinkController", "打开串口");
+    if (m_link.isPortOpen())
+        return QCoreApplication::translate("comm::LinkController", "关闭串口");
+    // While a lost port is awaited, the button stops the waiting.
+    if (m_link.isAwaitingReturn())
+        return QCoreApplication::translate("comm::LinkController", "停止等待");
+    return QCoreApplication::translate("comm::LinkController", "打开串口");
 }
 
 QStringList LinkPresenter::rateRows()

@@ -57,6 +57,8 @@ namespace ui {
 
 namespace {
 const char* const kFindRateText = QT_TRANSLATE_NOOP("ui::MainWindow", "查找模组的波特率");
+const char* const kReopenWhenBackText = QT_TRANSLATE_NOOP("ui::MainWindow", "串口重新接入时自动打开");
+const QString kReopenWhenBackKey = QStringLiteral("port/reopenWhenBack");
 
 // Each model with its screen: "VK-320A 320×240".
 QStringList modelItems()
@@ -103,6 +105,7 @@ MainWindow::MainWindow(UiContext& ctx, QWidget* parent) : QDialog(parent), m_con
     build();
     bind();
     addFindRateCommand();
+    addReopenWhenBackChoice();
     restoreSettings();
 }
 
@@ -495,6 +498,7 @@ void MainWindow::restoreSettings()
     }
     if (const int rate = s.value(QStringLiteral("rate")).toInt(); LinkPresenter::rowOfRate(rate) >= 0)
         showRate(rate);
+    m_reopenWhenBackAction->setChecked(s.value(kReopenWhenBackKey, true).toBool());
     if (const protocol::ModelInfo* model = protocol::modelByName(s.value(QStringLiteral("model")).toString())) {
         m_modelBox->setCurrentIndex(model->code);
         link.selectModel(*model);
@@ -554,6 +558,7 @@ void MainWindow::saveSettings()
         s.setValue(QStringLiteral("port/com"), link.port());
     }
     s.setValue(QStringLiteral("rate"), m_linkPresenter.rate());
+    s.setValue(kReopenWhenBackKey, link.reopensWhenBack());
     const protocol::ModelInfo* model = protocol::modelForCode(link.model());
     s.setValue(QStringLiteral("model"), model ? QString::fromLatin1(model->name) : QString());
     s.setValue(QStringLiteral("palette/fore"), uint(m_context.palette.foreColor()));
@@ -684,6 +689,20 @@ void MainWindow::contextMenuEvent(QContextMenuEvent* e)
     menu.exec(e->globalPos());
 }
 
+// On the port button's context menu: whether a port whose adapter was
+// pulled opens again by itself when the adapter is back.
+void MainWindow::addReopenWhenBackChoice()
+{
+    m_reopenWhenBackAction = new QAction(m_portButton);
+    m_reopenWhenBackAction->setObjectName(QStringLiteral("reopenWhenBackAction"));
+    m_reopenWhenBackAction->setText(tr(kReopenWhenBackText));
+    m_reopenWhenBackAction->setCheckable(true);
+    m_reopenWhenBackAction->setChecked(m_context.link.reopensWhenBack());
+    m_portButton->addAction(m_reopenWhenBackAction);
+    m_portButton->setContextMenuPolicy(Qt::ActionsContextMenu);
+    connect(m_reopenWhenBackAction, &QAction::toggled, &m_context.link, &comm::LinkController::setReopenWhenBack);
+}
+
 void MainWindow::addFindRateCommand()
 {
     if (!m_context.rateFinder)
@@ -706,7 +725,8 @@ void MainWindow::onFindRate()
 void MainWindow::onOpenClosePort()
 {
     comm::LinkController& link = m_context.link;
-    showProblem(link.isPortOpen() ? link.close() : link.open(m_linkPresenter.rate()));
+    // While a lost port is awaited, the button stops the waiting.
+    showProblem(link.isPortOpen() || link.isAwaitingReturn() ? link.close() : link.open(m_linkPresenter.rate()));
 }
 
 void MainWindow::onPortChosen(int row)
@@ -772,6 +792,7 @@ void MainWindow::retranslateUi()
     m_backlightButton->setText(m_context.device.backlightCaption());
     if (m_findRateAction)
         m_findRateAction->setText(tr(kFindRateText));
+    m_reopenWhenBackAction->setText(tr(kReopenWhenBackText));
     sizeBottomRow();
 }
 

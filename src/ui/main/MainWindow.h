@@ -98,6 +98,7 @@ private:
     void retranslateUi();
     // The baud list's right-click menu and what a search's end shows.
     void addFindRateCommand();
+    void addReopenWhenBackChoice();
     void showFoundRate(int baud);
     // The port button, the port list and the rate list; a refusal puts the
     // list back and shows its box.
@@ -131,6 +132,7 @@ private:
     QPushButton* m_portButton;
     QComboBox* m_baudBox;
     QAction* m_findRateAction = nullptr;
+    QAction* m_reopenWhenBackAction = nullptr;
     PortBox* m_portBox;
     QTabWidget* m_tab;
     QWidget* m_content;  // the scroll area's page, all controls on it

@@ -179,6 +179,40 @@ class LanguagesTest : public QObject {
 private slots:
     void cleanup() { m_translations.use(core::Language::Chinese); }
 
+    // A pulled adapter is said in the window's language, and what the button
+    // and the status line say then fits them.
+    void aLostPortIsSaidInTheWindowsLanguage_data()
+    {
+        QTest::addColumn<core::Language>("language");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("logged");
+        QTest::newRow("Chinese") << core::Language::Chinese << QStringLiteral("停止等待")
+                                 << QStringLiteral("当前状态：COM1 已断开，等待它重新接入…") << QStringLiteral("COM1（%1）已断开：");
+        QTest::newRow("English") << core::Language::English << QStringLiteral("Stop waiting")
+                                 << QStringLiteral("Status: COM1 lost, waiting for it to come back…")
+                                 << QStringLiteral("COM1 (%1) was lost: ");
+    }
+    void aLostPortIsSaidInTheWindowsLanguage()
+    {
+        QFETCH(core::Language, language);
+        QFETCH(QString, caption);
+        QFETCH(QString, status);
+        QFETCH(QString, logged);
+        QVERIFY(m_translations.use(language));
+        UiFixture f;
+        f.openPort();
+        f.module.hangUp();
+        QVERIFY(testing::waitFor([&] { return f.link.isPortLost(); }));
+        testing::drain();
+        QCOMPARE(f.find<QPushButton>("portButton")->text(), caption);
+        QCOMPARE(f.find<QLineEdit>("statusLine")->text(), status);
+        QVERIFY2(f.receiveLog().contains(logged.arg(f.module.device())), qPrintable(f.receiveLog()));
+        QCOMPARE(f.prompts.count(), 0);
+        const QStringList wrong = everyProblem(&f.dlg);
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
+    }
+
     void everyTextFitsItsControl_data()
     {
         QTest::addColumn<core::Language>("language");

@@ -4,6 +4,7 @@
 #include "support/TestMain.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QCheckBox>
@@ -236,6 +237,22 @@ private slots:
         QCOMPARE(seen, expected);
     }
 
+    // With the reopening switched off, a lost port is still said to be lost,
+    // and the button opens it again rather than waiting.
+    void aLostPortNotAwaitedIsShownLost()
+    {
+        UiFixture f;
+        f.dlg.findChild<QAction*>(QStringLiteral("reopenWhenBackAction"))->setChecked(false);
+        f.openPort();
+        f.module.hangUp();  // the adapter is pulled
+        QVERIFY(testing::waitFor([&] {
+            testing::drain();
+            return f.find<QLineEdit>("statusLine")->text() == QStringLiteral("当前状态：COM1 已断开！");
+        }));
+        QCOMPARE(f.find<QPushButton>("portButton")->text(), QStringLiteral("打开串口"));
+        QCOMPARE(f.prompts.count(), 0);
+    }
+
     // The button and the status line say what the link is, whichever way it
     // got there: lost, reopened by a download's worker, failed to reopen.
     void thePortButtonAndTheStatusLineFollowTheLinkThroughLossAndReopening()
@@ -243,11 +260,15 @@ private slots:
         UiFixture f;
         const QString open = QStringLiteral("当前状态：COM1打开,波特率：115200,无校验位，8数据位，2停止位");
         const QString closed = QStringLiteral("当前状态：串口关闭！");
-        auto shows = [&](bool isOpen) {
+        const QString lost = QStringLiteral("当前状态：COM1 已断开，等待它重新接入…");
+        enum State { Closed, Open, Lost };
+        auto shows = [&](State state) {
             testing::drain();
+            const bool isOpen = state == Open;
+            const QString caption = isOpen ? QStringLiteral("关闭串口") : state == Lost ? QStringLiteral("停止等待") : QStringLiteral("打开串口");
             return f.link.isPortOpen() == (isOpen ? 1 : 0) && f.link.serialLink().isOpen() == isOpen
-                   && f.find<QPushButton>("portButton")->text() == (isOpen ? QStringLiteral("关闭串口") : QStringLiteral("打开串口"))
-                   && f.find<QLineEdit>("statusLine")->text() == (isOpen ? open : closed);
+                   && f.find<QPushButton>("portButton")->text() == caption
+                   && f.find<QLineEdit>("statusLine")->text() == (isOpen ? open : state == Lost ? lost : closed);
         };
         auto reopenFromAWorker = [&] {
             std::unique_ptr<QThread> worker(QThread::create([&] { f.link.reopenPort(); }));
@@ -255,19 +276,19 @@ private slots:
             QVERIFY(testing::waitFor([&] { return worker->isFinished(); }));
         };
         f.openPort();
-        QVERIFY(shows(true));
+        QVERIFY(shows(Open));
         f.module.hangUp();  // the adapter is pulled
-        QVERIFY(testing::waitFor([&] { return shows(false); }));
+        QVERIFY(testing::waitFor([&] { return shows(Lost); }));
         testing::ModulePeer back;  // and plugged in again
         f.ports.bind(1, back.device());
         reopenFromAWorker();
-        QVERIFY(testing::waitFor([&] { return shows(true); }));
+        QVERIFY(testing::waitFor([&] { return shows(Open); }));
         f.ports.bind(1, QStringLiteral("/nonexistent/tty"));
         reopenFromAWorker();
-        QVERIFY(testing::waitFor([&] { return shows(false); }));
+        QVERIFY(testing::waitFor([&] { return shows(Closed); }));
         f.ports.bind(1, back.device());
         f.click("portButton");  // one click opens it
-        QVERIFY(shows(true));
+        QVERIFY(shows(Open));
     }
 
     // Closing the window while a library goes out: the question first; closed
@@ -369,7 +390,6 @@ private slots:
         QCOMPARE(f.link.isPortOpen(), 1);
         QVERIFY(f.link.serialLink().isOpen());
         QCOMPARE(f.link.isIdle(), 1);
-        QCOMPARE(f.link.serialLink().writeCapacity(), 1024);
         QCOMPARE(f.find<QPushButton>("portButton")->text(), QStringLiteral("关闭串口"));
         QCOMPARE(f.find<QLineEdit>("statusLine")->text(), QStringLiteral("当前状态：COM1打开,波特率：115200,无校验位，8数据位，2停止位"));
         // At most what the line held already; then the port serves again.

@@ -122,31 +122,91 @@ private slots:
         QCOMPARE(sim.state().value(QStringLiteral("baud")).toInt(), moduleRate);
     }
 
-    void aModuleThatGoesAwayLeavesTheWindowClosed()
+    // Pulled and plugged in again: the log, the status line and the button
+    // say the port is lost, then open again at its rate, and no box comes.
+    // Once the user has closed the port (or stopped waiting for it), another
+    // return opens nothing.
+    void aModuleUnpluggedAndBackIsReopenedWithoutABox_data()
     {
+        QTest::addColumn<bool>("stopWaiting");
+        QTest::newRow("awaited") << false;
+        QTest::newRow("the user stops waiting") << true;
+    }
+    void aModuleUnpluggedAndBackIsReopenedWithoutABox()
+    {
+        QFETCH(bool, stopWaiting);
         SimProcess sim;
         QVERIFY2(sim.isReady(), qPrintable(sim.error()));
         UiFixture f(sim.linkPath());
         f.openPort();
-        QVERIFY(sim.fault(QStringLiteral("unplug")).startsWith(QStringLiteral("ok")));
-        QVERIFY(waitFor([&] { return !f.link.isPortOpen(); }));
-        QCOMPARE(f.find<QPushButton>("portButton")->text(), QStringLiteral("打开串口"));
-        QCOMPARE(f.find<QLineEdit>("statusLine")->text(), QStringLiteral("当前状态：串口关闭！"));
-        QCOMPARE(f.prompts.count(), 1);
-        QCOMPARE(f.prompts.boxes().first().kind, core::BoxKind::Error);
-        // When it is back, the port opens again.
-        QVERIFY(sim.waitForReady(2));
+        auto button = [&] { return f.find<QPushButton>("portButton")->text(); };
+        auto status = [&] { return f.find<QLineEdit>("statusLine")->text(); };
+        auto returns = [&] { return f.receiveLog().count(QStringLiteral("已重新接入")); };
+        QVERIFY(sim.fault(QStringLiteral("unplug 1500")).startsWith(QStringLiteral("ok")));
+        QVERIFY(waitFor([&] { return f.link.isPortLost(); }));
+        QCOMPARE(button(), QStringLiteral("停止等待"));
+        QCOMPARE(status(), QStringLiteral("当前状态：COM1 已断开，等待它重新接入…"));
+        QVERIFY2(f.receiveLog().contains(QStringLiteral("  09:05:03  COM1（%1）已断开：").arg(sim.linkPath())),
+                 qPrintable(f.receiveLog()));
+        if (stopWaiting) {
+            f.click("portButton");
+            QCOMPARE(button(), QStringLiteral("打开串口"));
+            QCOMPARE(status(), QStringLiteral("当前状态：串口关闭！"));
+        } else {
+            QVERIFY(waitFor([&] {
+                f.clock.advance(500);
+                return f.link.isPortOpen();
+            }, 10000));
+            QCOMPARE(button(), QStringLiteral("关闭串口"));
+            QCOMPARE(status(), QStringLiteral("当前状态：COM1打开,波特率：115200,无校验位，8数据位，2停止位"));
+            QCOMPARE(returns(), 1);
+            QVERIFY(f.receiveLog().contains(QStringLiteral("COM1（%1）已重新接入，串口已按波特率 115200 重新打开。\r\n").arg(sim.linkPath())));
+            f.click("handshakeButton");
+            QVERIFY(waitFor([&] { return f.receiveLog().contains(QStringLiteral("握手成功！")); }));
+            f.click("portButton");  // closed by the user
+            QVERIFY(!f.link.isPortOpen());
+            QVERIFY(sim.fault(QStringLiteral("unplug 100")).startsWith(QStringLiteral("ok")));
+        }
+        QVERIFY(sim.waitForReady(stopWaiting ? 2 : 3));
+        for (int i = 0; i < 6; ++i)
+            f.clock.advance(500);
+        testing::drain();
+        QVERIFY(!f.link.isPortOpen());
+        QCOMPARE(returns(), stopWaiting ? 0 : 1);
+        QCOMPARE(button(), QStringLiteral("打开串口"));
+        QCOMPARE(f.prompts.count(), 0);
+        QCOMPARE(f.prompts.questions().size(), 0);
+        // It opens again with one click.
         f.click("portButton");
         QVERIFY(f.link.isPortOpen());
-        f.click("handshakeButton");
-        QVERIFY(waitFor([&] { return f.receiveLog().contains(QStringLiteral("握手成功！")); }));
+    }
+
+    void reopeningWhenBackIsAChoiceRememberedOnByDefault()
+    {
+        UiFixture f;
+        auto* choice = f.dlg.findChild<QAction*>(QStringLiteral("reopenWhenBackAction"));
+        QVERIFY(choice);
+        QVERIFY(choice->isChecked());
+        QVERIFY(f.link.reopensWhenBack());
+        choice->setChecked(false);
+        QVERIFY(!f.link.reopensWhenBack());
+        f.dlg.close();
+        QCOMPARE(f.core.settings.value(QStringLiteral("port/reopenWhenBack")).toBool(), false);
     }
 
     // Pulled while a picture waits for its report: the download ends at once
-    // with the port lost, nothing reopens it behind the user's back, the
-    // button, the status line and the link agree, and one click opens it.
-    void aModuleUnpluggedDuringADownloadEndsItAtOnce()
+    // with the port lost and says so, with no box and no time-out; once the
+    // port is back, a question offers the picture that was not stored, and
+    // only a yes sends it.
+    void aModuleUnpluggedDuringADownloadEndsItAndTheRestIsOffered_data()
     {
+        QTest::addColumn<bool>("resend");
+        QTest::newRow("yes") << true;
+        QTest::newRow("no") << false;
+    }
+    void aModuleUnpluggedDuringADownloadEndsItAndTheRestIsOffered()
+    {
+        QFETCH(bool, resend);
         QTemporaryDir dir;
         const QString bmp = testing::makeBmpFile(dir, QStringLiteral("full.bmp"), 320, 240);
         SimProcess sim;
@@ -163,23 +223,37 @@ private slots:
         QVERIFY(waitFor([&] { return sim.state().value(QStringLiteral("pictures")).toArray().contains(0); }, 10000));
         QVERIFY(f.link.isDownloadRunning());
 
-        QVERIFY(sim.fault(QStringLiteral("unplug")).startsWith(QStringLiteral("ok")));
+        QVERIFY(sim.fault(QStringLiteral("unplug 1500")).startsWith(QStringLiteral("ok")));
         QVERIFY(waitFor([&] { return !f.link.isDownloadRunning(); }, 5000));
         testing::drain();
-        QCOMPARE(f.prompts.count(), 1);  // the link's box only
-        QCOMPARE(f.prompts.boxes().first().kind, core::BoxKind::Error);
+        QCOMPARE(f.prompts.count(), 0);
         QVERIFY(!f.receiveLog().contains(QStringLiteral("下载超时")));
+        QVERIFY2(f.receiveLog().contains(QStringLiteral("下载中止：串口已断开或无法重新打开，之后的项目没有发出。\r\n")),
+                 qPrintable(f.receiveLog()));
         QCOMPARE(f.find<QProgressBar>("progressBar")->value(), 0);
         QVERIFY(!f.link.isPortOpen());
         QVERIFY(!f.link.serialLink().isOpen());
         QVERIFY(f.link.isIdle());
-        QCOMPARE(f.find<QPushButton>("portButton")->text(), QStringLiteral("打开串口"));
-        QCOMPARE(f.find<QLineEdit>("statusLine")->text(), QStringLiteral("当前状态：串口关闭！"));
+        QCOMPARE(f.find<QPushButton>("portButton")->text(), QStringLiteral("停止等待"));
+        QCOMPARE(f.find<QLineEdit>("statusLine")->text(), QStringLiteral("当前状态：COM1 已断开，等待它重新接入…"));
 
+        QCOMPARE(sim.fault(QStringLiteral("clear")), QStringLiteral("ok clear"));
         QVERIFY(sim.waitForReady(2));
-        f.click("portButton");
-        QVERIFY(f.link.isPortOpen());
-        QVERIFY(f.link.serialLink().isOpen());
+        f.prompts.queueAnswer(resend ? core::Answer::Yes : core::Answer::No);
+        QVERIFY(waitFor([&] {
+            f.clock.advance(500);
+            return f.link.isPortOpen();
+        }, 10000));
+        QCOMPARE(f.prompts.questions().size(), 1);
+        QCOMPARE(f.prompts.questions().first().owner, QStringLiteral("picturePage"));
+        QVERIFY2(f.prompts.questions().first().text.contains(QStringLiteral("还有 1 张图片没有存入模组（从“full.bmp”起）")),
+                 qPrintable(f.prompts.questions().first().text));
+        // A yes starts the download at once, and it runs to its end.
+        QVERIFY(waitFor([&] { return !f.link.isDownloadRunning(); }, 30000));
+        testing::drain();
+        QCOMPARE(f.receiveLog().count(QStringLiteral("正在分析列表中文件")), resend ? 1 : 0);
+        QCOMPARE(f.prompts.count(), 0);  // the download's end is said in the log
+        QCOMPARE(f.receiveLog().contains(QStringLiteral("全部1张图片下载完成！\r\n")), resend);
         QCOMPARE(f.find<QPushButton>("portButton")->text(), QStringLiteral("关闭串口"));
         QCOMPARE(f.find<QLineEdit>("statusLine")->text(), QStringLiteral("当前状态：COM1打开,波特率：115200,无校验位，8数据位，2停止位"));
     }

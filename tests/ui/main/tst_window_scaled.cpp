@@ -32,6 +32,14 @@ struct Window : testing::ToolOnLine {
 
 class WindowScaledTest : public QObject {
     Q_OBJECT
+public:
+    // Before the application exists: the scale is read as it starts.
+    static void initMain()
+    {
+        qputenv("QT_SCALE_FACTOR", "2");
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+
 private slots:
     void initTestCase()
     {
@@ -80,8 +88,6 @@ private slots:
     }
 };
 
-// Twice the size, set before the application starts.
-PANELTOOL_TEST_WRAPPER(WindowScaledTest, qputenv("QT_SCALE_FACTOR", "2"); qputenv("QT_QPA_PLATFORM", "offscreen");
-                       QTEST_MAIN_SETUP())
+PANELTOOL_TEST_MAIN(WindowScaledTest)
 
 #include "tst_window_scaled.moc"
