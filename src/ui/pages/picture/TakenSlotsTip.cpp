@@ -24,10 +24,14 @@ bool TakenSlotsTip::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() != QEvent::ToolTip)
         return false;
-    const QString tip = text();
-    if (tip.isEmpty())
+    const QString taken = text();
+    if (taken.isEmpty())
         return false;  // the widget's own tip, if any
-    QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), tip, qobject_cast<QWidget*>(watched));
+    // Below what the button does, not instead of it.
+    auto* widget = qobject_cast<QWidget*>(watched);
+    const QString own = widget ? widget->toolTip() : QString();
+    const QString tip = own.isEmpty() ? taken : own + QLatin1Char('\n') + taken;
+    QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), tip, widget);
     return true;
 }
 

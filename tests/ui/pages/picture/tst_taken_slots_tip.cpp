@@ -26,6 +26,15 @@ QString tipOf(UiFixture& f, const char* button)
     return text;
 }
 
+// The button's own tip, with the taken slots under it when there are any.
+QString withOwnTip(UiFixture& f, const char* button, const QString& taken)
+{
+    const QString own = f.find(button)->toolTip();
+    if (taken.isEmpty())
+        return own;
+    return own.isEmpty() ? taken : own + QLatin1Char('\n') + taken;
+}
+
 void record(const QString& module, int slot)
 {
     QByteArray data = QByteArray::fromHex("00010001ffff");
@@ -63,8 +72,8 @@ private slots:
         record(module, 2);
         UiFixture f;
         f.openWithModel();
-        QCOMPARE(tipOf(f, "downloadSelectedButton"), tip);
-        QCOMPARE(tipOf(f, "downloadAllButton"), tip);
+        QCOMPARE(tipOf(f, "downloadSelectedButton"), withOwnTip(f, "downloadSelectedButton", tip));
+        QCOMPARE(tipOf(f, "downloadAllButton"), withOwnTip(f, "downloadAllButton", tip));
     }
 
     void theTipFollowsTheErase()
@@ -72,12 +81,12 @@ private slots:
         record(QStringLiteral("COM1"), 4);
         UiFixture f;
         f.openWithModel();
-        QCOMPARE(tipOf(f, "downloadAllButton"), QStringLiteral("本工具下载过的位号：4"));
+        QCOMPARE(tipOf(f, "downloadAllButton"), withOwnTip(f, "downloadAllButton", QStringLiteral("本工具下载过的位号：4")));
         f.prompts.queueAnswer(core::Answer::Yes);
         f.click("erasePicturesButton");
         QCOMPARE(f.prompts.questions().size(), 1);
         QCOMPARE(f.module.take(3).toHex(), QByteArray("552f20"));
-        QCOMPARE(tipOf(f, "downloadAllButton"), QString());
+        QCOMPARE(tipOf(f, "downloadAllButton"), withOwnTip(f, "downloadAllButton", QString()));
     }
 };
 
