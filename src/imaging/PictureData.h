@@ -6,6 +6,7 @@
 #include "imaging/BmpReader.h"
 
 #include <QByteArray>
+#include <QMetaType>
 #include <QSize>
 #include <QString>
 
@@ -43,3 +44,6 @@ struct PictureData {
 };
 
 }  // namespace imaging
+
+// Test tables and queued signals carry the status.
+Q_DECLARE_METATYPE(imaging::PictureStatus)

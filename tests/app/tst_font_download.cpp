@@ -97,8 +97,8 @@ QByteArray pattern(int n, int seed)
     return b;
 }
 
-struct Fixture : testing::ToolOnLine {
-    Fixture()
+struct DownloadFixture : testing::ToolOnLine {
+    DownloadFixture()
     {
         page.setObjectName(QStringLiteral("textPage"));
         openWithModel(1);
@@ -147,7 +147,7 @@ class FontDownloadTest : public QObject {
 private slots:
     void librariesGoOutOneAfterAnotherEachAwaitingItsReport()
     {
-        Fixture f;
+        DownloadFixture f;
         f.clock.setPeerGraceMs(10000);  // the module answers in real time
         const QByteArray ascii = pattern(1024, 1), gb16 = pattern(20000, 2);
         f.library(QStringLiteral("1616.txt"), gb16);
@@ -188,7 +188,7 @@ private slots:
 
     void theJobTellsItsCourseBySignalsInOrder()
     {
-        Fixture f;
+        DownloadFixture f;
         f.clock.setPeerGraceMs(10000);  // the module answers in real time
         f.download.fonts().append(f.library(QStringLiteral("88.txt"), pattern(1024, 11)));
         f.download.fonts().append(f.library(QStringLiteral("1616.txt"), pattern(20000, 12)));
@@ -216,7 +216,7 @@ private slots:
 
     void aDroppedReportTimesOutReopensThePortAndSendsNoMore()
     {
-        Fixture f;
+        DownloadFixture f;
         const QByteArray gb16 = pattern(20000, 3);  // E = 220,000 / 115,200 = 1 s
         f.download.fonts().append(f.library(QStringLiteral("1616.txt"), gb16));
         f.download.fonts().append(f.library(QStringLiteral("88.txt"), pattern(1024, 4)));
@@ -255,7 +255,7 @@ private slots:
     void aReportBeforeTheLibraryHasGoneOutFailsTheDownload()
     {
         QFETCH(int, answerAfter);
-        Fixture f;
+        DownloadFixture f;
         f.clock.setPeerGraceMs(10000);  // the module answers in real time
         const QByteArray gb16 = pattern(282752, 6);
         f.download.fonts().append(f.library(QStringLiteral("1616.txt"), gb16));
@@ -307,7 +307,7 @@ private slots:
         QFETCH(bool, stall);
         QFETCH(DownloadEnd, end);
         QFETCH(QString, head);
-        Fixture f;
+        DownloadFixture f;
         f.clock.setPeerGraceMs(10000);  // the module answers in real time
         const QByteArray gb32 = pattern(200000, 9);
         f.download.fonts().append(f.library(QStringLiteral("3232.txt"), gb32));
@@ -351,7 +351,7 @@ private slots:
     // at once, not after the time-out, and says so in the log, with no box.
     void aLostPortEndsTheDownloadAtOnce()
     {
-        Fixture f;
+        DownloadFixture f;
         f.clock.setPeerGraceMs(30000);  // a wait that missed the loss would hang here
         const QByteArray gb16 = pattern(282752, 8);
         f.download.fonts().append(f.library(QStringLiteral("1616.txt"), gb16));
@@ -392,7 +392,7 @@ private slots:
         QFETCH(bool, missing);
         QFETCH(QStringList, boxes);
         QFETCH(int, outcome);
-        Fixture f;
+        DownloadFixture f;
         const QString first = f.library(QStringLiteral("1212.txt"), QByteArray());
         if (missing)
             QFile::remove(first);
@@ -437,7 +437,7 @@ private slots:
         QFETCH(QByteArray, rateCommand);
         QFETCH(int, finalBaud);
         QFETCH(int, announced);
-        Fixture f;
+        DownloadFixture f;
         QVERIFY(f.link.close() == std::nullopt);
         // A model whose highest rate is the row's.
         f.link.selectModel(protocol::ModelInfo{"VK-320A", protocol::ModelVK320A, 320, 240, maxBaud});
@@ -481,7 +481,7 @@ private slots:
         QFETCH(int, portOpen);
         QFETCH(QStringList, boxes);
         QFETCH(int, questions);
-        Fixture f;
+        DownloadFixture f;
         QVERIFY(f.link.close() == std::nullopt);
         QVERIFY(f.link.open(38400) == std::nullopt);
         comm::LinkHold hold;
@@ -521,7 +521,7 @@ private slots:
         QFETCH(int, questions);
         QFETCH(QStringList, boxes);
         QFETCH(QByteArray, wire);
-        Fixture f;
+        DownloadFixture f;
         comm::LinkHold hold;
         if (!idle)
             hold = f.link.holdLink();

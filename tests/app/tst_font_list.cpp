@@ -40,8 +40,8 @@ QStringList names(const FontList& list)
     return names;
 }
 
-struct Fixture {
-    Fixture() { page.setObjectName(QStringLiteral("textPage")); }
+struct ListFixture {
+    ListFixture() { page.setObjectName(QStringLiteral("textPage")); }
     testing::FakePrompts prompts;
     testing::FakeClock clock;
     comm::LinkController controller{prompts, clock};
@@ -75,7 +75,7 @@ private slots:
         QFETCH(QStringList, labels);
         QTemporaryDir dir;
         makeFiles(dir, files);
-        Fixture f;
+        ListFixture f;
         f.prompts.queueFolder(dir.path());
         f.fonts.onAddFonts();
         QCOMPARE(f.prompts.count(), 0);
@@ -89,7 +89,7 @@ private slots:
     {
         QTemporaryDir dir;
         makeFiles(dir, {"88.txt", "3232.txt"});
-        Fixture f;
+        ListFixture f;
         f.prompts.queueFolder(dir.path());
         f.prompts.queueFolder(dir.path());
         f.fonts.onAddFonts();
@@ -106,7 +106,7 @@ private slots:
     {
         QTemporaryDir dir;
         makeFiles(dir, {"1212.txt", "88.txt"});
-        Fixture f;
+        ListFixture f;
         // As when a file vanishes between the listing and the opening.
         const std::optional<core::Problem> problem =
             f.fonts.fonts().addFiles({dir.filePath("1212.txt"), dir.filePath("2424.txt"), dir.filePath("88.txt")});

@@ -18,8 +18,8 @@ namespace {
 const QByteArray kAck = QByteArray::fromHex("cc33c33c");
 const QString kStamp = QStringLiteral("  09:05:03  ");
 
-struct Fixture : testing::ToolOnLine {
-    Fixture() : ToolOnLine(QString(), 60) { openWithModel(1); }
+struct HandlerFixture : testing::ToolOnLine {
+    HandlerFixture() : ToolOnLine(QString(), 60) { openWithModel(1); }
     void feed(const QByteArray& bytes)
     {
         for (char b : bytes)
@@ -62,7 +62,7 @@ private slots:
         QFETCH(QString, log);
         QFETCH(bool, acknowledged);
         QFETCH(int, idleAfter);
-        Fixture f;
+        HandlerFixture f;
         f.holdLink();
         f.awaitHandshake();
         QSignalSpy progress(&f.link, &LinkController::progressTextChanged);
@@ -79,7 +79,7 @@ private slots:
 
     void hexModeShowsEveryByteAndStillActsOnReports()
     {
-        Fixture f;
+        HandlerFixture f;
         f.reports.setShowData(true);
         f.awaitHandshake();
         f.holdLink();
@@ -92,7 +92,7 @@ private slots:
 
     void acknowledgementsAreEchoedLikeAnyCommand()
     {
-        Fixture f;
+        HandlerFixture f;
         f.link.setShowCommands(true);
         f.feed(QByteArray::fromHex("5571"));
         QCOMPARE(f.commandLog.text(), QStringLiteral("\r\n") + kStamp + QStringLiteral("指令：cc33c33c"));
@@ -115,7 +115,7 @@ private slots:
         QFETCH(QByteArray, report);
         QFETCH(bool, paused);
         for (bool hex : {false, true}) {
-            Fixture f;
+            HandlerFixture f;
             f.reports.setShowData(hex);
             f.link.setShowCommands(true);
             f.holdLink();
@@ -131,7 +131,7 @@ private slots:
 
     void touchReportGivesTheCoordinatesAfterItsSeventhByte()
     {
-        Fixture f;
+        HandlerFixture f;
         f.feed(QByteArray::fromHex("aa73012c00f0cc33c3"));
         QCOMPARE(f.receiveLog.text(), kStamp + QStringLiteral("触摸屏被按下，坐标为：(300,240)\r\n"));
         QCOMPARE(f.reports.touchBytesCollected(), 0);
@@ -141,7 +141,7 @@ private slots:
 
     void pairsInsideTouchCoordinatesFollowTheirOwnRules()
     {
-        Fixture f;
+        HandlerFixture f;
         f.awaitHandshake();
         f.holdLink();
         // x = AA 00 is no handshake; y = 55 74 is a picture report.
@@ -157,7 +157,7 @@ private slots:
 
     void hexModeDoesNotAdvanceATouchCollection()
     {
-        Fixture f;
+        HandlerFixture f;
         f.feed(QByteArray::fromHex("aa730001"));
         f.reports.setShowData(true);
         f.feed(QByteArray::fromHex("ffff"));
@@ -169,7 +169,7 @@ private slots:
     void calibrationIsToldInHexModeOnly()
     {
         for (const bool hex : {true, false}) {
-            Fixture f;
+            HandlerFixture f;
             f.reports.setShowData(hex);
             QSignalSpy calibrated(&f.reports, &ReportHandler::calibrationFinished);
             f.feed(QByteArray::fromHex("aaf0"));
@@ -182,7 +182,7 @@ private slots:
 
     void theByteThatBringsTheLogTo501LinesEmptiesIt()
     {
-        Fixture f;
+        HandlerFixture f;
         f.reports.setShowData(true);
         // 60 characters a line: 20 bytes fill a line; 500 lines take 10,000 bytes.
         f.feed(QByteArray(10000, char(0x11)));
@@ -194,7 +194,7 @@ private slots:
 
     void handshakeWithoutAnswerIsReportedAfter200msInPlainModeOnly()
     {
-        Fixture f;
+        HandlerFixture f;
         f.awaitHandshake();
         f.reports.startHandshakeTimer();
         f.clock.advance(199);
@@ -207,7 +207,7 @@ private slots:
         QVERIFY(f.receiveLog.text().endsWith(QStringLiteral("握手成功！\r\n")));
         QCOMPARE(f.link.isHandshakePending(), 0);
 
-        Fixture hex;
+        HandlerFixture hex;
         hex.reports.setShowData(true);
         hex.awaitHandshake();
         hex.reports.startHandshakeTimer();
@@ -217,7 +217,7 @@ private slots:
 
     void answeredHandshakeWritesNoFailure()
     {
-        Fixture f;
+        HandlerFixture f;
         f.awaitHandshake();
         f.reports.startHandshakeTimer();
         f.feed(QByteArray::fromHex("aa00"));
@@ -227,7 +227,7 @@ private slots:
 
     void firstByteAfterStartCompletesNoPair()
     {
-        Fixture f;
+        HandlerFixture f;
         f.feed(QByteArray::fromHex("00"));
         f.feed(QByteArray::fromHex("74"));
         QCOMPARE(f.receiveLog.text(), QString());

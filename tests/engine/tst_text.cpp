@@ -12,7 +12,7 @@ using namespace protocol;
 using testing::ModuleRig;
 
 namespace {
-constexpr uint16_t kFore = 0xF800, kBack = 0x07E0, kClear = 0x001F;
+constexpr uint16_t kTextFore = 0xF800, kTextBack = 0x07E0, kClear = 0x001F;
 const QByteArray kHanzi("\xB0\xA1", 2);  // 啊, glyph 1410
 
 // 8×8 ASCII: 'A' has its two top-left pixels set, nothing else.
@@ -83,9 +83,9 @@ private slots:
         QTest::addColumn<int>("flags");
         QTest::addColumn<int>("setPixel");
         QTest::addColumn<int>("unsetPixel");
-        QTest::newRow("foreground only") << 0x81 << int(kFore) << int(kClear);
-        QTest::newRow("background only") << 0x41 << int(kClear) << int(kBack);
-        QTest::newRow("both") << 0xC1 << int(kFore) << int(kBack);
+        QTest::newRow("foreground only") << 0x81 << int(kTextFore) << int(kClear);
+        QTest::newRow("background only") << 0x41 << int(kClear) << int(kTextBack);
+        QTest::newRow("both") << 0xC1 << int(kTextFore) << int(kTextBack);
         QTest::newRow("neither") << 0x01 << int(kClear) << int(kClear);
     }
     void flagsChooseWhichPixelsAreDrawn()
@@ -121,7 +121,7 @@ private slots:
         ModuleRig rig;
         prepare(rig);
         text(rig, 100, 100, sizeCode, 0x81, "A");
-        QCOMPARE(rig.px(100 + lastSetX, 100 + lastSetY), kFore);
+        QCOMPARE(rig.px(100 + lastSetX, 100 + lastSetY), kTextFore);
         QCOMPARE(rig.px(101 + lastSetX, 100), kClear);
         QCOMPARE(rig.px(100, 101 + lastSetY), kClear);
     }
@@ -132,9 +132,9 @@ private slots:
         prepare(rig);
         rig.send(cmd::spacing(3, 5));
         text(rig, 10, 20, Size16, 0x81, "AA\r\n" + kHanzi);
-        QCOMPARE(rig.px(10, 20), kFore);
-        QCOMPARE(rig.px(10 + 8 + 3, 20), kFore);     // ASCII: half the size wide, then the spacing
-        QCOMPARE(rig.px(10, 20 + 16 + 5), kFore);    // next line: the size, then the spacing
+        QCOMPARE(rig.px(10, 20), kTextFore);
+        QCOMPARE(rig.px(10 + 8 + 3, 20), kTextFore);     // ASCII: half the size wide, then the spacing
+        QCOMPARE(rig.px(10, 20 + 16 + 5), kTextFore);    // next line: the size, then the spacing
         QCOMPARE(rig.px(10 + 8, 20), kClear);
     }
 
@@ -143,9 +143,9 @@ private slots:
         ModuleRig rig;
         prepare(rig);
         text(rig, 0, 0, Size16, 0xC1, QByteArray("\x81\x40", 2) + "A");
-        QCOMPARE(rig.px(0, 0), kBack);
-        QCOMPARE(rig.px(15, 15), kBack);
-        QCOMPARE(rig.px(16, 0), kFore);  // the 'A' after the full-width cell
+        QCOMPARE(rig.px(0, 0), kTextBack);
+        QCOMPARE(rig.px(15, 15), kTextBack);
+        QCOMPARE(rig.px(16, 0), kTextFore);  // the 'A' after the full-width cell
     }
 
     void textIsClippedAtTheScreenEdge()
@@ -153,8 +153,8 @@ private slots:
         ModuleRig rig;
         prepare(rig);
         text(rig, 310, 230, Size16, 0xC1, kHanzi + kHanzi);
-        QCOMPARE(rig.px(310, 230), kFore);
-        QCOMPARE(rig.px(319, 239), kBack);
+        QCOMPARE(rig.px(310, 230), kTextFore);
+        QCOMPARE(rig.px(319, 239), kTextBack);
     }
 
     void withoutItsLibraryTextDrawsNothing()

@@ -40,7 +40,6 @@ QString writeFile(const QTemporaryDir& dir, const QByteArray& bytes)
 
 }  // namespace
 
-Q_DECLARE_METATYPE(imaging::PictureStatus)
 
 class BmpTest : public QObject {
     Q_OBJECT

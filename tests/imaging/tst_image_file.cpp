@@ -20,7 +20,6 @@
 
 using namespace imaging;
 
-Q_DECLARE_METATYPE(imaging::PictureStatus)
 Q_DECLARE_METATYPE(imaging::Fit)
 Q_DECLARE_METATYPE(imaging::Dither)
 Q_DECLARE_METATYPE(imaging::ConvertOptions)

@@ -17,7 +17,7 @@ bool registerTest(const char *sourceFile, TestMain main);
 } // namespace testing
 
 #define PANELTOOL_TEST_WRAPPER(TestObject, ...)                                                     \
-    static int runTestObject(int argc, char *argv[])                                               \
+    static int run##TestObject(int argc, char *argv[])                                                  \
     {                                                                                              \
         QT_PREPEND_NAMESPACE(QTest::Internal::callInitMain)<TestObject>();                         \
         __VA_ARGS__                                                                                \
@@ -25,7 +25,7 @@ bool registerTest(const char *sourceFile, TestMain main);
         QTEST_SET_MAIN_SOURCE_PATH                                                                 \
         return QTest::qExec(&tc, argc, argv);                                                      \
     }                                                                                              \
-    [[maybe_unused]] static const bool testObjectRegistered = testing::registerTest(__FILE__, runTestObject);
+    [[maybe_unused]] static const bool registered##TestObject = testing::registerTest(__FILE__, run##TestObject);
 
 #define PANELTOOL_TEST_MAIN(TestObject) PANELTOOL_TEST_WRAPPER(TestObject, QTEST_MAIN_SETUP())
 #define PANELTOOL_TEST_GUILESS_MAIN(TestObject) \

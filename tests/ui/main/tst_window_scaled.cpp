@@ -20,8 +20,8 @@
 
 namespace {
 
-struct Window : testing::ToolOnLine {
-    explicit Window(const QString& settingsFile)
+struct ScaledWindow : testing::ToolOnLine {
+    explicit ScaledWindow(const QString& settingsFile)
     {
         core.settings.setStore(std::make_unique<QSettings>(settingsFile, QSettings::IniFormat));
     }
@@ -63,7 +63,7 @@ private slots:
             QSettings stored(file, QSettings::IniFormat);
             stored.setValue(QStringLiteral("window/position"), remembered);
         }
-        Window w(file);
+        ScaledWindow w(file);
         ui::MainWindow dlg(w.ctx);
         dlg.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dlg));

@@ -22,7 +22,7 @@ Q_DECLARE_METATYPE(core::Answer)
 
 namespace {
 
-const QStringList kNumberEdits{"textXEdit", "textYEdit", "spacingHEdit", "spacingVEdit"};
+const QStringList kTextNumberEdits{"textXEdit", "textYEdit", "spacingHEdit", "spacingVEdit"};
 
 template <class T = QWidget>
 T* control(UiFixture& f, const QString& name)
@@ -35,7 +35,7 @@ T* control(UiFixture& f, const QString& name)
 
 // Model VK-320A, port open, palette F800 on 07E0 picked on the swatches (and
 // its two frames taken off the wire).
-void ready(UiFixture& f)
+void readyTextPage(UiFixture& f)
 {
     f.openPort();
     f.prompts.queueColor(protocol::makeColorRef(255, 0, 0));
@@ -45,7 +45,7 @@ void ready(UiFixture& f)
     QCOMPARE(f.module.take(20), QByteArray::fromHex("aa40f800001fcc33c33c" "aa40f80007e0cc33c33c"));
 }
 
-QList<QStringList> Rows(QTreeWidget* list)
+QList<QStringList> textRows(QTreeWidget* list)
 {
     QList<QStringList> rows;
     for (int i = 0; i < list->topLevelItemCount(); ++i)
@@ -115,7 +115,7 @@ private slots:
         QCOMPARE(control<QCheckBox>(f, "backCheck")->text(), QStringLiteral("文本背景色显示"));
         QVERIFY(!control<QCheckBox>(f, "foreCheck")->isChecked());
         QVERIFY(!control<QCheckBox>(f, "backCheck")->isChecked());
-        for (const QString& edit : kNumberEdits)
+        for (const QString& edit : kTextNumberEdits)
             QCOMPARE(control<QLineEdit>(f, edit)->text(), QStringLiteral("0"));
         QCOMPARE(control<QPlainTextEdit>(f, "textEdit")->toPlainText(), QString());
 
@@ -143,7 +143,7 @@ private slots:
     void numberEditsTakeDigitsOnly()
     {
         UiFixture f;
-        for (const QString& name : kNumberEdits) {
+        for (const QString& name : kTextNumberEdits) {
             QLineEdit* edit = control<QLineEdit>(f, name);
             edit->clear();
             QTest::keyClicks(edit, QStringLiteral("-1a2 .3"));
@@ -188,10 +188,10 @@ private slots:
         QFETCH(QByteArray, textFrame);
         QFETCH(QStringList, boxes);
         UiFixture f;
-        ready(f);
+        readyTextPage(f);
         control<QPlainTextEdit>(f, "textEdit")->setPlainText(text);
-        for (int i = 0; i < kNumberEdits.size(); ++i)
-            control<QLineEdit>(f, kNumberEdits[i])->setText(numbers[i]);
+        for (int i = 0; i < kTextNumberEdits.size(); ++i)
+            control<QLineEdit>(f, kTextNumberEdits[i])->setText(numbers[i]);
         control<QComboBox>(f, "sizeBox")->setCurrentIndex(size);
         control<QCheckBox>(f, "foreCheck")->setChecked(fore);
         control<QCheckBox>(f, "backCheck")->setChecked(back);
@@ -216,7 +216,7 @@ private slots:
     {
         QTest::addColumn<QStringList>("emptied");
         QTest::addColumn<QString>("focused");
-        for (const QString& edit : kNumberEdits)
+        for (const QString& edit : kTextNumberEdits)
             QTest::newRow(qPrintable(edit)) << QStringList{edit} << edit;
         QTest::newRow("y before the horizontal spacing") << QStringList{"spacingHEdit", "textYEdit"} << "textYEdit";
     }
@@ -225,7 +225,7 @@ private slots:
         QFETCH(QStringList, emptied);
         QFETCH(QString, focused);
         UiFixture f;
-        ready(f);
+        readyTextPage(f);
         control<QComboBox>(f, "sizeBox")->setCurrentIndex(3);
         control<QPlainTextEdit>(f, "textEdit")->setPlainText(QStringLiteral("A"));
         for (const QString& edit : emptied)
@@ -255,7 +255,7 @@ private slots:
 
         f.prompts.queueFolder(dir.path());
         f.click("addFontsButton");
-        QCOMPARE(Rows(list), (QList<QStringList>{{"8*8 Asc II码", path("88.txt")},
+        QCOMPARE(textRows(list), (QList<QStringList>{{"8*8 Asc II码", path("88.txt")},
                                                  {"24*24国标汉字", path("2424.txt")},
                                                  {"32*32国标汉字", path("3232.txt")},
                                                  {"16*16国标汉字", path("1616.txt")},
