@@ -3,6 +3,7 @@
 #include "app/BuiltinModule.h"
 #include "app/CommandHistory.h"
 #include "app/DeviceCommands.h"
+#include "app/FlashRecord.h"
 #include "app/Palette.h"
 #include "app/RateFinder.h"
 #include "app/Settings.h"
@@ -781,9 +782,19 @@ std::optional<core::Problem> MainWindow::openBuiltinModule()
     problem = link.selectListedPort(m_builtin->path(), app::BuiltinModule::name());
     if (!problem)
         problem = link.open(rate);
-    if (problem)
+    if (problem) {
         m_builtin.reset();
-    return problem;
+        return problem;
+    }
+    // Its Flash starts empty, whatever an earlier module on the same pty held.
+    app::FlashRecord record;
+    const QString key = app::FlashRecord::moduleKey(link);
+    const app::ModuleFlash held = record.read(key);
+    if (!held.pictures.isEmpty())
+        record.clearPictures(key);
+    if (!held.fonts.isEmpty())
+        record.clearFonts(key);
+    return std::nullopt;
 }
 
 void MainWindow::onPortChosen(int row)

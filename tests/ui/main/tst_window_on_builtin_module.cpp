@@ -6,12 +6,14 @@
 #include "../pages/graphics/GraphicsSteps.h"
 #include "../pages/picture/PictureSteps.h"
 #include "app/BuiltinModule.h"
+#include "app/FlashRecord.h"
 #include "protocol/Frames.h"
 #include "support/TestMain.h"
 #include "ui/main/LinkPresenter.h"
 
 #include <QAction>
 #include <QDir>
+#include <QJsonArray>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
@@ -185,10 +187,17 @@ private slots:
         QVERIFY2(waitFor([&] { return (wrong = wrongPixels()).isEmpty(); }), qPrintable(wrong.join(QLatin1Char(' '))));
         QCOMPARE(f.prompts.count(), 0);
 
+        QCOMPARE(app::FlashRecord().read(app::FlashRecord::moduleKey(f.link)).pictures.size(), 1);
+
         f.click("portButton");
         QVERIFY(!f.link.isPortOpen());
         QVERIFY(!f.dlg.builtinModule());
         QCOMPARE(f.find<QLineEdit>("statusLine")->text(), QStringLiteral("当前状态：串口关闭！"));
+        // Opened again, it is a fresh module: nothing in its Flash, nor in the tool's record of it.
+        f.click("portButton");
+        QVERIFY(f.link.isPortOpen());
+        QCOMPARE(moduleOf(f).state().value(QStringLiteral("pictures")).toArray().size(), 0);
+        QVERIFY(app::FlashRecord().read(app::FlashRecord::moduleKey(f.link)).pictures.isEmpty());
     }
 
     // At a real module's pace the line takes its time and the module still answers.
