@@ -3,9 +3,9 @@
 // Target: a 126-byte polyline frame well under 100 µs.
 //
 //   build/bench/bench_sim_frames [--seconds S]
+#include "peer/Device.h"
 #include "protocol/CommandText.h"
 #include "protocol/Frames.h"
-#include "sim/Device.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -25,7 +25,7 @@ QByteArray bytes(const Built& b)
 }
 
 // Runs `frame` through the device again and again for about `seconds`.
-void measure(sim::Device& device, const char* name, const QByteArray& frame, double seconds)
+void measure(peer::Device& device, const char* name, const QByteArray& frame, double seconds)
 {
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
@@ -33,7 +33,7 @@ void measure(sim::Device& device, const char* name, const QByteArray& frame, dou
     double elapsed = 0;
     do {
         for (int i = 0; i < 100; ++i) {
-            device.arrive(frame, sim::moduleFormat(115200), sim::moduleFormat(115200));
+            device.arrive(frame, peer::moduleFormat(115200), peer::moduleFormat(115200));
             device.service();
         }
         frames += 100;
@@ -54,14 +54,14 @@ int main(int argc, char** argv)
         seconds = args.value(i + 1).toDouble();
 
     QTemporaryDir flash;
-    sim::Device device(*protocol::modelByName(QStringLiteral("VK-480B")), 115200, sim::Pace::Fast, nullptr,
+    peer::Device device(*protocol::modelByName(QStringLiteral("VK-480B")), 115200, peer::Pace::Fast, nullptr,
                        [] { return g_now; });
     QString error;
     if (!device.openFlash(flash.path(), &error)) {
         std::fprintf(stderr, "bench_sim_frames: %s\n", qPrintable(error));
         return 1;
     }
-    device.setTool(true, sim::moduleFormat(115200));
+    device.setTool(true, peer::moduleFormat(115200));
 
     // 30 points zigzagging over the screen: the longest polyline the tool sends.
     QVector<Pt> zigzag;
@@ -70,7 +70,7 @@ int main(int argc, char** argv)
     QByteArray picture;
     picture.append(char(480 >> 8)).append(char(480 & 0xFF)).append(char(0x01)).append(char(0x10));
     picture.append(QByteArray(480 * 272 * 2, '\x5A'));
-    device.arrive(bytes(cmd::pictureDownload(0)) + picture, sim::moduleFormat(115200), sim::moduleFormat(115200));
+    device.arrive(bytes(cmd::pictureDownload(0)) + picture, peer::moduleFormat(115200), peer::moduleFormat(115200));
     device.service();
 
     std::printf("bench_sim_frames: VK-480B, fast pace, %.1f s per row\n", seconds);

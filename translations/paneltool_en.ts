@@ -33,6 +33,17 @@
     </message>
 </context>
 <context>
+    <name>app::BuiltinModule</name>
+    <message>
+        <source>无法启动内置虚拟模组</source>
+        <translation>Cannot start the built-in virtual module</translation>
+    </message>
+    <message>
+        <source>虚拟模组（内置）</source>
+        <translation>Built-in virtual module</translation>
+    </message>
+</context>
+<context>
     <name>app::CharacterDisplay</name>
     <message>
         <source>12*12国标字符</source>
@@ -2663,6 +2674,10 @@ Close anyway?</translation>
         <source>显示数据(&amp;W)</source>
         <translation>Ra&amp;w data</translation>
     </message>
+    <message>
+        <source>内置虚拟模组快速运行（不按波特率计时）</source>
+        <translation>Built-in virtual module at full speed (not timed by the baud rate)</translation>
+    </message>
 </context>
 <context>
     <name>ui::MirrorView</name>
@@ -2912,6 +2927,10 @@ Send them now?</numerusform>
     <message>
         <source>%1（未连接）</source>
         <translation>%1 (not connected)</translation>
+    </message>
+    <message>
+        <source>本程序内运行的虚拟模组：无需硬件，也无需 panelsim，即可试用本工具</source>
+        <translation>A virtual module running inside this program: try the tool with no hardware and no panelsim</translation>
     </message>
 </context>
 <context>

@@ -177,6 +177,8 @@ public:
     std::optional<core::Problem> changeRate(int baud);
     // A COM number (1..kLastCom) or a port of the machine's list (`path`
     // opens it, `name` shows in the status line). Refused while busy or open.
+    // An empty `path` names no device yet (one made at the opening, as the
+    // built-in module's pty): only the refusals and a lost port let go of.
     std::optional<core::Problem> selectPort(int com);
     std::optional<core::Problem> selectListedPort(const QString& path, const QString& name);
     // The model's code, highest rate and screen; code 0 (or none) for no model.

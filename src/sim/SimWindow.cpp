@@ -4,7 +4,7 @@
 #include <QPainter>
 #include <QTimer>
 
-SimWindow::SimWindow(sim::Device& device, const QString& linkPath, QWidget* parent) : QWidget(parent), m_device(device)
+SimWindow::SimWindow(peer::Device& device, const QString& linkPath, QWidget* parent) : QWidget(parent), m_device(device)
 {
     setWindowTitle(QStringLiteral("panelsim %1 — %2").arg(QLatin1String(device.model().name), linkPath));
     setFixedSize(sizeHint());

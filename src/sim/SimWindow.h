@@ -3,7 +3,7 @@
 // a press on the touch panel.
 #pragma once
 
-#include "sim/Device.h"
+#include "peer/Device.h"
 
 #include <QImage>
 #include <QWidget>
@@ -11,7 +11,7 @@
 class SimWindow : public QWidget {
     Q_OBJECT
 public:
-    SimWindow(sim::Device& device, const QString& linkPath, QWidget* parent = nullptr);
+    SimWindow(peer::Device& device, const QString& linkPath, QWidget* parent = nullptr);
     QSize sizeHint() const override;
 
 protected:
@@ -24,7 +24,7 @@ private:
 
     static constexpr int kScale = 2;
     static constexpr int kStatusHeight = 28;
-    sim::Device& m_device;
+    peer::Device& m_device;
     QImage m_shown;
     uint64_t m_generation = 0;
     engine::Module::Status m_status{};

@@ -12,9 +12,10 @@
 #include "core/CommandLine.h"
 #include "core/Language.h"
 #include "core/Logging.h"
+#include "peer/Device.h"
+#include "peer/PtyLoop.h"
 #include "protocol/Frames.h"
-#include "sim/Device.h"
-#include "sim/PtyLoop.h"
+#include "sim/ControlLines.h"
 #include "sim/SimWindow.h"
 
 #include <QApplication>
@@ -203,7 +204,7 @@ int main(int argc, char** argv)
     const bool headless = p.isSet(QStringLiteral("headless"));
     const engine::Model* model = protocol::modelByName(p.value(QStringLiteral("model")));
     const int baud = p.value(QStringLiteral("baud")).toInt();
-    const sim::Pace pace = p.value(QStringLiteral("pace")) == QLatin1String("real") ? sim::Pace::Real : sim::Pace::Fast;
+    const peer::Pace pace = p.value(QStringLiteral("pace")) == QLatin1String("real") ? peer::Pace::Real : peer::Pace::Fast;
 
     QString error;
     QString link = p.value(QStringLiteral("link"));
@@ -214,7 +215,7 @@ int main(int argc, char** argv)
         flash = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/panelsim/flash-") +
                 QLatin1String(model->name);
 
-    sim::Device device(*model, baud, pace, logLine);
+    peer::Device device(*model, baud, pace, logLine);
     if (!device.openFlash(flash, &error))
         return fail(QCoreApplication::translate("panelsim", "Flash：%1").arg(error));
 
@@ -226,7 +227,7 @@ int main(int argc, char** argv)
     QSocketNotifier signalNotifier(g_signalPipe[0], QSocketNotifier::Read);
     QObject::connect(&signalNotifier, &QSocketNotifier::activated, app.get(), [] { QCoreApplication::quit(); });
 
-    PtyLoop loop(
+    peer::PtyLoop loop(
         device, link,
         [](const QString& path) {
             QMetaObject::invokeMethod(QCoreApplication::instance(), [path] { say(QStringLiteral("ready ") + path); },
@@ -246,12 +247,12 @@ int main(int argc, char** argv)
     auto onLine = [&](const QString& line) {
         if (line.isEmpty())
             return;
-        const sim::Device::Answer a = device.command(line);
+        const sim::Answer a = sim::answer(device, line);
         if (!say(a.text))
             QCoreApplication::quit();
-        if (a.action == sim::Device::Answer::Unplug)
+        if (a.action == sim::Answer::Unplug)
             loop.unplug(a.unplugMs);
-        else if (a.action == sim::Device::Answer::Quit)
+        else if (a.action == sim::Answer::Quit)
             QCoreApplication::quit();
     };
     std::unique_ptr<ControlInput> control;

@@ -1,7 +1,9 @@
 #include "ui/main/MainWindow.h"
 
+#include "app/BuiltinModule.h"
 #include "app/CommandHistory.h"
 #include "app/DeviceCommands.h"
+#include "app/FlashRecord.h"
 #include "app/Palette.h"
 #include "app/RateFinder.h"
 #include "app/Settings.h"
@@ -59,6 +61,9 @@ namespace {
 const char* const kFindRateText = QT_TRANSLATE_NOOP("ui::MainWindow", "查找模组的波特率");
 const char* const kReopenWhenBackText = QT_TRANSLATE_NOOP("ui::MainWindow", "串口重新接入时自动打开");
 const QString kReopenWhenBackKey = QStringLiteral("port/reopenWhenBack");
+const char* const kBuiltinFastText = QT_TRANSLATE_NOOP("ui::MainWindow", "内置虚拟模组快速运行（不按波特率计时）");
+const QString kBuiltinKey = QStringLiteral("port/builtin");
+const QString kBuiltinFastKey = QStringLiteral("port/builtinFast");
 
 // Each model with its screen: "VK-320A 320×240".
 QStringList modelItems()
@@ -106,6 +111,7 @@ MainWindow::MainWindow(UiContext& ctx, QWidget* parent) : QDialog(parent), m_con
     bind();
     addFindRateCommand();
     addReopenWhenBackChoice();
+    addBuiltinPaceChoice();
     restoreSettings();
 }
 
@@ -113,6 +119,10 @@ MainWindow::~MainWindow()
 {
     if (m_portRefreshTimer)
         m_context.clock.stopTimer(m_portRefreshTimer);
+    // The module ends with the window: the link lets go of its pty first.
+    if (m_builtin && m_context.link.isPortOpen())
+        m_context.link.closePort();
+    m_builtin.reset();
     m_context.link.setLogs(nullptr, nullptr);
     m_context.link.setBoxOwner(nullptr);
 }
@@ -467,7 +477,9 @@ void MainWindow::bind()
 void MainWindow::showLinkPort()
 {
     const comm::LinkController& link = m_context.link;
-    if (link.port() == comm::kListedPort)
+    if (m_builtinChosen)
+        m_portBox->showBuiltin();
+    else if (link.port() == comm::kListedPort)
         m_portBox->showListed(link.listedPath(), link.listedName());
     else
         m_portBox->showCom(link.port());
@@ -489,7 +501,10 @@ void MainWindow::restoreSettings()
     app::Settings& s = settings();
     comm::LinkController& link = m_context.link;
     const QString port = s.value(QStringLiteral("port/path")).toString();
-    if (!port.isEmpty()) {
+    if (s.value(kBuiltinKey).toBool()) {
+        m_builtinChosen = true;
+        showLinkPort();
+    } else if (!port.isEmpty()) {
         showProblem(link.selectListedPort(port, s.value(QStringLiteral("port/name")).toString()));
         showLinkPort();
     } else if (s.contains(QStringLiteral("port/com"))) {
@@ -499,6 +514,7 @@ void MainWindow::restoreSettings()
     if (const int rate = s.value(QStringLiteral("rate")).toInt(); LinkPresenter::rowOfRate(rate) >= 0)
         showRate(rate);
     m_reopenWhenBackAction->setChecked(s.value(kReopenWhenBackKey, true).toBool());
+    m_builtinFastAction->setChecked(s.value(kBuiltinFastKey, false).toBool());
     if (const protocol::ModelInfo* model = protocol::modelByName(s.value(QStringLiteral("model")).toString())) {
         m_modelBox->setCurrentIndex(model->code);
         link.selectModel(*model);
@@ -550,10 +566,13 @@ void MainWindow::saveSettings()
 {
     app::Settings& s = settings();
     const comm::LinkController& link = m_context.link;
-    if (link.port() == comm::kListedPort) {
+    // The built-in module's pty has no lasting path: only the choice is kept.
+    s.setValue(kBuiltinKey, m_builtinChosen);
+    s.setValue(kBuiltinFastKey, m_builtinFastAction->isChecked());
+    if (!m_builtinChosen && link.port() == comm::kListedPort) {
         s.setValue(QStringLiteral("port/path"), link.listedPath());
         s.setValue(QStringLiteral("port/name"), link.listedName());
-    } else {
+    } else if (!m_builtinChosen) {
         s.setValue(QStringLiteral("port/path"), QString());
         s.setValue(QStringLiteral("port/com"), link.port());
     }
@@ -703,6 +722,18 @@ void MainWindow::addReopenWhenBackChoice()
     connect(m_reopenWhenBackAction, &QAction::toggled, &m_context.link, &comm::LinkController::setReopenWhenBack);
 }
 
+// On the port list's context menu: the built-in module's line at the
+// rate's pace (a real module's timing) or at full speed (quick tries).
+void MainWindow::addBuiltinPaceChoice()
+{
+    m_builtinFastAction = new QAction(m_portBox);
+    m_builtinFastAction->setObjectName(QStringLiteral("builtinFastAction"));
+    m_builtinFastAction->setText(tr(kBuiltinFastText));
+    m_builtinFastAction->setCheckable(true);
+    m_portBox->addAction(m_builtinFastAction);
+    m_portBox->setContextMenuPolicy(Qt::ActionsContextMenu);
+}
+
 void MainWindow::addFindRateCommand()
 {
     if (!m_context.rateFinder)
@@ -726,15 +757,60 @@ void MainWindow::onOpenClosePort()
 {
     comm::LinkController& link = m_context.link;
     // While a lost port is awaited, the button stops the waiting.
-    showProblem(link.isPortOpen() || link.isAwaitingReturn() ? link.close() : link.open(m_linkPresenter.rate()));
+    if (link.isPortOpen() || link.isAwaitingReturn()) {
+        const std::optional<core::Problem> problem = link.close();
+        if (!problem)
+            m_builtin.reset();
+        showProblem(problem);
+        return;
+    }
+    showProblem(m_builtinChosen ? openBuiltinModule() : link.open(m_linkPresenter.rate()));
+}
+
+std::optional<core::Problem> MainWindow::openBuiltinModule()
+{
+    comm::LinkController& link = m_context.link;
+    // Refused as the opening would be, before a module is made for nothing.
+    if (auto problem = core::firstProblem({link.modelProblem(), link.idleProblem()}))
+        return problem;
+    const int rate = m_linkPresenter.rate();
+    const peer::Pace pace = m_builtinFastAction->isChecked() ? peer::Pace::Fast : peer::Pace::Real;
+    std::optional<core::Problem> problem;
+    m_builtin = app::BuiltinModule::start(*protocol::modelForCode(link.model()), rate, pace, &problem);
+    if (!m_builtin)
+        return problem;
+    problem = link.selectListedPort(m_builtin->path(), app::BuiltinModule::name());
+    if (!problem)
+        problem = link.open(rate);
+    if (problem) {
+        m_builtin.reset();
+        return problem;
+    }
+    // Its Flash starts empty, whatever an earlier module on the same pty held.
+    app::FlashRecord record;
+    const QString key = app::FlashRecord::moduleKey(link);
+    const app::ModuleFlash held = record.read(key);
+    if (!held.pictures.isEmpty())
+        record.clearPictures(key);
+    if (!held.fonts.isEmpty())
+        record.clearFonts(key);
+    return std::nullopt;
 }
 
 void MainWindow::onPortChosen(int row)
 {
     comm::LinkController& link = m_context.link;
-    const std::optional<core::Problem> problem = PortBox::isListedRow(row)
-        ? link.selectListedPort(m_portBox->pathAt(row), m_portBox->nameAt(row))
-        : link.selectPort(row + 1);
+    const bool builtin = m_portBox->isBuiltinRow(row);
+    // The built-in module's pty comes with its opening: no device is named yet.
+    const std::optional<core::Problem> problem = builtin ? link.selectListedPort(QString(), QString())
+        : PortBox::isListedRow(row) ? link.selectListedPort(m_portBox->pathAt(row), m_portBox->nameAt(row))
+                                     : link.selectPort(row + 1);
+    if (!problem) {
+        m_builtinChosen = builtin;
+        m_builtin.reset();  // the port is closed: a module left by a failed reopening goes
+        if (builtin)
+            m_portBox->setToolTip(app::BuiltinModule::name());
+    }
     if (problem)
         showLinkPort();  // the list shows the port in use again
     showProblem(problem);
@@ -793,6 +869,7 @@ void MainWindow::retranslateUi()
     if (m_findRateAction)
         m_findRateAction->setText(tr(kFindRateText));
     m_reopenWhenBackAction->setText(tr(kReopenWhenBackText));
+    m_builtinFastAction->setText(tr(kBuiltinFastText));
     sizeBottomRow();
 }
 

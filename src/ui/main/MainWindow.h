@@ -22,6 +22,7 @@ class QPushButton;
 class QTabWidget;
 
 namespace app {
+class BuiltinModule;
 class CommandHistory;
 class Settings;
 }  // namespace app
@@ -66,6 +67,8 @@ public:
     // The baud list's right-click command: the handshake at each rate until
     // the module answers; the list and the log show the rate found.
     void onFindRate();
+    // The built-in virtual module while its port is open (null otherwise).
+    const app::BuiltinModule* builtinModule() const { return m_builtin.get(); }
 
 protected:
     // Closing while a download runs asks first; closing anyway stops the
@@ -99,11 +102,14 @@ private:
     // The baud list's right-click menu and what a search's end shows.
     void addFindRateCommand();
     void addReopenWhenBackChoice();
+    void addBuiltinPaceChoice();
     void showFoundRate(int baud);
     // The port button, the port list and the rate list; a refusal puts the
     // list back and shows its box.
     void onOpenClosePort();
     void onPortChosen(int row);
+    // The built-in module made, its pty chosen and opened at the list's rate.
+    std::optional<core::Problem> openBuiltinModule();
     void onRateChosen(int row);
     void showRate(int baud);
     // A problem of an operation the window started, in its box.
@@ -133,12 +139,17 @@ private:
     QComboBox* m_baudBox;
     QAction* m_findRateAction = nullptr;
     QAction* m_reopenWhenBackAction = nullptr;
+    QAction* m_builtinFastAction = nullptr;  // the built-in module's line at full speed
     PortBox* m_portBox;
     QTabWidget* m_tab;
     QWidget* m_content;  // the scroll area's page, all controls on it
     std::unique_ptr<app::Settings> m_ownSettings;  // when the context brings none
     std::unique_ptr<app::CommandHistory> m_history;
     int m_portRefreshTimer = 0;
+    // The last row of the port list is chosen; its module exists while its
+    // port is open.
+    bool m_builtinChosen = false;
+    std::unique_ptr<app::BuiltinModule> m_builtin;
 };
 
 }  // namespace ui

@@ -1,15 +1,19 @@
 #include "ui/main/PortBox.h"
 
+#include "app/BuiltinModule.h"
 #include "comm/PortList.h"
 #include "comm/PortMap.h"
 
 #include <QAbstractItemView>
+#include <QEvent>
 
 namespace ui {
 
 namespace {
 constexpr int kPathRole = Qt::UserRole;
 constexpr int kNameRole = Qt::UserRole + 1;
+constexpr int kBuiltinRole = Qt::UserRole + 2;
+const char* const kBuiltinTip = QT_TRANSLATE_NOOP("ui::PortBox", "本程序内运行的虚拟模组：无需硬件，也无需 panelsim，即可试用本工具");
 }  // namespace
 
 PortBox::PortBox(comm::PortList* ports, QWidget* parent) : QComboBox(parent), m_ports(ports)
@@ -24,6 +28,11 @@ bool PortBox::isListedRow(int index)
     return index >= comm::kLastCom;
 }
 
+bool PortBox::isBuiltinRow(int index) const
+{
+    return index >= 0 && itemData(index, kBuiltinRole).toBool();
+}
+
 QString PortBox::pathAt(int index) const
 {
     return itemData(index, kPathRole).toString();
@@ -34,35 +43,48 @@ QString PortBox::nameAt(int index) const
     return itemData(index, kNameRole).toString();
 }
 
-void PortBox::addListed(const QString& path, const QString& name, const QString& label, const QString& tip)
+void PortBox::insertListed(int row, const QString& path, const QString& name, const QString& label, const QString& tip)
 {
-    addItem(label);
-    const int row = count() - 1;
+    insertItem(row, label);
     setItemData(row, path, kPathRole);
     setItemData(row, name, kNameRole);
     setItemData(row, tip, Qt::ToolTipRole);
 }
 
+void PortBox::addBuiltin()
+{
+    addItem(app::BuiltinModule::name());
+    setItemData(builtinRow(), true, kBuiltinRole);
+    setItemData(builtinRow(), tr(kBuiltinTip), Qt::ToolTipRole);
+}
+
 void PortBox::refresh()
 {
-    if (!m_ports)
-        return;
     const int current = currentIndex();
-    const bool listed = isListedRow(current);
+    const bool builtin = isBuiltinRow(current);
+    const bool listed = isListedRow(current) && !builtin;
     const QString chosenPath = listed ? pathAt(current) : QString();
     const QString chosenName = listed ? nameAt(current) : QString();
 
-    const QList<comm::PortEntry> entries = m_ports->entries();
+    const QList<comm::PortEntry> entries = m_ports ? m_ports->entries() : QList<comm::PortEntry>();
     QSignalBlocker quiet(this);
     while (count() > comm::kLastCom)
         removeItem(count() - 1);
     for (const comm::PortEntry& e : entries)
-        addListed(e.path, e.record.name, e.label(), e.details());
-    if (listed)
+        insertListed(count(), e.path, e.record.name, e.label(), e.details());
+    addBuiltin();
+    if (builtin)
+        showBuiltin();
+    else if (listed)
         showListed(chosenPath, chosenName);
     else
         setCurrentIndex(current);
-    // The rows name their adapters in full; the closed list stays narrow.
+    fitView();
+}
+
+void PortBox::fitView()
+{
+    // The rows name their ports in full; the closed list stays narrow.
     view()->setMinimumWidth(qMax(width(), view()->sizeHintForColumn(0) + 24));
 }
 
@@ -74,14 +96,29 @@ void PortBox::showCom(int port)
 
 void PortBox::showListed(const QString& path, const QString& name)
 {
-    for (int i = comm::kLastCom; i < count(); ++i) {
+    for (int i = comm::kLastCom; i < builtinRow(); ++i) {
         if (pathAt(i) == path) {
             setCurrentIndex(i);
             return;
         }
     }
-    addListed(path, name, tr("%1（未连接）").arg(name), path);
-    setCurrentIndex(count() - 1);
+    insertListed(builtinRow(), path, name, tr("%1（未连接）").arg(name), path);
+    setCurrentIndex(builtinRow() - 1);
+}
+
+void PortBox::showBuiltin()
+{
+    setCurrentIndex(builtinRow());
+}
+
+void PortBox::changeEvent(QEvent* e)
+{
+    if (e->type() == QEvent::LanguageChange && count() > comm::kLastCom) {
+        setItemText(builtinRow(), app::BuiltinModule::name());
+        setItemData(builtinRow(), tr(kBuiltinTip), Qt::ToolTipRole);
+        fitView();
+    }
+    QComboBox::changeEvent(e);
 }
 
 void PortBox::showPopup()

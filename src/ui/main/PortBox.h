@@ -1,8 +1,9 @@
 // The port list of the window: COM1-COM19, then the machine's ports (USB
-// adapters first, panelsim's link when one runs). Its rows follow what is
-// plugged in: they are made again when the list opens and whenever
-// refresh() is called, and the chosen port stays chosen; a chosen port that
-// has gone keeps its row, marked, until another is chosen.
+// adapters first, panelsim's link when one runs), and last the built-in
+// virtual module, always there. Its rows follow what is plugged in: they
+// are made again when the list opens and whenever refresh() is called, and
+// the chosen port stays chosen; a chosen port that has gone keeps its row,
+// marked, until another is chosen.
 #pragma once
 
 #include <QComboBox>
@@ -16,23 +17,33 @@ namespace ui {
 class PortBox : public QComboBox {
     Q_OBJECT
 public:
-    // `ports` may be null: COM1-COM19 only.
+    // `ports` may be null: COM1-COM19 and the built-in module only.
     explicit PortBox(comm::PortList* ports, QWidget* parent = nullptr);
 
     // The rows again from the port list.
     void refresh();
-    // Row `index` is one of the machine's ports (not a COM number).
+    // Row `index` is one of the machine's ports or the built-in module (not
+    // a COM number).
     static bool isListedRow(int index);
+    // Row `index` is the built-in virtual module (the last row).
+    bool isBuiltinRow(int index) const;
     QString pathAt(int index) const;
     QString nameAt(int index) const;
     // Shows COM<port>, or the listed port of `path`.
     void showCom(int port);
     void showListed(const QString& path, const QString& name);
+    void showBuiltin();
 
     void showPopup() override;
 
+protected:
+    void changeEvent(QEvent* e) override;
+
 private:
-    void addListed(const QString& path, const QString& name, const QString& label, const QString& tip);
+    void insertListed(int row, const QString& path, const QString& name, const QString& label, const QString& tip);
+    void addBuiltin();
+    void fitView();
+    int builtinRow() const { return count() - 1; }
 
     comm::PortList* m_ports;
 };

@@ -5,11 +5,13 @@
 #include "../UiFixture.h"
 #include "support/TestMain.h"
 
+#include "comm/PortMap.h"
 #include "core/Language.h"
 #include "ui/demo/DemoDialog.h"
 #include "ui/main/AboutDialog.h"
 #include "ui/pages/picture/SlotNumberDialog.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QFontDatabase>
 #include <QGroupBox>
@@ -112,8 +114,13 @@ QStringList textsThatDoNotFit(QWidget* root)
             option.initFrom(combo);
             option.subControls = QStyle::SC_All;
             const QRect room = style->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
+            // The port list's rows below COM19 name their ports in full in the
+            // open list, which is made as wide as they need.
+            const bool ports = combo->objectName() == QLatin1String("portBox");
             for (int i = 0; i < combo->count(); ++i)
-                check(fm.horizontalAdvance(combo->itemText(i)) <= room.width(), combo->itemText(i));
+                check(fm.horizontalAdvance(combo->itemText(i))
+                          <= (ports && i >= comm::kLastCom ? combo->view()->minimumWidth() : room.width()),
+                      combo->itemText(i));
         } else if (auto* tabs = qobject_cast<QTabBar*>(w)) {
             const int space = style->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, tabs);
             for (int i = 0; i < tabs->count(); ++i)

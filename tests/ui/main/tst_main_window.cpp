@@ -105,7 +105,7 @@ private slots:
         QCOMPARE(f.find<QTabWidget>("tab")->tabText(2), QStringLiteral("文本操作"));
         QVERIFY(f.find<QTabWidget>("tab")->currentWidget()->isVisible());
         QCOMPARE(f.find<QComboBox>("portBox")->currentText(), QStringLiteral("COM1"));
-        QCOMPARE(f.find<QComboBox>("portBox")->count(), 19);
+        QCOMPARE(f.find<QComboBox>("portBox")->count(), 20);  // COM1-COM19 and the built-in module
         QCOMPARE(f.find<QComboBox>("baudBox")->currentText(), QStringLiteral("115200"));
         QCOMPARE(f.find<QComboBox>("modelBox")->currentText(), QStringLiteral("VK-480B 480×272"));
         QCOMPARE(f.link.model(), int(protocol::ModelVK480B));

@@ -66,7 +66,10 @@ struct Window : testing::ToolOnLine {
         QStringList rows;
         for (int i = 0; i < portBox()->count(); ++i)
             rows << portBox()->itemText(i);
-        return rows.mid(comm::kLastCom);
+        // The machine's ports: between COM19 and the built-in module, always last.
+        if (rows.last() != QStringLiteral("虚拟模组（内置）"))
+            qFatal("the list does not end with the built-in module");
+        return rows.mid(comm::kLastCom, rows.size() - comm::kLastCom - 1);
     }
 
     QList<comm::PortRecord> plugged;
@@ -244,7 +247,7 @@ private slots:
         b.core.settings.clear();
         b.show();
         QCOMPARE(b.portBox()->currentText(), QStringLiteral("COM1"));
-        QCOMPARE(b.portBox()->count(), comm::kLastCom);
+        QCOMPARE(b.portBox()->count(), comm::kLastCom + 1);  // and the built-in module
         QCOMPARE(b.find<QComboBox>("baudBox")->currentText(), QStringLiteral("115200"));
         QCOMPARE(b.find<QComboBox>("modelBox")->currentIndex(), int(protocol::ModelVK480B));  // the last model
         QCOMPARE(b.link.model(), int(protocol::ModelVK480B));

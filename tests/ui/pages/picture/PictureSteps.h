@@ -3,6 +3,7 @@
 #pragma once
 
 #include "../../UiFixture.h"
+#include "protocol/Rgb565.h"
 
 #include <QImage>
 #include <QTemporaryDir>
@@ -50,6 +51,14 @@ inline QString makeBmpFile(const QTemporaryDir& dir, const QString& name, int w,
     if (!image.save(path, "BMP"))
         qFatal("cannot write %s", qPrintable(path));
     return path;
+}
+
+// What the module shows for a pixel of a BMP: its RGB565 value, widened.
+inline QRgb shownOnModule(QRgb c)
+{
+    quint8 r, g, b;
+    protocol::rgb565ToRgb888(protocol::colorToRgb565(protocol::makeColorRef(qRed(c), qGreen(c), qBlue(c))), r, g, b);
+    return qRgb(r, g, b);
 }
 
 // "添加图片" with these files chosen.

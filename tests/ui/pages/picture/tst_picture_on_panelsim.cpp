@@ -2,7 +2,6 @@
 // and downloaded with "下载选中" is what "显示图片" and "裁切显示" then put on
 // its screen, pixel for pixel after the RGB565 rule.
 #include "PictureSteps.h"
-#include "protocol/Rgb565.h"
 #include "support/SimProcess.h"
 #include "support/TestMain.h"
 
@@ -22,14 +21,6 @@ QRgb colour(int x, int y)
     return qRgb(x * 255 / 319, y * 255 / 239, (x * 7 + y * 3) & 0xFF);
 }
 
-// What the module shows for a pixel of the BMP: its RGB565 value, widened.
-QRgb shown(QRgb c)
-{
-    quint8 r, g, b;
-    protocol::rgb565ToRgb888(protocol::colorToRgb565(protocol::makeColorRef(qRed(c), qGreen(c), qBlue(c))), r, g, b);
-    return qRgb(r, g, b);
-}
-
 // Screen pixels that do not show picture pixel `from` + d at `at` + d, for
 // d in `size`; empty when all match (at most a few listed).
 QStringList mismatches(const QImage& screen, QPoint from, QPoint at, QSize size)
@@ -38,7 +29,7 @@ QStringList mismatches(const QImage& screen, QPoint from, QPoint at, QSize size)
     for (int dy = 0; dy < size.height(); ++dy)
         for (int dx = 0; dx < size.width(); ++dx) {
             const QPoint p = at + QPoint(dx, dy);
-            if (screen.isNull() || screen.pixel(p) != shown(colour(from.x() + dx, from.y() + dy)))
+            if (screen.isNull() || screen.pixel(p) != shownOnModule(colour(from.x() + dx, from.y() + dy)))
                 wrong << QStringLiteral("(%1,%2)").arg(p.x()).arg(p.y());
             if (wrong.size() > 5)
                 return wrong;

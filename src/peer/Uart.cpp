@@ -1,8 +1,8 @@
-#include "sim/Uart.h"
+#include "peer/Uart.h"
 
 #include <cstdint>
 
-namespace sim {
+namespace peer {
 
 QString LineFormat::text() const
 {
@@ -91,4 +91,4 @@ Received receiveAs(const QByteArray& sent, const LineFormat& sender, const LineF
     return r;
 }
 
-}  // namespace sim
+}  // namespace peer

@@ -1,15 +1,11 @@
-#include "sim/Device.h"
+#include "peer/Device.h"
 
+#include "peer/LogCategories.h"
 #include "protocol/CommandText.h"
-#include "sim/LogCategories.h"
-
-#include <QJsonDocument>
-#include <QSaveFile>
-#include <QFileInfo>
 
 #include <ctime>
 
-namespace sim {
+namespace peer {
 
 int64_t monotonicNs()
 {
@@ -130,9 +126,10 @@ QString Device::touch(int x, int y, bool* ok)
     return note;
 }
 
-QJsonObject Device::stateLocked(int64_t now) const
+QJsonObject Device::state() const
 {
-    QJsonObject s = m_module->state(now);
+    QMutexLocker l(&m_mutex);
+    QJsonObject s = m_module->state(m_clock());
     s.insert(QStringLiteral("pace"), m_line.pace() == Pace::Real ? QStringLiteral("real") : QStringLiteral("fast"));
     s.insert(QStringLiteral("flash"), m_flash.dir());
     s.insert(QStringLiteral("toolConnected"), m_toolConnected);
@@ -142,54 +139,10 @@ QJsonObject Device::stateLocked(int64_t now) const
     return s;
 }
 
-Device::Answer Device::command(const QString& text)
+bool Device::fault(const QStringList& args, QString* note)
 {
-    const QString line = text.trimmed();
-    const QString word = line.section(QLatin1Char(' '), 0, 0);
-    const QString rest = line.section(QLatin1Char(' '), 1).trimmed();
-    const QStringList args = rest.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    Answer a;
-    if (word == QLatin1String("quit") && args.isEmpty()) {
-        a.text = QStringLiteral("ok bye");
-        a.action = Answer::Quit;
-    } else if (word == QLatin1String("state") && args.isEmpty()) {
-        QMutexLocker l(&m_mutex);
-        a.text = QStringLiteral("ok ") +
-                 QString::fromUtf8(QJsonDocument(stateLocked(m_clock())).toJson(QJsonDocument::Compact));
-    } else if (word == QLatin1String("snapshot") && !rest.isEmpty()) {
-        const QImage img = shown();
-        // Written whole under its name; a symbolic link there is replaced.
-        if (QFileInfo(rest).isSymLink())
-            QFile::remove(rest);
-        QSaveFile f(rest);
-        if (f.open(QIODevice::WriteOnly) && img.save(&f, "PNG") && f.commit())
-            a.text = QStringLiteral("ok ") + rest;
-        else
-            a.text = QStringLiteral("error cannot write %1: %2").arg(rest, f.errorString());
-    } else if (word == QLatin1String("touch") && args.size() == 2) {
-        bool okX = false, okY = false;
-        const int x = args[0].toInt(&okX), y = args[1].toInt(&okY);
-        bool ok = false;
-        const QString note = okX && okY ? touch(x, y, &ok) : QStringLiteral("expected touch X Y");
-        a.text = (ok ? QStringLiteral("ok ") : QStringLiteral("error ")) + note;
-    } else if (word == QLatin1String("fault") && args.value(0) == QLatin1String("unplug") && args.size() <= 2) {
-        bool ok = true;
-        a.unplugMs = args.size() == 2 ? args[1].toInt(&ok) : kDefaultUnplugMs;
-        if (!ok || a.unplugMs < 0 || a.unplugMs > 600000) {
-            a.text = QStringLiteral("error expected fault unplug [MS], MS from 0 to 600000");
-        } else {
-            a.text = QStringLiteral("ok unplug %1").arg(a.unplugMs);
-            a.action = Answer::Unplug;
-        }
-    } else if (word == QLatin1String("fault") && !args.isEmpty()) {
-        QString note;
-        QMutexLocker l(&m_mutex);
-        a.text = m_module->fault(args, &note) ? QStringLiteral("ok ") + note : QStringLiteral("error ") + note;
-    } else {
-        a.text = QStringLiteral("error unknown command '%1' (snapshot FILE, state, touch X Y, fault NAME, quit)")
-                     .arg(line.left(40));
-    }
-    return a;
+    QMutexLocker l(&m_mutex);
+    return m_module->fault(args, note);
 }
 
-}  // namespace sim
+}  // namespace peer

@@ -1,5 +1,5 @@
-// panelsim's line thread: the pty master, the link to its slave, and the
-// pacing of the module's side of the line.
+// A virtual module's line thread: the pty master, the link to its slave (if
+// any), and the pacing of the module's side of the line.
 //
 // It waits in poll() on the master, an eventfd (new output, unplug, stop), an
 // inotify watch on the slave (the tool opening or closing its port) and a
@@ -16,7 +16,7 @@
 #pragma once
 
 #include "comm/PseudoTerminal.h"
-#include "sim/Device.h"
+#include "peer/Device.h"
 
 #include <QString>
 #include <atomic>
@@ -24,23 +24,29 @@
 #include <optional>
 #include <thread>
 
+namespace peer {
+
 class PtyLoop {
 public:
     using Notify = std::function<void(const QString&)>;
 
     // onReady is called on the loop thread with the link path each time the
-    // module is plugged in again after an unplug; log with problems.
-    PtyLoop(sim::Device& device, const QString& linkPath, Notify onReady, Notify log);
+    // module is plugged in again after an unplug; log with problems. With no
+    // link path the slave is opened by its own path (slavePath).
+    PtyLoop(Device& device, const QString& linkPath, Notify onReady, Notify log);
     ~PtyLoop();
 
     // Opens the first pty and points the link at it (before Start).
     bool open(QString* error);
+    // The slave of the pty that open() made; read it before start(): an
+    // unplug makes another.
+    QString slavePath() const { return m_linkedSlave; }
     void start();
     // From any thread.
     void wake();
     void unplug(int backAfterMs);
     void stop();
-    // Removes the link when it still points at this panelsim's pty.
+    // Removes the link when it still points at this loop's pty.
     void removeLink();
 
 private:
@@ -53,7 +59,7 @@ private:
     void flushWrites();
     bool present() const { return m_plugged && m_everOpened && !m_hungUp; }
 
-    sim::Device& m_device;
+    Device& m_device;
     QString m_link;
     Notify m_onReady, m_log;
     comm::PseudoTerminal m_pty;
@@ -68,14 +74,16 @@ private:
     bool m_everOpened = false;  // a fresh pty reports no hang-up before its first opening
     bool m_hungUp = false;
     bool m_drainAfterHangUp = false;
-    std::optional<sim::LineFormat> m_seenBefore;  // the last look of the open port
-    std::optional<sim::LineFormat> m_sentWith;    // the last look of it taken with its bytes
+    std::optional<LineFormat> m_seenBefore;  // the last look of the open port
+    std::optional<LineFormat> m_sentWith;    // the last look of it taken with its bytes
     // The slave's settings while no port is open: what a tool that puts back
     // the settings it found (QSerialPort does) leaves as it closes.
-    sim::LineFormat m_restingLine;
+    LineFormat m_restingLine;
     bool m_ownSettingsSeen = false;  // this opening has shown other settings
     QByteArray m_pendingWrite;
-    int64_t m_replugAt = sim::kNever;
-    int64_t m_settleAt = sim::kNever;
+    int64_t m_replugAt = kNever;
+    int64_t m_settleAt = kNever;
     int64_t m_lastService = 0;
 };
+
+}  // namespace peer

@@ -1,8 +1,8 @@
-#include "sim/Line.h"
+#include "peer/Line.h"
 
 #include <algorithm>
 
-namespace sim {
+namespace peer {
 
 int64_t Line::byteTimeNs(int frameBits, int baud)
 {
@@ -149,4 +149,4 @@ int64_t Line::nextDeadline(int moduleBaud) const
     return next;
 }
 
-}  // namespace sim
+}  // namespace peer

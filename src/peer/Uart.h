@@ -5,7 +5,7 @@
 #include <QByteArray>
 #include <QString>
 
-namespace sim {
+namespace peer {
 
 struct LineFormat {
     int baud = 0;  // 0: unknown
@@ -38,4 +38,4 @@ struct Received {
 // whose stop bits are not all high. An unknown sender rate loses everything.
 Received receiveAs(const QByteArray& sent, const LineFormat& sender, const LineFormat& receiver);
 
-}  // namespace sim
+}  // namespace peer

@@ -1,22 +1,23 @@
-// One virtual module as the programs use it: the module engine, its side of
-// the line, and the control lines, behind one lock. The pty loop feeds it the
-// bytes it reads and writes what service() gives; the control reader and the
-// window call the rest from their own thread.
+// One virtual module: the module engine and its side of the line, behind one
+// lock. The pty loop feeds it the bytes it reads and writes what service()
+// gives; panelsim's control lines and window, or the tool that runs the
+// module in its own process, call the rest from their own thread.
 #pragma once
 
 #include "engine/FlashStore.h"
-#include "sim/Line.h"
 #include "engine/Module.h"
+#include "peer/Line.h"
 
 #include <QImage>
 #include <QJsonObject>
 #include <QMutex>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 #include <optional>
 
-namespace sim {
+namespace peer {
 
 int64_t monotonicNs();
 
@@ -44,16 +45,14 @@ public:
     // Called (from any thread) when there is new output to send.
     void setWake(std::function<void()> wake) { m_wake = std::move(wake); }
 
-    // ---- control lines ----
-    struct Answer {
-        QString text;  // "ok ..." or "error ..."
-        enum Action { None, Unplug, Quit } action = None;
-        int unplugMs = 0;
-    };
-    // snapshot FILE, state, touch X Y, fault NAME [ARG], quit.
-    Answer command(const QString& line);
+    // ---- what the module and its line tell, and the faults a test asks for ----
+    // The module's state with the line's: pace, Flash folder, the tool's port
+    // and the bytes garbled on the way.
+    QJsonObject state() const;
+    // engine::Module::fault.
+    bool fault(const QStringList& args, QString* note);
 
-    // ---- the window ----
+    // ---- the screen and the touch panel ----
     QImage shown() const;
     engine::Module::Status status() const;
     uint64_t generation() const;
@@ -61,11 +60,8 @@ public:
     const engine::Model& model() const { return m_model; }
     Pace pace() const { return m_line.pace(); }
 
-    static constexpr int kDefaultUnplugMs = 1000;
-
 private:
     void pushReplies(int64_t now);
-    QJsonObject stateLocked(int64_t now) const;
 
     mutable QMutex m_mutex;
     engine::Model m_model;
@@ -79,4 +75,4 @@ private:
     std::function<void()> m_wake;
 };
 
-}  // namespace sim
+}  // namespace peer

@@ -1,4 +1,4 @@
-#include "sim/PtyLoop.h"
+#include "peer/PtyLoop.h"
 
 #include <QFile>
 
@@ -10,6 +10,8 @@
 #include <sys/timerfd.h>
 #include <unistd.h>
 
+namespace peer {
+
 namespace {
 constexpr int64_t kMs = 1000000;
 constexpr int64_t kRealMinStep = 1 * kMs;   // real pace: at most one turn a millisecond
@@ -18,13 +20,13 @@ constexpr int64_t kReplugRetry = 1000 * kMs;
 constexpr int64_t kSettle = 20 * kMs;  // after an opening, the tool has set its line
 constexpr int kMaxPendingWrite = 65536;
 
-sim::LineFormat formatOf(const comm::PseudoTerminal::LineSettings& s)
+LineFormat formatOf(const comm::PseudoTerminal::LineSettings& s)
 {
     return {s.baud, s.dataBits, s.parity, s.stopBits};
 }
 }  // namespace
 
-PtyLoop::PtyLoop(sim::Device& device, const QString& linkPath, Notify onReady, Notify log)
+PtyLoop::PtyLoop(Device& device, const QString& linkPath, Notify onReady, Notify log)
     : m_device(device), m_link(linkPath), m_onReady(std::move(onReady)), m_log(std::move(log))
 {
     m_wakeFd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
@@ -53,7 +55,7 @@ bool PtyLoop::plug(QString* error)
 {
     if (!m_pty.open(error))
         return false;
-    if (!m_pty.linkTo(m_link, error)) {
+    if (!m_link.isEmpty() && !m_pty.linkTo(m_link, error)) {
         *error = QStringLiteral("cannot make the link %1: %2").arg(m_link, *error);
         m_pty.close();
         return false;
@@ -75,7 +77,7 @@ bool PtyLoop::plug(QString* error)
     m_restingLine = formatOf(m_pty.slaveSettings());
     m_ownSettingsSeen = false;
     m_pendingWrite.clear();
-    m_replugAt = sim::kNever;
+    m_replugAt = kNever;
     return true;
 }
 
@@ -95,6 +97,8 @@ void PtyLoop::pullPlug()
 void PtyLoop::removeLink()
 {
     // Only our own link: another panelsim may have taken the name since.
+    if (m_link.isEmpty())
+        return;
     const QString target = QFile::symLinkTarget(m_link);
     if (!m_linkedSlave.isEmpty() && target == m_linkedSlave)
         QFile::remove(m_link);
@@ -133,8 +137,8 @@ void PtyLoop::toolOpened()
     // is seen now says nothing about its bytes. A look a little later does.
     m_seenBefore.reset();
     m_sentWith.reset();
-    m_settleAt = sim::monotonicNs() + kSettle;
-    const sim::LineFormat seen = formatOf(m_pty.slaveSettings());
+    m_settleAt = monotonicNs() + kSettle;
+    const LineFormat seen = formatOf(m_pty.slaveSettings());
     m_ownSettingsSeen = seen != m_restingLine;
     m_device.setTool(true, seen);
 }
@@ -159,7 +163,7 @@ void PtyLoop::readInput()
         return;
     if (m_hungUp && m_pty.slaveIsOpen())  // opened again before inotify told us
         toolOpened();
-    const sim::LineFormat seen = formatOf(m_pty.slaveSettings());
+    const LineFormat seen = formatOf(m_pty.slaveSettings());
     QByteArray buf(room, Qt::Uninitialized);
     const ssize_t n = ::read(m_pty.masterFd(), buf.data(), size_t(room));
     const bool slaveOpen = m_pty.slaveIsOpen();
@@ -219,7 +223,7 @@ void PtyLoop::flushWrites()
 void PtyLoop::run()
 {
     while (!m_stop.load()) {
-        int64_t now = sim::monotonicNs();
+        int64_t now = monotonicNs();
         const int unplug = m_unplugMs.exchange(-1);
         if (unplug >= 0) {
             if (m_plugged)
@@ -229,7 +233,8 @@ void PtyLoop::run()
         if (!m_plugged && now >= m_replugAt) {
             QString error;
             if (plug(&error)) {
-                m_onReady(m_link);
+                if (m_onReady)
+                    m_onReady(m_link);
             } else {
                 m_log(QStringLiteral("cannot plug in again: %1").arg(error));
                 m_replugAt = now + kReplugRetry;
@@ -238,9 +243,9 @@ void PtyLoop::run()
         if (m_plugged && m_hungUp && m_drainAfterHangUp)
             readInput();
         if (now >= m_settleAt) {
-            m_settleAt = sim::kNever;
+            m_settleAt = kNever;
             if (present()) {
-                const sim::LineFormat seen = formatOf(m_pty.slaveSettings());
+                const LineFormat seen = formatOf(m_pty.slaveSettings());
                 if (m_pty.slaveIsOpen() && (seen != m_restingLine || !m_ownSettingsSeen)) {
                     m_seenBefore = seen;
                     m_ownSettingsSeen = m_ownSettingsSeen || seen != m_restingLine;
@@ -265,13 +270,13 @@ void PtyLoop::run()
         deadline = std::min(deadline, m_settleAt);
         if (m_plugged && m_hungUp && (m_inotifyFd < 0 || m_drainAfterHangUp))
             deadline = std::min(deadline, now + kReopenCheck);
-        if (deadline != sim::kNever && m_device.pace() == sim::Pace::Real)
+        if (deadline != kNever && m_device.pace() == Pace::Real)
             deadline = std::max(deadline, m_lastService + kRealMinStep);
-        now = sim::monotonicNs();
+        now = monotonicNs();
         int timeout = -1;
         if (deadline <= now) {
             timeout = 0;
-        } else if (deadline != sim::kNever) {
+        } else if (deadline != kNever) {
             itimerspec its{};
             its.it_value.tv_sec = time_t(deadline / 1000000000);
             its.it_value.tv_nsec = long(deadline % 1000000000);
@@ -334,3 +339,5 @@ void PtyLoop::run()
             toolOpened();
     }
 }
+
+}  // namespace peer

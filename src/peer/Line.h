@@ -19,14 +19,14 @@
 // that it was sent in another format.
 #pragma once
 
-#include "sim/Uart.h"
+#include "peer/Uart.h"
 
 #include <QByteArray>
 #include <cstdint>
 #include <deque>
 #include <optional>
 
-namespace sim {
+namespace peer {
 
 enum class Pace { Real, Fast };
 
@@ -100,4 +100,4 @@ private:
     int64_t m_garbledSegments = 0;
 };
 
-}  // namespace sim
+}  // namespace peer
