@@ -76,12 +76,15 @@ int main(int argc, char** argv)
     ui::UiContext ctx = ui::makeContext(core, prompts, clock);
     ui::MainWindow dlg(ctx);
     screen.setMainWindow(&dlg);
-    if (mirror)
+    Driver d{dlg};
+    if (mirror) {
+        // The pane takes the room the session's model needs.
+        d.pick(dlg.findChild<QComboBox*>(QStringLiteral("modelBox")), 1);
         dlg.findChild<QPushButton*>(QStringLiteral("mirrorButton"))->setChecked(true);
+    }
     dlg.move(0, 0);
     dlg.show();
 
-    Driver d{dlg};
     QTimer::singleShot(300, [&] {
         d.pick(dlg.findChild<QComboBox*>(QStringLiteral("modelBox")), 1);
         dlg.findChild<QPushButton*>(QStringLiteral("portButton"))->click();
