@@ -1,10 +1,15 @@
 // The tool's window: time from process start until it is shown, resident
 // memory, and a module flooding the receive log in hexadecimal display.
-//   bench_window [seconds-of-flood=30] [bytes-per-second=100000]
+// With "mirror" the mirror pane is shown and the tool draws as well: from a
+// worker thread, as a download sends, a palette and a filled rectangle every
+// millisecond, each of them a change of the mirrored screen.
+//   bench_window [seconds-of-flood=30] [bytes-per-second=100000] [mirror]
 #include "app/ToolCore.h"
 #include "comm/PortMap.h"
 #include "comm/PseudoTerminal.h"
 #include "core/Clock.h"
+#include "protocol/CommandText.h"
+#include "protocol/Frames.h"
 #include "ui/main/LogView.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/QtPrompts.h"
@@ -14,6 +19,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPushButton>
+#include <QWidget>
 #include <QThread>
 #include <QTimer>
 #include <atomic>
@@ -49,6 +55,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     const int seconds = argc > 1 ? atoi(argv[1]) : 30;
     const int rate = argc > 2 ? atoi(argv[2]) : 100000;
+    const bool mirror = argc > 3 && QByteArray(argv[3]) == "mirror";
 
     comm::PseudoTerminal pty;
     pty.open();
@@ -70,6 +77,8 @@ int main(int argc, char** argv)
     // Hex display, port open, then the module floods at `rate` bytes per
     // second with bytes that form no report.
     dlg.findChild<QCheckBox*>(QStringLiteral("showDataCheck"))->setChecked(true);
+    if (mirror)
+        dlg.findChild<QPushButton*>(QStringLiteral("mirrorButton"))->setChecked(true);
     link.selectModel(1);
     (void)link.open(link.baud());
     std::atomic<qint64> sent{0};
@@ -93,9 +102,35 @@ int main(int argc, char** argv)
         ++handled;
         reports.onLinkByte(b);
     });
+    // The tool's drawing and what takes it off the line at the module's end.
+    std::atomic<qint64> drawn{0};
+    QThread* drawer = QThread::create([&] {
+        QElapsedTimer t;
+        t.start();
+        for (qint64 tick = 1; !stop; ++tick) {
+            const int v = int(tick % 200);
+            const QString fore = QStringLiteral("%1").arg((tick * 2654435761u) & 0xFFFF, 4, 16, QLatin1Char('0'));
+            link.writeBytes(protocol::convertCommandText(protocol::cmd::Palette(fore, u"0000").text).bytes);
+            link.writeBytes(protocol::convertCommandText(
+                                protocol::cmd::rectangles(protocol::OpRectFillFore, {{v, v / 2, v + 100, v / 2 + 60}}).text)
+                                .bytes);
+            ++drawn;
+            const qint64 wait = tick - t.elapsed();
+            if (wait > 0)
+                QThread::msleep(ulong(wait));
+        }
+    });
+    QThread* drain = QThread::create([&] {
+        while (!stop)
+            pty.read(65536, 50);
+    });
     QElapsedTimer wall;
     wall.start();
     feeder->start();
+    if (mirror) {
+        drawer->start();
+        drain->start();
+    }
     qint64 worstLate = 0, lastTick = 0;
     int maxLines = 0;
     QTimer probe;
@@ -121,11 +156,17 @@ int main(int argc, char** argv)
     stop = true;
     feeder->wait();
     delete feeder;
+    drawer->wait();
+    delete drawer;
+    drain->wait();
+    delete drain;
     const double secs = wall.elapsed() / 1000.0;
     std::printf("flood: %.0f bytes/s sent, %.0f bytes/s handled, backlog at end %lld bytes\n", sent / secs,
                 handled / secs, (long long)(sent.load() - handled));
     std::printf("event-loop latency: worst %lld ms (target < 50 ms); receive log at most %d lines (limit 500)\n",
                 (long long)worstLate, maxLines);
+    if (mirror)
+        std::printf("mirror shown: %lld drawings sent (%.0f a second)\n", (long long)drawn.load(), drawn / secs);
     std::printf("resident memory after the flood: %ld KB\n", rssKb());
     return 0;
 }

@@ -1,8 +1,9 @@
 // Drives the tool's window through a short session against a module (panelsim
 // in scripts/screenshot): choose the model, open COM1, shake hands, set the
 // palette, draw on the graphics page, then wait so that a screenshot can be
-// taken. Everything goes through the window's own controls.
-//   panelshot LINK [seconds-to-stay=4] [tab-to-show=0]
+// taken. Everything goes through the window's own controls; with --mirror
+// the mirror pane is shown beside them.
+//   panelshot LINK [seconds-to-stay=4] [tab-to-show=0] [--lang zh|en] [--mirror]
 #include "app/ToolCore.h"
 #include "comm/PortMap.h"
 #include "core/Clock.h"
@@ -53,10 +54,11 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("paneltool"));
     QApplication::setWindowIcon(ui::appIcon());
-    // panelshot LINK [SECONDS [TAB]] [--lang zh|en]; Chinese unless told.
+    // panelshot LINK [SECONDS [TAB]] [--lang zh|en] [--mirror]; Chinese unless told.
     QStringList args = QApplication::arguments();
     QString error;
     const core::Language language = core::takeLanguageArgument(args, &error).value_or(core::Language::Chinese);
+    const bool mirror = args.removeAll(QStringLiteral("--mirror")) > 0;
     if (args.size() < 2 || !error.isEmpty())
         return 2;
     // A tool of the build tree: the translations are built beside its folder.
@@ -74,10 +76,15 @@ int main(int argc, char** argv)
     ui::UiContext ctx = ui::makeContext(core, prompts, clock);
     ui::MainWindow dlg(ctx);
     screen.setMainWindow(&dlg);
+    Driver d{dlg};
+    if (mirror) {
+        // The pane takes the room the session's model needs.
+        d.pick(dlg.findChild<QComboBox*>(QStringLiteral("modelBox")), 1);
+        dlg.findChild<QPushButton*>(QStringLiteral("mirrorButton"))->setChecked(true);
+    }
     dlg.move(0, 0);
     dlg.show();
 
-    Driver d{dlg};
     QTimer::singleShot(300, [&] {
         d.pick(dlg.findChild<QComboBox*>(QStringLiteral("modelBox")), 1);
         dlg.findChild<QPushButton*>(QStringLiteral("portButton"))->click();

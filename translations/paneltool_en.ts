@@ -2678,6 +2678,50 @@ Close anyway?</translation>
         <source>内置虚拟模组快速运行（不按波特率计时）</source>
         <translation>Built-in virtual module at full speed (not timed by the baud rate)</translation>
     </message>
+    <message>
+        <source>保存为脚本(&amp;J)...</source>
+        <translation>Save as scr&amp;ipt...</translation>
+    </message>
+    <message>
+        <source>保存为 C 头文件(&amp;H)...</source>
+        <translation>Save as C &amp;header...</translation>
+    </message>
+    <message>
+        <source>请选择模组型号：镜像按型号画出模组的屏幕。</source>
+        <translation>Choose the model: the mirror draws the module&apos;s screen as that model&apos;s.</translation>
+    </message>
+    <message>
+        <source>镜像(&amp;I)</source>
+        <translation>M&amp;irror</translation>
+    </message>
+    <message>
+        <source>在窗口右侧显示或隐藏模组屏幕的镜像：本工具发出的字节在模组上画出的画面</source>
+        <translation>Show or hide the mirror of the module&apos;s screen on the window&apos;s right: what the bytes this tool sends draw on the module</translation>
+    </message>
+    <message>
+        <source>%1 发给 %2（%3）的字节</source>
+        <translation>Bytes %1 sent to %2 (%3)</translation>
+    </message>
+    <message>
+        <source>未选型号</source>
+        <translation>no model chosen</translation>
+    </message>
+    <message>
+        <source>；pause 为两次写入之间的毫秒数。</source>
+        <translation>; pause is the milliseconds between two writes.</translation>
+    </message>
+    <message>
+        <source>更早发出的 %1 字节没有保留。</source>
+        <translation>%1 bytes sent earlier were not kept.</translation>
+    </message>
+    <message>
+        <source>脚本(*.txt);;所有文件(*)</source>
+        <translation>Scripts (*.txt);;All files (*)</translation>
+    </message>
+    <message>
+        <source>C 头文件(*.h);;所有文件(*)</source>
+        <translation>C headers (*.h);;All files (*)</translation>
+    </message>
 </context>
 <context>
     <name>ui::MirrorView</name>

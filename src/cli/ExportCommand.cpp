@@ -4,12 +4,9 @@
 #include "cli/Script.h"
 #include "core/Files.h"
 #include "engine/FirmwareHeader.h"
-#include "protocol/CommandText.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
-
-#include <climits>
 
 namespace cli {
 namespace {
@@ -18,32 +15,6 @@ int exportUsageError(const QString& error)
 {
     err() << "panelctl export-c: " << error << Qt::endl;
     return 2;
-}
-
-// One write per command step; a pause waits after the write before it, an
-// expectation becomes a remark there.
-QVector<engine::FirmwareStep> firmwareSteps(const Script& script, const QString& name)
-{
-    QVector<engine::FirmwareStep> steps;
-    for (const ScriptStep& s : script.steps) {
-        switch (s.kind) {
-        case ScriptStep::Kind::Send:
-            steps.append({s.bytes, 0, QStringLiteral("%1:%2").arg(name).arg(s.line), {}});
-            break;
-        case ScriptStep::Kind::Pause:
-            if (steps.isEmpty() || steps.last().pauseAfterMs > INT_MAX - s.ms)
-                steps.append({{}, s.ms, {}, {}});
-            else
-                steps.last().pauseAfterMs += s.ms;
-            break;
-        case ScriptStep::Kind::Expect:
-            if (!steps.isEmpty())
-                steps.last().remarks << QCoreApplication::translate("cli", "%1:%2：脚本在此等待模组发来 %3（头文件不检查）")
-                                            .arg(name).arg(s.line).arg(protocol::bytesToSpacedHex(s.bytes));
-            break;
-        }
-    }
-    return steps;
 }
 
 int runExportC(const QStringList& args)
@@ -65,7 +36,7 @@ int runExportC(const QStringList& args)
     if (!loadScript(path, &script, &error))
         return exportUsageError(error);
     const QString name = scriptName(path);
-    const QVector<engine::FirmwareStep> steps = firmwareSteps(script, name);
+    const QVector<engine::FirmwareStep> steps = app::firmwareSteps(script, name);
     if (std::none_of(steps.begin(), steps.end(), [](const engine::FirmwareStep& s) { return !s.bytes.isEmpty(); }))
         return exportUsageError(QCoreApplication::translate("cli", "%1：没有要发送的指令").arg(name));
     const QString cName = p.isSet(QStringLiteral("name")) ? p.value(QStringLiteral("name"))

@@ -1,43 +1,23 @@
-// Script files of `panelctl run`: one step a line, read from outside input.
-//
-//   # a comment (also after a step)
-//   aa 52 cc33c33c          a command text: hex pairs, spaces between pairs
-//   pause 100               waits 100 ms
-//   expect aa00cc33c33c 500 waits up to 500 ms (default 1000) for these bytes
-//                           from the module; the bytes are one word
+// Script files of `panelctl run` read from outside input: standard input
+// or a named file. The format itself is app/Script.h.
 #pragma once
 
+#include "app/Script.h"
 #include "core/FileRules.h"
 
-#include <QByteArray>
 #include <QString>
 #include <QVector>
 
 namespace cli {
 
-// The longest pause or wait a step may ask for, in milliseconds.
-constexpr int kMaxStepMs = 3600 * 1000;
-// The largest script read.
-constexpr qint64 kMaxScriptBytes = 1024 * 1024;
-constexpr int kDefaultExpectMs = 1000;
-
-struct ScriptStep {
-    enum class Kind { Send, Pause, Expect };
-    Kind kind = Kind::Send;
-    int line = 0;        // from 1
-    QString text;        // Send: the command text as written
-    QByteArray bytes;    // Send: its bytes; Expect: the bytes awaited
-    int ms = 0;          // Pause, Expect
-};
-
-struct Script {
-    QVector<ScriptStep> steps;
-    QString error;  // empty when the whole script was read
-    int errorLine = 0;
-};
-
-// Reads a script (UTF-8). Stops at the first line it cannot read, naming it.
-Script parseScript(const QByteArray& text);
+using app::kDefaultExpectMs;
+using app::kMaxScriptBytes;
+using app::kMaxStepMs;
+using app::parseScript;
+using app::Script;
+using app::ScriptStep;
+using app::stopNote;
+using app::wholeCommandText;
 
 // "-" and /dev/stdin name standard input.
 bool isStandardInput(const QString& path);
@@ -50,13 +30,5 @@ QVector<core::FileId> scriptFileIds(const QString& path);
 // a regular file) and parses it: false with the message to print, which names
 // the file and the line.
 bool loadScript(const QString& path, Script* script, QString* error);
-
-// A command text that converts whole into at most 1024 bytes; otherwise
-// false and why (a typo stops the conversion early, and the tool would send
-// only the bytes before it).
-bool wholeCommandText(const QString& text, QByteArray* bytes, QString* error);
-// Empty when the conversion of `text` into `bytes` took the whole text;
-// otherwise a note that it stopped early.
-QString stopNote(const QString& text, const QByteArray& bytes);
 
 }  // namespace cli

@@ -29,6 +29,9 @@ LinkController::LinkController(core::Prompts& prompts, core::Clock& clock, const
     connect(&m_link, &SerialLink::lost, this, &LinkController::onLinkLost);
     // A download waiting for its payload to go out may go on.
     connect(&m_link, &SerialLink::writtenChanged, this, [this] { m_clock.wake(); }, Qt::DirectConnection);
+    // Timed here, not where it arrives: a queued delivery comes later.
+    connect(&m_link, &SerialLink::handedOver, this,
+            [this](const QByteArray& bytes) { emit handedOver(bytes, m_clock.now()); }, Qt::DirectConnection);
 }
 
 LinkController::~LinkController()
@@ -542,10 +545,12 @@ std::optional<core::Problem> LinkController::selectPort(int com)
 
 void LinkController::selectModel(int code)
 {
-    if (const protocol::ModelInfo* m = protocol::modelForCode(code))
+    if (const protocol::ModelInfo* m = protocol::modelForCode(code)) {
         selectModel(*m);
-    else
+    } else {
         m_model = protocol::ModelNone;
+        emit modelChanged();
+    }
 }
 
 void LinkController::selectModel(const protocol::ModelInfo& model)
@@ -554,6 +559,7 @@ void LinkController::selectModel(const protocol::ModelInfo& model)
     m_maxBaud = model.maxBaud;
     m_screenWidth = model.width;
     m_screenHeight = model.height;
+    emit modelChanged();
 }
 
 void LinkController::startSecondsTimer()

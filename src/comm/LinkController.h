@@ -319,6 +319,12 @@ signals:
     // A lost port was opened again by itself, its device being back.
     void portReturned();
     void deviceChanged(const QString& description);
+    // model() may have changed (selectModel).
+    void modelChanged();
+    // A write the link took for the port (SerialLink::handedOver), with the
+    // clock's time as it was taken. From the writer's thread with the link's
+    // lock held, so in port order: connect it queued.
+    void handedOver(const QByteArray& bytes, const QDateTime& at);
     void progressRangeChanged(int max);
     void progressPositionChanged(int pos);
     void progressTextChanged(const QString& text);

@@ -272,6 +272,8 @@ qint64 SerialLink::writeBytes(const char* data, int count)
     m_queued += count;
     LinkWorker* worker = m_worker.get();
     QMetaObject::invokeMethod(worker, [worker, bytes] { worker->write(bytes); }, Qt::QueuedConnection);
+    // Under the lock: watchers see the writes of all threads in port order.
+    emit handedOver(bytes);
     return m_queued;
 }
 

@@ -112,6 +112,10 @@ signals:
     // More of the bytes handed over have gone out. Emitted on the link's
     // own thread: connect it directly only to what may run there.
     void writtenChanged();
+    // A write was taken for the port (writeBytes), in the order the writes
+    // were taken: every byte the tool sends passes here once. Emitted on the
+    // writer's thread with the link's lock held: connect it queued.
+    void handedOver(const QByteArray& bytes);
 
 private:
     friend class LinkWorker;

@@ -322,6 +322,10 @@ void LogView::contextMenuEvent(QContextMenuEvent* e)
     QAction* save = menu->addAction(tr("保存到文件(&S)..."), this, &LogView::saveRequested);
     save->setObjectName(QStringLiteral("saveLogAction"));
     save->setShortcut(QKeySequence::Save);
+    emit menuAboutToShow();
+    for (QAction* action : std::as_const(m_menuActions))
+        if (action)
+            menu->addAction(action);
     menu->exec(e->globalPos());
 }
 

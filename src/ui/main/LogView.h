@@ -8,9 +8,11 @@
 
 #include "core/LogSink.h"
 
+#include <QAction>
 #include <QFont>
 #include <QHash>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTimer>
 #include <functional>
 
@@ -69,9 +71,16 @@ public:
     // to the clipboard, as shown.
     void copySelectedLines();
 
+    // More commands for the context menu, after "保存..." (the window's
+    // other ways of saving what the log stands for).
+    void addMenuAction(QAction* action) { m_menuActions.append(action); }
+
 signals:
     // "保存..." in the context menu: the window asks where and writes.
     void saveRequested();
+    // The context menu is about to open: the added commands may be set
+    // enabled or not.
+    void menuAboutToShow();
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
@@ -95,6 +104,7 @@ private:
     QTimer m_flushTimer;
     bool m_internal = false;
     app::CommandHistory* m_history = nullptr;
+    QList<QPointer<QAction>> m_menuActions;
 };
 
 // The receive log as the link's command echoes reach it ("\r\n", the time

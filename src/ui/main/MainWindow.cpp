@@ -4,8 +4,11 @@
 #include "app/CommandHistory.h"
 #include "app/DeviceCommands.h"
 #include "app/FlashRecord.h"
+#include "app/Mirror.h"
+#include "app/MirrorSession.h"
 #include "app/Palette.h"
 #include "app/RateFinder.h"
+#include "app/Script.h"
 #include "app/Settings.h"
 #include "protocol/LineRates.h"
 #include "protocol/Models.h"
@@ -17,6 +20,7 @@
 #include "core/Files.h"
 #include "core/Language.h"
 #include "core/Prompts.h"
+#include "engine/FirmwareHeader.h"
 #include "ui/demo/DemoDialog.h"
 #include "ui/main/AboutDialog.h"
 #include "ui/main/ColorSwatch.h"
@@ -24,6 +28,7 @@
 #include "ui/main/LogView.h"
 #include "ui/main/PortBox.h"
 #include "ui/main/Translatable.h"
+#include "ui/mirror/MirrorView.h"
 #include "ui/pages/graphics/GraphicsPage.h"
 #include "ui/pages/picture/PicturePage.h"
 #include "ui/pages/text/TextPage.h"
@@ -43,6 +48,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QEvent>
+#include <QFileInfo>
 #include <QMenu>
 #include <QPainter>
 #include <QProgressBar>
@@ -50,6 +56,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QShortcut>
+#include <QSplitter>
 #include <QStyleOptionFrame>
 #include <QTabBar>
 #include <QTabWidget>
@@ -64,6 +71,16 @@ const QString kReopenWhenBackKey = QStringLiteral("port/reopenWhenBack");
 const char* const kBuiltinFastText = QT_TRANSLATE_NOOP("ui::MainWindow", "内置虚拟模组快速运行（不按波特率计时）");
 const QString kBuiltinKey = QStringLiteral("port/builtin");
 const QString kBuiltinFastKey = QStringLiteral("port/builtinFast");
+const QString kMirrorShownKey = QStringLiteral("mirror/shown");
+// Room for the frame the desktop adds around the window.
+const QSize kFrame(16, 40);
+
+QRect roomOn(const QScreen* screen)
+{
+    return screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+}
+const char* const kSaveScriptText = QT_TRANSLATE_NOOP("ui::MainWindow", "保存为脚本(&J)...");
+const char* const kSaveHeaderText = QT_TRANSLATE_NOOP("ui::MainWindow", "保存为 C 头文件(&H)...");
 
 // Each model with its screen: "VK-320A 320×240".
 QStringList modelItems()
@@ -117,6 +134,7 @@ MainWindow::MainWindow(UiContext& ctx, QWidget* parent) : QDialog(parent), m_con
 
 MainWindow::~MainWindow()
 {
+    delete m_mirrorView;  // it draws the session's mirror, which goes first
     if (m_portRefreshTimer)
         m_context.clock.stopTimer(m_portRefreshTimer);
     // The module ends with the window: the link lets go of its pty first.
@@ -142,10 +160,31 @@ void MainWindow::build()
     // window's font once, not again when the page moves into the scroll area.
     scroll->setWidget(content);
     Form f(this);
+    // The mirror pane beside the controls, hidden until asked for.
+    m_splitter = new QSplitter(Qt::Horizontal, this);
+    m_splitter->setObjectName(QStringLiteral("splitter"));
+    m_splitter->setChildrenCollapsible(false);
+    m_splitter->addWidget(scroll);
+    m_mirrorPane = new QWidget;
+    m_mirrorPane->setObjectName(QStringLiteral("mirrorPane"));
+    m_splitter->addWidget(m_mirrorPane);
+    m_splitter->setStretchFactor(0, 1);
+    m_splitter->setStretchFactor(1, 0);
+    m_mirrorPane->hide();
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(scroll);
+    outer->addWidget(m_splitter);
     const DialogUnits& u = f.units();
+    {
+        Form pane(m_mirrorPane, metaObject()->className());
+        m_noMirrorLabel = pane.label(QT_TR_NOOP("请选择模组型号：镜像按型号画出模组的屏幕。"));
+        m_noMirrorLabel->setObjectName(QStringLiteral("noMirrorLabel"));
+        m_noMirrorLabel->setWordWrap(true);
+        m_noMirrorLabel->setAlignment(Qt::AlignCenter);
+        auto* column = new QVBoxLayout(m_mirrorPane);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->addWidget(m_noMirrorLabel);
+    }
 
     // Made in the order Tab visits them: the settings, the pages, the touch
     // buttons, the send box and the logs, the progress.
@@ -217,6 +256,11 @@ void MainWindow::build()
     m_tab->addTab(m_textPage, QString());
     setSourceTabs(m_tab, metaObject()->className(), {QT_TR_NOOP("图形操作"), QT_TR_NOOP("图片操作"), QT_TR_NOOP("文本操作")});
     m_tab->setCurrentIndex(0);
+    // The pane's switch, in the room beside the tabs.
+    m_mirrorButton = c.button("mirrorButton", QT_TR_NOOP("镜像(&I)"),
+                              QT_TR_NOOP("在窗口右侧显示或隐藏模组屏幕的镜像：本工具发出的字节在模组上画出的画面"));
+    m_mirrorButton->setCheckable(true);
+    m_tab->setCornerWidget(m_mirrorButton, Qt::TopRightCorner);
 
     QGroupBox* touch = c.group(QT_TR_NOOP("触屏"));
     QPushButton* touchOn = c.button("touchOnButton", QT_TR_NOOP("开启\n触摸屏"), QT_TR_NOOP("开启模组的触摸屏"));
@@ -358,6 +402,20 @@ void MainWindow::build()
             [this] { onSaveLog(m_commandLog->hasFocus() ? m_commandLog : m_receiveLog); });
     for (LogView* log : {m_commandLog, m_receiveLog})
         connect(log, &LogView::saveRequested, this, [this, log] { onSaveLog(log); });
+    // What was sent, beside the send box's own save.
+    m_saveScriptAction = new QAction(tr(kSaveScriptText), m_commandLog);
+    m_saveScriptAction->setObjectName(QStringLiteral("saveScriptAction"));
+    m_saveHeaderAction = new QAction(tr(kSaveHeaderText), m_commandLog);
+    m_saveHeaderAction->setObjectName(QStringLiteral("saveHeaderAction"));
+    for (QAction* action : {m_saveScriptAction, m_saveHeaderAction})
+        m_commandLog->addMenuAction(action);
+    connect(m_saveScriptAction, &QAction::triggered, this, &MainWindow::onSaveScript);
+    connect(m_saveHeaderAction, &QAction::triggered, this, &MainWindow::onSaveHeader);
+    connect(m_commandLog, &LogView::menuAboutToShow, this, [this] {
+        const bool sent = !m_session->record().isEmpty();
+        m_saveScriptAction->setEnabled(sent);
+        m_saveHeaderAction->setEnabled(sent);
+    });
     m_commandLog->setHistory(m_history.get());
 
     // Ctrl+Enter in the send box sends it, as the button does.
@@ -406,6 +464,12 @@ void MainWindow::bind()
     m_receiveLog->setTimeStamps([this] { return m_context.link.stampNow(); });
     link.setLogs(m_echoLines.get(), m_receiveLog);
     link.setBoxOwner(this);
+
+    // The module's screen as the tool's bytes make it, fed shown or hidden.
+    m_session = std::make_unique<app::MirrorSession>(link, m_context.clock);
+    connect(m_session.get(), &app::MirrorSession::restarted, this, &MainWindow::showMirror);
+    showMirror();
+    connect(m_mirrorButton, &QPushButton::toggled, this, &MainWindow::setMirrorShown);
 
     connect(m_portButton, &QPushButton::clicked, this, &MainWindow::onOpenClosePort);
     connect(m_portBox, qOverload<int>(&QComboBox::activated), this, &MainWindow::onPortChosen);
@@ -532,6 +596,7 @@ void MainWindow::restoreSettings()
         else if (auto* check = findChild<QCheckBox*>(QLatin1String(name)))
             check->setChecked(v.toBool());
     }
+    m_mirrorButton->setChecked(s.value(kMirrorShownKey, false).toBool());
     const QPoint at = s.value(QStringLiteral("window/position")).toPoint();
     fitToScreen(s.contains(QStringLiteral("window/position")) ? &at : nullptr);
 }
@@ -542,17 +607,24 @@ void MainWindow::fitToScreen(const QPoint* remembered)
     // on a screen at all; else the one the window would open on.
     QScreen* rememberedScreen = remembered ? QGuiApplication::screenAt(*remembered) : nullptr;
     QScreen* on = rememberedScreen ? rememberedScreen : screen();
-    const QRect room = on ? on->availableGeometry() : QRect(0, 0, 1024, 768);
-    // Room for the frame the desktop adds around the window.
-    const QSize frame(16, 40);
+    const QRect room = roomOn(on);
+    const QSize frame = kFrame;
+    const QSize bound = room.size() - frame;
     const DialogUnits units(font());
-    QSize wanted(units.pixelsX(477), units.pixelsY(350));
-    wanted = wanted.boundedTo(room.size() - frame);
     // Below its contents' least size only where the screen is smaller: the
     // scroll area then keeps every control within reach.
-    setMinimumSize(m_content->minimumSizeHint().boundedTo(room.size() - frame));
+    const QSize plain = QSize(units.pixelsX(477), units.pixelsY(350)).boundedTo(bound).expandedTo(m_content->minimumSizeHint().boundedTo(bound));
+    setMinimumSize(leastSize().boundedTo(bound));
+    QSize wanted = plain;
+    if (isMirrorShown())
+        wanted.setWidth(qMin(plain.width() + mirrorRoom(), qMax(plain.width(), bound.width())));
     wanted = wanted.expandedTo(minimumSize());
     resize(wanted);
+    if (isMirrorShown()) {
+        splitPane(wanted.width());
+        m_widthWithoutPane = plain.width();
+        m_widthWithPane = wanted.width();
+    }
     if (!rememberedScreen)
         return;
     // The whole window on that screen, its title bar within reach.
@@ -588,6 +660,7 @@ void MainWindow::saveSettings()
         else if (auto* check = findChild<QCheckBox*>(QLatin1String(name)))
             s.setValue(QStringLiteral("modes/") + QLatin1String(name), check->isChecked());
     }
+    s.setValue(kMirrorShownKey, isMirrorShown());
     s.setValue(QStringLiteral("window/position"), pos());
     s.sync();
 }
@@ -603,6 +676,125 @@ void MainWindow::onSaveLog(LogView* log)
         text += '\n';
     if (const core::FileError e = core::writeOutputFile(path, text); !e.ok())
         m_context.prompts.message(core::BoxKind::Warning, nullptr, tr("无法保存到 %1：%2").arg(path, e.text));
+}
+
+QString MainWindow::sentOrigin() const
+{
+    const protocol::ModelInfo* model = m_session->mirror() ? &m_session->mirror()->model() : nullptr;
+    return tr("%1 发给 %2（%3）的字节").arg(toolName(), model ? QString::fromLatin1(model->name) : tr("未选型号"),
+                                              m_context.link.portName());
+}
+
+QByteArray MainWindow::sentScript() const
+{
+    const app::SentRecord& record = m_session->record();
+    QStringList comments{sentOrigin() + tr("；pause 为两次写入之间的毫秒数。")};
+    if (record.droppedBytes() > 0)
+        comments << tr("更早发出的 %1 字节没有保留。").arg(record.droppedBytes());
+    return app::scriptText(record.steps(), comments);
+}
+
+void MainWindow::writeOutput(const QString& path, const QByteArray& bytes)
+{
+    if (const core::FileError e = core::writeOutputFile(path, bytes); !e.ok())
+        m_context.prompts.message(core::BoxKind::Warning, nullptr, tr("无法保存到 %1：%2").arg(path, e.text));
+}
+
+void MainWindow::onSaveScript()
+{
+    if (m_session->record().isEmpty())
+        return;  // the command is offered once something was sent
+    const QString path = m_context.prompts.saveFile(this, tr("脚本(*.txt);;所有文件(*)"));
+    if (!path.isEmpty())
+        writeOutput(path, sentScript());
+}
+
+void MainWindow::onSaveHeader()
+{
+    if (m_session->record().isEmpty())
+        return;
+    const QString path = m_context.prompts.saveFile(this, tr("C 头文件(*.h);;所有文件(*)"));
+    if (path.isEmpty())
+        return;
+    // The header of the very script "保存为脚本" writes; no script file for
+    // its comments to point into.
+    QVector<engine::FirmwareStep> steps = app::firmwareSteps(app::parseScript(sentScript()), QString());
+    for (engine::FirmwareStep& step : steps)
+        step.where.clear();
+    writeOutput(path, engine::firmwareHeader(QFileInfo(path).completeBaseName(), sentOrigin(), steps));
+}
+
+bool MainWindow::isMirrorShown() const
+{
+    return !m_mirrorPane->isHidden();
+}
+
+int MainWindow::mirrorRoom() const
+{
+    return m_mirrorPane->sizeHint().width() + m_splitter->handleWidth();
+}
+
+QSize MainWindow::leastSize() const
+{
+    QSize least = m_content->minimumSizeHint();
+    if (isMirrorShown()) {
+        const QSize pane = m_mirrorPane->minimumSizeHint();
+        least = QSize(least.width() + m_splitter->handleWidth() + pane.width(), qMax(least.height(), pane.height()));
+    }
+    return least;
+}
+
+void MainWindow::setMirrorShown(bool shown)
+{
+    if (m_mirrorButton->isChecked() != shown) {
+        m_mirrorButton->setChecked(shown);  // comes back here through toggled
+        return;
+    }
+    if (isMirrorShown() == shown)
+        return;
+    const QSize bound = roomOn(screen()).size() - kFrame;
+    if (shown) {
+        m_widthWithoutPane = width();
+        const int given = mirrorRoom();
+        m_mirrorPane->show();
+        setMinimumSize(leastSize().boundedTo(bound));
+        const int total = qMin(width() + given, qMax(width(), bound.width()));
+        resize(total, height());
+        splitPane(total);
+        m_widthWithPane = width();
+        return;
+    }
+    // The width it had without the pane, unless the user has changed it since.
+    const int without = width() == m_widthWithPane ? m_widthWithoutPane : width() - m_mirrorPane->width() - m_splitter->handleWidth();
+    m_mirrorPane->hide();
+    setMinimumSize(leastSize().boundedTo(bound));
+    resize(qMax(without, minimumWidth()), height());
+}
+
+void MainWindow::splitPane(int total)
+{
+    // The pane as wide as it asks where there is room, else what the
+    // controls' least width leaves it.
+    const int handle = m_splitter->handleWidth();
+    const int least = m_mirrorPane->minimumSizeHint().width();
+    const int pane = qBound(least, total - handle - m_content->minimumSizeHint().width(), qMax(least, m_mirrorPane->sizeHint().width()));
+    m_splitter->setSizes({total - handle - pane, pane});
+}
+
+void MainWindow::showMirror()
+{
+    const MirrorView::Scale scale = m_mirrorView ? m_mirrorView->scale() : MirrorView::Scale::Fit;
+    delete m_mirrorView;
+    m_mirrorView = nullptr;
+    if (app::Mirror* mirror = m_session->mirror()) {
+        m_mirrorView = new MirrorView(*mirror, m_context.prompts, m_mirrorPane);
+        m_mirrorView->setScale(scale);
+        // Narrow margins, as the window's page has: the room goes to the screen.
+        const DialogUnits u(font());
+        m_mirrorView->layout()->setContentsMargins(0, u.pixelsY(2), u.pixelsX(2), u.pixelsY(1));
+        m_mirrorPane->layout()->addWidget(m_mirrorView);
+    }
+    m_noMirrorLabel->setVisible(!m_mirrorView);
 }
 
 void MainWindow::onSendData()
@@ -870,6 +1062,8 @@ void MainWindow::retranslateUi()
         m_findRateAction->setText(tr(kFindRateText));
     m_reopenWhenBackAction->setText(tr(kReopenWhenBackText));
     m_builtinFastAction->setText(tr(kBuiltinFastText));
+    m_saveScriptAction->setText(tr(kSaveScriptText));
+    m_saveHeaderAction->setText(tr(kSaveHeaderText));
     sizeBottomRow();
 }
 

@@ -19,11 +19,13 @@ class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
+class QSplitter;
 class QTabWidget;
 
 namespace app {
 class BuiltinModule;
 class CommandHistory;
+class MirrorSession;
 class Settings;
 }  // namespace app
 namespace core {
@@ -41,6 +43,7 @@ class TextPage;
 class ColorSwatch;
 class LogView;
 class EchoLines;
+class MirrorView;
 
 QIcon appIcon();
 
@@ -57,6 +60,15 @@ public:
     void onAbout();
     // Writes a log, as shown, to a file the user picks (UTF-8).
     void onSaveLog(LogView* log);
+    // What the tool has sent to the module (since the model or port last
+    // changed), to a file the user picks: as a script `panelctl run` plays,
+    // with the pauses between the writes, or as a C header of the same.
+    void onSaveScript();
+    void onSaveHeader();
+    // The mirror pane beside the controls: shown, the window grows by it
+    // where the screen has room; hidden, it gives that room back.
+    void setMirrorShown(bool shown);
+    bool isMirrorShown() const;
     // What the tool remembers: read at the start, written at the close.
     void restoreSettings();
     void saveSettings();
@@ -114,6 +126,19 @@ private:
     void showRate(int baud);
     // A problem of an operation the window started, in its box.
     void showProblem(const std::optional<core::Problem>& problem);
+    // The pane's view of the session's mirror, made again for a new one.
+    void showMirror();
+    // The width the pane adds to the window: its own and the splitter handle's.
+    int mirrorRoom() const;
+    // The splitter's sizes for a window `total` wide with the pane shown.
+    void splitPane(int total);
+    // The least size of the window's contents, the pane's included when shown.
+    QSize leastSize() const;
+    // The sent bytes as a script (comments first); and the line above it that
+    // says where they went.
+    QByteArray sentScript() const;
+    QString sentOrigin() const;
+    void writeOutput(const QString& path, const QByteArray& bytes);
 
     UiContext& m_context;
     LinkPresenter m_linkPresenter;
@@ -143,6 +168,16 @@ private:
     PortBox* m_portBox;
     QTabWidget* m_tab;
     QWidget* m_content;  // the scroll area's page, all controls on it
+    QSplitter* m_splitter;  // the scroll area, then the mirror pane
+    QWidget* m_mirrorPane;
+    QLabel* m_noMirrorLabel;  // in the pane while no model is chosen
+    MirrorView* m_mirrorView = nullptr;
+    QPushButton* m_mirrorButton;
+    QAction* m_saveScriptAction;
+    QAction* m_saveHeaderAction;
+    std::unique_ptr<app::MirrorSession> m_session;
+    int m_widthWithoutPane = 0;  // the window's width before the pane was shown
+    int m_widthWithPane = 0;     // and just after
     std::unique_ptr<app::Settings> m_ownSettings;  // when the context brings none
     std::unique_ptr<app::CommandHistory> m_history;
     int m_portRefreshTimer = 0;

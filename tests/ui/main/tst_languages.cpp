@@ -231,13 +231,19 @@ private slots:
         QFETCH(core::Language, language);
         QVERIFY(m_translations.use(language));
         UiFixture f;
-        // Each page as it shows on its tab.
+        // Each page as it shows on its tab, and the mirror pane beside them.
         auto* tabs = f.find<QTabWidget>("tab");
         for (int i = 0; i < tabs->count(); ++i) {
             tabs->setCurrentIndex(i);
             QStringList wrong = everyProblem(&f.dlg);
             QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
         }
+        f.click("mirrorButton");
+        QCoreApplication::processEvents();
+        QVERIFY(f.find("mirrorView")->isVisible());
+        QStringList wrong = everyProblem(&f.dlg);
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
+        f.click("mirrorButton");
         ui::DemoDialog demo(f.ctx, &f.dlg);
         demo.show();
         ui::AboutDialog about(&f.dlg);

@@ -146,10 +146,22 @@ private slots:
 
     // The bottom row holds every text whole, side by side: the status of an
     // open port whatever its number, the seconds of the longest download,
-    // "进度：", "取消"; nothing overlaps and all is inside the window.
+    // "进度：", "取消"; nothing overlaps and all is inside the window, also
+    // beside the mirror pane.
+    void theBottomRowShowsEveryTextWholeWithoutOverlaps_data()
+    {
+        QTest::addColumn<bool>("mirror");
+        QTest::newRow("mirror hidden") << false;
+        QTest::newRow("mirror shown") << true;
+    }
     void theBottomRowShowsEveryTextWholeWithoutOverlaps()
     {
+        QFETCH(bool, mirror);
         UiFixture f;
+        if (mirror)
+            f.click("mirrorButton");
+        QCoreApplication::processEvents();  // laid out beside the pane
+        QCOMPARE(f.find("mirrorPane")->isVisible(), mirror);
         QStringList statuses{QStringLiteral("当前状态：串口关闭！")};
         for (int port = 1; port <= 19; ++port)
             statuses << QStringLiteral("当前状态：COM%1打开,波特率：115200,无校验位，8数据位，2停止位").arg(port);
@@ -168,12 +180,14 @@ private slots:
         QVERIFY(cancel->sizeHint().width() <= cancel->width());
         const QList<QWidget*> row{f.find<QLineEdit>("statusLine"), label, f.find<QLineEdit>("progressText"), f.find<QProgressBar>("progressBar"), cancel};
         for (int i = 0; i < row.size(); ++i) {
-            QVERIFY2(f.dlg.rect().contains(row[i]->geometry()), qPrintable(row[i]->objectName()));
+            QVERIFY2(f.dlg.rect().contains(QRect(row[i]->mapTo(&f.dlg, QPoint(0, 0)), row[i]->size())), qPrintable(row[i]->objectName()));
             for (int j = i + 1; j < row.size(); ++j)
                 QVERIFY2(!row[i]->geometry().intersects(row[j]->geometry()),
                          qPrintable(QStringLiteral("%1 / %2").arg(i).arg(j)));
         }
-        QVERIFY(f.find<QProgressBar>("progressBar")->width() >= 100);
+        // Beside the pane on this small screen (800 × 600) the controls have
+        // their least width, and the bar what is left of it.
+        QVERIFY(f.find<QProgressBar>("progressBar")->width() >= (mirror ? 80 : 100));
     }
 
     void openingThroughTheWindowShowsTheOpenState()
