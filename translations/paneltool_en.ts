@@ -1856,10 +1856,6 @@ Every command also takes:
         <translation>bytes that make no command: %1 (such as a download&apos;s data)</translation>
     </message>
     <message>
-        <source>由 panelctl export-c 生成。每一步是一次写入：把它的字节整个写到模组的串口线路上（8 个数据位，无校验，2 个停止位），再等待它的暂停。</source>
-        <translation>Made by panelctl export-c. Each step is one write: put its bytes whole on the module&apos;s serial line (8 data bits, no parity, 2 stop bits), then wait its pause.</translation>
-    </message>
-    <message>
         <source>一步：一次写入的字节，以及写完后等待的毫秒数。</source>
         <translation>A step: the bytes of one write, and the milliseconds to wait after it.</translation>
     </message>
@@ -1870,6 +1866,10 @@ Every command also takes:
     <message>
         <source>按顺序发送每一步：write 把字节整个写到模组的线路上，wait_ms 等待。例如，用固件自己的串口和延时函数：</source>
         <translation>Sends every step in order: write puts the bytes whole on the module&apos;s line, wait_ms waits. For example, with the firmware&apos;s own UART and delay functions:</translation>
+    </message>
+    <message>
+        <source>由 %1 生成。每一步是一次写入：把它的字节整个写到模组的串口线路上（8 个数据位，无校验，2 个停止位），再等待它的暂停。</source>
+        <translation>Made by %1. Each step is one write: put its bytes whole on the module&apos;s serial line (8 data bits, no parity, 2 stop bits), then wait its pause.</translation>
     </message>
 </context>
 <context>

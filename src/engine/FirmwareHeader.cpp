@@ -65,13 +65,14 @@ QString cIdentifier(const QString& wanted)
     return id.isEmpty() ? QStringLiteral("frames") : id;
 }
 
-QByteArray firmwareHeader(const QString& wantedName, const QString& origin, const QVector<FirmwareStep>& steps)
+QByteArray firmwareHeader(const QString& wantedName, const QString& origin, const QVector<FirmwareStep>& steps,
+                          const QString& maker)
 {
     const QByteArray name = cIdentifier(wantedName).toLatin1();
     const QByteArray upper = name.toUpper();
     QByteArray out;
     comment(out, {QString::fromLatin1(name + ".h: ") + origin,
-                  QCoreApplication::translate("engine", "由 panelctl export-c 生成。每一步是一次写入：把它的字节整个写到模组的串口线路上（8 个数据位，无校验，2 个停止位），再等待它的暂停。")});
+                  QCoreApplication::translate("engine", "由 %1 生成。每一步是一次写入：把它的字节整个写到模组的串口线路上（8 个数据位，无校验，2 个停止位），再等待它的暂停。").arg(maker)});
     out += "#ifndef " + upper + "_H\n#define " + upper + "_H\n\n#include <stddef.h>\n#include <stdint.h>\n\n";
 
     QByteArray table;

@@ -25,8 +25,9 @@ struct FirmwareStep {
 QString cIdentifier(const QString& wanted);
 
 // The header; `name` (made an identifier) starts every name it defines, and
-// `origin` says in its first comment where the steps came from. At least one
-// step must hold bytes.
-QByteArray firmwareHeader(const QString& name, const QString& origin, const QVector<FirmwareStep>& steps);
+// `origin` says in its first comment where the steps came from, `maker` what
+// made it. At least one step must hold bytes.
+QByteArray firmwareHeader(const QString& name, const QString& origin, const QVector<FirmwareStep>& steps,
+                          const QString& maker = QStringLiteral("panelctl export-c"));
 
 }  // namespace engine

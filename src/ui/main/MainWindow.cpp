@@ -721,7 +721,7 @@ void MainWindow::onSaveHeader()
     QVector<engine::FirmwareStep> steps = app::firmwareSteps(app::parseScript(sentScript()), QString());
     for (engine::FirmwareStep& step : steps)
         step.where.clear();
-    writeOutput(path, engine::firmwareHeader(QFileInfo(path).completeBaseName(), sentOrigin(), steps));
+    writeOutput(path, engine::firmwareHeader(QFileInfo(path).completeBaseName(), sentOrigin(), steps, toolName()));
 }
 
 bool MainWindow::isMirrorShown() const

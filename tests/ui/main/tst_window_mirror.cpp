@@ -274,6 +274,7 @@ private slots:
         saveHeader->trigger();
         const QByteArray header = readFile(headerPath);
         QVERIFY(header.contains("static const uint8_t session_frame_"));
+        QVERIFY(!header.contains("export-c"));  // made by the window
         QVERIFY(header.contains("0xAA, 0x00, 0xCC, 0x33, 0xC3, 0x3C"));
         QCOMPARE(f.prompts.texts(), QStringList());
         const QString gcc = QStandardPaths::findExecutable(QStringLiteral("gcc"));

@@ -253,7 +253,9 @@ private slots:
         testing::drain();
         QCOMPARE(f.receiveLog().count(QStringLiteral("正在分析列表中文件")), resend ? 1 : 0);
         QCOMPARE(f.prompts.count(), 0);  // the download's end is said in the log
-        QCOMPARE(f.receiveLog().contains(QStringLiteral("全部1张图片下载完成！\r\n")), resend);
+        // The worker's last line may reach the log just after the running flag.
+        QVERIFY2(waitFor([&] { return f.receiveLog().contains(QStringLiteral("全部1张图片下载完成！\r\n")) == resend; }),
+                 qPrintable(f.receiveLog()));
         QCOMPARE(f.find<QPushButton>("portButton")->text(), QStringLiteral("关闭串口"));
         QCOMPARE(f.find<QLineEdit>("statusLine")->text(), QStringLiteral("当前状态：COM1打开,波特率：115200,无校验位，8数据位，2停止位"));
     }
