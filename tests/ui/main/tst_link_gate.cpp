@@ -2,6 +2,7 @@
 // answering a click with a box: disabled while the port is closed and while
 // a download runs, the reason under their own tooltip; "取消" stays usable
 // during the download.
+#include "core/Language.h"
 #include "support/TestMain.h"
 #include "ui/UiFixture.h"
 #include "ui/main/Translatable.h"
@@ -75,6 +76,24 @@ private slots:
         QVERIFY(testing::waitFor([&] { return f.find<QPushButton>("sendTextButton")->isEnabled(); }));
         expectGated(f, QString());
         QVERIFY(!cancel->isEnabled());
+    }
+
+    // A switch of language sets the buttons' own tips again; the reason
+    // comes back under them, in the new language.
+    void theReasonFollowsASwitchOfLanguage()
+    {
+        core::Translations translations{QStringLiteral(PANELTOOL_BUILT_TRANSLATIONS)};
+        UiFixture f;
+        auto* send = f.find<QPushButton>("sendDataButton");
+        QVERIFY(translations.use(core::Language::English));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+        testing::drain();
+        QVERIFY2(send->toolTip().endsWith(QStringLiteral("\nThe port is not open. Open the port first.")), qPrintable(send->toolTip()));
+        QVERIFY(!send->isEnabled());
+        QVERIFY(translations.use(core::Language::Chinese));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+        testing::drain();
+        QCOMPARE(send->toolTip(), ui::sourceToolTip(send) + QLatin1Char('\n') + kClosed);
     }
 };
 
