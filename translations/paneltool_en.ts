@@ -154,6 +154,10 @@
         <source>下载中止：串口已断开或无法重新打开，之后的项目没有发出。</source>
         <translation>Download stopped: the port was lost or could not be opened again; the items after it were not sent.</translation>
     </message>
+    <message>
+        <source>%1/%2 %3/%4KB 剩%5秒</source>
+        <translation>%1/%2 %3/%4KB %5s</translation>
+    </message>
 </context>
 <context>
     <name>app::FlashRecord</name>
@@ -236,6 +240,15 @@
     <message>
         <source>没有找到文件！</source>
         <translation>File not found.</translation>
+    </message>
+</context>
+<context>
+    <name>app::Palette</name>
+    <message>
+        <source>调色板尚未发送，先发送记住的调色板（前景色 %1，背景色 %2）。<byte value="xd"/>
+</source>
+        <translation>The palette has not been sent yet: the remembered palette goes first (foreground %1, background %2).<byte value="xd"/>
+</translation>
     </message>
 </context>
 <context>
@@ -366,10 +379,6 @@
             %2</source>
         <translation>Ready to download, picture size %1<byte value="xd"/>
             %2</translation>
-    </message>
-    <message>
-        <source>第%1个</source>
-        <translation>No. %1</translation>
     </message>
     <message>
         <source>全部%1张图片下载完成！</source>
@@ -2277,6 +2286,13 @@ Every command also takes:
     </message>
 </context>
 <context>
+    <name>ui::FontListModel</name>
+    <message>
+        <source>字库按列表顺序自上而下下载。添加文件夹时按文件名顺序逐个放入：3232.txt 放在第二行（列表为空时第一行），其余放在第一行。</source>
+        <translation>Libraries are downloaded in list order, from the top down. Adding a folder places its files one by one in name order: 3232.txt as the second row (the first when the list is empty), every other one as the first row.</translation>
+    </message>
+</context>
+<context>
     <name>ui::GraphicsPage</name>
     <message>
         <source>背景色显示模式</source>
@@ -2452,6 +2468,13 @@ Every command also takes:
     </message>
 </context>
 <context>
+    <name>ui::LinkGate</name>
+    <message>
+        <source>下载进行中</source>
+        <translation>A download is running</translation>
+    </message>
+</context>
+<context>
     <name>ui::LogView</name>
     <message>
         <source>复制所选行(&amp;L)</source>
@@ -2553,10 +2576,6 @@ off</translation>
     <message>
         <source>取消</source>
         <translation>Cancel</translation>
-    </message>
-    <message>
-        <source>第%1个</source>
-        <translation>No. %1</translation>
     </message>
     <message>
         <source>正在下载，关闭窗口将中断下载。<byte value="xd"/>
@@ -2763,6 +2782,45 @@ Close anyway?</translation>
     </message>
 </context>
 <context>
+    <name>ui::PictureListModel</name>
+    <message>
+        <source>位号</source>
+        <translation>Slot</translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>尺寸</source>
+        <translation>Size</translation>
+    </message>
+    <message>
+        <source>缩放</source>
+        <translation>Fit</translation>
+    </message>
+    <message>
+        <source>抖动</source>
+        <translation>Dither</translation>
+    </message>
+    <message>
+        <source>下载结果</source>
+        <translation>Result</translation>
+    </message>
+    <message>
+        <source>已存入</source>
+        <translation>Stored</translation>
+    </message>
+    <message>
+        <source>失败</source>
+        <translation>Failed</translation>
+    </message>
+    <message>
+        <source>“下载全部”按列表顺序自上而下下载；可拖动行或用上移、下移改变顺序</source>
+        <translation>“Download all” sends the rows from the top down; drag a row or use Up and Down to change the order</translation>
+    </message>
+</context>
+<context>
     <name>ui::PicturePage</name>
     <message>
         <source>原样</source>
@@ -2791,14 +2849,6 @@ Close anyway?</translation>
     <message>
         <source>有序抖动</source>
         <translation>Ordered</translation>
-    </message>
-    <message>
-        <source>位号</source>
-        <translation>Slot</translation>
-    </message>
-    <message>
-        <source>         文件路径</source>
-        <translation>         File</translation>
     </message>
     <message>
         <source>添加图片</source>
@@ -2958,6 +3008,22 @@ Send them now?</numerusform>
         <source>在模组上显示该位号图片的一部分</source>
         <translation>Show part of the picture in this slot on the module</translation>
     </message>
+    <message>
+        <source>上移</source>
+        <translation>Up</translation>
+    </message>
+    <message>
+        <source>把选中的图片在列表中上移一行（也可拖动行）</source>
+        <translation>Moves the selected picture one row up (rows can be dragged too)</translation>
+    </message>
+    <message>
+        <source>下移</source>
+        <translation>Down</translation>
+    </message>
+    <message>
+        <source>把选中的图片在列表中下移一行（也可拖动行）</source>
+        <translation>Moves the selected picture one row down (rows can be dragged too)</translation>
+    </message>
 </context>
 <context>
     <name>ui::PicturePreviewWindow</name>
@@ -3105,6 +3171,10 @@ Send them now?</numerusform>
     <message>
         <source>在模组上显示输入的文本</source>
         <translation>Show the typed text on the module</translation>
+    </message>
+    <message>
+        <source>未勾选“文本前景色显示”或“文本背景色显示”：发送的文本不会显示。</source>
+        <translation>Neither “Foreground” nor “Background” is ticked: the text sent will not show.</translation>
     </message>
 </context>
 <context>

@@ -1,5 +1,6 @@
 #include "app/CharacterDisplay.h"
 
+#include "app/Palette.h"
 #include "comm/LinkController.h"
 #include "core/Clock.h"
 #include "protocol/Frames.h"
@@ -68,8 +69,9 @@ void CharacterDisplay::onSendText()
         ++m_heldClicks;
         return;
     }
+    const bool sendPalette = m_paletteRequired && m_palette && m_link.paletteProblem();
     if (auto problem = core::firstProblem({m_link.idleProblem(), m_link.portProblem(),
-                                           m_paletteRequired ? m_link.paletteProblem() : std::nullopt})) {
+                                           m_paletteRequired && !sendPalette ? m_link.paletteProblem() : std::nullopt})) {
         emit problemOccurred(*problem);
         return done();
     }
@@ -94,6 +96,8 @@ void CharacterDisplay::onSendText()
     if (f.spacingH < 0 || f.spacingV < 0 || f.spacingH > 255 || f.spacingV > 255)
         return refuse(tr("字符间距超过有效值。"));
 
+    if (sendPalette)
+        m_palette->sendRemembered();
     const qint64 spacingEnd = m_link.sendCommandText(protocol::cmd::spacing(f.spacingH, f.spacingV).text);
     m_sending = true;
     // The pause is the module's, on the line: it starts once the spacing

@@ -23,6 +23,8 @@ class LinkController;
 
 namespace app {
 
+class Palette;
+
 // The edits of the group, read when "发送>>" is handled.
 struct TextFields {
     QString text;  // edit 1053
@@ -67,6 +69,9 @@ public:
     // Drawing with the palette the module was given before this tool ran
     // (panelctl without colours): no palette needs to be sent first.
     void setPaletteRequired(bool required) { m_paletteRequired = required; }
+    // Text sent before the palette went out sends `palette` first, instead
+    // of being refused (the window: its swatches show the remembered colours).
+    void setPalette(Palette* palette) { m_palette = palette; }
 
 signals:
     void problemOccurred(const core::Problem& problem);
@@ -87,6 +92,7 @@ private:
 
     comm::LinkController& m_link;
     bool m_paletteRequired = true;
+    Palette* m_palette = nullptr;
     FieldReader m_readFields;
     StyleReader m_readStyle;
     bool m_sending = false;  // between the spacing and the text command

@@ -62,6 +62,18 @@ QString maximumRateQuestion(int maxBaud)
         .arg(maxBaud);
 }
 
+QString runProgressText(int item, int items, qint64 bytes, qint64 total, int secondsLeft)
+{
+    // In whole KiB, rounded up: the text beside the bar has little room.
+    const auto kib = [](qint64 n) { return (n + 1023) / 1024; };
+    return QCoreApplication::translate("app::DownloadJob", "%1/%2 %3/%4KB 剩%5秒")
+        .arg(item + 1)
+        .arg(items)
+        .arg(kib(bytes))
+        .arg(kib(total))
+        .arg(qMax(0, secondsLeft));
+}
+
 int estimateSeconds(qint64 bytes, int baud)
 {
     return baud > 0 ? int(quint64(bytes) * 11u / unsigned(baud)) : 0;
@@ -279,6 +291,7 @@ DownloadJob::PayloadEnd DownloadJob::awaitReport(const Payload& item, int index,
     qint64 lastStepUs = 0;
     qint64 lineDryUs = qint64(m_kind.commandPauseMs) * 1000;
     int shown = -1;
+    qint64 shownBytes = -1;
     for (;;) {
         const int seconds = m_link.secondsWaited();
         if (const std::optional<PayloadEnd> broken = interrupted())
@@ -293,12 +306,12 @@ DownloadJob::PayloadEnd DownloadJob::awaitReport(const Payload& item, int index,
         }
         if (m_link.isIdle())
             return PayloadEnd::Stored;  // the awaited report, after the whole payload
-        if (seconds != shown) {
+        if (seconds != shown || handed != shownBytes) {
+            if (seconds != shown)
+                m_link.setProgressPosition(seconds);
             shown = seconds;
-            const QString text = progressText(index, seconds, estimate);
-            if (!text.isNull())
-                m_link.setProgressText(text);
-            m_link.setProgressPosition(seconds);
+            shownBytes = handed;
+            m_link.setProgressText(runProgressText(index, count, handed, payload.size(), estimate - seconds));
         }
         if (handed < payload.size() && m_link.written() >= mark) {
             const qint64 nowUs = commandOut.msecsTo(m_link.clock().now()) * 1000;

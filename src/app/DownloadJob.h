@@ -43,6 +43,11 @@ int estimateSeconds(qint64 bytes, int baud);
 // The question offering the model's highest rate.
 QString maximumRateQuestion(int maxBaud);
 
+// Beside the progress bar while an item goes out: which item of the run,
+// the bytes of it handed to the port (in KiB, rounded up), and the seconds
+// its estimate has left (0 once the estimate has passed).
+QString runProgressText(int item, int items, qint64 bytes, qint64 total, int secondsLeft);
+
 enum class DownloadEnd {
     Completed,      // every item went out and was reported stored
     Refused,        // busy, port closed or the rate question cancelled: nothing started
@@ -141,8 +146,6 @@ protected:
     virtual std::optional<DownloadProblem> prepare(int index, int count, Payload& out) = 0;
     // The log line before the payload goes out (after the time stamp).
     virtual QString logText(int index, int count, int baud, int estimate) = 0;
-    // Beside the progress bar while waiting (null: the text is left alone).
-    virtual QString progressText(int index, int seconds, int estimate) = 0;
     virtual QString completedText(int count) = 0;
     // What the user should look at when the module may have left an item's
     // download and read its data as commands.

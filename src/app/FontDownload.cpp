@@ -115,11 +115,6 @@ QString FontDownload::logText(int index, int count, int baud, int estimate)
         .arg(estimate);
 }
 
-QString FontDownload::progressText(int, int seconds, int estimate)
-{
-    return QStringLiteral("%1/%2s").arg(seconds).arg(estimate);
-}
-
 QString FontDownload::completedText(int)
 {
     return QCoreApplication::translate("app::FontDownload", "字库下载完成！");

@@ -49,7 +49,6 @@ private:
     QString nothingToSendText() override;
     std::optional<DownloadProblem> prepare(int index, int count, Payload& out) override;
     QString logText(int index, int count, int baud, int estimate) override;
-    QString progressText(int index, int seconds, int estimate) override;
     QString completedText(int count) override;
     QString checkText() override;
     QString itemDetail() override;

@@ -99,6 +99,18 @@ void FontList::clear()
     emit rowsChanged();
 }
 
+bool FontList::removeAt(int row)
+{
+    {
+        QMutexLocker lock(&m_mutex);
+        if (row < 0 || row >= m_rows.size())
+            return false;
+        m_rows.removeAt(row);
+    }
+    emit rowsChanged();
+    return true;
+}
+
 int FontList::count() const
 {
     QMutexLocker lock(&m_mutex);

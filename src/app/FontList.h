@@ -1,5 +1,6 @@
 // The font list of the text page: one row per font library file, each with
-// its size label and full path. Rows are downloaded from the top down, so
+// its size label and full path. Rows are downloaded from the top down, in
+// the order the list shows, so
 // the download worker reads them while the page may change them: every
 // access is locked.
 #pragma once
@@ -53,6 +54,8 @@ public:
     // Adds a library as the last row (scripts keep the order they name).
     bool append(const QString& path);
     void clear();  // "清除列表"
+    // Takes a row out (the list's Delete key); false past the end.
+    bool removeAt(int row);
 
     int count() const;
     QString pathAt(int row) const;  // empty past the end

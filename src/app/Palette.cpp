@@ -46,6 +46,14 @@ void Palette::choose(bool foreground, protocol::ColorRef colour)
     m_link.sendPalette(paletteCommand());
 }
 
+void Palette::sendRemembered()
+{
+    m_link.appendToLog(comm::Log::Receive, m_link.stampNow()
+                                               + tr("调色板尚未发送，先发送记住的调色板（前景色 %1，背景色 %2）。\r\n")
+                                                     .arg(m_foreColorText.toUpper(), m_backColorText.toUpper()));
+    m_link.sendPalette(paletteCommand());
+}
+
 std::optional<core::Problem> Palette::onSetPalette()
 {
     if (auto problem = core::firstProblem({m_link.idleProblem(), m_link.portProblem()}))

@@ -44,6 +44,10 @@ public:
     void choose(bool foreground, protocol::ColorRef colour);
     // The palette button (the busy link first, then the port).
     [[nodiscard]] std::optional<core::Problem> onSetPalette();
+    // The colours the swatches show (remembered from the last run, say) go
+    // to the module as the palette button sends them, and the receive log
+    // says so: for text sent before the palette was on this run.
+    void sendRemembered();
 
     // The palette command for the current texts.
     QString paletteCommand() const;

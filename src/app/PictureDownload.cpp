@@ -56,6 +56,12 @@ QVector<int> PictureDownloadJob::unsentRows() const
     return m_runRows.mid(m_onLine);
 }
 
+int PictureDownloadJob::rowOfItem(int item) const
+{
+    QMutexLocker l(&m_stoppedMutex);
+    return m_runRows.value(item, -1);
+}
+
 bool PictureDownloadJob::start(bool all)
 {
     return DownloadJob::start(all ? QStringLiteral("DownloadAllWorker") : QStringLiteral("DownloadSelectedWorker"),
@@ -141,11 +147,6 @@ QString PictureDownloadJob::logText(int index, int count, int baud, int estimate
     if (m_all)
         return QCoreApplication::translate("app::PictureDownload", "正在下载第%1个文件，共%2个。\r\n            图片大小%3。%4").arg(index + 1).arg(count).arg(size, rate);
     return QCoreApplication::translate("app::PictureDownload", "准备下载，图片大小%1\r\n            %2").arg(size, rate);
-}
-
-QString PictureDownloadJob::progressText(int index, int, int)
-{
-    return m_all ? QCoreApplication::translate("app::PictureDownload", "第%1个").arg(index + 1) : QString();
 }
 
 QString PictureDownloadJob::completedText(int count)

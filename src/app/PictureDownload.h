@@ -40,6 +40,8 @@ public:
     // The rows (list indexes) of the last run not stored when the port was
     // lost: the one on the line and those after it. Empty after any other end.
     QVector<int> unsentRows() const;
+    // The list row item `item` of the last run went out from; -1 for none.
+    int rowOfItem(int item) const;
     // A run of just these rows (the offer once a lost port is back).
     bool sendRows(const QVector<int>& rows);
 
@@ -53,7 +55,6 @@ private:
     QString nothingToSendText() override;
     std::optional<DownloadProblem> prepare(int index, int count, Payload& out) override;
     QString logText(int index, int count, int baud, int estimate) override;
-    QString progressText(int index, int seconds, int estimate) override;
     QString completedText(int count) override;
     QString checkText() override;
     QString itemDetail() override;

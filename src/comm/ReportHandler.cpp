@@ -61,11 +61,24 @@ void ReportHandler::onLinkByte(quint8 byte)
     applyLineLimit();
 }
 
+// The bytes of the handshake's answer stay on their line; the words follow
+// once its frame has ended (or the next frame begins).
+void ReportHandler::sayHandshakeAnswered()
+{
+    m_handshakeAnswered = false;
+    addLog(m_controller.stampNow() + QCoreApplication::translate("comm::ReportHandler", "握手成功！\r\n"));
+}
+
 void ReportHandler::hexMode(quint8 byte)
 {
+    constexpr quint32 kFrameEnd = 0xCC33C33C;
     m_currentByte = byte;
-    if (matches(kHandshakeOk, m_previousByte, m_currentByte))
+    if (m_handshakeAnswered && byte == 0xAA)
+        sayHandshakeAnswered();
+    if (matches(kHandshakeOk, m_previousByte, m_currentByte)) {
+        m_handshakeAnswered = m_controller.isHandshakePending();
         m_controller.endHandshake();
+    }
     if (m_previousByte == 0x55) {
         switch (m_currentByte) {
         case 0x73:
@@ -84,6 +97,9 @@ void ReportHandler::hexMode(quint8 byte)
         emit calibrationFinished();
     m_previousByte = m_currentByte;
     addLog(QString::asprintf("%02X ", byte));
+    m_lastFour = (m_lastFour << 8) | byte;
+    if (m_handshakeAnswered && m_lastFour == kFrameEnd)
+        sayHandshakeAnswered();
 }
 
 void ReportHandler::plainMode(quint8 byte)

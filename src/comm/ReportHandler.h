@@ -51,9 +51,14 @@ private:
     quint8 m_currentByte = 0;
     int m_touchCount = 0;
     quint8 m_touchBytes[7] = {};
+    // In hexadecimal display: the last four bytes, and whether the answer to
+    // a handshake waits for the end of its frame to be said in words.
+    quint32 m_lastFour = 0;
+    bool m_handshakeAnswered = false;
     void hexMode(quint8 byte);
     void plainMode(quint8 byte);
     bool acknowledge(quint8 code, bool completes);
+    void sayHandshakeAnswered();
     void applyLineLimit();
 
     void addLog(const QString& text);

@@ -186,6 +186,54 @@ private slots:
         QCOMPARE(f.link.isPortOpen(), 1);
     }
 
+    // Beside the bar: the item of the run, its bytes handed over, and the
+    // time its estimate has left, never below 0.
+    void theProgressTextTellsTheWholeRun_data()
+    {
+        QTest::addColumn<int>("item");
+        QTest::addColumn<int>("items");
+        QTest::addColumn<qint64>("bytes");
+        QTest::addColumn<qint64>("total");
+        QTest::addColumn<int>("left");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("start") << 0 << 3 << qint64(0) << qint64(153604) << 14 << QStringLiteral("1/3 0/151KB 剩14秒");
+        QTest::newRow("half way") << 1 << 3 << qint64(76800) << qint64(153604) << 7 << QStringLiteral("2/3 75/151KB 剩7秒");
+        QTest::newRow("a byte counts") << 1 << 3 << qint64(1) << qint64(153604) << 7 << QStringLiteral("2/3 1/151KB 剩7秒");
+        QTest::newRow("past the estimate") << 2 << 3 << qint64(153604) << qint64(153604) << -4 << QStringLiteral("3/3 151/151KB 剩0秒");
+    }
+    void theProgressTextTellsTheWholeRun()
+    {
+        QFETCH(int, item);
+        QFETCH(int, items);
+        QFETCH(qint64, bytes);
+        QFETCH(qint64, total);
+        QFETCH(int, left);
+        QFETCH(QString, text);
+        QCOMPARE(app::runProgressText(item, items, bytes, total, left), text);
+    }
+
+    // During a run the text follows the items and their bytes.
+    void theProgressTextFollowsTheRun()
+    {
+        Fixture f;
+        f.clock.setPeerGraceMs(10000);  // the module answers in real time
+        f.download.fonts().append(f.library(QStringLiteral("88.txt"), pattern(1024, 11)));
+        f.download.fonts().append(f.library(QStringLiteral("1616.txt"), pattern(20000, 12)));
+        QSignalSpy progress(&f.link, &comm::LinkController::progressTextChanged);
+        LibraryModule module(f, {1024, 20000}, LibraryModule::AfterLibrary);
+        QVERIFY(f.download.onDownloadFonts());
+        QVERIFY(f.finished());
+        module.finish();
+        QStringList texts;
+        for (const QList<QVariant>& args : progress)
+            texts << args.first().toString();
+        QVERIFY2(texts.contains(QStringLiteral("1/2 0/1KB 剩0秒")), qPrintable(texts.join(QLatin1Char('|'))));
+        QVERIFY2(texts.contains(QStringLiteral("1/2 1/1KB 剩0秒")), qPrintable(texts.join(QLatin1Char('|'))));
+        QVERIFY2(texts.contains(QStringLiteral("2/2 0/20KB 剩1秒")), qPrintable(texts.join(QLatin1Char('|'))));
+        QVERIFY2(texts.contains(QStringLiteral("2/2 20/20KB 剩1秒")), qPrintable(texts.join(QLatin1Char('|'))));
+        QCOMPARE(texts.last(), QString());
+    }
+
     void theJobTellsItsCourseBySignalsInOrder()
     {
         DownloadFixture f;
@@ -234,8 +282,8 @@ private slots:
         QVERIFY(f.receiveLog.text().endsWith(QStringLiteral("          下载超时！！！请重启串口模组！！！\r\n")));
         QCOMPARE(f.prompts.count(), 0);
         // Counted up to E + 10 seconds, then the progress display was reset.
-        QCOMPARE(progress.first().first().toString(), QStringLiteral("0/1s"));
-        QCOMPARE(progress.at(progress.size() - 2).first().toString(), QStringLiteral("10/1s"));
+        QCOMPARE(progress.first().first().toString(), QStringLiteral("1/2 0/20KB 剩1秒"));
+        QCOMPARE(progress.at(progress.size() - 2).first().toString(), QStringLiteral("1/2 20/20KB 剩0秒"));
         QCOMPARE(progress.last().first().toString(), QString());
         QCOMPARE(f.link.isPortOpen(), 1);
         QVERIFY(f.link.serialLink().isOpen());

@@ -84,7 +84,8 @@ private slots:
         f.awaitHandshake();
         f.holdLink();
         f.feed(QByteArray::fromHex("aa00cc33c33c5574"));
-        QCOMPARE(f.receiveLog.text(), QStringLiteral("AA 00 CC 33 C3 3C 55 74 "));
+        // The answer to the handshake is said in words once its frame has ended.
+        QCOMPARE(f.receiveLog.text(), QStringLiteral("AA 00 CC 33 C3 3C   09:05:03  握手成功！\r\n55 74 "));
         QCOMPARE(f.link.isHandshakePending(), 0);
         QCOMPARE(f.link.isIdle(), 1);
         QCOMPARE(f.module.take(4), kAck);

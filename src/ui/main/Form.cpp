@@ -1,21 +1,19 @@
 #include "ui/main/Form.h"
 
 #include "ui/main/RowListView.h"
+#include "ui/main/RowTableView.h"
 #include "ui/main/Translatable.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionButton>
-#include <QTreeWidget>
 
 namespace ui {
 
@@ -27,21 +25,6 @@ QFont dialogFontAt(int pointSize)
     return f;
 }
 
-// The lists' last column is far wider than the view (a whole path): going to
-// a row scrolls to it vertically only, so the first columns stay in view.
-class RowList : public QTreeWidget {
-public:
-    using QTreeWidget::QTreeWidget;
-    // Its least size: it takes the room its layout has left (asking the
-    // header for the width of every column would cost the window's start).
-    QSize sizeHint() const override { return minimumSize(); }
-    void scrollTo(const QModelIndex& index, ScrollHint hint) override
-    {
-        const int x = horizontalScrollBar()->value();
-        QTreeWidget::scrollTo(index, hint);
-        horizontalScrollBar()->setValue(x);
-    }
-};
 // A push button that may shrink to its text and margins: the style's
 // least width of a button (80 pixels) would make rows of short captions
 // wider than the window.
@@ -188,31 +171,11 @@ QRadioButton* Form::radio(const char* name, const char* source)
     return r;
 }
 
-QTreeWidget* Form::list(const char* name, const QList<QPair<const char*, int>>& columns)
+RowTableView* Form::table(const char* name)
 {
-    auto* t = new RowList(m_parent);
+    auto* t = new RowTableView(m_parent);
     t->setObjectName(QLatin1String(name));
-    t->setRootIsDecorated(false);
-    t->setUniformRowHeights(true);
-    t->setAllColumnsShowFocus(true);
-    t->setSelectionBehavior(QAbstractItemView::SelectRows);
-    t->setSelectionMode(QAbstractItemView::SingleSelection);
-    // Styling the items takes their selected look away: give it back, or the
-    // selected row's text is drawn in the highlight text colour on white.
-    t->setStyleSheet(QStringLiteral("QTreeView::item { border-right: 1px solid #d0d0d0; border-bottom: 1px solid #d0d0d0; }"
-                                    "QTreeView::item:selected { background: palette(highlight); color: palette(highlighted-text); }"));
-    t->header()->setSectionsMovable(true);
-    t->header()->setStretchLastSection(false);
-    QStringList titles;
-    QList<const char*> sources;
-    for (const auto& c : columns) {
-        titles << QString();
-        sources << c.first;
-    }
-    t->setHeaderLabels(titles);
-    setSourceColumns(t, context(), sources);
-    for (int i = 0; i < columns.size(); ++i)
-        t->setColumnWidth(i, columns[i].second);
+    t->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     t->setMinimumSize(m_units.pixelsX(60), m_units.pixelsY(30));
     t->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     return t;

@@ -18,11 +18,11 @@ class QGroupBox;
 class QCheckBox;
 class QRadioButton;
 class QPlainTextEdit;
-class QTreeWidget;
 
 namespace ui {
 
 class RowListView;
+class RowTableView;
 
 class Form {
 public:
@@ -59,9 +59,9 @@ public:
     QGroupBox* group(const char* source);
     QCheckBox* check(const char* name, const char* source);
     QRadioButton* radio(const char* name, const char* source);
-    // A report-view list: grid lines, whole-row selection, the columns given
-    // as (title, width in pixels); going to a row scrolls vertically only.
-    QTreeWidget* list(const char* name, const QList<QPair<const char*, int>>& columns);
+    // A read-only table of rows with grid lines and whole-row selection; its
+    // model gives the columns and their titles (RowTableView.h).
+    RowTableView* table(const char* name);
 
 private:
     // The translation context of the parent's texts: its class.

@@ -6,6 +6,7 @@
 #include "app/FlashRecord.h"
 #include "app/Mirror.h"
 #include "app/MirrorSession.h"
+#include "app/DownloadJob.h"
 #include "app/Palette.h"
 #include "app/RateFinder.h"
 #include "app/Script.h"
@@ -25,6 +26,7 @@
 #include "ui/main/AboutDialog.h"
 #include "ui/main/ColorSwatch.h"
 #include "ui/main/Form.h"
+#include "ui/main/LinkGate.h"
 #include "ui/main/LogView.h"
 #include "ui/main/PortBox.h"
 #include "ui/main/Translatable.h"
@@ -389,6 +391,7 @@ void MainWindow::build()
     connect(buzzer, &QPushButton::clicked, this, [this, &device] { showProblem(device.onBuzzer()); });
     connect(clearSend, &QPushButton::clicked, this, &MainWindow::onClearSendArea);
     connect(sendData, &QPushButton::clicked, this, &MainWindow::onSendData);
+    new LinkGate(m_context.link, {sendData}, this);
     connect(clearReceive, &QPushButton::clicked, this, &MainWindow::onClearReceiveArea);
 
     // The about entry: where a dialog without a menu keeps it on every
@@ -431,13 +434,13 @@ void MainWindow::build()
 void MainWindow::sizeBottomRow()
 {
     // The widest texts each part must hold: the open-port status of every
-    // port at the top rate, and the waiting seconds of the longest library at
-    // the lowest rate (3232.txt at 9600: 1296 s) or a row of a long list.
+    // port at the top rate, and the progress of a short run: a few items of
+    // up to 99 KiB with seconds left (a longer one shows its end).
     const QFontMetrics fm(m_statusLine->font());
     int status = fm.horizontalAdvance(LinkPresenter::closedStatusText());
     for (int port = comm::kFirstCom; port <= comm::kLastCom; ++port)
         status = qMax(status, fm.horizontalAdvance(LinkPresenter::openStatusText(QStringLiteral("COM%1").arg(port), protocol::kHighestLineRate)));
-    const int progress = qMax(fm.horizontalAdvance(QStringLiteral("9999/9999s")), fm.horizontalAdvance(tr("第%1个").arg(999)));
+    const int progress = fm.horizontalAdvance(app::runProgressText(0, 3, 99 * 1024, 99 * 1024, 9));
     m_statusLine->setMinimumWidth(status + textChrome(m_statusLine));
     m_progressText->setMinimumWidth(progress + textChrome(m_progressText));
 }

@@ -14,22 +14,28 @@ RowListView::RowListView(QWidget* parent) : QListView(parent)
     setUniformItemSizes(true);
 }
 
-void RowListView::removeSelectedRows()
+void removeSelectedRows(QAbstractItemView& view)
 {
-    if (!model() || !selectionModel())
+    QAbstractItemModel* model = view.model();
+    if (!model || !view.selectionModel())
         return;
     QList<int> rows;
-    for (const QModelIndex& index : selectionModel()->selectedRows())
+    for (const QModelIndex& index : view.selectionModel()->selectedRows())
         rows << index.row();
     if (rows.isEmpty())
         return;
     // From the last, so that the rows still to go keep their numbers.
     std::sort(rows.begin(), rows.end(), std::greater<int>());
     for (int row : rows)
-        model()->removeRow(row, rootIndex());
-    const int next = std::min(rows.last(), model()->rowCount(rootIndex()) - 1);
+        model->removeRow(row, view.rootIndex());
+    const int next = std::min(rows.last(), model->rowCount(view.rootIndex()) - 1);
     if (next >= 0)
-        setCurrentIndex(model()->index(next, 0, rootIndex()));
+        view.setCurrentIndex(model->index(next, 0, view.rootIndex()));
+}
+
+void RowListView::removeSelectedRows()
+{
+    ui::removeSelectedRows(*this);
 }
 
 void RowListView::keyPressEvent(QKeyEvent* e)

@@ -5,7 +5,13 @@
 
 #include <QListView>
 
+class QAbstractItemView;
+
 namespace ui {
+
+// Removes the view's selected rows from its model; the row after the last
+// one removed becomes current, so Delete can be pressed again.
+void removeSelectedRows(QAbstractItemView& view);
 
 class RowListView : public QListView {
     Q_OBJECT

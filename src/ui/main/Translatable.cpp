@@ -6,7 +6,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QTabWidget>
-#include <QTreeWidget>
 
 namespace ui {
 
@@ -61,8 +60,6 @@ void applyItems(QWidget* w)
             box->setItemText(i, text);
         else if (auto* tabs = qobject_cast<QTabWidget*>(w); tabs && i < tabs->count())
             tabs->setTabText(i, text);
-        else if (auto* list = qobject_cast<QTreeWidget*>(w); list && i < list->columnCount())
-            list->headerItem()->setText(i, text);
     }
 }
 }  // namespace
@@ -80,6 +77,13 @@ void setSourceToolTip(QWidget* w, const char* context, const char* source)
     w->setToolTip(translated(context, source));
 }
 
+QString sourceToolTip(const QWidget* w)
+{
+    if (w->property(kToolTip).isNull())
+        return w->toolTip();
+    return translated(w->property(kToolTipContext).toByteArray(), w->property(kToolTip).toByteArray());
+}
+
 void setSourceItems(QComboBox* box, const char* context, const QList<const char*>& sources)
 {
     remember(box, context, kItems, sourceList(sources));
@@ -90,12 +94,6 @@ void setSourceTabs(QTabWidget* tabs, const char* context, const QList<const char
 {
     remember(tabs, context, kItems, sourceList(sources));
     applyItems(tabs);
-}
-
-void setSourceColumns(QTreeWidget* list, const char* context, const QList<const char*>& sources)
-{
-    remember(list, context, kItems, sourceList(sources));
-    applyItems(list);
 }
 
 void retranslate(QWidget* root)

@@ -5,10 +5,10 @@
 #pragma once
 
 #include <QList>
+#include <QString>
 
 class QComboBox;
 class QTabWidget;
-class QTreeWidget;
 class QWidget;
 
 namespace ui {
@@ -21,8 +21,10 @@ void setSourceText(QWidget* w, const char* context, const char* source);
 void setSourceItems(QComboBox* box, const char* context, const QList<const char*>& sources);
 // The widget's tooltip from `source`.
 void setSourceToolTip(QWidget* w, const char* context, const char* source);
+// That tooltip in the language installed now; the widget's tooltip when it
+// was given none.
+QString sourceToolTip(const QWidget* w);
 void setSourceTabs(QTabWidget* tabs, const char* context, const QList<const char*>& sources);
-void setSourceColumns(QTreeWidget* list, const char* context, const QList<const char*>& sources);
 
 // Sets every text given above again on `root` and below, in the language of
 // the translators installed now.

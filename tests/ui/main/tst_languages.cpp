@@ -29,7 +29,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
-#include <QTreeWidget>
+#include <QTableView>
 #include <QtTest>
 
 using testing::UiFixture;
@@ -125,11 +125,11 @@ QStringList textsThatDoNotFit(QWidget* root)
             const int space = style->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, tabs);
             for (int i = 0; i < tabs->count(); ++i)
                 check(fm.horizontalAdvance(tabs->tabText(i)) + space <= tabs->tabRect(i).width(), tabs->tabText(i));
-        } else if (auto* list = qobject_cast<QTreeWidget*>(w)) {
-            const QFontMetrics header = list->header()->fontMetrics();
-            for (int i = 0; i < list->columnCount(); ++i) {
-                const QString title = list->headerItem()->text(i);
-                check(header.horizontalAdvance(title.trimmed()) + 8 <= list->columnWidth(i), title);
+        } else if (auto* table = qobject_cast<QTableView*>(w); table && table->model()) {
+            const QFontMetrics header = table->horizontalHeader()->fontMetrics();
+            for (int i = 0; i < table->model()->columnCount(); ++i) {
+                const QString title = table->model()->headerData(i, Qt::Horizontal).toString();
+                check(header.horizontalAdvance(title.trimmed()) + 8 <= table->columnWidth(i), title);
             }
         }
     }
@@ -338,7 +338,7 @@ private slots:
             QCOMPARE(f.find<QTabWidget>("tab")->tabText(1), QStringLiteral("Pictures"));
             QCOMPARE(f.find<QComboBox>("rectModeBox")->itemText(2), QStringLiteral("Fill, fore"));
             QVERIFY(f.find<QLineEdit>("statusLine")->text().startsWith(QStringLiteral("Status: COM1 open, ")));
-            QCOMPARE(f.find<QTreeWidget>("fontsList")->headerItem()->text(0), QStringLiteral("Character size"));
+            QCOMPARE(f.find<QTableView>("fontsList")->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Character size"));
             QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
             QVERIFY2(everyProblem(&f.dlg).isEmpty(), qPrintable(everyProblem(&f.dlg).join(QLatin1Char('\n'))));
 
@@ -388,7 +388,7 @@ private slots:
         UiFixture f;
         f.click("touchCalibrateButton");
         QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("The touch panel is not on.")});
-        f.click("drawRectsButton");
+        f.click("addPicturesButton");
         QCOMPARE(f.prompts.lastText(), QStringLiteral("The port is not open. Open the port first."));
     }
 

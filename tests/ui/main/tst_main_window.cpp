@@ -52,7 +52,10 @@ struct LibraryDownload {
         f->click("addFontsButton");
         f->click("downloadFontsButton");
         head = f->module.take(3 + 4096);
-        waiting = testing::waitFor([this] { return f->find<QLineEdit>("progressText")->text() == QStringLiteral("0/%1s").arg(kEstimate); });
+        waiting = testing::waitFor([this] {
+            const QString text = f->find<QLineEdit>("progressText")->text();
+            return text.startsWith(QStringLiteral("1/1 ")) && text.endsWith(QStringLiteral("/1105KB 剩%1秒").arg(kEstimate));
+        });
     }
     static constexpr int kEstimate = 107;  // whole seconds of 1,131,008 bytes at 11 bits each
     QTemporaryDir folder;
@@ -167,7 +170,7 @@ private slots:
             statuses << QStringLiteral("当前状态：COM%1打开,波特率：115200,无校验位，8数据位，2停止位").arg(port);
         for (const QString& text : statuses)
             QVERIFY2(showsWhole(f.find<QLineEdit>("statusLine"), text), qPrintable(text));
-        for (const QString& text : {QStringLiteral("116/107s"), QStringLiteral("1305/1296s"), QStringLiteral("第120个")})
+        for (const QString& text : {QStringLiteral("1/3 99/99KB 剩9秒"), QStringLiteral("1/2 20/20KB 剩1秒")})
             QVERIFY2(showsWhole(f.find<QLineEdit>("progressText"), text), qPrintable(text));
 
         QLabel* label = nullptr;
@@ -354,8 +357,9 @@ private slots:
         QVERIFY2(end.elapsed() < 1000, qPrintable(QString::number(end.elapsed())));
     }
 
-    // The bar follows the seconds beside it for the whole of a long library
-    // (it used to stay empty past ~30 s), and ends empty.
+    // The bar follows the seconds for the whole of a long library (it used
+    // to stay empty past ~30 s), the text beside it counts the time left
+    // down to 0, and both end empty.
     void theProgressBarFollowsTheSecondsOfALongLibrary()
     {
         LibraryDownload run;
@@ -364,7 +368,7 @@ private slots:
         QCOMPARE(f.module.take(int(run.library.size()) - 4096, 30000).size(), run.library.size() - 4096);
         for (int second = 1; second <= LibraryDownload::kEstimate; ++second) {
             f.clock.advance(1000);
-            const QString text = QStringLiteral("%1/%2s").arg(second).arg(LibraryDownload::kEstimate);
+            const QString text = QStringLiteral("1/1 1105/1105KB 剩%1秒").arg(LibraryDownload::kEstimate - second);
             QVERIFY2(testing::waitFor([&] { return f.find<QLineEdit>("progressText")->text() == text && f.find<QProgressBar>("progressBar")->value() == second; }),
                      qPrintable(text));
             testing::drain();
@@ -424,7 +428,6 @@ private slots:
         QTest::newRow("touch on") << "touchOnButton" << kBusy << QByteArray::fromHex("aae496695affcc33c33c");
         QTest::newRow("touch off") << "touchOffButton" << kBusy << QByteArray::fromHex("aae496695a00cc33c33c");
         QTest::newRow("buzzer") << "buzzerButton" << kBusy << QByteArray::fromHex("aa790acc33c33c");
-        QTest::newRow("send data") << "sendDataButton" << kBusy << QByteArray::fromHex("aa52cc33c33c");
         QTest::newRow("palette") << "setPaletteButton" << kBusy << QByteArray::fromHex("aa400000001fcc33c33c");
     }
     void deviceButtonsCheckInTheirOrderThenSend()
@@ -538,7 +541,7 @@ private slots:
     }
 
     // An echo is a line of its own between what the module sends, shown
-    // as text or as bytes.
+    // as text or as bytes; the handshake's answer is said in words in both.
     void echoesAreLinesOfTheirOwnAmongTheReports_data()
     {
         QTest::addColumn<bool>("showData");
@@ -548,7 +551,7 @@ private slots:
                                  "  09:05:03  指令：aa52cc33c33c\r\n";
         QTest::newRow("bytes") << true
                                << "  09:05:03  指令：aa00cc33c33c\r\n  09:05:03  AA 00 CC 33 C3 3C \r\n"
-                                  "  09:05:03  指令：aa52cc33c33c\r\n";
+                                  "  09:05:03  握手成功！\r\n  09:05:03  指令：aa52cc33c33c\r\n";
     }
     void echoesAreLinesOfTheirOwnAmongTheReports()
     {

@@ -4,6 +4,7 @@
 #include "comm/LinkController.h"
 #include "core/Prompts.h"
 #include "ui/main/Form.h"
+#include "ui/main/LinkGate.h"
 #include "ui/main/RowListView.h"
 #include "ui/main/Translatable.h"
 
@@ -234,6 +235,7 @@ void GraphicsPage::build()
     m_multiGroup->addButton(m_multiPointRadio);
     m_multiGroup->addButton(m_polylineRadio);
 
+    new LinkGate(m_context.link, {drawRects, clearScreen, drawShape, drawPoints}, this);
     connect(addRect, &QPushButton::clicked, this, &GraphicsPage::onAddRectangle);
     connect(clearRects, &QPushButton::clicked, this, &GraphicsPage::onClearRectangles);
     connect(drawRects, &QPushButton::clicked, this, &GraphicsPage::onDrawRectangles);

@@ -5,12 +5,16 @@
 #include "core/Prompts.h"
 #include "ui/main/DownloadPresenter.h"
 #include "ui/main/Form.h"
+#include "ui/main/LinkGate.h"
+#include "ui/main/RowTableView.h"
 #include "ui/main/Translatable.h"
+#include "ui/pages/picture/PictureListModel.h"
 #include "ui/pages/picture/TakenSlotsTip.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -22,51 +26,10 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QScrollArea>
-#include <QTreeWidget>
 #include <QVBoxLayout>
-
-#include <iterator>
 
 namespace ui {
 
-namespace {
-
-// A row's choices ride on its first column.
-constexpr int kFitRole = Qt::UserRole;
-constexpr int kDitherRole = Qt::UserRole + 1;
-
-// How the choices are named in the lists, in the order of imaging's tables.
-const char* const kFitTexts[] = {QT_TRANSLATE_NOOP("ui::PicturePage", "原样"), QT_TRANSLATE_NOOP("ui::PicturePage", "完整缩放"),
-                                 QT_TRANSLATE_NOOP("ui::PicturePage", "填满裁切"), QT_TRANSLATE_NOOP("ui::PicturePage", "拉伸")};
-const char* const kDitherTexts[] = {QT_TRANSLATE_NOOP("ui::PicturePage", "不抖动"),
-                                    QT_TRANSLATE_NOOP("ui::PicturePage", "误差扩散"),
-                                    QT_TRANSLATE_NOOP("ui::PicturePage", "有序抖动")};
-static_assert(std::size(kFitTexts) == std::size(imaging::kFits));
-static_assert(std::size(kDitherTexts) == std::size(imaging::kDithers));
-
-template <size_t N>
-QList<const char*> choiceTexts(const char* const (&texts)[N])
-{
-    return QList<const char*>(std::begin(texts), std::end(texts));
-}
-
-app::PictureRow rowOf(const QTreeWidgetItem* item)
-{
-    return {item->text(0), item->text(1), imaging::Fit(item->data(0, kFitRole).toInt()),
-            imaging::Dither(item->data(0, kDitherRole).toInt())};
-}
-
-
-template <class Value, size_t N>
-int indexIn(const imaging::Named<Value> (&table)[N], Value value)
-{
-    for (size_t i = 0; i < N; ++i)
-        if (table[i].value == value)
-            return int(i);
-    return 0;
-}
-
-}  // namespace
 
 // ---- The preview ----
 
@@ -95,62 +58,6 @@ void PicturePreviewWindow::showPreview(const app::PicturePreview& preview)
     m_image->setPixmap(QPixmap::fromImage(preview.image));  // 1:1, never scaled
 }
 
-// ---- The rows for the workers ----
-
-ListViewRows::ListViewRows(QTreeWidget* list) : m_list(list)
-{
-    // Connected with this object as context, so that the list's last signals
-    // (it outlives this copy) reach nothing once this is gone.
-    QAbstractItemModel* model = list->model();
-    auto sync = [this] { syncRows(); };
-    connect(model, &QAbstractItemModel::rowsInserted, this, sync);
-    connect(model, &QAbstractItemModel::rowsRemoved, this, sync);
-    connect(model, &QAbstractItemModel::rowsMoved, this, sync);
-    connect(model, &QAbstractItemModel::dataChanged, this, sync);
-    connect(model, &QAbstractItemModel::modelReset, this, sync);
-    connect(model, &QAbstractItemModel::layoutChanged, this, sync);
-    connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this, sync);
-    syncRows();
-}
-
-void ListViewRows::syncRows()
-{
-    QVector<app::PictureRow> rows;
-    rows.reserve(m_list->topLevelItemCount());
-    for (int i = 0; i < m_list->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem* item = m_list->topLevelItem(i);
-        rows.append(rowOf(item));
-    }
-    const QList<QTreeWidgetItem*> selected = m_list->selectedItems();
-    QMutexLocker l(&m_mutex);
-    m_rows = rows;
-    m_selected = selected.isEmpty() ? -1 : m_list->indexOfTopLevelItem(selected.first());
-}
-
-int ListViewRows::rowCount() const
-{
-    QMutexLocker l(&m_mutex);
-    return int(m_rows.size());
-}
-
-int ListViewRows::selectedRow() const
-{
-    QMutexLocker l(&m_mutex);
-    return m_selected;
-}
-
-app::PictureRow ListViewRows::row(int index) const
-{
-    QMutexLocker l(&m_mutex);
-    return index >= 0 && index < m_rows.size() ? m_rows.at(index) : app::PictureRow();
-}
-
-QVector<app::PictureRow> ListViewRows::rows() const
-{
-    QMutexLocker l(&m_mutex);
-    return m_rows;
-}
-
 // ---- The page ----
 
 PicturePage::PicturePage(UiContext& ctx, QWidget* parent)
@@ -159,9 +66,10 @@ PicturePage::PicturePage(UiContext& ctx, QWidget* parent)
     // Plain boxes of this page name it as their owner.
     setObjectName(QStringLiteral("picturePage"));
     build();
-    m_rows = std::make_unique<ListViewRows>(m_picturesList);
     m_download = std::make_unique<app::PictureDownloadJob>(ctx.link, *m_rows, this);
     new DownloadPresenter(*m_download, ctx.link, ctx.prompts, this);
+    // Queued: the item's row is marked on this thread, in the order the items end.
+    connect(m_download.get(), &app::DownloadJob::itemDone, this, &PicturePage::markItem, Qt::QueuedConnection);
     connect(&ctx.link, &comm::LinkController::portReturned, this, &PicturePage::offerUnsentRows);
 
     // The exchange order of the page; the button and the list are bound as
@@ -188,20 +96,29 @@ void PicturePage::build()
     // conversion, the downloads, then the two groups on the right.
     m_helpEdit = f.multiEdit("helpEdit");
     m_helpEdit->hide();
-    m_picturesList = f.list("picturesList", {{QT_TR_NOOP("位号"), 40}, {QT_TR_NOOP("         文件路径"), 900}});
-    m_picturesList->header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_rows = new PictureListModel(this);
+    m_picturesList = f.table("picturesList");
+    m_picturesList->setModel(m_rows);
+    m_picturesList->setRowsMovable(true);
+    // Room for a slot of five digits, a usual file name, "9999 * 9999" and
+    // the choices; the result takes the rest.
+    const int widths[PictureListModel::StateColumn] = {6, 16, 11, 8, 8};
+    for (int column = 0; column < PictureListModel::StateColumn; ++column)
+        m_picturesList->setColumnWidth(column, m_picturesList->fontMetrics().horizontalAdvance(QString(widths[column], QLatin1Char('0'))) + 12);
     QPushButton* addPictures = f.button("addPicturesButton", QT_TR_NOOP("添加图片"), QT_TR_NOOP("选择图片文件加入列表"));
     QPushButton* changeSlot = f.button("changeSlotButton", QT_TR_NOOP("修改位号"), QT_TR_NOOP("修改选中图片的存放位号"));
     QPushButton* deleteSelected = f.button("deleteSelectedButton", QT_TR_NOOP("删除选中"), QT_TR_NOOP("从列表中删除选中的图片"));
+    QPushButton* moveUp = f.button("moveUpButton", QT_TR_NOOP("上移"), QT_TR_NOOP("把选中的图片在列表中上移一行（也可拖动行）"));
+    QPushButton* moveDown = f.button("moveDownButton", QT_TR_NOOP("下移"), QT_TR_NOOP("把选中的图片在列表中下移一行（也可拖动行）"));
     QPushButton* clearList = f.button("clearListButton", QT_TR_NOOP("清空列表"), QT_TR_NOOP("清空图片列表"));
     QPushButton* saveList = f.button("saveListButton", QT_TR_NOOP("保存列表"), QT_TR_NOOP("把图片列表保存到文件"));
     QPushButton* loadList = f.button("loadListButton", QT_TR_NOOP("加载列表"), QT_TR_NOOP("从文件加载图片列表"));
     QLabel* fitLabel = f.label(QT_TR_NOOP("缩放："));
     fitLabel->setObjectName(QStringLiteral("fitLabel"));
-    m_fitChoice = f.combo("fitBox", choiceTexts(kFitTexts));
+    m_fitChoice = f.combo("fitBox", fitSources());
     QLabel* ditherLabel = f.label(QT_TR_NOOP("抖动："));
     ditherLabel->setObjectName(QStringLiteral("ditherLabel"));
-    m_ditherChoice = f.combo("ditherBox", choiceTexts(kDitherTexts));
+    m_ditherChoice = f.combo("ditherBox", ditherSources());
     QPushButton* preview = f.button("previewButton", QT_TR_NOOP("预览"), QT_TR_NOOP("按所选的缩放和抖动预览选中的图片"));
     QPushButton* erasePictures = f.button("erasePicturesButton", QT_TR_NOOP("擦除图片区"), QT_TR_NOOP("擦除模组Flash中的图片区"));
     QPushButton* downloadSelected = f.button("downloadSelectedButton", QT_TR_NOOP("下载选中"), QT_TR_NOOP("把选中的图片下载到模组"));
@@ -238,7 +155,14 @@ void PicturePage::build()
 
     {
         auto* listButtons = new QVBoxLayout;
-        for (QPushButton* b : {addPictures, changeSlot, deleteSelected, clearList, saveList, loadList})
+        for (QPushButton* b : {addPictures, changeSlot, deleteSelected})
+            listButtons->addWidget(b);
+        auto* moves = new QHBoxLayout;
+        moves->setSpacing(0);
+        moves->addWidget(moveUp);
+        moves->addWidget(moveDown);
+        listButtons->addLayout(moves);
+        for (QPushButton* b : {clearList, saveList, loadList})
             listButtons->addWidget(b);
         listButtons->addStretch(1);
         auto* conversion = new QHBoxLayout;
@@ -298,6 +222,8 @@ void PicturePage::build()
     connect(addPictures, &QPushButton::clicked, this, &PicturePage::onAddPictures);
     connect(changeSlot, &QPushButton::clicked, this, &PicturePage::onChangeSlot);
     connect(deleteSelected, &QPushButton::clicked, this, &PicturePage::onDeleteSelected);
+    connect(moveUp, &QPushButton::clicked, this, &PicturePage::onMoveUp);
+    connect(moveDown, &QPushButton::clicked, this, &PicturePage::onMoveDown);
     connect(clearList, &QPushButton::clicked, this, &PicturePage::onClearList);
     connect(saveList, &QPushButton::clicked, this, &PicturePage::onSaveList);
     connect(loadList, &QPushButton::clicked, this, &PicturePage::onLoadList);
@@ -305,14 +231,24 @@ void PicturePage::build()
     connect(downloadSelected, &QPushButton::clicked, this, &PicturePage::onDownloadSelected);
     connect(downloadAll, &QPushButton::clicked, this, &PicturePage::onDownloadAll);
     new TakenSlotsTip(m_context.link, {downloadSelected, downloadAll}, this);
+    new LinkGate(m_context.link, {downloadSelected, downloadAll, showPicture, cropShow}, this);
     connect(showPicture, &QPushButton::clicked, this, &PicturePage::onShowPicture);
     connect(cropShow, &QPushButton::clicked, this, &PicturePage::onCropShow);
     connect(m_helpButton, &QPushButton::clicked, this, &PicturePage::onHelp);
     connect(preview, &QPushButton::clicked, this, &PicturePage::showPreview);
     connect(m_fitChoice, &QComboBox::activated, this, &PicturePage::chooseForSelectedRow);
     connect(m_ditherChoice, &QComboBox::activated, this, &PicturePage::chooseForSelectedRow);
-    connect(m_picturesList, &QTreeWidget::itemSelectionChanged, this, &PicturePage::showChoicesOfSelectedRow);
-    showChoicesOfSelectedRow();
+    // After the view's own connections: the selection has followed the change.
+    connect(m_picturesList->selectionModel(), &QItemSelectionModel::selectionChanged, this, &PicturePage::syncSelection);
+    connect(m_rows, &QAbstractItemModel::rowsMoved, this, &PicturePage::syncSelection);
+    connect(m_rows, &QAbstractItemModel::modelReset, this, &PicturePage::syncSelection);
+    connect(m_rows, &QAbstractItemModel::rowsRemoved, this, [this](const QModelIndex&, int first, int last) {
+        // A list loaded with a slot line left over counts one row less than
+        // it holds; deleting that row as well would take the count below 0.
+        m_itemCount = qMax(0, m_itemCount - (last - first + 1));
+        syncSelection();
+    });
+    syncSelection();
 }
 
 void PicturePage::setInitialState()
@@ -344,16 +280,7 @@ void PicturePage::writeFields()
 
 void PicturePage::insertRows(const QVector<app::PictureRow>& rows)
 {
-    QList<QTreeWidgetItem*> items;
-    for (const app::PictureRow& row : rows) {
-        auto* item = new QTreeWidgetItem(QStringList{row.slotText, row.path});
-        item->setData(0, kFitRole, int(row.fit));
-        item->setData(0, kDitherRole, int(row.dither));
-        items << item;
-    }
-    // A list loaded with a slot line left over counts one row less than it
-    // holds; deleting that row as well would take the count below 0.
-    m_picturesList->insertTopLevelItems(qBound(0, m_itemCount, m_picturesList->topLevelItemCount()), items);
+    m_rows->insert(m_itemCount, rows);
 }
 
 void PicturePage::onAddPictures()
@@ -374,26 +301,32 @@ void PicturePage::onAddPictures()
     m_itemCount += int(rows.size());
 }
 
+void PicturePage::syncSelection()
+{
+    m_rows->setSelectedRow(m_picturesList->selectedRow());
+    showChoicesOfSelectedRow();
+}
+
 void PicturePage::showChoicesOfSelectedRow()
 {
-    const QList<QTreeWidgetItem*> selected = m_picturesList->selectedItems();
-    m_fitChoice->setEnabled(!selected.isEmpty());
-    m_ditherChoice->setEnabled(!selected.isEmpty());
-    if (!selected.isEmpty()) {
-        const app::PictureRow row = rowOf(selected.first());
-        m_fitChoice->setCurrentIndex(indexIn(imaging::kFits, row.fit));
-        m_ditherChoice->setCurrentIndex(indexIn(imaging::kDithers, row.dither));
+    const int selected = m_picturesList->selectedRow();
+    m_fitChoice->setEnabled(selected >= 0);
+    m_ditherChoice->setEnabled(selected >= 0);
+    if (selected >= 0) {
+        const app::PictureRow row = m_rows->row(selected);
+        m_fitChoice->setCurrentIndex(fitIndex(row.fit));
+        m_ditherChoice->setCurrentIndex(ditherIndex(row.dither));
     }
     updatePreview();
 }
 
 void PicturePage::chooseForSelectedRow()
 {
-    const QList<QTreeWidgetItem*> selected = m_picturesList->selectedItems();
-    if (selected.isEmpty())
+    const int selected = m_picturesList->selectedRow();
+    if (selected < 0)
         return;
-    selected.first()->setData(0, kFitRole, int(imaging::kFits[m_fitChoice->currentIndex()].value));
-    selected.first()->setData(0, kDitherRole, int(imaging::kDithers[m_ditherChoice->currentIndex()].value));
+    m_rows->setChoices(selected, imaging::kFits[m_fitChoice->currentIndex()].value,
+                       imaging::kDithers[m_ditherChoice->currentIndex()].value);
     updatePreview();
 }
 
@@ -414,12 +347,10 @@ void PicturePage::updatePreview()
 {
     if (!m_preview->isVisible())
         return;
-    // From the list itself: the copy for the workers may not have seen the
-    // selection yet.
-    const QList<QTreeWidgetItem*> selected = m_picturesList->selectedItems();
-    if (selected.isEmpty())
+    const int selected = m_picturesList->selectedRow();
+    if (selected < 0)
         return m_preview->showPreview({QImage(), tr("没有文件被选中！")});
-    m_preview->showPreview(app::previewOf(rowOf(selected.first()), screen(), app::rgbOf(m_context.palette.backColor())));
+    m_preview->showPreview(app::previewOf(m_rows->row(selected), screen(), app::rgbOf(m_context.palette.backColor())));
 }
 
 void PicturePage::onChangeSlot()
@@ -427,23 +358,22 @@ void PicturePage::onChangeSlot()
     const int row = m_rows->selectedRow();
     if (!core::showProblem(m_context.prompts, this, app::rowProblem(row)))
         return;
-    QTreeWidgetItem* item = m_picturesList->topLevelItem(row);
-    const qint64 current = app::slotNumberOf(item->text(0));
+    const qint64 current = app::slotNumberOf(m_rows->row(row).slotText);
     // Two rows with one slot: "下载全部" would store the later picture over the earlier.
     const auto refusal = [this, row](int slot) {
-        for (int other = 0; other < m_picturesList->topLevelItemCount(); ++other) {
-            const QTreeWidgetItem* taken = m_picturesList->topLevelItem(other);
-            if (other != row && app::slotNumberOf(taken->text(0)) == slot)
+        const QVector<app::PictureRow> rows = m_rows->rows();
+        for (int other = 0; other < rows.size(); ++other) {
+            if (other != row && app::slotNumberOf(rows[other].slotText) == slot)
                 return tr("位号 %1 已被第 %2 行（%3）使用，请另选一个位号。")
                     .arg(slot)
                     .arg(other + 1)
-                    .arg(QFileInfo(taken->text(1)).fileName());
+                    .arg(QFileInfo(rows[other].path).fileName());
         }
         return QString();
     };
     const int opening = current >= 0 && current <= app::kMaxSlot ? int(current) : 0;
     if (const std::optional<int> slot = m_context.prompts.slotNumber(this, opening, refusal))
-        item->setText(0, QString::number(*slot));
+        m_rows->setSlotText(row, QString::number(*slot));
     writeFields();
 }
 
@@ -452,15 +382,53 @@ void PicturePage::onDeleteSelected()
     const int row = m_rows->selectedRow();
     if (!core::showProblem(m_context.prompts, this, app::rowProblem(row)))
         return;
-    // The taken item is ours: deleting it is Qt's documented way to remove a row.
-    delete m_picturesList->takeTopLevelItem(row);
-    m_itemCount = qMax(0, m_itemCount - 1);
+    m_rows->removeRow(row);  // the count follows through rowsRemoved, as for the Delete key
+}
+
+void PicturePage::onMoveUp()
+{
+    moveSelected(-1);
+}
+
+void PicturePage::onMoveDown()
+{
+    moveSelected(1);
+}
+
+// Moving never changes how many rows there are: the place of the next
+// added picture (m_itemCount) stays.
+void PicturePage::moveSelected(int delta)
+{
+    const int row = m_picturesList->selectedRow();
+    if (!core::showProblem(m_context.prompts, this, app::rowProblem(row)))
+        return;
+    const int to = row + delta;
+    if (to < 0 || to >= m_rows->rowCount())
+        return;
+    // moveRow's destination is the row it goes before.
+    if (m_rows->moveRow({}, row, {}, delta > 0 ? to + 1 : to))
+        m_picturesList->selectRow(to);
+}
+
+void PicturePage::markItem(int item, app::DownloadEnd outcome)
+{
+    if (outcome == app::DownloadEnd::Stopped || outcome == app::DownloadEnd::NothingToSend)
+        return;
+    m_rows->setState(m_download->rowOfItem(item),
+                     outcome == app::DownloadEnd::Completed ? PictureListModel::State::Stored : PictureListModel::State::Failed);
+}
+
+void PicturePage::changeEvent(QEvent* e)
+{
+    if (e->type() == QEvent::LanguageChange)
+        m_rows->retranslate();
+    QWidget::changeEvent(e);
 }
 
 // No question is asked.
 void PicturePage::onClearList()
 {
-    m_picturesList->clear();
+    m_rows->clear();
     m_itemCount = 0;
     m_nextSlot = 0;
 }
@@ -490,7 +458,7 @@ void PicturePage::onLoadList()
     }
     if (!loaded.warning.isEmpty())
         m_context.link.appendToLog(comm::Log::Receive, m_context.link.stampNow() + loaded.warning + QStringLiteral("\r\n"));
-    m_picturesList->clear();
+    m_rows->clear();
     m_itemCount = 0;
     m_nextSlot = 0;
     insertRows(loaded.rows);

@@ -1,6 +1,8 @@
 // The picture page of the tool's window, second tab "图片操作".
-//   left   the picture list (slot number and picture path per row) with its
-//          buttons beside it: add, change slot, delete, clear, save, load;
+//   left   the picture list (slot, name, size, fit, dither and the last
+//          download's result per row; the path as the row's tip) with its
+//          buttons beside it: add, change slot, delete, up, down, clear,
+//          save, load;
 //          below it the selected row's fit ("缩放") and dither ("抖动") and
 //          "预览" (a window of its own: the row as the module will show it);
 //          below those erase, download selected, download all, help.
@@ -19,7 +21,6 @@
 #include "ui/main/FieldExchange.h"
 #include "ui/main/UiContext.h"
 
-#include <QMutex>
 #include <QWidget>
 #include <memory>
 
@@ -28,33 +29,11 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
-class QTreeWidget;
 
 namespace ui {
 
-// The rows as the list view shows them, for the download workers' threads.
-// The list view is their home: every change to it (rows added, removed or
-// retitled, the selection moved) is copied here at once on the window's
-// thread, under a lock that the workers' reads take too. The selected row is
-// the row selected in the list, -1 when none is.
-class ListViewRows : public QObject, public app::PictureRowSource {
-public:
-    explicit ListViewRows(QTreeWidget* list);
-
-    int rowCount() const override;
-    int selectedRow() const override;
-    app::PictureRow row(int index) const override;
-
-    QVector<app::PictureRow> rows() const;
-
-private:
-    void syncRows();
-
-    QTreeWidget* m_list;
-    mutable QMutex m_mutex;
-    QVector<app::PictureRow> m_rows;
-    int m_selected = -1;
-};
+class PictureListModel;
+class RowTableView;
 
 // "预览": the selected row as the module will show it, at 1:1, with its slot
 // and size, or why it will not show on the chosen model.
@@ -77,6 +56,8 @@ public:
     void onAddPictures();     // "添加图片"
     void onChangeSlot();      // "修改位号"
     void onDeleteSelected();  // "删除选中"
+    void onMoveUp();          // "上移"
+    void onMoveDown();        // "下移"
     void onClearList();       // "清空列表"
     void onSaveList();        // "保存列表"
     void onLoadList();        // "加载列表"
@@ -97,9 +78,18 @@ public:
     bool readFields();
     void writeFields();
 
+protected:
+    void changeEvent(QEvent* e) override;
+
 private:
     void build();
     void setInitialState();
+    // The selected row to the place `delta` rows away, if there is one.
+    void moveSelected(int delta);
+    // The downloads read the selection the view shows.
+    void syncSelection();
+    // The row a download item went out from, marked stored or failed.
+    void markItem(int item, app::DownloadEnd outcome);
     // Inserts rows at m_itemCount, clamped to the list.
     void insertRows(const QVector<app::PictureRow>& rows);
     // The fit and dither lists follow the selected row; a choice made goes
@@ -126,7 +116,7 @@ private:
     PicturePreviewWindow* m_preview;
 
     // Declared in this order: the job reads the rows until it has stopped.
-    std::unique_ptr<ListViewRows> m_rows;
+    PictureListModel* m_rows;  // the page's child: it outlives the job
     // Holds the download worker; it converts in memory, so no temporary
     // picture file is named here.
     std::unique_ptr<app::PictureDownloadJob> m_download;
@@ -135,7 +125,7 @@ private:
     int m_nextSlot = 0;   // slot that "添加图片" gives the next picture
     int m_itemCount = 0;  // rows counted; "添加图片" and "加载列表" insert here
     QPushButton* m_helpButton;        // "打开帮助"
-    QTreeWidget* m_picturesList;   // "位号" | "文件路径"
+    RowTableView* m_picturesList;
     int m_showSlot = 0;
     QString m_help;
     int m_cropLeft = 0, m_cropTop = 0;

@@ -6,7 +6,10 @@
 #include "app/Palette.h"
 #include "ui/main/DownloadPresenter.h"
 #include "ui/main/Form.h"
+#include "ui/main/LinkGate.h"
+#include "ui/main/RowTableView.h"
 #include "ui/main/Translatable.h"
+#include "ui/pages/text/FontListModel.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -21,7 +24,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QRegularExpressionValidator>
-#include <QTreeWidget>
 
 namespace ui {
 
@@ -36,6 +38,7 @@ TextPage::TextPage(UiContext& ctx, QWidget* parent)
     setObjectName(QStringLiteral("textPage"));
     build();
     new DownloadPresenter(m_download, ctx.link, ctx.prompts, this);
+    m_display.setPalette(&ctx.palette);
 
     // The exchange order of the page; the check boxes, the size list and the
     // font list are read where they are used.
@@ -45,8 +48,6 @@ TextPage::TextPage(UiContext& ctx, QWidget* parent)
     m_fields.number(m_spacingHEdit, &m_spacingH);
     m_fields.number(m_spacingVEdit, &m_spacingV);
 
-    // Rows change on this thread (the buttons); the worker only reads them.
-    connect(&m_download.fonts(), &app::FontList::rowsChanged, this, &TextPage::showFonts);
     connect(&m_display, &app::CharacterDisplay::problemOccurred, this,
             [this](const core::Problem& problem) { core::showProblem(m_context.prompts, this, problem); });
 
@@ -59,13 +60,11 @@ void TextPage::build()
     const auto centred = Qt::AlignHCenter;
 
     QGroupBox* fonts = f.group(QT_TR_NOOP("字库下载"));
-    QList<QPair<const char*, int>> columns;
-    const QList<const char*> titles = app::FontList::columnTitles();
-    const QList<int> widths = app::FontList::columnWidths();
-    for (int i = 0; i < titles.size(); ++i)
-        columns.append({titles[i], widths[i]});
-    m_fontsList = f.list("fontsList", columns);
-    setSourceColumns(m_fontsList, "app::FontList", titles);
+    m_fontRows = new FontListModel(m_download.fonts(), this);
+    m_fontsList = f.table("fontsList");
+    m_fontsList->setModel(m_fontRows);
+    m_fontsList->setToolTip(FontListModel::orderText());
+    m_fontsList->setColumnWidth(0, app::FontList::columnWidths().at(0));
     QPushButton* addFonts = f.button("addFontsButton", QT_TR_NOOP("添加字库"), QT_TR_NOOP("选择字库文件所在的文件夹"));
     QPushButton* clearFonts = f.button("clearFontsButton", QT_TR_NOOP("清除列表"), QT_TR_NOOP("清空字库列表"));
     QPushButton* eraseFonts = f.button("eraseFontsButton", QT_TR_NOOP("擦除字库区"), QT_TR_NOOP("擦除模组Flash中的字库区"));
@@ -136,6 +135,13 @@ void TextPage::build()
     for (QLineEdit* e : {m_spacingHEdit, m_spacingVEdit, m_textXEdit, m_textYEdit})
         e->setValidator(digits);
 
+    new LinkGate(m_context.link, {downloadFonts}, this);
+    // With neither colour box ticked the module would draw nothing of the text.
+    auto* sendGate = new LinkGate(m_context.link, {sendText}, this, [this] {
+        return m_foreCheck->isChecked() || m_backCheck->isChecked() ? QString() : tr("未勾选“文本前景色显示”或“文本背景色显示”：发送的文本不会显示。");
+    });
+    connect(m_foreCheck, &QCheckBox::toggled, sendGate, &LinkGate::update);
+    connect(m_backCheck, &QCheckBox::toggled, sendGate, &LinkGate::update);
     connect(addFonts, &QPushButton::clicked, this, &TextPage::onAddFonts);
     connect(clearFonts, &QPushButton::clicked, this, &TextPage::onClearFontList);
     connect(eraseFonts, &QPushButton::clicked, this, &TextPage::onEraseFonts);
@@ -149,14 +155,15 @@ void TextPage::setInitialState()
     m_sizeBox->setCurrentIndex(0);  // the empty item: a size must be chosen
     m_foreCheck->setChecked(false);
     m_backCheck->setChecked(false);
-    showFonts();
 }
 
 void TextPage::changeEvent(QEvent* e)
 {
     // The rows' sizes are named in the language shown.
-    if (e->type() == QEvent::LanguageChange)
-        showFonts();
+    if (e->type() == QEvent::LanguageChange) {
+        m_fontRows->retranslate();
+        m_fontsList->setToolTip(FontListModel::orderText());
+    }
     QWidget::changeEvent(e);
 }
 
@@ -168,13 +175,6 @@ bool TextPage::readFields()
 void TextPage::writeFields()
 {
     m_fields.write();
-}
-
-void TextPage::showFonts()
-{
-    m_fontsList->clear();
-    for (const app::FontList::Row& row : m_download.fonts().rows())
-        m_fontsList->addTopLevelItem(new QTreeWidgetItem(QStringList{app::FontList::labelFor(QFileInfo(row.path).fileName()), row.path}));
 }
 
 // The edits are left as typed: the rows show through the list's own signal,

@@ -20,9 +20,11 @@ class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QPlainTextEdit;
-class QTreeWidget;
 
 namespace ui {
+
+class FontListModel;
+class RowTableView;
 
 class TextPage : public QWidget {
     Q_OBJECT
@@ -47,8 +49,6 @@ protected:
 private:
     void build();
     void setInitialState();
-    // Rewrites the list's rows from the font list.
-    void showFonts();
     std::optional<app::TextFields> readTextFields();
     app::TextStyle readStyle() const;
 
@@ -67,7 +67,8 @@ private:
     QCheckBox* m_backCheck;     // "文本背景色显示"
     QCheckBox* m_foreCheck;     // "文本前景色显示"
     QComboBox* m_sizeBox;   // "字符大小："
-    QTreeWidget* m_fontsList; // "字体大小" | "字库路径"
+    RowTableView* m_fontsList;  // "字体大小" | "字库路径"
+    FontListModel* m_fontRows;
     QString m_text;
     int m_textX = 0, m_textY = 0;
     int m_spacingH = 0, m_spacingV = 0;

@@ -358,11 +358,13 @@ private slots:
                                                         b.owner.isEmpty() ? "-" : b.owner, b.text);
             return shown;
         };
+        // The port closed: the button is disabled and its tip says why; no box.
+        QCOMPARE(click(), QStringList());
+        QVERIFY(f.find<QPushButton>(qPrintable(button))->toolTip().endsWith(QLatin1Char('\n') + kPortClosed));
+        f.openPort();
         comm::LinkHold hold = f.link.holdLink();
         QCOMPARE(click(), QStringList{"plain graphicsPage " + kBusy});
         hold.release();
-        QCOMPARE(click(), QStringList{"warning - " + kPortClosed});
-        f.openPort();
         QCOMPARE(click(), QStringList{"warning - " + kNoPalette});
         QCOMPARE(f.module.takeNow(), QByteArray());
         f.click("setPaletteButton");

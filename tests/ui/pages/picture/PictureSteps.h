@@ -4,10 +4,10 @@
 
 #include "../../UiFixture.h"
 #include "protocol/Rgb565.h"
+#include "ui/main/RowTableView.h"
 
 #include <QImage>
 #include <QTemporaryDir>
-#include <QTreeWidget>
 #include <QtTest>
 #include <functional>
 
@@ -15,24 +15,32 @@ namespace testing {
 
 using ListedRows = QList<QStringList>;
 
-inline QTreeWidget* pictureList(UiFixture& f)
+inline ui::RowTableView* pictureList(UiFixture& f)
 {
-    return f.find<QTreeWidget>("picturesList");
+    return f.find<ui::RowTableView>("picturesList");
 }
 
-// Slot text and path of every row, top down.
+// What a row shows in `column`, or its tooltip.
+inline QString cell(UiFixture& f, int row, int column, int role = Qt::DisplayRole)
+{
+    QAbstractItemModel* model = pictureList(f)->model();
+    return model->data(model->index(row, column), role).toString();
+}
+
+// Slot text and path (the row's tooltip) of every row, top down.
 inline ListedRows listRows(UiFixture& f)
 {
     ListedRows rows;
-    for (int i = 0; i < pictureList(f)->topLevelItemCount(); ++i)
-        rows << QStringList{pictureList(f)->topLevelItem(i)->text(0), pictureList(f)->topLevelItem(i)->text(1)};
+    for (int i = 0; i < pictureList(f)->model()->rowCount(); ++i)
+        rows << QStringList{cell(f, i, 0), cell(f, i, 0, Qt::ToolTipRole)};
     return rows;
 }
 
 inline void clickRow(UiFixture& f, int row)
 {
-    QTreeWidget* list = pictureList(f);
-    const QRect rect = list->visualItemRect(list->topLevelItem(row));  // wider than the view: the path is long
+    ui::RowTableView* list = pictureList(f);
+    list->scrollTo(list->model()->index(row, 0));
+    const QRect rect = list->visualRect(list->model()->index(row, 0));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(rect.left() + 10, rect.center().y()));
 }
 

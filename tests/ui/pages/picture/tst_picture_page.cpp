@@ -1,5 +1,6 @@
 // The picture page as a user meets it: its controls at start, the picture
-// list with its slot numbers, the slot dialog, saving and loading the list,
+// list with its slot numbers (a read-only table: Tab leaves it, Delete
+// takes a row out, rows move by buttons and by dragging), the slot dialog, saving and loading the list,
 // the show and crop frames on the wire, the help button, and "下载全部"
 // reading the rows as it reaches them.
 #include "PictureSteps.h"
@@ -24,6 +25,7 @@
 
 using testing::add;
 using testing::makeBmpFile;
+using testing::cell;
 using testing::clickRow;
 using testing::listRows;
 using testing::UiFixture;
@@ -49,6 +51,18 @@ QByteArray wireUntil(UiFixture& f, int n, int timeoutMs = 10000)
     return got;
 }
 
+// a.bmp, b.bmp and c.bmp added as slots 0, 1 and 2, the picture page shown.
+QStringList threePictures(UiFixture& f, const QTemporaryDir& dir)
+{
+    QStringList files;
+    for (const char* name : {"a.bmp", "b.bmp", "c.bmp"})
+        files << makeBmpFile(dir, QLatin1String(name), 320, 240);
+    f.openPort();
+    f.find<QTabWidget>("tab")->setCurrentIndex(1);
+    add(f, files);
+    return files;
+}
+
 }  // namespace
 
 class PicturePageTest : public QObject {
@@ -63,13 +77,12 @@ private slots:
         QCOMPARE(f.find<QTabWidget>("tab")->widget(1), page);
         f.find<QTabWidget>("tab")->setCurrentIndex(1);
 
-        QTreeWidget* list = testing::pictureList(f);
-        QCOMPARE(list->columnCount(), 2);
-        QCOMPARE(list->headerItem()->text(0), QStringLiteral("位号"));
-        QCOMPARE(list->headerItem()->text(1), QStringLiteral("         文件路径"));
-        QCOMPARE(list->header()->sectionSize(0), 40);
-        QCOMPARE(list->header()->sectionSize(1), 900);
-        QCOMPARE(list->topLevelItemCount(), 0);
+        ui::RowTableView* list = testing::pictureList(f);
+        QStringList titles;
+        for (int c = 0; c < list->model()->columnCount(); ++c)
+            titles << list->model()->headerData(c, Qt::Horizontal).toString();
+        QCOMPARE(titles, (QStringList{"位号", "名称", "尺寸", "缩放", "抖动", "下载结果"}));
+        QCOMPARE(list->model()->rowCount(), 0);
         QVERIFY(list->isVisible());
         // The help edit, on the list's place, stays hidden; it holds the help text.
         auto* help = f.find<QPlainTextEdit>("helpEdit");
@@ -79,7 +92,7 @@ private slots:
         for (const QString& edit : kNumberEdits)
             QCOMPARE(f.find<QLineEdit>(qPrintable(edit))->text(), QStringLiteral("0"));
         const QStringList captions{"addPicturesButton", "添加图片", "changeSlotButton", "修改位号", "deleteSelectedButton",
-                                   "删除选中", "clearListButton", "清空列表", "saveListButton", "保存列表", "loadListButton",
+                                   "删除选中", "moveUpButton", "上移", "moveDownButton", "下移", "clearListButton", "清空列表", "saveListButton", "保存列表", "loadListButton",
                                    "加载列表", "erasePicturesButton", "擦除图片区", "downloadSelectedButton", "下载选中",
                                    "downloadAllButton", "下载全部", "showPictureButton", "显示图片", "cropShowButton",
                                    "裁切显示", "helpButton", "打开帮助"};
@@ -211,9 +224,9 @@ private slots:
         add(f, {file, file});
         clickRow(f, 1);
 
-        QTreeWidget* list = testing::pictureList(f);
+        ui::RowTableView* list = testing::pictureList(f);
         const QImage shot = list->viewport()->grab().toImage();
-        const QRect row = list->visualItemRect(list->topLevelItem(1)) & shot.rect();
+        const QRect row = (list->visualRect(list->model()->index(1, 0)) | list->visualRect(list->model()->index(1, 1))) & shot.rect();
         const QRgb highlight = list->palette().color(QPalette::Highlight).rgb();
         int background = 0, text = 0;
         for (int y = row.top(); y <= row.bottom(); ++y)
@@ -226,31 +239,108 @@ private slots:
         QVERIFY2(text > 20, "the row's text does not show");
     }
 
-    // The path column is far wider than the view: a click on a row's path
-    // or a move with the arrow keys keeps the slot column in view.
-    void clickingARowKeepsTheSlotColumnInView()
+    // A row shows the slot, the file's name, the picture's size and the
+    // choices; the whole path is its tooltip. Nothing in it can be edited.
+    void aRowShowsItsPictureAndCannotBeEdited()
     {
         QTemporaryDir dir;
-        QVERIFY(QDir(dir.path()).mkpath(QString(120, QLatin1Char('d'))));
-        const QString file = makeBmpFile(dir, QString(120, QLatin1Char('d')) + QStringLiteral("/a.bmp"), 320, 240);
+        const QString bmp = makeBmpFile(dir, "a.bmp", 320, 240);
+        const QString png = dir.filePath("wide.png");
+        QImage wide(800, 100, QImage::Format_RGB32);
+        wide.fill(Qt::darkCyan);
+        QVERIFY(wide.save(png, "PNG"));
         UiFixture f;
         f.openPort();
         f.find<QTabWidget>("tab")->setCurrentIndex(1);
-        add(f, QStringList(30, file));
-        QTreeWidget* list = testing::pictureList(f);
-        QVERIFY(list->horizontalScrollBar()->maximum() > 0);
+        add(f, {bmp, png});
+        QCOMPARE((QStringList{cell(f, 1, 0), cell(f, 1, 1), cell(f, 1, 2), cell(f, 1, 3), cell(f, 1, 4), cell(f, 1, 5)}),
+                 (QStringList{"1", "wide.png", "800 * 100", "完整缩放", "误差扩散", ""}));
+        QCOMPARE(cell(f, 0, 2), QStringLiteral("320 * 240"));
+        for (int c = 0; c < 6; ++c)
+            QCOMPARE(cell(f, 1, c, Qt::ToolTipRole), png);
 
-        const QRect path = list->visualItemRect(list->topLevelItem(1));
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                          QPoint(list->header()->sectionViewportPosition(1) + 20, path.center().y()));
-        QCOMPARE(list->currentIndex(), list->model()->index(1, 1));
-        QCOMPARE(list->horizontalScrollBar()->value(), 0);
-        // Still scrolled down to a row out of view.
-        QTest::keyClick(list, Qt::Key_End);
-        QCOMPARE(list->currentIndex().row(), 29);
-        QVERIFY(list->verticalScrollBar()->value() > 0);
-        QCOMPARE(list->horizontalScrollBar()->value(), 0);
-        QVERIFY(list->viewport()->rect().contains(list->visualRect(list->model()->index(29, 0))));
+        ui::RowTableView* list = testing::pictureList(f);
+        clickRow(f, 0);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(0, 0)).center());
+        QTest::keyClick(list, Qt::Key_F2);
+        QTest::keyClicks(list, QStringLiteral("77"));
+        QVERIFY(!list->isPersistentEditorOpen(list->model()->index(0, 0)));
+        QVERIFY(!(list->model()->flags(list->model()->index(0, 0)) & Qt::ItemIsEditable));
+        QCOMPARE(listRows(f), (Rows{{"0", bmp}, {"1", png}}));
+    }
+
+    // Tab goes on to the buttons beside the list, Shift+Tab back to it.
+    void tabLeavesTheList()
+    {
+        QTemporaryDir dir;
+        UiFixture f;
+        f.openPort();
+        f.find<QTabWidget>("tab")->setCurrentIndex(1);
+        add(f, {makeBmpFile(dir, "a.bmp", 320, 240), makeBmpFile(dir, "b.bmp", 320, 240)});
+        ui::RowTableView* list = testing::pictureList(f);
+        f.dlg.activateWindow();
+        list->setFocus();
+        QVERIFY(waitFor([&] { return list->hasFocus(); }));
+        clickRow(f, 0);
+        QTest::keyClick(list, Qt::Key_Tab);
+        QVERIFY(!list->hasFocus());
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("addPicturesButton"));
+        QCOMPARE(list->selectedRow(), 0);
+    }
+
+    // Delete takes the selected row out, as "删除选中" does, and the next
+    // row takes the selection; an added picture still goes after the rows.
+    void deleteRemovesTheSelectedRow()
+    {
+        QTemporaryDir dir;
+        UiFixture f;
+        const QStringList files = threePictures(f, dir);
+        ui::RowTableView* list = testing::pictureList(f);
+        clickRow(f, 1);
+        QTest::keyClick(list, Qt::Key_Delete);
+        QCOMPARE(listRows(f), (Rows{{"0", files[0]}, {"2", files[2]}}));
+        QCOMPARE(list->selectedRow(), 1);
+        QTest::keyClick(list, Qt::Key_Delete);
+        QCOMPARE(listRows(f), (Rows{{"0", files[0]}}));
+        add(f, {files[1]});
+        QCOMPARE(listRows(f), (Rows{{"0", files[0]}, {"3", files[1]}}));
+        QCOMPARE(f.prompts.count(), 2);  // the hints of the adding only
+    }
+
+    // "上移" and "下移" move the selected row, which stays selected; at an
+    // end nothing moves. A row dragged lands where it is dropped.
+    void rowsMoveByTheButtonsAndByDragging()
+    {
+        QTemporaryDir dir;
+        UiFixture f;
+        const QStringList files = threePictures(f, dir);
+        ui::RowTableView* list = testing::pictureList(f);
+        clickRow(f, 2);
+        f.click("moveUpButton");
+        QCOMPARE(listRows(f), (Rows{{"0", files[0]}, {"2", files[2]}, {"1", files[1]}}));
+        QCOMPARE(list->selectedRow(), 1);
+        f.click("moveUpButton");
+        f.click("moveUpButton");  // already first
+        QCOMPARE(listRows(f), (Rows{{"2", files[2]}, {"0", files[0]}, {"1", files[1]}}));
+        QCOMPARE(list->selectedRow(), 0);
+        f.click("moveDownButton");
+        QCOMPARE(listRows(f), (Rows{{"0", files[0]}, {"2", files[2]}, {"1", files[1]}}));
+        QCOMPARE(list->selectedRow(), 1);
+
+        // Row 0 dropped on the lower half of the last row: it goes last.
+        clickRow(f, 0);
+        const QRect last = list->visualRect(list->model()->index(2, 1));
+        QVERIFY(list->dragEnabled());
+        QCOMPARE(list->dragDropMode(), QAbstractItemView::InternalMove);
+        QVERIFY(list->dropSelectedRowAt(QPoint(last.center().x(), last.bottom() - 2)));
+        QCOMPARE(listRows(f), (Rows{{"2", files[2]}, {"1", files[1]}, {"0", files[0]}}));
+        QCOMPARE(list->selectedRow(), 2);
+        // On the upper half of the first row: it goes first.
+        const QRect first = list->visualRect(list->model()->index(0, 1));
+        QVERIFY(list->dropSelectedRowAt(QPoint(first.center().x(), first.top() + 2)));
+        QCOMPARE(listRows(f), (Rows{{"0", files[0]}, {"2", files[2]}, {"1", files[1]}}));
+        QCOMPARE(list->selectedRow(), 0);
+        QCOMPARE(f.prompts.count(), 1);
     }
 
     // What the user answers in the slot dialog, one answer after the other
@@ -588,6 +678,36 @@ private slots:
         // Three rows were counted at the start; the third is past the end now.
         QVERIFY(waitFor([&] { return f.receiveLog().contains(QStringLiteral("  请选择文件！\r\n")); }));
         QCOMPARE(f.prompts.count(), 0);
+        QVERIFY(waitFor([&] { return f.link.isIdle(); }));
+    }
+
+    // "下载全部" sends the rows in the order the list shows them, and each
+    // row then says whether the module stored it.
+    void downloadingAllFollowsTheRowsAndMarksEachRow()
+    {
+        QTemporaryDir dir;
+        UiFixture f;
+        f.clock.setPeerGraceMs(10000);  // the test answers for the module
+        const QStringList files = threePictures(f, dir);
+        const QString &a = files[0], &b = files[1], &c = files[2];
+        clickRow(f, 2);
+        f.click("moveUpButton");
+        f.click("moveUpButton");
+        QCOMPARE(listRows(f), (Rows{{"2", c}, {"0", a}, {"1", b}}));
+        f.prompts.clear();
+        const int picture = 4 + 2 * 320 * 240;
+
+        f.click("downloadAllButton");
+        QCOMPARE(wireUntil(f, 4 + picture).left(4), QByteArray::fromHex("55230002"));
+        QVERIFY(QFile::remove(b));  // the last row will give no data
+        f.module.write(QByteArray::fromHex("5574"));
+        const QByteArray second = wireUntil(f, 4 + 4 + picture);
+        QCOMPARE(second.mid(4, 4), QByteArray::fromHex("55230000"));
+        f.module.write(QByteArray::fromHex("5574"));
+        QVERIFY(waitFor([&] { return f.receiveLog().contains(QStringLiteral("  请选择文件！\r\n")); }));
+        QVERIFY(waitFor([&] { return cell(f, 2, 5) == QStringLiteral("失败"); }));
+        QCOMPARE(cell(f, 0, 5), QStringLiteral("已存入"));
+        QCOMPARE(cell(f, 1, 5), QStringLiteral("已存入"));
         QVERIFY(waitFor([&] { return f.link.isIdle(); }));
     }
 };

@@ -3,6 +3,7 @@
 // filled from a folder.
 #include "../../UiFixture.h"
 #include "support/TestMain.h"
+#include "ui/main/RowTableView.h"
 #include "ui/pages/text/TextPage.h"
 
 #include <QCheckBox>
@@ -13,7 +14,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QTreeWidget>
 #include <QtTest>
 
 using testing::UiFixture;
@@ -33,11 +33,12 @@ T* control(UiFixture& f, const QString& name)
     return w;
 }
 
-// Model VK-320A, port open, palette F800 on 07E0 picked on the swatches (and
-// its two frames taken off the wire).
+// Model VK-320A, port open, the foreground ticked, palette F800 on 07E0
+// picked on the swatches (and its two frames taken off the wire).
 void readyTextPage(UiFixture& f)
 {
     f.openPort();
+    control<QCheckBox>(f, "foreCheck")->setChecked(true);
     f.prompts.queueColor(protocol::makeColorRef(255, 0, 0));
     emit f.find<ui::ColorSwatch>("foreSwatch")->clicked();
     f.prompts.queueColor(protocol::makeColorRef(0, 255, 0));
@@ -45,11 +46,12 @@ void readyTextPage(UiFixture& f)
     QCOMPARE(f.module.take(20), QByteArray::fromHex("aa40f800001fcc33c33c" "aa40f80007e0cc33c33c"));
 }
 
-QList<QStringList> textRows(QTreeWidget* list)
+QList<QStringList> textRows(ui::RowTableView* list)
 {
     QList<QStringList> rows;
-    for (int i = 0; i < list->topLevelItemCount(); ++i)
-        rows << QStringList{list->topLevelItem(i)->text(0), list->topLevelItem(i)->text(1)};
+    const QAbstractItemModel* m = list->model();
+    for (int i = 0; i < m->rowCount(); ++i)
+        rows << QStringList{m->index(i, 0).data().toString(), m->index(i, 1).data().toString()};
     return rows;
 }
 
@@ -119,13 +121,13 @@ private slots:
             QCOMPARE(control<QLineEdit>(f, edit)->text(), QStringLiteral("0"));
         QCOMPARE(control<QPlainTextEdit>(f, "textEdit")->toPlainText(), QString());
 
-        auto* list = control<QTreeWidget>(f, "fontsList");
-        QCOMPARE(list->columnCount(), 2);
-        QCOMPARE(list->headerItem()->text(0), QStringLiteral("字体大小"));
-        QCOMPARE(list->headerItem()->text(1), QStringLiteral("字库路径"));
-        QCOMPARE(list->header()->sectionSize(0), 100);
-        QCOMPARE(list->header()->sectionSize(1), 350);
-        QCOMPARE(list->topLevelItemCount(), 0);
+        auto* list = control<ui::RowTableView>(f, "fontsList");
+        QCOMPARE(list->model()->columnCount(), 2);
+        QCOMPARE(list->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("字体大小"));
+        QCOMPARE(list->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("字库路径"));
+        QCOMPARE(list->horizontalHeader()->sectionSize(0), 100);
+        QCOMPARE(list->model()->rowCount(), 0);
+        QVERIFY(list->toolTip().startsWith(QStringLiteral("字库按列表顺序自上而下下载。")));
 
         const QStringList captions{"addFontsButton",      "添加字库", "clearFontsButton", "清除列表", "eraseFontsButton",
                                    "擦除字库区",       "downloadFontsButton", "下载字库", "sendTextButton", "发送>>"};
@@ -138,6 +140,37 @@ private slots:
             texts << l->text();
         texts.sort();
         QCOMPARE(texts, (QStringList{"位置：", "字库下载", "字符\n间距", "字符大小：", "字符显示", "横向：", "纵向："}));
+    }
+
+    // With neither colour box ticked the module would draw nothing of the
+    // text: "发送>>" is disabled and its tooltip says why.
+    void sendingWantsAColourTicked_data()
+    {
+        QTest::addColumn<bool>("fore");
+        QTest::addColumn<bool>("back");
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("neither") << false << false << false;
+        QTest::newRow("foreground") << true << false << true;
+        QTest::newRow("background") << false << true << true;
+        QTest::newRow("both") << true << true << true;
+    }
+    void sendingWantsAColourTicked()
+    {
+        QFETCH(bool, fore);
+        QFETCH(bool, back);
+        QFETCH(bool, enabled);
+        UiFixture f;
+        f.openPort();
+        auto* send = control<QPushButton>(f, "sendTextButton");
+        QVERIFY(!send->isEnabled());
+        control<QCheckBox>(f, "foreCheck")->setChecked(fore);
+        control<QCheckBox>(f, "backCheck")->setChecked(back);
+        QCOMPARE(send->isEnabled(), enabled);
+        const QString own = QStringLiteral("在模组上显示输入的文本");
+        QCOMPARE(send->toolTip(), enabled ? own : own + QStringLiteral("\n未勾选“文本前景色显示”或“文本背景色显示”：发送的文本不会显示。"));
+        f.click("sendTextButton");
+        QCOMPARE(f.prompts.texts(), QStringList());
+        QCOMPARE(f.module.takeNow().isEmpty(), !enabled);
     }
 
     void numberEditsTakeDigitsOnly()
@@ -248,7 +281,7 @@ private slots:
         }
         auto path = [&](const char* name) { return QDir::toNativeSeparators(dir.filePath(QLatin1String(name))); };
         UiFixture f;
-        auto* list = control<QTreeWidget>(f, "fontsList");
+        auto* list = control<ui::RowTableView>(f, "fontsList");
         // What is typed in the text group stays as it is.
         control<QPlainTextEdit>(f, "textEdit")->setPlainText(QStringLiteral("未发送"));
         control<QLineEdit>(f, "textXEdit")->setText(QStringLiteral("12"));
@@ -264,10 +297,57 @@ private slots:
         QCOMPARE(control<QPlainTextEdit>(f, "textEdit")->toPlainText(), QStringLiteral("未发送"));
         QCOMPARE(control<QLineEdit>(f, "textXEdit")->text(), QStringLiteral("12"));
 
+        QCOMPARE(list->model()->index(1, 0).data(Qt::ToolTipRole).toString(), path("2424.txt"));
+
         f.click("addFontsButton");  // the folder chooser cancelled
-        QCOMPARE(list->topLevelItemCount(), 5);
+        QCOMPARE(list->model()->rowCount(), 5);
         f.click("clearFontsButton");
-        QCOMPARE(list->topLevelItemCount(), 0);
+        QCOMPARE(list->model()->rowCount(), 0);
+    }
+
+    // The font list cannot be edited, Tab leaves it, and Delete takes a
+    // library out of what "下载字库" sends.
+    void theFontListIsReadOnlyAndDeleteRemovesALibrary()
+    {
+        QTemporaryDir dir;
+        for (const char* name : {"1616.txt", "88.txt"}) {
+            QFile file(dir.filePath(QLatin1String(name)));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("font");
+        }
+        auto path = [&](const char* name) { return QDir::toNativeSeparators(dir.filePath(QLatin1String(name))); };
+        UiFixture f;
+        f.find<QTabWidget>("tab")->setCurrentIndex(2);
+        auto* list = control<ui::RowTableView>(f, "fontsList");
+        f.prompts.queueFolder(dir.path());
+        f.click("addFontsButton");
+        QCOMPARE(textRows(list), (QList<QStringList>{{"8*8 Asc II码", path("88.txt")}, {"16*16国标汉字", path("1616.txt")}}));
+        QVERIFY(!(list->model()->flags(list->model()->index(0, 1)) & Qt::ItemIsEditable));
+
+        f.dlg.activateWindow();
+        list->setFocus();
+        QVERIFY(testing::waitFor([&] { return list->hasFocus(); }));
+        list->selectRow(0);
+        QTest::keyClick(list, Qt::Key_F2);
+        QTest::keyClicks(list, QStringLiteral("x"));
+        QCOMPARE(textRows(list).size(), 2);
+        QTest::keyClick(list, Qt::Key_Tab);
+        QVERIFY(!list->hasFocus());
+
+        list->setFocus();
+        list->selectRow(0);
+        QTest::keyClick(list, Qt::Key_Delete);
+        QCOMPARE(textRows(list), (QList<QStringList>{{"16*16国标汉字", path("1616.txt")}}));
+        QCOMPARE(f.prompts.texts(), QStringList());
+
+        // What goes out is what the list shows: the one library left.
+        f.clock.setPeerGraceMs(10000);  // the test answers for the module
+        f.openPort();
+        f.click("downloadFontsButton");
+        QCOMPARE(f.module.take(7, 10000), QByteArray::fromHex("552022") + QByteArray("font"));
+        f.module.write(QByteArray::fromHex("5573"));
+        QVERIFY(testing::waitFor([&] { return f.receiveLog().contains(QStringLiteral("字库下载完成！")); }, 10000));
+        QCOMPARE(f.module.takeNow(), QByteArray::fromHex("cc33c33c"));
     }
 };
 
