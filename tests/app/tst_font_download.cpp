@@ -215,7 +215,7 @@ private slots:
     // During a run the text follows the items and their bytes.
     void theProgressTextFollowsTheRun()
     {
-        Fixture f;
+        DownloadFixture f;
         f.clock.setPeerGraceMs(10000);  // the module answers in real time
         f.download.fonts().append(f.library(QStringLiteral("88.txt"), pattern(1024, 11)));
         f.download.fonts().append(f.library(QStringLiteral("1616.txt"), pattern(20000, 12)));
