@@ -180,7 +180,8 @@ private slots:
         QVERIFY(label);
         QVERIFY(label->fontMetrics().horizontalAdvance(label->text()) <= label->contentsRect().width());
         QPushButton* cancel = f.find<QPushButton>("cancelDownloadButton");
-        QVERIFY(cancel->sizeHint().width() <= cancel->width());
+        // Its text whole (beside the pane the row gives up the button's spare room first).
+        QVERIFY(cancel->minimumSizeHint().width() <= cancel->width());
         const QList<QWidget*> row{f.find<QLineEdit>("statusLine"), label, f.find<QLineEdit>("progressText"), f.find<QProgressBar>("progressBar"), cancel};
         for (int i = 0; i < row.size(); ++i) {
             QVERIFY2(f.dlg.rect().contains(QRect(row[i]->mapTo(&f.dlg, QPoint(0, 0)), row[i]->size())), qPrintable(row[i]->objectName()));
