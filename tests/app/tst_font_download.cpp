@@ -11,6 +11,7 @@
 #include "support/ToolOnLine.h"
 #include "support/Wait.h"
 
+#include <QMutex>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QRegularExpression>
@@ -26,6 +27,30 @@ Q_DECLARE_METATYPE(app::DownloadEnd)
 Q_DECLARE_METATYPE(app::RateChoice)
 
 namespace {
+
+// The progress texts the link tells, in order. A signal spy will not do: the
+// download's worker and the report handling tell them from two threads.
+class ProgressTexts {
+public:
+    explicit ProgressTexts(comm::LinkController& link)
+    {
+        m_connection = QObject::connect(&link, &comm::LinkController::progressTextChanged, [this](const QString& text) {
+            QMutexLocker lock(&m_mutex);
+            m_texts << text;
+        });
+    }
+    ~ProgressTexts() { QObject::disconnect(m_connection); }
+    QStringList texts() const
+    {
+        QMutexLocker lock(&m_mutex);
+        return m_texts;
+    }
+
+private:
+    mutable QMutex m_mutex;
+    QStringList m_texts;
+    QMetaObject::Connection m_connection;
+};
 
 const QByteArray kFontStored = QByteArray::fromHex("5573");
 const QByteArray kAck = QByteArray::fromHex("cc33c33c");
@@ -219,14 +244,12 @@ private slots:
         f.clock.setPeerGraceMs(10000);  // the module answers in real time
         f.download.fonts().append(f.library(QStringLiteral("88.txt"), pattern(1024, 11)));
         f.download.fonts().append(f.library(QStringLiteral("1616.txt"), pattern(20000, 12)));
-        QSignalSpy progress(&f.link, &comm::LinkController::progressTextChanged);
+        ProgressTexts progress(f.link);
         LibraryModule module(f, {1024, 20000}, LibraryModule::AfterLibrary);
         QVERIFY(f.download.onDownloadFonts());
         QVERIFY(f.finished());
         module.finish();
-        QStringList texts;
-        for (const QList<QVariant>& args : progress)
-            texts << args.first().toString();
+        const QStringList texts = progress.texts();
         QVERIFY2(texts.contains(QStringLiteral("1/2 0/1KB 剩0秒")), qPrintable(texts.join(QLatin1Char('|'))));
         QVERIFY2(texts.contains(QStringLiteral("1/2 1/1KB 剩0秒")), qPrintable(texts.join(QLatin1Char('|'))));
         QVERIFY2(texts.contains(QStringLiteral("2/2 0/20KB 剩1秒")), qPrintable(texts.join(QLatin1Char('|'))));
@@ -268,7 +291,7 @@ private slots:
         const QByteArray gb16 = pattern(20000, 3);  // E = 220,000 / 115,200 = 1 s
         f.download.fonts().append(f.library(QStringLiteral("1616.txt"), gb16));
         f.download.fonts().append(f.library(QStringLiteral("88.txt"), pattern(1024, 4)));
-        QSignalSpy progress(&f.link, &comm::LinkController::progressTextChanged);
+        ProgressTexts progress(f.link);
 
         LibraryModule module(f, {int(gb16.size())}, LibraryModule::Never);
         f.download.onDownloadFonts();
@@ -282,9 +305,10 @@ private slots:
         QVERIFY(f.receiveLog.text().endsWith(QStringLiteral("          下载超时！！！请重启串口模组！！！\r\n")));
         QCOMPARE(f.prompts.count(), 0);
         // Counted up to E + 10 seconds, then the progress display was reset.
-        QCOMPARE(progress.first().first().toString(), QStringLiteral("1/2 0/20KB 剩1秒"));
-        QCOMPARE(progress.at(progress.size() - 2).first().toString(), QStringLiteral("1/2 20/20KB 剩0秒"));
-        QCOMPARE(progress.last().first().toString(), QString());
+        const QStringList texts = progress.texts();
+        QCOMPARE(texts.first(), QStringLiteral("1/2 0/20KB 剩1秒"));
+        QCOMPARE(texts.at(texts.size() - 2), QStringLiteral("1/2 20/20KB 剩0秒"));
+        QCOMPARE(texts.last(), QString());
         QCOMPARE(f.link.isPortOpen(), 1);
         QVERIFY(f.link.serialLink().isOpen());
         QCOMPARE(f.link.isIdle(), 1);
