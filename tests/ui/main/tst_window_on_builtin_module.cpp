@@ -5,16 +5,20 @@
 #include "../UiFixture.h"
 #include "../pages/graphics/GraphicsSteps.h"
 #include "../pages/picture/PictureSteps.h"
+#include "../pages/text/TextSteps.h"
 #include "app/BuiltinModule.h"
 #include "app/FlashRecord.h"
 #include "protocol/Frames.h"
 #include "support/TestMain.h"
 #include "ui/main/LinkPresenter.h"
 
+#include <QAbstractItemView>
 #include <QAction>
+#include <QCheckBox>
 #include <QDir>
 #include <QJsonArray>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QtTest>
 
@@ -198,6 +202,55 @@ private slots:
         QVERIFY(f.link.isPortOpen());
         QCOMPARE(moduleOf(f).state().value(QStringLiteral("pictures")).toArray().size(), 0);
         QVERIFY(app::FlashRecord().read(app::FlashRecord::moduleKey(f.link)).pictures.isEmpty());
+    }
+
+    // The text page on the built-in module: a library picked from a folder
+    // is erased and downloaded into its Flash, and text sent from the page
+    // is drawn with the downloaded glyph.
+    void theTextPageDrawsWithADownloadedLibrary()
+    {
+        QTemporaryDir folder;
+        QFile library(folder.filePath(QStringLiteral("2424.txt")));
+        QVERIFY(library.open(QIODevice::WriteOnly));
+        library.write(testing::libraryWithTheTestGlyph());
+        library.close();
+        UiFixture f;
+        f.clock.setPeerGraceMs(10000);  // the module answers in real time
+        chooseBuiltin(f);
+        f.click("portButton");
+        QVERIFY(f.link.isPortOpen());
+        f.prompts.queueColor(protocol::makeColorRef(255, 0, 0));
+        emit f.find<ui::ColorSwatch>("foreSwatch")->clicked();
+        f.prompts.queueColor(protocol::makeColorRef(0, 255, 0));
+        emit f.find<ui::ColorSwatch>("backSwatch")->clicked();
+        f.find<QTabWidget>("tab")->setCurrentIndex(2);
+
+        f.prompts.queueFolder(folder.path());
+        f.click("addFontsButton");
+        QCOMPARE(f.find<QAbstractItemView>("fontsList")->model()->rowCount(), 1);
+        f.prompts.queueAnswer(core::Answer::Yes);
+        f.click("eraseFontsButton");
+        QVERIFY(waitFor([&] { return f.receiveLog().contains(QStringLiteral("Flash字库区已擦除！")); }));
+        f.click("downloadFontsButton");
+        QVERIFY2(waitFor([&] { return f.receiveLog().contains(QStringLiteral("  字库下载完成！\r\n")); }, 30000),
+                 qPrintable(f.receiveLog()));
+        QVERIFY(waitFor([&] { return f.link.isIdle() && f.link.isPortOpen(); }));
+
+        f.find<QPlainTextEdit>("textEdit")->setPlainText(QStringLiteral("啊"));
+        f.find<QLineEdit>("textXEdit")->setText(QStringLiteral("10"));
+        f.find<QLineEdit>("textYEdit")->setText(QStringLiteral("20"));
+        f.find<QComboBox>("sizeBox")->setCurrentIndex(3);  // "24*24国标字符"
+        f.find<QCheckBox>("foreCheck")->setChecked(true);
+        f.click("sendTextButton");
+        f.clock.advance(100);  // the pause after the character spacing, before the text
+        QVERIFY2(waitFor([&] { return moduleOf(f).shown().pixel(10, 20) == kRed; }),
+                 qPrintable(f.receiveLog() + f.prompts.texts().join(QLatin1Char('|'))));
+        const QImage screen = moduleOf(f).shown();
+        for (int y = 0; y < 24; ++y)
+            for (int x = 0; x < 24; ++x)
+                QVERIFY2((screen.pixel(10 + x, 20 + y) == kRed) == testing::inTestGlyph(x, y),
+                         qPrintable(QStringLiteral("glyph pixel %1,%2").arg(x).arg(y)));
+        QCOMPARE(f.prompts.texts(), QStringList());
     }
 
     // At a real module's pace the line takes its time and the module still answers.

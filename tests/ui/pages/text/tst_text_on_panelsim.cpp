@@ -2,7 +2,7 @@
 // folder are erased and downloaded into its Flash, and text sent from the
 // page is drawn on its screen with the downloaded glyph.
 #include "../../UiFixture.h"
-#include "imaging/FontLibrary.h"
+#include "TextSteps.h"
 #include "app/Settings.h"
 #include "support/SimProcess.h"
 #include "support/TestMain.h"
@@ -21,28 +21,6 @@ using testing::UiFixture;
 using testing::waitFor;
 
 namespace {
-
-// The glyph of "啊" (B0 A1, the first hanzi of GB2312) in the test's 24 x 24
-// library: a frame crossed by the rising diagonal.
-bool inGlyph(int x, int y)
-{
-    return x == 0 || y == 0 || x == 23 || y == 23 || x + y == 23;
-}
-
-// A whole 24 x 24 library, blank but for that glyph: the module takes it at
-// its full length, without waiting for a gap after it.
-QByteArray libraryWithTheGlyph()
-{
-    const imaging::FontSpec& font = *imaging::fontForFileName(QStringLiteral("2424.txt"));
-    const int index = imaging::gb2312GlyphIndex(0xB0, 0xA1);
-    QByteArray library(font.fileBytes, '\0');
-    char* glyph = library.data() + qsizetype(index) * font.glyphBytes;
-    for (int y = 0; y < font.height; ++y)
-        for (int x = 0; x < font.width; ++x)
-            if (inGlyph(x, y))
-                glyph[y * font.bytesPerRow + x / 8] = char(glyph[y * font.bytesPerRow + x / 8] | (0x80 >> (x % 8)));
-    return library;
-}
 
 QStringList fonts(SimProcess& sim)
 {
@@ -74,7 +52,7 @@ void drawTheGlyphInRed(UiFixture& f, SimProcess& sim)
     }));
     for (int y = 0; y < 24; ++y)
         for (int x = 0; x < 24; ++x)
-            QVERIFY2((screen.pixel(10 + x, 20 + y) == red) == inGlyph(x, y),
+            QVERIFY2((screen.pixel(10 + x, 20 + y) == red) == testing::inTestGlyph(x, y),
                      qPrintable(QStringLiteral("glyph pixel %1,%2").arg(x).arg(y)));
     QCOMPARE(f.prompts.texts(), QStringList());
 }
@@ -87,7 +65,7 @@ private slots:
     void downloadedLibrariesDrawTheTextInTheForegroundColour()
     {
         QTemporaryDir folder;
-        const QList<QPair<const char*, QByteArray>> files{{"2424.txt", libraryWithTheGlyph()},
+        const QList<QPair<const char*, QByteArray>> files{{"2424.txt", testing::libraryWithTheTestGlyph()},
                                                           {"88.txt", QByteArray(1024, '\0')}};
         for (const auto& [name, bytes] : files) {
             QFile file(folder.filePath(QLatin1String(name)));
@@ -136,7 +114,7 @@ private slots:
         QTemporaryDir folder;
         QFile library(folder.filePath(QStringLiteral("2424.txt")));
         QVERIFY(library.open(QIODevice::WriteOnly));
-        library.write(libraryWithTheGlyph());
+        library.write(testing::libraryWithTheTestGlyph());
         library.close();
         const QString settings = folder.filePath(QStringLiteral("paneltool.ini"));
         SimProcess sim;
