@@ -1,8 +1,9 @@
 #include "sim/ControlLines.h"
 
-#include <QFileInfo>
+#include "core/Files.h"
+
+#include <QBuffer>
 #include <QJsonDocument>
-#include <QSaveFile>
 
 namespace sim {
 
@@ -19,15 +20,13 @@ Answer answer(peer::Device& device, const QString& text)
     } else if (word == QLatin1String("state") && args.isEmpty()) {
         a.text = QStringLiteral("ok ") + QString::fromUtf8(QJsonDocument(device.state()).toJson(QJsonDocument::Compact));
     } else if (word == QLatin1String("snapshot") && !rest.isEmpty()) {
-        const QImage img = device.shown();
-        // Written whole under its name; a symbolic link there is replaced.
-        if (QFileInfo(rest).isSymLink())
-            QFile::remove(rest);
-        QSaveFile f(rest);
-        if (f.open(QIODevice::WriteOnly) && img.save(&f, "PNG") && f.commit())
-            a.text = QStringLiteral("ok ") + rest;
-        else
-            a.text = QStringLiteral("error cannot write %1: %2").arg(rest, f.errorString());
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        device.shown().save(&buffer, "PNG");
+        // Through the one output writer: whole under its name, never onto a device or FIFO.
+        const core::FileError error = core::writeOutputFile(rest, png);
+        a.text = error.ok() ? QStringLiteral("ok ") + rest : QStringLiteral("error cannot write %1: %2").arg(rest, error.text);
     } else if (word == QLatin1String("touch") && args.size() == 2) {
         bool okX = false, okY = false;
         const int x = args[0].toInt(&okX), y = args[1].toInt(&okY);
