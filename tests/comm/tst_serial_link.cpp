@@ -363,7 +363,8 @@ private slots:
     }
 
     // Opening, closing and reopening happen on the link's own thread: no
-    // opening starts a thread of its own.
+    // opening starts a thread of its own. Threads left by earlier tests may
+    // still be ending, so the count may fall but never rise.
     void openingsRunOnTheLinksOwnThread()
     {
         PseudoTerminal pty;
@@ -373,11 +374,11 @@ private slots:
         const qsizetype before = threads();
         for (int i = 0; i < 3; ++i) {
             QCOMPARE(open(link, pty, i % 2 ? 9600 : 115200), 1);
-            QCOMPARE(threads(), before);
+            QVERIFY2(threads() <= before, qPrintable(QString::number(threads())));
         }
         link.close();
         QVERIFY(waitFor([&] { return !link.isOpen(); }));
-        QCOMPARE(threads(), before);
+        QVERIFY2(threads() <= before, qPrintable(QString::number(threads())));
     }
 
     // The window's rate change and a download's reopening can meet.
