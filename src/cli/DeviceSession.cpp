@@ -125,11 +125,15 @@ bool DeviceSession::open(const protocol::ModelInfo* model)
     // The port opens as the window's button opens it, which wants a model.
     link.selectModel(model ? *model : protocol::kModels[0]);
     m_console.setQuiet(true);
-    const std::optional<core::Problem> problem = link.open(m_baud, comm::RateUse::Fixed);
+    std::optional<core::Problem> problem = link.open(m_baud, comm::RateUse::Fixed);
+    // The opening goes on on the link's thread; a command needs its outcome
+    // (a device that hangs in its opening counts as failed).
+    constexpr int kOpeningWaitMs = 10000;
+    waitFor(kOpeningWaitMs, [&] { return !link.isOpening(); });
     m_console.setQuiet(false);
-    if (!problem)
+    if (!problem && !link.isOpening() && link.isPortOpen())
         return true;
-    if (problem->kind != core::ProblemKind::PortFailed)
+    if (problem && problem->kind != core::ProblemKind::PortFailed)
         return fail(*problem) == 0;
     // Instead of the window's words on a failed opening: what the path tells.
     fail(QCoreApplication::translate("cli", "无法打开 %1（%2）").arg(m_device, whyNoPort(m_device)));

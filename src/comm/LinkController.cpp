@@ -27,6 +27,7 @@ LinkController::LinkController(core::Prompts& prompts, core::Clock& clock, const
             m_byteHandler(byte);
     });
     connect(&m_link, &SerialLink::lost, this, &LinkController::onLinkLost);
+    connect(&m_link, &SerialLink::opened, this, &LinkController::onOpened);
     // A download waiting for its payload to go out may go on.
     connect(&m_link, &SerialLink::writtenChanged, this, [this] { m_clock.wake(); }, Qt::DirectConnection);
     // Timed here, not where it arrives: a queued delivery comes later.
@@ -157,24 +158,43 @@ qint64 LinkController::sendCommandText(const QString& text)
     return m_link.writeBytes(c.bytes);
 }
 
-std::optional<core::Problem> LinkController::openWithCurrentSettings()
+void LinkController::warnOfRefusedSettings(const QString& why)
 {
-    emit deviceChanged(deviceDescription());
-    const LinkOpening opening = m_port == kListedPort ? m_link.openDevice(listedPath(), m_baud)
-                                                      : m_link.openPort(m_port, m_baud);
-    if (opening.opened && !opening.problem.isEmpty())
-        prompts().message(core::BoxKind::Warning, nullptr,
-                          QCoreApplication::translate("comm::LinkController", "%1 不接受线路设置（波特率 %2，8 数据位，无校验位，2 停止位）：%3")
-                              .arg(portName()).arg(m_baud).arg(opening.problem));
-    if (opening.opened)
-        return std::nullopt;
+    prompts().message(core::BoxKind::Warning, nullptr,
+                      QCoreApplication::translate("comm::LinkController", "%1 不接受线路设置（波特率 %2，8 数据位，无校验位，2 停止位）：%3")
+                          .arg(portName()).arg(m_baud).arg(why));
+}
+
+core::Problem LinkController::openingProblem() const
+{
     return core::Problem{core::ProblemKind::PortFailed,
                          QCoreApplication::translate("comm::LinkController", "没有发现串口或串口被占用"),
                          deviceDescription()};
 }
 
+std::optional<core::Problem> LinkController::openWithCurrentSettings()
+{
+    emit deviceChanged(deviceDescription());
+    const LinkOpening opening = m_link.openDevice(currentDevice(), m_baud);
+    if (opening.opened && !opening.problem.isEmpty())
+        warnOfRefusedSettings(opening.problem);
+    if (opening.opened)
+        return std::nullopt;
+    return openingProblem();
+}
+
 std::optional<core::Problem> LinkController::reopen()
 {
+    if (QThread::currentThread() == thread()) {
+        // The window's thread never waits for the port: the outcome comes
+        // back through onOpened. Until then the port counts as open, so
+        // what is sent meanwhile queues behind the opening.
+        emit deviceChanged(deviceDescription());
+        m_opening = m_link.requestOpen(currentDevice(), m_baud);
+        setPortOpen(true);
+        return std::nullopt;
+    }
+    // A job's thread waits for the outcome, as it waits for its writes.
     std::optional<core::Problem> problem = openWithCurrentSettings();
     if (!problem) {
         setPortOpen(true);
@@ -185,6 +205,32 @@ std::optional<core::Problem> LinkController::reopen()
         return std::nullopt;  // the window is closing: nobody to tell
     qCDebug(lcLink).noquote() << "opening failed:" << problem->detail;
     return problem;
+}
+
+void LinkController::onOpened(quint64 opening, const LinkOpening& result)
+{
+    if (opening == m_returnOpening) {
+        m_returnOpening = 0;
+        takeReturnedPort(opening, result);
+        return;
+    }
+    if (opening != m_opening.load())
+        return;  // waited for by a job, or out of date
+    m_opening = 0;
+    if (opening != m_link.lastOpening())
+        return;  // a later opening decides the port's state
+    if (result.opened && !result.problem.isEmpty())
+        warnOfRefusedSettings(result.problem);
+    if (result.opened) {
+        emit portStateChanged();  // no longer opening
+        return;
+    }
+    setPortOpen(false);
+    if (m_link.isShutDown())
+        return;  // the window is closing: nobody to tell
+    const core::Problem problem = openingProblem();
+    qCDebug(lcLink).noquote() << "opening failed:" << problem.detail << result.problem;
+    emit problemOccurred(problem);
 }
 
 void LinkController::reopenPort()
@@ -611,7 +657,7 @@ void LinkController::stopAwaitingReturn()
 
 void LinkController::lookForReturn()
 {
-    if (!isAwaitingReturn() || m_portOpen || m_link.isShutDown())
+    if (!isAwaitingReturn() || m_portOpen || m_returnOpening || m_link.isShutDown())
         return;
     const QString device = currentDevice();
     // A bare name is a device under /dev, as for the port itself.
@@ -620,9 +666,20 @@ void LinkController::lookForReturn()
     // A download that the loss ended may still be on its way out.
     if (!present || !isFree())
         return;
-    const LinkOpening opening = m_port == kListedPort ? m_link.openDevice(device, m_baud) : m_link.openPort(m_port, m_baud);
-    if (!opening.opened) {
-        qCDebug(lcLink).noquote() << "lost port" << device << "is back but does not open yet:" << opening.problem;
+    m_returnOpening = m_link.requestOpen(device, m_baud);
+}
+
+void LinkController::takeReturnedPort(quint64 opening, const LinkOpening& result)
+{
+    const QString device = currentDevice();
+    if (!isAwaitingReturn() || m_portOpen || opening != m_link.lastOpening()) {
+        // Closed by the user or another opening asked for meanwhile.
+        if (result.opened && opening == m_link.lastOpening())
+            m_link.close();
+        return;
+    }
+    if (!result.opened) {
+        qCDebug(lcLink).noquote() << "lost port" << device << "is back but does not open yet:" << result.problem;
         return;  // the device may need a moment (permissions): the next look tries again
     }
     qCDebug(lcLink).noquote() << "lost port" << device << "is back, opened again at" << m_baud;

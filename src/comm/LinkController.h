@@ -149,6 +149,10 @@ public:
     bool isPortLost() const { return m_portLost.load(); }
     // Waiting for the lost device to come back, to open it again.
     bool isAwaitingReturn() const { return m_returnWatch.load() != 0; }
+    // An opening asked for on the controller's own thread has not told its
+    // outcome yet. The port counts as open meanwhile (writes queue behind
+    // the opening); a failure closes it and is emitted as problemOccurred.
+    bool isOpening() const { return m_opening.load() != 0; }
     // Whether a lost port is opened again, at the same rate, once its
     // device is back (on unless switched off).
     bool reopensWhenBack() const { return m_reopenWhenBack.load(); }
@@ -338,6 +342,10 @@ private:
 
     std::optional<core::Problem> openWithCurrentSettings();
     std::optional<core::Problem> reopen();
+    // The outcome of an opening the controller did not wait for.
+    void onOpened(quint64 opening, const LinkOpening& result);
+    void warnOfRefusedSettings(const QString& why);
+    core::Problem openingProblem() const;
     void setDownloadRunning(bool running);
     void endDownload();
     void endHold();
@@ -345,6 +353,7 @@ private:
     QString currentDevice() const;
     // Looks whether the lost port's device is back and opens it if so.
     void lookForReturn();
+    void takeReturnedPort(quint64 opening, const LinkOpening& result);
     void stopAwaitingReturn();
     // The lost port is no longer awaited (closed by the user, another port chosen).
     void forgetLostPort();
@@ -373,6 +382,8 @@ private:
     std::atomic<bool> m_portLost{false};
     std::atomic<bool> m_reopenWhenBack{true};
     std::atomic<int> m_returnWatch{0};  // the clock's timer that looks for the lost device
+    std::atomic<quint64> m_opening{0};  // the opening whose outcome is awaited (own thread only writes it)
+    quint64 m_returnOpening = 0;         // the opening of a lost port that came back
 
     SerialLink m_link;
     std::atomic<core::Prompts*> m_activePrompts;

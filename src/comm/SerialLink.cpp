@@ -231,14 +231,24 @@ QString SerialLink::device() const
     return m_device;
 }
 
-LinkOpening SerialLink::openPort(int portNumber, int baud)
+QString SerialLink::deviceFor(int portNumber) const
 {
-    return openDevice(m_ports ? m_ports->deviceFor(portNumber) : PortMap::defaultDevice(portNumber), baud);
+    return m_ports ? m_ports->deviceFor(portNumber) : PortMap::defaultDevice(portNumber);
 }
 
-LinkOpening SerialLink::openDevice(const QString& device, int baud)
+LinkOpening SerialLink::openPort(int portNumber, int baud)
+{
+    return openDevice(deviceFor(portNumber), baud);
+}
+
+quint64 SerialLink::requestOpen(const QString& device, int baud)
 {
     QMutexLocker lock(&m_mutex);
+    return postOpen(device, baud);
+}
+
+quint64 SerialLink::postOpen(const QString& device, int baud)
+{
     const quint64 opening = ++m_requested;
     m_accepting = true;
     m_device = device;
@@ -246,21 +256,39 @@ LinkOpening SerialLink::openDevice(const QString& device, int baud)
     // The current opening writes what it was handed and closes first.
     QMetaObject::invokeMethod(worker, [worker, opening, device, baud] { worker->open(opening, device, baud); },
                               Qt::QueuedConnection);
+    return opening;
+}
+
+LinkOpening SerialLink::openDevice(const QString& device, int baud)
+{
+    QMutexLocker lock(&m_mutex);
+    const quint64 opening = postOpen(device, baud);
+    m_waited.append(opening);
     while (!m_results.contains(opening))
         m_opened.wait(&m_mutex);
-    const LinkOpening result = m_results.take(opening);
-    if (!result.opened && m_requested == opening)
-        m_accepting = false;
-    return result;
+    return m_results.take(opening);
+}
+
+quint64 SerialLink::lastOpening() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_requested;
 }
 
 void SerialLink::noteOpened(quint64 opening, const LinkOpening& result)
 {
-    QMutexLocker lock(&m_mutex);
-    if (result.opened)
-        m_established = opening;
-    m_results.insert(opening, result);
-    m_opened.wakeAll();
+    {
+        QMutexLocker lock(&m_mutex);
+        if (result.opened)
+            m_established = opening;
+        else if (m_requested == opening)
+            m_accepting = false;  // nothing to write to until the next opening
+        if (m_waited.removeOne(opening)) {
+            m_results.insert(opening, result);
+            m_opened.wakeAll();
+        }
+    }
+    QMetaObject::invokeMethod(this, [this, opening, result] { emit opened(opening, result); }, Qt::QueuedConnection);
 }
 
 qint64 SerialLink::writeBytes(const char* data, int count)

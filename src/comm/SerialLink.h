@@ -17,6 +17,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QMap>
 #include <QMutex>
 #include <QObject>
@@ -51,12 +52,21 @@ public:
     ~SerialLink() override;
 
     // Closes any current opening (its queued writes go out first), then
-    // opens COM<portNumber> (or `device`) at `baud`, 8 data bits, no parity,
-    // 2 stop bits, no flow control, and reads from it. The caller waits for
-    // the outcome, as it waits for its writes to go out (waitForWritten):
-    // the link's thread never waits for anyone.
+    // opens `device` at `baud`, 8 data bits, no parity, 2 stop bits, no
+    // flow control, and reads from it. Returns at once with the opening's
+    // number; opened() tells its outcome. Writes handed over from now on go
+    // to this opening.
+    quint64 requestOpen(const QString& device, int baud);
+    // The same for COM<portNumber>, and the caller waits for the outcome, as
+    // it waits for its writes to go out (waitForWritten): for a job's own
+    // thread, never the window's. The link's thread never waits for anyone.
     LinkOpening openPort(int portNumber, int baud);
     LinkOpening openDevice(const QString& device, int baud);
+    // The number of the last opening asked for; an outcome of an earlier
+    // one is out of date.
+    quint64 lastOpening() const;
+    // The device of a port number, through the link's port map.
+    QString deviceFor(int portNumber) const;
 
     // Queues bytes for the port and returns at once. Returns the write
     // mark: the number of bytes handed over through the link so far, this
@@ -104,6 +114,9 @@ public:
     const PortMap* ports() const { return m_ports; }
 
 signals:
+    // The outcome of an opening (also of one the caller waited for), on
+    // the thread that made the link.
+    void opened(quint64 opening, const comm::LinkOpening& result);
     // One received byte (see writtenAtReceipt).
     void byteReceived(quint8 byte);
     // The device of the current opening failed or vanished; the port is
@@ -142,6 +155,8 @@ private:
     void noteOpened(quint64 opening, const LinkOpening& result);
     // Asks the worker to close the current opening; under m_mutex.
     void postClose();
+    // Asks the worker for an opening; under m_mutex.
+    quint64 postOpen(const QString& device, int baud);
 
     const PortMap* m_ports;
     std::unique_ptr<QThread> m_thread;
@@ -152,7 +167,8 @@ private:
     bool m_accepting = false;     // writes are taken: an opening asked for and not closed
     qint64 m_queued = 0;          // write sequence handed over
     QString m_device;
-    QMap<quint64, LinkOpening> m_results;  // outcomes not yet taken by their opener
+    QMap<quint64, LinkOpening> m_results;  // outcomes not yet taken by their waiting opener
+    QList<quint64> m_waited;               // openings whose opener waits
     QWaitCondition m_opened;
 
     std::atomic<quint64> m_established{0};  // the last opening that opened

@@ -514,6 +514,7 @@ private slots:
         // A model whose highest rate is the row's.
         f.link.selectModel(protocol::ModelInfo{"VK-320A", protocol::ModelVK320A, 320, 240, maxBaud});
         QVERIFY(f.link.open(baud) == std::nullopt);
+        QVERIFY(f.settle());
         QSignalSpy list(&f.link, &comm::LinkController::rateChanged);
         QList<int> status;  // the rate of the open port as each change is announced, 0 while closed
         QObject::connect(&f.link, &comm::LinkController::portStateChanged, &f.link,

@@ -53,6 +53,7 @@ private slots:
         }
         QVERIFY(testing::waitFor([&] { return finished.count() == 1; }));
         QCOMPARE(finished.first().first().toInt(), moduleRate);
+        QVERIFY(testing::waitFor([&] { return !t.link.isOpening(); }));
         const int rateNow = moduleRate ? moduleRate : inUse;
         QCOMPARE(t.link.baud(), rateNow);
         QVERIFY(t.link.isPortOpen());

@@ -128,6 +128,8 @@ private slots:
         }
 
         QCOMPARE(answer ? answer->text : QString(), problem);
+        // An opening tells its outcome later; the state below is the settled one.
+        QVERIFY(waitFor([&] { return !f.link.isOpening(); }));
         if (answer)
             QCOMPARE(answer->kind, problem == QStringLiteral("串口忙！")            ? core::ProblemKind::Busy
                                    : problem == QStringLiteral("请先选择模组型号！") ? core::ProblemKind::Input
@@ -154,13 +156,42 @@ private slots:
         Fixture f;
         f.ports.bind(1, QStringLiteral("/dev/no-such-port"));
         f.link.selectModel(1);
-        const std::optional<core::Problem> problem = f.link.open(115200);
-        QVERIFY(problem);
-        QCOMPARE(problem->kind, core::ProblemKind::PortFailed);
-        QCOMPARE(problem->text, QStringLiteral("没有发现串口或串口被占用"));
-        QVERIFY(problem->detail.contains(QStringLiteral("/dev/no-such-port")));
+        // The opening's outcome is told later, as a signal: the caller never
+        // waits for the port.
+        QCOMPARE(f.link.open(115200), std::nullopt);
+        QVERIFY(f.settle());
+        QCOMPARE(f.problems().size(), 1);
+        const core::Problem problem = f.problems().first();
+        QCOMPARE(problem.kind, core::ProblemKind::PortFailed);
+        QCOMPARE(problem.text, QStringLiteral("没有发现串口或串口被占用"));
+        QVERIFY(problem.detail.contains(QStringLiteral("/dev/no-such-port")));
         QCOMPARE(f.link.isPortOpen(), 0);
         QCOMPARE(f.prompts.count(), 0);
+    }
+
+    // A rate change closes the port after what is queued has gone out and
+    // opens it again: the caller (the window) returns before either, and
+    // learns the outcome from the link's signals.
+    void theCallerNeverWaitsForThePort()
+    {
+        Fixture f;
+        f.openWithModel();
+        f.module.holdAt(16);  // a module that stops reading: the writes wait
+        f.module.play(testing::ModulePeer::Pictures::Ignore);
+        const qint64 mark = f.link.writeBytes(QByteArray(64 * 1024, '\x55'));
+        QSignalSpy state(&f.link, &LinkController::portStateChanged);
+        QCOMPARE(f.link.changeRate(38400), std::nullopt);
+        QVERIFY(f.link.isOpening());
+        QVERIFY(f.link.serialLink().written() < mark);
+        QCOMPARE(f.link.isPortOpen(), 1);
+        f.module.release();
+        QVERIFY(f.settle());
+        QCOMPARE(f.link.isPortOpen(), 1);
+        QCOMPARE(f.module.settings().baud, 38400);
+        QVERIFY(f.module.waitForLineEnding(QByteArray::fromHex("aae05aa56996000500cc33c33c")));
+        QCOMPARE(f.module.line().size(), 64 * 1024 + 13);
+        QVERIFY(!state.isEmpty());
+        QCOMPARE(f.problems().size(), 0);
     }
 
     void aRateOutsideTheTableIsRefused()
@@ -199,6 +230,7 @@ private slots:
             QVERIFY(!f.link.isPortOpen());  // the download reopens it after its pause
             QCOMPARE(f.module.take(13, 2000), QByteArray::fromHex("aae05aa56996000700cc33c33c"));
             f.link.reopenPort();
+            QVERIFY(f.settle());
         }
         QCOMPARE(f.link.baud(), 115200);
         QCOMPARE(f.module.settings().baud, 115200);
@@ -214,6 +246,7 @@ private slots:
             LinkHold hold = f.link.holdLink();
             QVERIFY(!f.link.isIdle());
             hold.tryRate(9600);
+            QVERIFY(f.settle());
             QCOMPARE(f.module.settings().baud, 9600);
             QCOMPARE(f.module.takeNow(), QByteArray());
         }
@@ -299,6 +332,7 @@ private slots:
         QSignalSpy pos(&f.link, &LinkController::progressPositionChanged);
         QSignalSpy text(&f.link, &LinkController::progressTextChanged);
         f.link.recoverFromTimeout();
+        QVERIFY(f.settle());
         QCOMPARE(f.receiveLog.text(), QStringLiteral("          下载超时！！！请重启串口模组！！！\r\n"));
         QCOMPARE(f.link.isPortOpen(), 1);
         QCOMPARE(f.module.settings().baud, 57600);
@@ -357,6 +391,7 @@ private slots:
         testing::ToolOnLine f(adapter);
         f.link.selectModel(1);
         QVERIFY(!f.link.open(57600));
+        QVERIFY(f.settle());
         QVERIFY(f.link.isPortOpen());
         QSignalSpy returned(&f.link, &LinkController::portReturned);
         first.reset();
@@ -376,7 +411,13 @@ private slots:
 
         PseudoTerminal second;
         QVERIFY(second.open() && second.linkTo(adapter));
+        const quint64 openings = f.link.serialLink().lastOpening();
         f.clock.advance(500);
+        // The reopening's outcome comes as a signal; a port not awaited is not opened.
+        if (reopens)
+            QVERIFY(waitFor([&] { return returned.count() == 1; }));
+        else
+            QCOMPARE(f.link.serialLink().lastOpening(), openings);
         QCOMPARE(f.link.isPortOpen(), reopens ? 1 : 0);
         QCOMPARE(returned.count(), reopens ? 1 : 0);
         QCOMPARE(f.link.receiveLogSink()->text().contains(QStringLiteral("已重新接入")), reopens);

@@ -1,5 +1,7 @@
 #include "support/ToolOnLine.h"
 
+#include "support/Wait.h"
+
 namespace testing {
 
 bool WorkerPauseClock::pause(int ms, const std::function<bool()>& until)
@@ -41,12 +43,18 @@ void ToolOnLine::openWithModel(int modelIndex)
 {
     link.selectModel(modelIndex);
     (void)link.open(link.baud());
+    settle();
+}
+
+bool ToolOnLine::settle()
+{
+    return waitFor([&] { return !link.isOpening(); });
 }
 
 void ToolOnLine::open(int baud, int modelIndex)
 {
     link.selectModel(modelIndex);
-    if (link.open(baud) || !link.isPortOpen())
+    if (link.open(baud) || !settle() || !link.isPortOpen())
         qFatal("the port did not open");
 }
 

@@ -41,6 +41,9 @@ struct ToolOnLine {
     void openWithModel(int modelIndex = 1);
     // Chooses the model, then opens the port at `baud` with the port button.
     void open(int baud, int modelIndex = 2);
+    // Waits until the link has told the outcome of its opening (the window
+    // sees it as a signal); false after 5 s.
+    bool settle();
     // What the link announced, in order (progress range and position, rate).
     QList<int> recorded(const QList<int>& list) const;
 

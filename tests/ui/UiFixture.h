@@ -39,6 +39,9 @@ struct UiFixture : ToolOnLine {
     {
         choose("modelBox", modelIndex);
         click("portButton");
+        // The opening ends on the link's thread; what the module sends
+        // before it would be cleared as stale input.
+        QVERIFY(testing::waitFor([&] { return !link.isOpening(); }));
     }
     // Port open, a handshake sent and the module's answer received.
     void shakeHands()

@@ -306,7 +306,7 @@ private slots:
         QVERIFY(testing::waitFor([&] { return shows(Closed); }));
         f.ports.bind(1, back.device());
         f.click("portButton");  // one click opens it
-        QVERIFY(shows(Open));
+        QVERIFY(testing::waitFor([&] { return shows(Open); }));
     }
 
     // Closing the window while a library goes out: the question first; closed
