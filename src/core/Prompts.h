@@ -19,7 +19,7 @@ namespace core {
 enum class BoxKind {
     Warning,  // the application's box: exclamation icon, OK, application title
     Plain,    // owned by the window whose handler shows it: no icon, OK
-    Error,    // "Application Error": stop icon, OK, no owner
+    Error,    // the application's box with the stop icon: OK, no owner
 };
 
 enum class QuestionKind {

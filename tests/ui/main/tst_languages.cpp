@@ -9,6 +9,7 @@
 #include "core/Language.h"
 #include "ui/demo/DemoDialog.h"
 #include "ui/main/AboutDialog.h"
+#include "ui/main/QtPrompts.h"
 #include "ui/pages/picture/SlotNumberDialog.h"
 
 #include <QAbstractItemView>
@@ -19,6 +20,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -30,6 +32,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTableView>
+#include <QTimer>
 #include <QtTest>
 
 using testing::UiFixture;
@@ -178,6 +181,7 @@ struct Settings {
 }  // namespace
 
 Q_DECLARE_METATYPE(core::Language)
+Q_DECLARE_METATYPE(core::BoxKind)
 
 class LanguagesTest : public QObject {
     Q_OBJECT
@@ -390,6 +394,44 @@ private slots:
         QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("The touch panel is not on.")});
         f.click("addPicturesButton");
         QCOMPARE(f.prompts.lastText(), QStringLiteral("The port is not open. Open the port first."));
+    }
+
+    // Every box on screen, the stop-icon one too, is titled with the tool's
+    // name, and its button speaks the window's language.
+    void everyBoxIsTitledWithTheToolsName_data()
+    {
+        QTest::addColumn<core::Language>("language");
+        QTest::addColumn<core::BoxKind>("kind");
+        QTest::addColumn<QString>("ok");
+        for (const auto& [language, name, ok] : {std::tuple{core::Language::Chinese, "Chinese", "确定"},
+                                                 std::tuple{core::Language::English, "English", "OK"}}) {
+            QTest::addRow("%s, error", name) << language << core::BoxKind::Error << QString::fromUtf8(ok);
+            QTest::addRow("%s, warning", name) << language << core::BoxKind::Warning << QString::fromUtf8(ok);
+            QTest::addRow("%s, plain", name) << language << core::BoxKind::Plain << QString::fromUtf8(ok);
+        }
+    }
+    void everyBoxIsTitledWithTheToolsName()
+    {
+        QFETCH(core::Language, language);
+        QFETCH(core::BoxKind, kind);
+        QFETCH(QString, ok);
+        QVERIFY(m_translations.use(language));
+        QWidget window;
+        window.show();
+        ui::QtPrompts prompts;
+        prompts.setMainWindow(&window);
+        QString title;
+        QString button;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            title = box->windowTitle();
+            button = box->button(QMessageBox::Ok)->text();
+            box->accept();
+        });
+        prompts.message(kind, nullptr, QStringLiteral("x"));
+        QCOMPARE(title, ui::toolName());
+        QCOMPARE(button, ok);
     }
 
     void aLogLineIsInEnglish()
