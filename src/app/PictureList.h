@@ -136,7 +136,7 @@ ChosenPictures sortChosenPictures(const QStringList& files, int screenWidth, int
 // not added: its name and the reason.
 QString notAddedText(const QVector<RefusedPicture>& notAdded, int screenWidth, int screenHeight);
 
-// "添加图片": the file chooser's filter and the hint shown before it.
+// "添加图片": the file chooser's filter and the hint that titles it.
 QString pictureChooserFilter();
 QString addPicturesHint();
 

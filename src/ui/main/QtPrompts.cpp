@@ -74,10 +74,9 @@ void QtPrompts::remember(const char* kind, const QString& path, bool isFolder)
         m_settings->rememberFolder(QLatin1String(kind), path, isFolder);
 }
 
-QStringList QtPrompts::openFiles(QObject* owner, const QString& filter)
+QStringList QtPrompts::openFiles(QObject* owner, const QString& title, const QString& filter)
 {
-    const QStringList files =
-        QFileDialog::getOpenFileNames(parent(owner), QCoreApplication::translate("ui::QtPrompts", "打开"), startFolder("open"), filter);
+    const QStringList files = QFileDialog::getOpenFileNames(parent(owner), title, startFolder("open"), filter);
     if (!files.isEmpty())
         remember("open", files.constFirst());
     return files;

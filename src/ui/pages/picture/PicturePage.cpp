@@ -288,8 +288,8 @@ void PicturePage::onAddPictures()
     // The port first: the screen size is known once the port is open.
     if (!core::showProblem(m_context.prompts, this, m_context.link.portProblem()))
         return;
-    m_context.prompts.message(core::BoxKind::Plain, this, app::addPicturesHint());
-    const QStringList files = m_context.prompts.openFiles(this, app::pictureChooserFilter());
+    // The hint titles the chooser: said where the choosing is, stopping nobody.
+    const QStringList files = m_context.prompts.openFiles(this, app::addPicturesHint(), app::pictureChooserFilter());
     const QSize screen = m_context.link.screenSize();
     const app::ChosenPictures chosen = app::sortChosenPictures(files, screen.width(), screen.height());
     if (!chosen.notAdded.isEmpty())

@@ -162,7 +162,9 @@ private slots:
 
         add(f, files.mid(0, 3));
         QCOMPARE(listRows(f), (Rows{{"0", files[0]}, {"1", files[1]}, {"2", files[2]}}));
-        QCOMPARE(f.prompts.texts(), QStringList{kHint});
+        // The hint titles the chooser; no box stops the user before it.
+        QCOMPARE(f.prompts.texts(), QStringList());
+        QCOMPARE(f.prompts.titles, QStringList{kHint});
 
         clickRow(f, 1);
         f.click("deleteSelectedButton");
@@ -173,9 +175,8 @@ private slots:
         QCOMPARE(listRows(f), Rows());
         add(f, {files[4]});
         QCOMPARE(listRows(f), (Rows{{"0", files[4]}}));
-        QCOMPARE(f.prompts.texts(), (QStringList{kHint, kHint, kHint}));
-        for (const auto& box : f.prompts.boxes())
-            QCOMPARE(box.owner, QStringLiteral("picturePage"));
+        QCOMPARE(f.prompts.texts(), QStringList());
+        QCOMPARE(f.prompts.titles, (QStringList{kHint, kHint, kHint}));
     }
 
     void picturesOfAnotherSizeAreCountedAndNamedInTheNotAddedMessage_data()
@@ -209,7 +210,7 @@ private slots:
         for (const QStringList& row : listRows(f))
             shown << row[0];
         QCOMPARE(shown, slotTexts);
-        QCOMPARE(f.prompts.texts(), (QStringList{kHint, message}));
+        QCOMPARE(f.prompts.texts(), QStringList{message});
         QCOMPARE(f.prompts.boxes().last().kind, core::BoxKind::Plain);
         QCOMPARE(f.prompts.boxes().last().owner, QStringLiteral("picturePage"));
     }
@@ -304,7 +305,7 @@ private slots:
         QCOMPARE(listRows(f), (Rows{{"0", files[0]}}));
         add(f, {files[1]});
         QCOMPARE(listRows(f), (Rows{{"0", files[0]}, {"3", files[1]}}));
-        QCOMPARE(f.prompts.count(), 2);  // the hints of the adding only
+        QCOMPARE(f.prompts.count(), 0);
     }
 
     // "上移" and "下移" move the selected row, which stays selected; at an
@@ -340,7 +341,7 @@ private slots:
         QVERIFY(list->dropSelectedRowAt(QPoint(first.center().x(), first.top() + 2)));
         QCOMPARE(listRows(f), (Rows{{"0", files[0]}, {"2", files[2]}, {"1", files[1]}}));
         QCOMPARE(list->selectedRow(), 0);
-        QCOMPARE(f.prompts.count(), 1);
+        QCOMPARE(f.prompts.count(), 0);
     }
 
     // What the user answers in the slot dialog, one answer after the other
