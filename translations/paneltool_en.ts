@@ -40,7 +40,7 @@
     </message>
     <message>
         <source>虚拟模组（内置）</source>
-        <translation>Built-in virtual module</translation>
+        <translation>Built-in module</translation>
     </message>
 </context>
 <context>

@@ -196,10 +196,6 @@ void MainWindow::build()
     m_portBox = new PortBox(m_context.portList, content);
     m_portBox->setObjectName(QStringLiteral("portBox"));
     m_portBox->setMaxVisibleItems(10);
-    // A long port name is shown whole in the open list and the tooltip; the
-    // closed box takes the group's width.
-    m_portBox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    m_portBox->setMinimumContentsLength(5);
     m_portBox->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     QLabel* baudLabel = c.label(QT_TR_NOOP("波特率(&B)："));
     m_baudBox = c.combo("baudBox", LinkPresenter::rateRows());
@@ -221,11 +217,13 @@ void MainWindow::build()
     portLabel->setBuddy(m_portBox);
     baudLabel->setBuddy(m_baudBox);
     {
+        // The port list under its label, across the group: its own rows are
+        // long (the built-in module) and shown whole.
         auto* rows = new QGridLayout;
-        rows->addWidget(portLabel, 0, 0);
-        rows->addWidget(m_portBox, 0, 1);
-        rows->addWidget(baudLabel, 1, 0);
-        rows->addWidget(m_baudBox, 1, 1);
+        rows->addWidget(portLabel, 0, 0, 1, 2);
+        rows->addWidget(m_portBox, 1, 0, 1, 2);
+        rows->addWidget(baudLabel, 2, 0);
+        rows->addWidget(m_baudBox, 2, 1);
         rows->setColumnStretch(1, 1);
         auto* swatches = new QGridLayout;
         swatches->addWidget(foreLabel, 0, 0, Qt::AlignHCenter);

@@ -5,10 +5,10 @@
 #include "../UiFixture.h"
 #include "support/TestMain.h"
 
-#include "comm/PortMap.h"
 #include "core/Language.h"
 #include "ui/demo/DemoDialog.h"
 #include "ui/main/AboutDialog.h"
+#include "ui/main/PortBox.h"
 #include "ui/main/QtPrompts.h"
 #include "ui/pages/picture/SlotNumberDialog.h"
 
@@ -117,12 +117,14 @@ QStringList textsThatDoNotFit(QWidget* root)
             option.initFrom(combo);
             option.subControls = QStyle::SC_All;
             const QRect room = style->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
-            // The port list's rows below COM19 name their ports in full in the
-            // open list, which is made as wide as they need.
-            const bool ports = combo->objectName() == QLatin1String("portBox");
+            // The machine's ports (below COM19, above the built-in module)
+            // are named in full in the open list, made as wide as they need;
+            // the box's own rows fit the closed box.
+            auto* ports = qobject_cast<ui::PortBox*>(combo);
             for (int i = 0; i < combo->count(); ++i)
                 check(fm.horizontalAdvance(combo->itemText(i))
-                          <= (ports && i >= comm::kLastCom ? combo->view()->minimumWidth() : room.width()),
+                          <= (ports && ui::PortBox::isListedRow(i) && !ports->isBuiltinRow(i) ? combo->view()->minimumWidth()
+                                                                                              : room.width()),
                       combo->itemText(i));
         } else if (auto* tabs = qobject_cast<QTabBar*>(w)) {
             const int space = style->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, tabs);
