@@ -414,7 +414,8 @@ void PicturePage::markItem(int item, app::DownloadEnd outcome)
 {
     if (outcome == app::DownloadEnd::Stopped || outcome == app::DownloadEnd::NothingToSend)
         return;
-    m_rows->setState(m_download->rowOfItem(item),
+    // The row the item was read from, wherever it is now.
+    m_rows->setState(m_rows->rowOfNumber(m_download->rowNumberOfItem(item)),
                      outcome == app::DownloadEnd::Completed ? PictureListModel::State::Stored : PictureListModel::State::Failed);
 }
 

@@ -711,6 +711,44 @@ private slots:
         QCOMPARE(cell(f, 1, 5), QStringLiteral("已存入"));
         QVERIFY(waitFor([&] { return f.link.isIdle(); }));
     }
+
+    // The mark of a picture goes to its row, wherever the user has moved it
+    // while the picture went out, not to the place it went out from.
+    void theMarkFollowsARowMovedDuringItsDownload()
+    {
+        QTemporaryDir dir;
+        UiFixture f;
+        f.clock.setPeerGraceMs(10000);  // the test answers for the module
+        const QStringList files = threePictures(f, dir);  // a, b, c
+        const int picture = 4 + 2 * 320 * 240;
+        clickRow(f, 2);
+
+        f.click("downloadSelectedButton");
+        QCOMPARE(wireUntil(f, 4 + picture).left(4), QByteArray::fromHex("55230002"));
+        f.click("moveUpButton");
+        QCOMPARE(listRows(f), (Rows{{"0", files[0]}, {"2", files[2]}, {"1", files[1]}}));
+        f.module.write(QByteArray::fromHex("5574"));
+        QVERIFY(waitFor([&] { return cell(f, 1, 5) == QStringLiteral("已存入"); }));
+        // The download buttons act again once the run has ended.
+        QVERIFY(waitFor([&] { return f.find<QPushButton>("downloadSelectedButton")->isEnabled(); }));
+        QCOMPARE(cell(f, 0, 5), QString());
+        QCOMPARE(cell(f, 2, 5), QString());
+
+        // A row taken out while its picture went out is marked nowhere.
+        clickRow(f, 2);
+        f.click("downloadSelectedButton");
+        const QByteArray wire = wireUntil(f, 4 + 4 + picture);
+        QVERIFY2(wire.mid(4, 4) == QByteArray::fromHex("55230001"),
+                 qPrintable(wire.left(16).toHex() + f.prompts.texts().join(QLatin1Char('|')) + f.receiveLog()));
+        f.click("deleteSelectedButton");
+        QCOMPARE(listRows(f), (Rows{{"0", files[0]}, {"2", files[2]}}));
+        f.module.write(QByteArray::fromHex("5574"));
+        QVERIFY(waitFor([&] { return f.link.isIdle(); }));
+        QCoreApplication::processEvents();  // the mark's queued call
+        QCOMPARE(cell(f, 0, 5), QString());
+        QCOMPARE(cell(f, 1, 5), QStringLiteral("已存入"));
+        QCOMPARE(f.prompts.count(), 0);
+    }
 };
 
 PANELTOOL_TEST_MAIN(PicturePageTest)
