@@ -40,7 +40,7 @@
     </message>
     <message>
         <source>虚拟模组（内置）</source>
-        <translation>Built-in virtual module</translation>
+        <translation>Built-in module</translation>
     </message>
 </context>
 <context>
@@ -218,10 +218,6 @@
 <context>
     <name>app::FontList</name>
     <message>
-        <source>字库文件 (*.txt)</source>
-        <translation>Font library files (*.txt)</translation>
-    </message>
-    <message>
         <source>字体大小</source>
         <translation>Character size</translation>
     </message>
@@ -240,6 +236,10 @@
     <message>
         <source>没有找到文件！</source>
         <translation>File not found.</translation>
+    </message>
+    <message>
+        <source>选择字库文件（*.txt）所在的文件夹</source>
+        <translation>Choose the folder that holds the font library files (*.txt)</translation>
     </message>
 </context>
 <context>

@@ -13,7 +13,7 @@ namespace app {
 
 QString FontList::folderTitle()
 {
-    return tr("字库文件 (*.txt)");
+    return tr("选择字库文件（*.txt）所在的文件夹");
 }
 
 QList<const char*> FontList::columnTitles()

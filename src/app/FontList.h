@@ -24,7 +24,7 @@ public:
         QString path;   // "字库路径"
     };
 
-    // Title of the folder chooser of "添加字库".
+    // Title of the folder chooser of "添加字库": what it asks for.
     static QString folderTitle();
     // Column captions (in the context "app::FontList", for translation) and
     // widths of the list.

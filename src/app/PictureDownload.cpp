@@ -56,10 +56,10 @@ QVector<int> PictureDownloadJob::unsentRows() const
     return m_runRows.mid(m_onLine);
 }
 
-int PictureDownloadJob::rowOfItem(int item) const
+quint64 PictureDownloadJob::rowNumberOfItem(int item) const
 {
     QMutexLocker l(&m_stoppedMutex);
-    return m_runRows.value(item, -1);
+    return m_runNumbers.value(item, 0);
 }
 
 bool PictureDownloadJob::start(bool all)
@@ -96,6 +96,7 @@ int PictureDownloadJob::itemCount()
     }
     QMutexLocker l(&m_stoppedMutex);
     m_runRows = rows;
+    m_runNumbers.fill(0, rows.size());
     m_onLine = 0;
     return int(rows.size());
 }
@@ -111,7 +112,10 @@ std::optional<DownloadProblem> PictureDownloadJob::prepare(int index, int, Paylo
     {
         QMutexLocker l(&m_stoppedMutex);
         m_onLine = index;
-        row = m_rows.row(m_runRows.value(index));
+        // Read with its number: the rows may move before the item is marked.
+        const PictureRowSource::NumberedRow read = m_rows.numberedRow(m_runRows.value(index));
+        row = read.row;
+        m_runNumbers[index] = read.number;
         m_stoppedAt = row;  // kept when this picture ends the run
     }
     m_path = row.path;

@@ -40,8 +40,9 @@ public:
     // The rows (list indexes) of the last run not stored when the port was
     // lost: the one on the line and those after it. Empty after any other end.
     QVector<int> unsentRows() const;
-    // The list row item `item` of the last run went out from; -1 for none.
-    int rowOfItem(int item) const;
+    // The number (PictureRowSource::numberedRow) of the row item `item` of
+    // the last run was read from; 0 for none.
+    quint64 rowNumberOfItem(int item) const;
     // A run of just these rows (the offer once a lost port is back).
     bool sendRows(const QVector<int>& rows);
 
@@ -76,6 +77,7 @@ private:
     QVector<int> m_resend;   // set before the worker starts: the rows of a sendRows run
     QVector<int> m_runRows;  // the rows of this run, under m_stoppedMutex
     int m_onLine = 0;        // of them, the item being sent
+    QVector<quint64> m_runNumbers;  // the numbers of the rows read, by item, under m_stoppedMutex
 };
 
 }  // namespace app

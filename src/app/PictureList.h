@@ -88,6 +88,15 @@ public:
     virtual int selectedRow() const = 0;
     // An empty row when `index` is past the end.
     virtual PictureRow row(int index) const = 0;
+    // The row read with its number, which stays with it while it is in the
+    // list, wherever it moves, and is never given to another row (0: past
+    // the end, or a source that numbers no rows). A download marks the rows
+    // it sent by these.
+    struct NumberedRow {
+        PictureRow row;
+        quint64 number = 0;
+    };
+    virtual NumberedRow numberedRow(int index) const { return {row(index), 0}; }
 };
 
 // Rows kept in memory behind a lock (panelctl's lists, tests).
@@ -136,7 +145,7 @@ ChosenPictures sortChosenPictures(const QStringList& files, int screenWidth, int
 // not added: its name and the reason.
 QString notAddedText(const QVector<RefusedPicture>& notAdded, int screenWidth, int screenHeight);
 
-// "添加图片": the file chooser's filter and the hint shown before it.
+// "添加图片": the file chooser's filter and the hint that titles it.
 QString pictureChooserFilter();
 QString addPicturesHint();
 

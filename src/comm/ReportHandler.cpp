@@ -8,10 +8,16 @@
 #include "protocol/Reports.h"
 
 #include <QCoreApplication>
+#include <utility>
 
 namespace comm {
 
 using namespace protocol;
+
+namespace {
+const char* const kHandshakeWords = QT_TRANSLATE_NOOP("comm::ReportHandler", "握手成功！\r\n");
+const char* const kCalibrationWords = QT_TRANSLATE_NOOP("comm::ReportHandler", "触摸屏校准完毕！\r\n");
+}  // namespace
 
 ReportHandler::ReportHandler(LinkController& controller, QObject* parent) : QObject(parent), m_controller(controller) {}
 
@@ -61,22 +67,23 @@ void ReportHandler::onLinkByte(quint8 byte)
     applyLineLimit();
 }
 
-// The bytes of the handshake's answer stay on their line; the words follow
-// once its frame has ended (or the next frame begins).
-void ReportHandler::sayHandshakeAnswered()
+// The bytes of a report stay on their line; its words follow once its frame
+// has ended (or the next frame begins).
+void ReportHandler::sayWordsAfterFrame()
 {
-    m_handshakeAnswered = false;
-    addLog(m_controller.stampNow() + QCoreApplication::translate("comm::ReportHandler", "握手成功！\r\n"));
+    const char* words = std::exchange(m_wordsAfterFrame, nullptr);
+    addLog(m_controller.stampNow() + QCoreApplication::translate("comm::ReportHandler", words));
 }
 
 void ReportHandler::hexMode(quint8 byte)
 {
     constexpr quint32 kFrameEnd = 0xCC33C33C;
     m_currentByte = byte;
-    if (m_handshakeAnswered && byte == 0xAA)
-        sayHandshakeAnswered();
+    if (m_wordsAfterFrame && byte == 0xAA)
+        sayWordsAfterFrame();
     if (matches(kHandshakeOk, m_previousByte, m_currentByte)) {
-        m_handshakeAnswered = m_controller.isHandshakePending();
+        if (m_controller.isHandshakePending())
+            m_wordsAfterFrame = kHandshakeWords;
         m_controller.endHandshake();
     }
     if (m_previousByte == 0x55) {
@@ -93,13 +100,15 @@ void ReportHandler::hexMode(quint8 byte)
                    || m_currentByte == kCalibrationDone.second)) {
         m_controller.judgeReport({m_previousByte, m_currentByte});  // ends a download item whose data is going out
     }
-    if (matches(kCalibrationDone, m_previousByte, m_currentByte))
+    if (matches(kCalibrationDone, m_previousByte, m_currentByte)) {
+        m_wordsAfterFrame = kCalibrationWords;
         emit calibrationFinished();
+    }
     m_previousByte = m_currentByte;
     addLog(QString::asprintf("%02X ", byte));
     m_lastFour = (m_lastFour << 8) | byte;
-    if (m_handshakeAnswered && m_lastFour == kFrameEnd)
-        sayHandshakeAnswered();
+    if (m_wordsAfterFrame && m_lastFour == kFrameEnd)
+        sayWordsAfterFrame();
 }
 
 void ReportHandler::plainMode(quint8 byte)
@@ -129,9 +138,9 @@ void ReportHandler::plainMode(quint8 byte)
         {kPictureStored, QT_TRANSLATE_NOOP("comm::ReportHandler", "成功下载一幅图片至Flash！\r\n"), true, true},
         {kPictureStoredB, QT_TRANSLATE_NOOP("comm::ReportHandler", "成功下载一幅图片至Flash的B区！\r\n"), true, true},
         {kPictureAreaErased, QT_TRANSLATE_NOOP("comm::ReportHandler", "Flash图片区已擦除！\r\n"), true, false},
-        {kCalibrationDone, QT_TRANSLATE_NOOP("comm::ReportHandler", "触摸屏校准完毕！\r\n"), false, false},
+        {kCalibrationDone, kCalibrationWords, false, false},
         {kTouchPressed, QT_TRANSLATE_NOOP("comm::ReportHandler", "触摸屏被按下，坐标为："), false, false},
-        {kHandshakeOk, QT_TRANSLATE_NOOP("comm::ReportHandler", "握手成功！\r\n"), false, false},
+        {kHandshakeOk, kHandshakeWords, false, false},
     };
     for (const Report& r : reports) {
         if (!matches(r.pair, m_previousByte, m_currentByte))
@@ -150,6 +159,8 @@ void ReportHandler::plainMode(quint8 byte)
             m_touchCount = 1;
         if (handshake)
             m_controller.endHandshake();
+        if (matches(kCalibrationDone, m_previousByte, m_currentByte))
+            emit calibrationFinished();
         break;
     }
     m_previousByte = m_currentByte;

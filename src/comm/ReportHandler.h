@@ -40,8 +40,8 @@ public:
     int touchBytesCollected() const { return m_touchCount; }
 
 signals:
-    // The module has finished its touch calibration (in hexadecimal display;
-    // the plain display logs it).
+    // The module has finished its touch calibration (the log says so in
+    // either display).
     void calibrationFinished();
 
 private:
@@ -51,14 +51,15 @@ private:
     quint8 m_currentByte = 0;
     int m_touchCount = 0;
     quint8 m_touchBytes[7] = {};
-    // In hexadecimal display: the last four bytes, and whether the answer to
-    // a handshake waits for the end of its frame to be said in words.
+    // In hexadecimal display: the last four bytes, and the words of a report
+    // (the handshake's answer, the end of a calibration) that wait for the
+    // end of its frame (untranslated; null: none).
     quint32 m_lastFour = 0;
-    bool m_handshakeAnswered = false;
+    const char* m_wordsAfterFrame = nullptr;
     void hexMode(quint8 byte);
     void plainMode(quint8 byte);
     bool acknowledge(quint8 code, bool completes);
-    void sayHandshakeAnswered();
+    void sayWordsAfterFrame();
     void applyLineLimit();
 
     void addLog(const QString& text);

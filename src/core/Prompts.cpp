@@ -89,9 +89,9 @@ std::optional<protocol::ColorRef> GuiThreadPrompts::pickColor(QObject* owner, pr
     return ask<std::optional<protocol::ColorRef>>(std::nullopt, [this, owner, initial] { return m_inner.pickColor(owner, initial); });
 }
 
-QStringList GuiThreadPrompts::openFiles(QObject* owner, const QString& filter)
+QStringList GuiThreadPrompts::openFiles(QObject* owner, const QString& title, const QString& filter)
 {
-    return ask<QStringList>({}, [this, owner, filter] { return m_inner.openFiles(owner, filter); });
+    return ask<QStringList>({}, [this, owner, title, filter] { return m_inner.openFiles(owner, title, filter); });
 }
 
 QString GuiThreadPrompts::openFile(QObject* owner, const QString& filter)

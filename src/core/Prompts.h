@@ -19,7 +19,7 @@ namespace core {
 enum class BoxKind {
     Warning,  // the application's box: exclamation icon, OK, application title
     Plain,    // owned by the window whose handler shows it: no icon, OK
-    Error,    // "Application Error": stop icon, OK, no owner
+    Error,    // the application's box with the stop icon: OK, no owner
 };
 
 enum class QuestionKind {
@@ -39,7 +39,8 @@ public:
     // The colour dialog, starting at the given colour; nullopt when cancelled.
     virtual std::optional<protocol::ColorRef> pickColor(QObject* owner, protocol::ColorRef initial) = 0;
     // filter: a Qt name filter such as "bmp图片文件(*.bmp)". Empty on cancel.
-    virtual QStringList openFiles(QObject* owner, const QString& filter) = 0;
+    // The chooser of several files is titled `title` (what to choose, how).
+    virtual QStringList openFiles(QObject* owner, const QString& title, const QString& filter) = 0;
     virtual QString openFile(QObject* owner, const QString& filter) = 0;
     virtual QString saveFile(QObject* owner, const QString& filter) = 0;
     virtual QString folder(QObject* owner, const QString& title) = 0;
@@ -57,7 +58,7 @@ public:
     void message(BoxKind, QObject*, const QString&) override {}
     Answer question(QuestionKind, QObject*, const QString&) override { return Answer::No; }
     std::optional<protocol::ColorRef> pickColor(QObject*, protocol::ColorRef) override { return std::nullopt; }
-    QStringList openFiles(QObject*, const QString&) override { return {}; }
+    QStringList openFiles(QObject*, const QString&, const QString&) override { return {}; }
     QString openFile(QObject*, const QString&) override { return {}; }
     QString saveFile(QObject*, const QString&) override { return {}; }
     QString folder(QObject*, const QString&) override { return {}; }
@@ -79,7 +80,7 @@ public:
     void message(BoxKind kind, QObject* owner, const QString& text) override;
     Answer question(QuestionKind kind, QObject* owner, const QString& text) override;
     std::optional<protocol::ColorRef> pickColor(QObject* owner, protocol::ColorRef initial) override;
-    QStringList openFiles(QObject* owner, const QString& filter) override;
+    QStringList openFiles(QObject* owner, const QString& title, const QString& filter) override;
     QString openFile(QObject* owner, const QString& filter) override;
     QString saveFile(QObject* owner, const QString& filter) override;
     QString folder(QObject* owner, const QString& title) override;

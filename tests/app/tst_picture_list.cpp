@@ -332,17 +332,16 @@ private slots:
         QTest::addColumn<QStringList>("chosen");
         QTest::addColumn<QStringList>("added");
         QTest::addColumn<QStringList>("boxes");
-        const QString hint = QStringLiteral("可以一次框选多个文件");
-        // (The port check, the hint and a cancelled chooser: the picture page's test.)
-        QTest::newRow("chooser cancelled") << QStringList() << QStringList() << QStringList{hint};
+        // (The port check, the chooser's title and a cancelled chooser: the picture page's test.)
+        QTest::newRow("chooser cancelled") << QStringList() << QStringList() << QStringList();
         QTest::newRow("all of the screen's size") << QStringList{"c.bmp", "a.bmp"} << QStringList{"c.bmp", "a.bmp"}
-                                                  << QStringList{hint};
+                                                  << QStringList();
         const QString supported = QStringLiteral("只支持 24 位或 32 位未压缩的 BMP 图片");
         const QString unreadable = QStringLiteral("不是可以读取的图片（可读取 PNG、JPEG、GIF、WebP、TIFF、SVG、BMP 等）");
         QTest::newRow("every other file counted and named with why")
             << QStringList{"a.bmp", "small.bmp", "b.bmp", "eight.bmp", "topdown.bmp", "c.bmp", "missing.bmp", "p.png", "notes.txt"}
             << QStringList{"a.bmp", "b.bmp", "c.bmp", "p.png"}
-            << QStringList{hint, QStringLiteral("  有5个文件未添加成功！  请添加分辨率为480*272的图片\r\n"
+            << QStringList{QStringLiteral("  有5个文件未添加成功！  请添加分辨率为480*272的图片\r\n"
                                                 "small.bmp：320 * 240 像素\r\n"
                                                 "eight.bmp：8 位 BMP 图片，%1\r\n"
                                                 "topdown.bmp：480 * 272 像素，自上而下存储的 BMP 图片\r\n"
@@ -352,7 +351,7 @@ private slots:
         QTest::newRow("a PNG of another size and an empty one among good ones")
             << QStringList{"p.png", "big.png", "a.bmp", "eight.bmp", "empty.png", "b.bmp"}
             << QStringList{"p.png", "big.png", "a.bmp", "b.bmp"}
-            << QStringList{hint, QStringLiteral("  有2个文件未添加成功！  请添加分辨率为480*272的图片\r\n"
+            << QStringList{QStringLiteral("  有2个文件未添加成功！  请添加分辨率为480*272的图片\r\n"
                                                 "eight.bmp：8 位 BMP 图片，%1\r\n"
                                                 "empty.png：%2").arg(supported, unreadable)};
     }
@@ -378,10 +377,11 @@ private slots:
                 paths << dir.filePath(n);
             return paths;
         };
-        // VK-480B's screen; the page shows the hint before the chooser and the not-added text after it.
+        // VK-480B's screen; the page shows the not-added text after the chooser.
         const ChosenPictures sorted = sortChosenPictures(inDir(chosen), 480, 272);
         QCOMPARE(sorted.accepted, inDir(added));
-        QStringList shown{addPicturesHint()};
+        QCOMPARE(addPicturesHint(), QStringLiteral("可以一次框选多个文件"));
+        QStringList shown;
         if (!sorted.notAdded.isEmpty())
             shown << notAddedText(sorted.notAdded, 480, 272);
         QCOMPARE(shown, boxes);

@@ -167,17 +167,19 @@ private slots:
         QVERIFY(f.receiveLog.text().endsWith(QStringLiteral("(1,2)\r\n")));
     }
 
-    void calibrationIsToldInHexModeOnly()
+    void calibrationIsToldInEitherDisplay()
     {
         for (const bool hex : {true, false}) {
             HandlerFixture f;
             f.reports.setShowData(hex);
             QSignalSpy calibrated(&f.reports, &ReportHandler::calibrationFinished);
             f.feed(QByteArray::fromHex("aaf0"));
-            QCOMPARE(calibrated.count(), hex ? 1 : 0);  // the plain log says it
+            QCOMPARE(calibrated.count(), 1);
             QCOMPARE(f.prompts.count(), 0);
-            if (hex)
-                QCOMPARE(f.receiveLog.text(), QStringLiteral("AA F0 "));
+            // In hexadecimal the words follow the frame's end.
+            f.feed(QByteArray::fromHex("cc33c33c"));
+            QCOMPARE(f.receiveLog.text(), hex ? QStringLiteral("AA F0 CC 33 C3 3C   09:05:03  触摸屏校准完毕！\r\n")
+                                              : QStringLiteral("  09:05:03  触摸屏校准完毕！\r\n"));
         }
     }
 

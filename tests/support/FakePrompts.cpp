@@ -86,9 +86,10 @@ std::optional<protocol::ColorRef> FakePrompts::pickColor(QObject*, protocol::Col
     return take(m_colors, std::optional<protocol::ColorRef>());
 }
 
-QStringList FakePrompts::openFiles(QObject*, const QString& filter)
+QStringList FakePrompts::openFiles(QObject*, const QString& title, const QString& filter)
 {
     QMutexLocker l(&m_mutex);
+    titles << title;
     filters << filter;
     return take(m_files, QStringList());
 }
@@ -107,9 +108,10 @@ QString FakePrompts::saveFile(QObject*, const QString& filter)
     return take(m_file, QString());
 }
 
-QString FakePrompts::folder(QObject*, const QString&)
+QString FakePrompts::folder(QObject*, const QString& title)
 {
     QMutexLocker l(&m_mutex);
+    titles << title;
     return take(m_folder, QString());
 }
 

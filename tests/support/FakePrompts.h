@@ -44,7 +44,7 @@ public:
     void message(core::BoxKind kind, QObject* owner, const QString& text) override;
     core::Answer question(core::QuestionKind kind, QObject* owner, const QString& text) override;
     std::optional<protocol::ColorRef> pickColor(QObject* owner, protocol::ColorRef initial) override;
-    QStringList openFiles(QObject* owner, const QString& filter) override;
+    QStringList openFiles(QObject* owner, const QString& title, const QString& filter) override;
     QString openFile(QObject* owner, const QString& filter) override;
     QString saveFile(QObject* owner, const QString& filter) override;
     QString folder(QObject* owner, const QString& title) override;
@@ -54,6 +54,7 @@ public:
 
     QList<protocol::ColorRef> colorInitials;  // initial colour of each colour dialog
     QStringList filters;                   // filter of each file dialog
+    QStringList titles;                    // title of each chooser of several files and of each folder chooser
     QList<int> slotInitials;               // the number each slot dialog opened at
 
 private:

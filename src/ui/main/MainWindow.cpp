@@ -139,6 +139,8 @@ MainWindow::~MainWindow()
     delete m_mirrorView;  // it draws the session's mirror, which goes first
     if (m_portRefreshTimer)
         m_context.clock.stopTimer(m_portRefreshTimer);
+    if (m_noteTimer)
+        m_context.clock.stopTimer(m_noteTimer);
     // The module ends with the window: the link lets go of its pty first.
     if (m_builtin && m_context.link.isPortOpen())
         m_context.link.closePort();
@@ -196,10 +198,6 @@ void MainWindow::build()
     m_portBox = new PortBox(m_context.portList, content);
     m_portBox->setObjectName(QStringLiteral("portBox"));
     m_portBox->setMaxVisibleItems(10);
-    // A long port name is shown whole in the open list and the tooltip; the
-    // closed box takes the group's width.
-    m_portBox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    m_portBox->setMinimumContentsLength(5);
     m_portBox->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     QLabel* baudLabel = c.label(QT_TR_NOOP("波特率(&B)："));
     m_baudBox = c.combo("baudBox", LinkPresenter::rateRows());
@@ -221,11 +219,13 @@ void MainWindow::build()
     portLabel->setBuddy(m_portBox);
     baudLabel->setBuddy(m_baudBox);
     {
+        // The port list under its label, across the group: its own rows are
+        // long (the built-in module) and shown whole.
         auto* rows = new QGridLayout;
-        rows->addWidget(portLabel, 0, 0);
-        rows->addWidget(m_portBox, 0, 1);
-        rows->addWidget(baudLabel, 1, 0);
-        rows->addWidget(m_baudBox, 1, 1);
+        rows->addWidget(portLabel, 0, 0, 1, 2);
+        rows->addWidget(m_portBox, 1, 0, 1, 2);
+        rows->addWidget(baudLabel, 2, 0);
+        rows->addWidget(m_baudBox, 2, 1);
         rows->setColumnStretch(1, 1);
         auto* swatches = new QGridLayout;
         swatches->addWidget(foreLabel, 0, 0, Qt::AlignHCenter);
@@ -478,11 +478,12 @@ void MainWindow::bind()
     connect(m_portBox, qOverload<int>(&QComboBox::activated), this, &MainWindow::onPortChosen);
     connect(m_baudBox, qOverload<int>(&QComboBox::activated), this, &MainWindow::onRateChosen);
     connect(m_modelBox, qOverload<int>(&QComboBox::activated), this, [this](int code) { m_context.link.selectModel(code); });
-    // Problems nobody awaits (a reopening after a download's recovery) and
-    // the end of a calibration, which the hexadecimal log does not spell out.
+    // Problems nobody awaits (a reopening after a download's recovery). The
+    // end of a calibration is routine: the log has its line, the status line
+    // says it for a while.
     connect(&link, &comm::LinkController::problemOccurred, this, [this](const core::Problem& p) { showProblem(p); });
     connect(&m_context.reports, &comm::ReportHandler::calibrationFinished, this, [this] {
-        m_context.prompts.message(core::BoxKind::Plain, this, QCoreApplication::translate("comm::ReportHandler", "触摸屏校准完毕！"));
+        showNote(QCoreApplication::translate("comm::ReportHandler", "触摸屏校准完毕！"));
     });
 
     // Read when shown, not carried by the signal: states announced from two
@@ -827,6 +828,19 @@ void MainWindow::onAutoDemo()
         return;
     DemoDialog dlg(m_context, this);
     dlg.exec();
+}
+
+void MainWindow::showNote(const QString& text)
+{
+    if (m_noteTimer)
+        m_context.clock.stopTimer(m_noteTimer);
+    m_statusLine->setText(text);
+    m_statusLine->setCursorPosition(0);
+    updateStatusToolTip();
+    m_noteTimer = m_context.clock.startTimer(this, kNoteMs, false, [this] {
+        m_noteTimer = 0;
+        showPortState();
+    });
 }
 
 void MainWindow::showPortState()

@@ -50,6 +50,9 @@ QIcon appIcon();
 class MainWindow : public QDialog {
     Q_OBJECT
 public:
+    // How long a note keeps the status line before the port's state returns.
+    static constexpr int kNoteMs = 5000;
+
     explicit MainWindow(UiContext& ctx, QWidget* parent = nullptr);
     ~MainWindow() override;
 
@@ -104,6 +107,9 @@ private:
     void fitToScreen(const QPoint* remembered);
     // The status line and the port button, from the link's open state.
     void showPortState();
+    // A routine event in the status line, until the port's state comes back
+    // (after kNoteMs, or sooner when it changes).
+    void showNote(const QString& text);
     // The status line's tooltip: the status with the device behind the port.
     void updateStatusToolTip();
     // The port list shows the port the link uses.
@@ -181,6 +187,7 @@ private:
     std::unique_ptr<app::Settings> m_ownSettings;  // when the context brings none
     std::unique_ptr<app::CommandHistory> m_history;
     int m_portRefreshTimer = 0;
+    int m_noteTimer = 0;  // while a note takes the status line's place
     // The last row of the port list is chosen; its module exists while its
     // port is open.
     bool m_builtinChosen = false;

@@ -6,6 +6,8 @@
 
 #include <QAbstractItemView>
 #include <QEvent>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 
 namespace ui {
 
@@ -20,6 +22,10 @@ PortBox::PortBox(comm::PortList* ports, QWidget* parent) : QComboBox(parent), m_
 {
     for (int i = comm::kFirstCom; i <= comm::kLastCom; ++i)
         addItem(QStringLiteral("COM%1").arg(i));
+    // The machine's ports, named by their drivers at any length, show whole
+    // in the open list and the tooltip; the closed box fits its own rows.
+    setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    setMinimumContentsLength(5);
     refresh();
 }
 
@@ -82,6 +88,33 @@ void PortBox::refresh()
     fitView();
 }
 
+int PortBox::ownRowsWidth() const
+{
+    // The box's own rows (COMn, the built-in module), in the window's
+    // language and font, and the room the style puts around a text. (Qt's
+    // own measure by minimumContentsLength is kept from the first language.)
+    const QFontMetrics fm = fontMetrics();
+    const int text = qMax(fm.horizontalAdvance(itemText(comm::kLastCom - 1)), fm.horizontalAdvance(app::BuiltinModule::name()));
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    constexpr int kLabelMargin = 4;  // the style draws the text inset by a pixel each side
+    return style()->sizeFromContents(QStyle::CT_ComboBox, &option, QSize(text + kLabelMargin, fm.height()), this).width();
+}
+
+QSize PortBox::sizeHint() const
+{
+    QSize size = QComboBox::sizeHint();
+    size.setWidth(qMax(size.width(), ownRowsWidth()));
+    return size;
+}
+
+QSize PortBox::minimumSizeHint() const
+{
+    QSize size = QComboBox::minimumSizeHint();
+    size.setWidth(qMax(size.width(), ownRowsWidth()));
+    return size;
+}
+
 void PortBox::fitView()
 {
     // The rows name their ports in full; the closed list stays narrow.
@@ -119,6 +152,8 @@ void PortBox::changeEvent(QEvent* e)
         fitView();
     }
     QComboBox::changeEvent(e);
+    if (e->type() == QEvent::LanguageChange)
+        updateGeometry();
 }
 
 void PortBox::showPopup()

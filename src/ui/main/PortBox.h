@@ -3,7 +3,8 @@
 // virtual module, always there. Its rows follow what is plugged in: they
 // are made again when the list opens and whenever refresh() is called, and
 // the chosen port stays chosen; a chosen port that has gone keeps its row,
-// marked, until another is chosen.
+// marked, until another is chosen. Closed, it is as wide as its own rows
+// need.
 #pragma once
 
 #include <QComboBox>
@@ -35,6 +36,8 @@ public:
     void showBuiltin();
 
     void showPopup() override;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 protected:
     void changeEvent(QEvent* e) override;
@@ -42,6 +45,7 @@ protected:
 private:
     void insertListed(int row, const QString& path, const QString& name, const QString& label, const QString& tip);
     void addBuiltin();
+    int ownRowsWidth() const;
     void fitView();
     int builtinRow() const { return count() - 1; }
 

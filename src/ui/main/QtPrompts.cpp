@@ -20,15 +20,10 @@ QWidget* QtPrompts::parent(QObject* owner) const
     return m_main;
 }
 
-static QString title()
-{
-    return toolName();
-}
-
 void QtPrompts::message(core::BoxKind kind, QObject* owner, const QString& text)
 {
     QMessageBox box(parent(owner));
-    box.setWindowTitle(kind == core::BoxKind::Error ? QStringLiteral("Application Error") : title());
+    box.setWindowTitle(toolName());
     box.setText(QString(text).remove(QLatin1Char('\r')));
     box.setIcon(kind == core::BoxKind::Warning ? QMessageBox::Warning
                 : kind == core::BoxKind::Error ? QMessageBox::Critical
@@ -41,7 +36,7 @@ void QtPrompts::message(core::BoxKind kind, QObject* owner, const QString& text)
 core::Answer QtPrompts::question(core::QuestionKind kind, QObject* owner, const QString& text)
 {
     QMessageBox box(parent(owner));
-    box.setWindowTitle(title());
+    box.setWindowTitle(toolName());
     box.setText(QString(text).remove(QLatin1Char('\r')));
     const bool cancel = kind == core::QuestionKind::YesNoCancelQuestion;
     box.setIcon(cancel ? QMessageBox::Question : QMessageBox::Warning);
@@ -79,10 +74,9 @@ void QtPrompts::remember(const char* kind, const QString& path, bool isFolder)
         m_settings->rememberFolder(QLatin1String(kind), path, isFolder);
 }
 
-QStringList QtPrompts::openFiles(QObject* owner, const QString& filter)
+QStringList QtPrompts::openFiles(QObject* owner, const QString& title, const QString& filter)
 {
-    const QStringList files =
-        QFileDialog::getOpenFileNames(parent(owner), QCoreApplication::translate("ui::QtPrompts", "打开"), startFolder("open"), filter);
+    const QStringList files = QFileDialog::getOpenFileNames(parent(owner), title, startFolder("open"), filter);
     if (!files.isEmpty())
         remember("open", files.constFirst());
     return files;

@@ -24,7 +24,7 @@ public:
     void message(core::BoxKind kind, QObject* owner, const QString& text) override;
     core::Answer question(core::QuestionKind kind, QObject* owner, const QString& text) override;
     std::optional<protocol::ColorRef> pickColor(QObject* owner, protocol::ColorRef initial) override;
-    QStringList openFiles(QObject* owner, const QString& filter) override;
+    QStringList openFiles(QObject* owner, const QString& title, const QString& filter) override;
     QString openFile(QObject* owner, const QString& filter) override;
     QString saveFile(QObject* owner, const QString& filter) override;
     QString folder(QObject* owner, const QString& title) override;

@@ -5,10 +5,11 @@
 #include "../UiFixture.h"
 #include "support/TestMain.h"
 
-#include "comm/PortMap.h"
 #include "core/Language.h"
 #include "ui/demo/DemoDialog.h"
 #include "ui/main/AboutDialog.h"
+#include "ui/main/PortBox.h"
+#include "ui/main/QtPrompts.h"
 #include "ui/pages/picture/SlotNumberDialog.h"
 
 #include <QAbstractItemView>
@@ -19,6 +20,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -30,6 +32,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTableView>
+#include <QTimer>
 #include <QtTest>
 
 using testing::UiFixture;
@@ -114,12 +117,14 @@ QStringList textsThatDoNotFit(QWidget* root)
             option.initFrom(combo);
             option.subControls = QStyle::SC_All;
             const QRect room = style->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
-            // The port list's rows below COM19 name their ports in full in the
-            // open list, which is made as wide as they need.
-            const bool ports = combo->objectName() == QLatin1String("portBox");
+            // The machine's ports (below COM19, above the built-in module)
+            // are named in full in the open list, made as wide as they need;
+            // the box's own rows fit the closed box.
+            auto* ports = qobject_cast<ui::PortBox*>(combo);
             for (int i = 0; i < combo->count(); ++i)
                 check(fm.horizontalAdvance(combo->itemText(i))
-                          <= (ports && i >= comm::kLastCom ? combo->view()->minimumWidth() : room.width()),
+                          <= (ports && ui::PortBox::isListedRow(i) && !ports->isBuiltinRow(i) ? combo->view()->minimumWidth()
+                                                                                              : room.width()),
                       combo->itemText(i));
         } else if (auto* tabs = qobject_cast<QTabBar*>(w)) {
             const int space = style->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, tabs);
@@ -178,6 +183,7 @@ struct Settings {
 }  // namespace
 
 Q_DECLARE_METATYPE(core::Language)
+Q_DECLARE_METATYPE(core::BoxKind)
 
 class LanguagesTest : public QObject {
     Q_OBJECT
@@ -390,6 +396,44 @@ private slots:
         QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("The touch panel is not on.")});
         f.click("addPicturesButton");
         QCOMPARE(f.prompts.lastText(), QStringLiteral("The port is not open. Open the port first."));
+    }
+
+    // Every box on screen, the stop-icon one too, is titled with the tool's
+    // name, and its button speaks the window's language.
+    void everyBoxIsTitledWithTheToolsName_data()
+    {
+        QTest::addColumn<core::Language>("language");
+        QTest::addColumn<core::BoxKind>("kind");
+        QTest::addColumn<QString>("ok");
+        for (const auto& [language, name, ok] : {std::tuple{core::Language::Chinese, "Chinese", "确定"},
+                                                 std::tuple{core::Language::English, "English", "OK"}}) {
+            QTest::addRow("%s, error", name) << language << core::BoxKind::Error << QString::fromUtf8(ok);
+            QTest::addRow("%s, warning", name) << language << core::BoxKind::Warning << QString::fromUtf8(ok);
+            QTest::addRow("%s, plain", name) << language << core::BoxKind::Plain << QString::fromUtf8(ok);
+        }
+    }
+    void everyBoxIsTitledWithTheToolsName()
+    {
+        QFETCH(core::Language, language);
+        QFETCH(core::BoxKind, kind);
+        QFETCH(QString, ok);
+        QVERIFY(m_translations.use(language));
+        QWidget window;
+        window.show();
+        ui::QtPrompts prompts;
+        prompts.setMainWindow(&window);
+        QString title;
+        QString button;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            title = box->windowTitle();
+            button = box->button(QMessageBox::Ok)->text();
+            box->accept();
+        });
+        prompts.message(kind, nullptr, QStringLiteral("x"));
+        QCOMPARE(title, ui::toolName());
+        QCOMPARE(button, ok);
     }
 
     void aLogLineIsInEnglish()

@@ -572,25 +572,31 @@ private slots:
 
     // In hexadecimal the log shows only the bytes: the end of a calibration
     // gets a box of the window; the plain log says it in words instead.
-    void theEndOfACalibrationIsABoxInHexadecimalOnly_data()
+    // The end of a calibration is routine: a timed line in the log and a
+    // note in the status line for a while, in either display, and no box.
+    void theEndOfACalibrationIsALogLineAndANoteInTheStatus_data()
     {
         QTest::addColumn<bool>("showData");
-        QTest::newRow("hexadecimal") << true;
-        QTest::newRow("plain") << false;
+        QTest::addColumn<QString>("log");
+        QTest::newRow("hexadecimal") << true << QStringLiteral("  09:05:03  AA F0 CC 33 C3 3C \r\n  09:05:03  触摸屏校准完毕！\r\n");
+        QTest::newRow("plain") << false << QStringLiteral("  09:05:03  触摸屏校准完毕！\r\n");
     }
-    void theEndOfACalibrationIsABoxInHexadecimalOnly()
+    void theEndOfACalibrationIsALogLineAndANoteInTheStatus()
     {
         QFETCH(bool, showData);
+        QFETCH(QString, log);
         UiFixture f;
         f.find<QCheckBox>("showDataCheck")->setChecked(showData);
         f.openPort();
-        f.module.write(QByteArray::fromHex("aaf0"));
-        QVERIFY(testing::waitFor([&] { return f.receiveLog().contains(showData ? QStringLiteral("AA F0") : QStringLiteral("触摸屏校准完毕！")); }));
-        QCOMPARE(f.prompts.texts(), showData ? QStringList{QStringLiteral("触摸屏校准完毕！")} : QStringList());
-        if (showData) {
-            QCOMPARE(f.prompts.boxes().first().kind, core::BoxKind::Plain);
-            QCOMPARE(f.prompts.boxes().first().owner, QStringLiteral("mainWindow"));
-        }
+        auto* status = f.find<QLineEdit>("statusLine");
+        const QString portState = status->text();
+        f.module.write(QByteArray::fromHex("aaf0cc33c33c"));
+        QVERIFY2(testing::waitFor([&] { return f.receiveLog() == log; }), qPrintable(f.receiveLog()));
+        QCOMPARE(status->text(), QStringLiteral("触摸屏校准完毕！"));
+        QCOMPARE(f.prompts.count(), 0);
+        f.clock.advance(ui::MainWindow::kNoteMs);
+        QCOMPARE(status->text(), portState);
+        QCOMPARE(f.prompts.count(), 0);
     }
 
     // A problem of an operation nobody waits for (the reopening after a

@@ -47,7 +47,7 @@ private slots:
         QCOMPARE(f.prompts.texts(), QStringList());
     }
 
-    void calibrationInHexDisplayIsAnnouncedInABox()
+    void calibrationInHexDisplayIsALogLineAndAStatusNote()
     {
         SimProcess sim;
         QVERIFY2(sim.isReady(), qPrintable(sim.error()));
@@ -59,9 +59,12 @@ private slots:
         QVERIFY(waitFor([&] { return sim.state().value(QStringLiteral("calibrating")).toBool(); }));
         for (int i = 0; i < 3; ++i)
             sim.touch(5, 5);
-        QVERIFY(waitFor([&] { return f.prompts.count() > 0; }));
-        QCOMPARE(f.prompts.texts(), QStringList{QStringLiteral("触摸屏校准完毕！")});
-        QVERIFY(waitFor([&] { return f.receiveLog().endsWith(QStringLiteral("AA F0 CC 33 C3 3C ")); }));
+        // The bytes on their line, the words on the next, timed.
+        QVERIFY2(waitFor([&] { return f.receiveLog().endsWith(QStringLiteral("C3 3C \r\n  09:05:03  触摸屏校准完毕！\r\n")); }),
+                 qPrintable(f.receiveLog()));
+        QVERIFY(f.receiveLog().contains(QStringLiteral("AA F0")));
+        QCOMPARE(f.find<QLineEdit>("statusLine")->text(), QStringLiteral("触摸屏校准完毕！"));
+        QCOMPARE(f.prompts.count(), 0);
     }
 
     void theModuleFollowsAChangeOfRate()

@@ -84,6 +84,24 @@ app::PictureRow PictureListModel::row(int index) const
     return index >= 0 && index < m_entries.size() ? m_entries.at(index).row : app::PictureRow();
 }
 
+app::PictureRowSource::NumberedRow PictureListModel::numberedRow(int index) const
+{
+    QMutexLocker l(&m_mutex);
+    if (index < 0 || index >= m_entries.size())
+        return {};
+    return {m_entries.at(index).row, m_entries.at(index).number};
+}
+
+int PictureListModel::rowOfNumber(quint64 number) const
+{
+    if (number == 0)
+        return -1;
+    for (int i = 0; i < m_entries.size(); ++i)
+        if (m_entries.at(i).number == number)
+            return i;
+    return -1;
+}
+
 QVector<app::PictureRow> PictureListModel::rows() const
 {
     QMutexLocker l(&m_mutex);
@@ -100,7 +118,7 @@ void PictureListModel::insert(int at, const QVector<app::PictureRow>& rows)
         return;
     QVector<Entry> entries;
     for (const app::PictureRow& row : rows)
-        entries.append({row, row.path.isEmpty() ? QSize() : QImageReader(row.path).size(), State::None});
+        entries.append({row, row.path.isEmpty() ? QSize() : QImageReader(row.path).size(), State::None, ++m_lastNumber});
     at = qBound(0, at, int(m_entries.size()));
     beginInsertRows({}, at, at + int(entries.size()) - 1);
     {

@@ -35,6 +35,7 @@ public:
     int rowCount() const override;
     int selectedRow() const override;
     app::PictureRow row(int index) const override;
+    NumberedRow numberedRow(int index) const override;
     QVector<app::PictureRow> rows() const;
 
     // The window's thread.
@@ -43,6 +44,8 @@ public:
     void setSlotText(int row, const QString& slotText);
     void setChoices(int row, imaging::Fit fit, imaging::Dither dither);
     void setState(int row, State state);
+    // The row that carries `number` now (numberedRow), or -1 when it has gone.
+    int rowOfNumber(quint64 number) const;
     State state(int row) const;
     // The view's selection, as the downloads read it.
     void setSelectedRow(int row);
@@ -64,12 +67,14 @@ private:
         app::PictureRow row;
         QSize size;  // of the file, read once when the row is added; empty when unreadable
         State state = State::None;
+        quint64 number = 0;
     };
     void changed(int row, int column);
 
     mutable QMutex m_mutex;
     QVector<Entry> m_entries;
     int m_selected = -1;
+    quint64 m_lastNumber = 0;  // window's thread
 };
 
 }  // namespace ui

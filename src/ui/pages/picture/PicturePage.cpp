@@ -288,8 +288,8 @@ void PicturePage::onAddPictures()
     // The port first: the screen size is known once the port is open.
     if (!core::showProblem(m_context.prompts, this, m_context.link.portProblem()))
         return;
-    m_context.prompts.message(core::BoxKind::Plain, this, app::addPicturesHint());
-    const QStringList files = m_context.prompts.openFiles(this, app::pictureChooserFilter());
+    // The hint titles the chooser: said where the choosing is, stopping nobody.
+    const QStringList files = m_context.prompts.openFiles(this, app::addPicturesHint(), app::pictureChooserFilter());
     const QSize screen = m_context.link.screenSize();
     const app::ChosenPictures chosen = app::sortChosenPictures(files, screen.width(), screen.height());
     if (!chosen.notAdded.isEmpty())
@@ -414,7 +414,8 @@ void PicturePage::markItem(int item, app::DownloadEnd outcome)
 {
     if (outcome == app::DownloadEnd::Stopped || outcome == app::DownloadEnd::NothingToSend)
         return;
-    m_rows->setState(m_download->rowOfItem(item),
+    // The row the item was read from, wherever it is now.
+    m_rows->setState(m_rows->rowOfNumber(m_download->rowNumberOfItem(item)),
                      outcome == app::DownloadEnd::Completed ? PictureListModel::State::Stored : PictureListModel::State::Failed);
 }
 

@@ -162,7 +162,9 @@ private slots:
 
         add(f, files.mid(0, 3));
         QCOMPARE(listRows(f), (Rows{{"0", files[0]}, {"1", files[1]}, {"2", files[2]}}));
-        QCOMPARE(f.prompts.texts(), QStringList{kHint});
+        // The hint titles the chooser; no box stops the user before it.
+        QCOMPARE(f.prompts.texts(), QStringList());
+        QCOMPARE(f.prompts.titles, QStringList{kHint});
 
         clickRow(f, 1);
         f.click("deleteSelectedButton");
@@ -173,9 +175,8 @@ private slots:
         QCOMPARE(listRows(f), Rows());
         add(f, {files[4]});
         QCOMPARE(listRows(f), (Rows{{"0", files[4]}}));
-        QCOMPARE(f.prompts.texts(), (QStringList{kHint, kHint, kHint}));
-        for (const auto& box : f.prompts.boxes())
-            QCOMPARE(box.owner, QStringLiteral("picturePage"));
+        QCOMPARE(f.prompts.texts(), QStringList());
+        QCOMPARE(f.prompts.titles, (QStringList{kHint, kHint, kHint}));
     }
 
     void picturesOfAnotherSizeAreCountedAndNamedInTheNotAddedMessage_data()
@@ -209,7 +210,7 @@ private slots:
         for (const QStringList& row : listRows(f))
             shown << row[0];
         QCOMPARE(shown, slotTexts);
-        QCOMPARE(f.prompts.texts(), (QStringList{kHint, message}));
+        QCOMPARE(f.prompts.texts(), QStringList{message});
         QCOMPARE(f.prompts.boxes().last().kind, core::BoxKind::Plain);
         QCOMPARE(f.prompts.boxes().last().owner, QStringLiteral("picturePage"));
     }
@@ -304,7 +305,7 @@ private slots:
         QCOMPARE(listRows(f), (Rows{{"0", files[0]}}));
         add(f, {files[1]});
         QCOMPARE(listRows(f), (Rows{{"0", files[0]}, {"3", files[1]}}));
-        QCOMPARE(f.prompts.count(), 2);  // the hints of the adding only
+        QCOMPARE(f.prompts.count(), 0);
     }
 
     // "上移" and "下移" move the selected row, which stays selected; at an
@@ -340,7 +341,7 @@ private slots:
         QVERIFY(list->dropSelectedRowAt(QPoint(first.center().x(), first.top() + 2)));
         QCOMPARE(listRows(f), (Rows{{"0", files[0]}, {"2", files[2]}, {"1", files[1]}}));
         QCOMPARE(list->selectedRow(), 0);
-        QCOMPARE(f.prompts.count(), 1);
+        QCOMPARE(f.prompts.count(), 0);
     }
 
     // What the user answers in the slot dialog, one answer after the other
@@ -709,6 +710,44 @@ private slots:
         QCOMPARE(cell(f, 0, 5), QStringLiteral("已存入"));
         QCOMPARE(cell(f, 1, 5), QStringLiteral("已存入"));
         QVERIFY(waitFor([&] { return f.link.isIdle(); }));
+    }
+
+    // The mark of a picture goes to its row, wherever the user has moved it
+    // while the picture went out, not to the place it went out from.
+    void theMarkFollowsARowMovedDuringItsDownload()
+    {
+        QTemporaryDir dir;
+        UiFixture f;
+        f.clock.setPeerGraceMs(10000);  // the test answers for the module
+        const QStringList files = threePictures(f, dir);  // a, b, c
+        const int picture = 4 + 2 * 320 * 240;
+        clickRow(f, 2);
+
+        f.click("downloadSelectedButton");
+        QCOMPARE(wireUntil(f, 4 + picture).left(4), QByteArray::fromHex("55230002"));
+        f.click("moveUpButton");
+        QCOMPARE(listRows(f), (Rows{{"0", files[0]}, {"2", files[2]}, {"1", files[1]}}));
+        f.module.write(QByteArray::fromHex("5574"));
+        QVERIFY(waitFor([&] { return cell(f, 1, 5) == QStringLiteral("已存入"); }));
+        // The download buttons act again once the run has ended.
+        QVERIFY(waitFor([&] { return f.find<QPushButton>("downloadSelectedButton")->isEnabled(); }));
+        QCOMPARE(cell(f, 0, 5), QString());
+        QCOMPARE(cell(f, 2, 5), QString());
+
+        // A row taken out while its picture went out is marked nowhere.
+        clickRow(f, 2);
+        f.click("downloadSelectedButton");
+        const QByteArray wire = wireUntil(f, 4 + 4 + picture);
+        QVERIFY2(wire.mid(4, 4) == QByteArray::fromHex("55230001"),
+                 qPrintable(wire.left(16).toHex() + f.prompts.texts().join(QLatin1Char('|')) + f.receiveLog()));
+        f.click("deleteSelectedButton");
+        QCOMPARE(listRows(f), (Rows{{"0", files[0]}, {"2", files[2]}}));
+        f.module.write(QByteArray::fromHex("5574"));
+        QVERIFY(waitFor([&] { return f.link.isIdle(); }));
+        QCoreApplication::processEvents();  // the mark's queued call
+        QCOMPARE(cell(f, 0, 5), QString());
+        QCOMPARE(cell(f, 1, 5), QStringLiteral("已存入"));
+        QCOMPARE(f.prompts.count(), 0);
     }
 };
 

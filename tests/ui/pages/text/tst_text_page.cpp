@@ -288,6 +288,8 @@ private slots:
 
         f.prompts.queueFolder(dir.path());
         f.click("addFontsButton");
+        // The chooser asks for a folder, the one that holds the libraries.
+        QCOMPARE(f.prompts.titles, QStringList{QStringLiteral("选择字库文件（*.txt）所在的文件夹")});
         QCOMPARE(textRows(list), (QList<QStringList>{{"8*8 Asc II码", path("88.txt")},
                                                  {"24*24国标汉字", path("2424.txt")},
                                                  {"32*32国标汉字", path("3232.txt")},
@@ -321,6 +323,8 @@ private slots:
         auto* list = control<ui::RowTableView>(f, "fontsList");
         f.prompts.queueFolder(dir.path());
         f.click("addFontsButton");
+        // The chooser asks for a folder, the one that holds the libraries.
+        QCOMPARE(f.prompts.titles, QStringList{QStringLiteral("选择字库文件（*.txt）所在的文件夹")});
         QCOMPARE(textRows(list), (QList<QStringList>{{"8*8 Asc II码", path("88.txt")}, {"16*16国标汉字", path("1616.txt")}}));
         QVERIFY(!(list->model()->flags(list->model()->index(0, 1)) & Qt::ItemIsEditable));
 
