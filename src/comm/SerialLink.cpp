@@ -337,37 +337,29 @@ void SerialLink::shutDown()
     abandon();
 }
 
-void SerialLink::arrive(Arrival arrival)
+void SerialLink::arrive(const Arrival& arrival)
 {
-    m_arrivals.push_back(std::move(arrival));
+    // The worker posts arrivals in read order and each is handed over whole
+    // before the next: no handler runs the event loop (boxes are the
+    // window's, never a byte handler's), so the order holds.
     if (m_delivering)
-        return;  // a handler further up the stack spins the event loop (a modal box)
-    m_delivering = true;
-    while (!m_arrivals.empty()) {
-        Arrival& head = m_arrivals.front();
-        if (head.lostOpening != 0) {
-            const Arrival gone = std::move(head);
-            m_arrivals.pop_front();
-            bool current;
-            {
-                QMutexLocker lock(&m_mutex);
-                // Not when the port has been closed or opened again since.
-                current = gone.lostOpening == m_requested && m_accepting;
-                m_accepting = m_accepting && !current;
-            }
-            if (current)
-                emit lost(gone.device, gone.reason);
-            continue;
+        qCWarning(lcLink) << "a received-byte handler ran the event loop: later bytes overtake earlier ones";
+    if (arrival.lostOpening != 0) {
+        bool current;
+        {
+            QMutexLocker lock(&m_mutex);
+            // Not when the port has been closed or opened again since.
+            current = arrival.lostOpening == m_requested && m_accepting;
+            m_accepting = m_accepting && !current;
         }
-        if (m_arrivalPos >= head.bytes.size()) {
-            m_arrivals.pop_front();
-            m_arrivalPos = 0;
-            continue;
-        }
-        const quint8 b = quint8(head.bytes.at(m_arrivalPos++));
-        m_writtenAtReceipt = head.written;
-        emit byteReceived(b);  // may spin the event loop; `head` may move
+        if (current)
+            emit lost(arrival.device, arrival.reason);
+        return;
     }
+    m_delivering = true;
+    m_writtenAtReceipt = arrival.written;
+    for (const char byte : arrival.bytes)
+        emit byteReceived(quint8(byte));
     m_delivering = false;
 }
 

@@ -9,8 +9,9 @@
 //   going out. Writes handed over before close (or before a new opening) go
 //   out before the port closes: the rate command must reach the module at
 //   the old rate.
-// - Received bytes reach byteReceived one at a time, in arrival order; a
-//   handler that opens a modal box holds the later ones back, in order.
+// - Received bytes reach byteReceived one at a time, in arrival order. A
+//   handler must not run the event loop (no modal box): later bytes would
+//   overtake the rest of the current read.
 // - A device that vanishes while open (adapter pulled, pty peer gone) is
 //   told once through lost(); the port is closed then. Nothing here shows a
 //   box: failures are returned or signalled as text.
@@ -24,7 +25,6 @@
 #include <QString>
 #include <QWaitCondition>
 #include <atomic>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -148,7 +148,7 @@ private:
     };
 
     // On the creating thread, from the worker.
-    void arrive(Arrival arrival);
+    void arrive(const Arrival& arrival);
     // The worker's count of bytes gone out; wakes whoever waits for a mark.
     void noteWritten(qint64 written);
     void noteDropped(qint64 bytes) { m_dropped += bytes; }
@@ -184,10 +184,7 @@ private:
     std::atomic<qint64> m_dropped{0};  // of `m_written`, dropped with an abandoned or lost opening
     std::atomic<qint64> m_writtenAtReceipt{0};
 
-    // Received bytes wait here while a handler is still running.
-    std::deque<Arrival> m_arrivals;
-    qsizetype m_arrivalPos = 0;
-    bool m_delivering = false;
+    bool m_delivering = false;  // a read is being handed over (on the creating thread)
 };
 
 }  // namespace comm

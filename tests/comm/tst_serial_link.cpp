@@ -202,29 +202,23 @@ private slots:
         QCOMPARE(owner.maxDepth, 1);
     }
 
-    void anOwnerBusyInAModalLoopLosesNoBytesAndIsNotReentered()
+    // Many reads, handed over in the order they were read; a handler may
+    // answer at once from inside.
+    void manyReadsArriveInOrderAndAHandlerMayAnswer()
     {
         Monitored m;
         QCOMPARE(m.opened, 1);
         PseudoTerminal& pty = m.pty;
-        SerialLink& link = m.link;
         Recorder& owner = m.owner;
         QByteArray sent;
         for (int i = 0; i < 2000; ++i)
             sent.append(char(i * 7));
-        bool blocked = false;
         owner.onByte = [&](quint8) {
-            if (blocked)
-                return;
-            blocked = true;
-            // Like a message box: spin the event loop while the rest arrives.
-            pty.write(sent.mid(1));
-            QEventLoop loop;
-            QTimer::singleShot(50, &loop, &QEventLoop::quit);
-            loop.exec();
-            link.writeBytes(QByteArray("\xCC\x33\xC3\x3C", 4));  // an answer from inside the handler
+            if (owner.bytes.size() == 1)
+                m.link.writeBytes(QByteArray("\xCC\x33\xC3\x3C", 4));
         };
-        QVERIFY(pty.write(sent.left(1)));
+        for (int at = 0; at < sent.size(); at += 100)
+            QVERIFY(pty.write(sent.mid(at, 100)));
         QVERIFY(waitFor([&] { return owner.bytes.size() >= sent.size(); }));
         QCOMPARE(owner.bytes, sent);
         QCOMPARE(owner.maxDepth, 1);
