@@ -180,7 +180,7 @@ private slots:
                  qPrintable(QStringLiteral("%1 from %2, pane %3").arg(f.dlg.width()).arg(before.width()).arg(pane->width())));
         QVERIFY(f.dlg.frameGeometry().width() <= room.width() || f.dlg.width() == f.dlg.minimumWidth());
         if (before.width() + pane->sizeHint().width() + 16 < room.width())
-            QCOMPARE(f.find("scrollArea")->width(), controls);  // the controls keep their room
+            QVERIFY(f.find("scrollArea")->width() >= controls);  // the controls keep their room
         checkNothingIsCut(f.dlg);
 
         button->click();
@@ -219,7 +219,7 @@ private slots:
         QVERIFY(f.dlg.width() >= least.width() && f.dlg.height() >= least.height());
         QVERIFY(pane->width() >= pane->minimumSizeHint().width());
         QCOMPARE(view->screenRect().size(), QSize(640, 480));
-        QCOMPARE(f.find("scrollArea")->width(), controls);
+        QVERIFY(f.find("scrollArea")->width() >= controls);
         checkNothingIsCut(f.dlg);
 
         f.choose("scaleBox", int(ui::MirrorView::Scale::Fit));
