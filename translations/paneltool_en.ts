@@ -158,6 +158,19 @@
         <source>%1/%2 %3/%4KB 剩%5秒</source>
         <translation>%1/%2 %3/%4KB %5s</translation>
     </message>
+    <message numerus="yes">
+        <source>串口已重新接入。刚才的下载没有完成：%1。<byte value="xd"/>
+<byte value="xd"/>
+现在发送它们吗？</source>
+        <translation>
+            <numerusform>The port is back. The last download did not finish: %1.<byte value="xd"/>
+<byte value="xd"/>
+Send it now?</numerusform>
+            <numerusform>The port is back. The last download did not finish: %1.<byte value="xd"/>
+<byte value="xd"/>
+Send them now?</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>app::FlashRecord</name>
@@ -213,6 +226,13 @@
     <message>
         <source>请检查模组中的字库；模组若把数据当作指令执行过，图片和其他字库也可能已被改动。</source>
         <translation>Check the module&apos;s font libraries; if the module ran data as commands, the pictures and the other libraries may have changed too.</translation>
+    </message>
+    <message numerus="yes">
+        <source>还有 %n 个字库没有存入模组（从“%1”起）</source>
+        <translation>
+            <numerusform>%n font library was not stored in the module (“%1”)</numerusform>
+            <numerusform>%n font libraries were not stored in the module (from “%1” on)</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -391,6 +411,13 @@
     <message>
         <source>请检查位号 %1 的图片；模组若把数据当作指令执行过，其他位号的图片和字库也可能已被改动。</source>
         <translation>Check the picture in slot %1; if the module ran data as commands, the pictures in other slots and the font libraries may have changed too.</translation>
+    </message>
+    <message numerus="yes">
+        <source>还有 %n 张图片没有存入模组（从“%1”起）</source>
+        <translation>
+            <numerusform>%n picture was not stored in the module (“%1”)</numerusform>
+            <numerusform>%n pictures were not stored in the module (from “%1” on)</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -2946,19 +2973,6 @@ selected</translation>
     <message>
         <source>位号 %1 已被第 %2 行（%3）使用，请另选一个位号。</source>
         <translation>Slot %1 is already used by row %2 (%3). Choose another slot.</translation>
-    </message>
-    <message numerus="yes">
-        <source>串口已重新接入。刚才的下载没有完成：还有 %n 张图片没有存入模组（从“%1”起）。<byte value="xd"/>
-<byte value="xd"/>
-现在发送它们吗？</source>
-        <translation>
-            <numerusform>The port is back. The last download did not finish: %n picture was not stored in the module (“%1”).<byte value="xd"/>
-<byte value="xd"/>
-Send it now?</numerusform>
-            <numerusform>The port is back. The last download did not finish: %n pictures were not stored in the module (from “%1” on).<byte value="xd"/>
-<byte value="xd"/>
-Send them now?</numerusform>
-        </translation>
     </message>
     <message>
         <source>选择图片文件加入列表</source>

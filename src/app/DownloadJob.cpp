@@ -105,6 +105,32 @@ DownloadProblem DownloadJob::lastProblem() const
     return m_lastProblem;
 }
 
+int DownloadJob::rowOfItem(int item) const
+{
+    QMutexLocker lock(&m_rowsMutex);
+    return m_runRows.value(item, -1);
+}
+
+QVector<int> DownloadJob::takeUnsentRows()
+{
+    QMutexLocker lock(&m_rowsMutex);
+    if (m_running || m_lastEnd != DownloadEnd::PortLost || m_unsentTaken)
+        return {};
+    m_unsentTaken = true;
+    return m_runRows.mid(m_onLine);
+}
+
+QString DownloadJob::unsentQuestion(const QVector<int>& rows)
+{
+    // Counted for the languages that say "it" or "them".
+    return tr("串口已重新接入。刚才的下载没有完成：%1。\r\n\r\n现在发送它们吗？", nullptr, int(rows.size())).arg(unsentText(rows));
+}
+
+bool DownloadJob::sendRows(const QVector<int>& rows)
+{
+    return start(QStringLiteral("resend"), [this, rows] { m_resend = rows; });
+}
+
 void DownloadJob::cancel()
 {
     m_link.cancelDownload();
@@ -127,6 +153,13 @@ bool DownloadJob::start(const QString& name, const std::function<void()>& setUp)
     // The worker of the last run has ended its run and may still be on its way out.
     m_worker.wait(ULONG_MAX);
     m_lease = std::move(lease);
+    {
+        QMutexLocker lock(&m_rowsMutex);
+        m_runRows.clear();
+        m_onLine = 0;
+        m_unsentTaken = false;
+    }
+    m_resend.clear();
     if (setUp)
         setUp();
     m_running = true;
@@ -161,7 +194,13 @@ DownloadProblem DownloadJob::run()
     if (!intro.isNull())
         m_link.appendToLog(comm::Log::Receive, m_link.stampNow() + intro);
 
-    const int count = itemCount();  // counted once; items are read as they are reached
+    // Counted once; items are read as they are reached.
+    const QVector<int> rows = isResending() ? m_resend : chosenRows();
+    {
+        QMutexLocker lock(&m_rowsMutex);
+        m_runRows = rows;
+    }
+    const int count = int(rows.size());
     if (count == 0)
         return {DownloadEnd::NothingToSend, nothingToSendText(), {}};
     for (int i = 0; i < count; ++i) {
@@ -179,7 +218,13 @@ DownloadProblem DownloadJob::run()
 std::optional<DownloadProblem> DownloadJob::sendItem(int index, int count)
 {
     Payload item;
-    if (std::optional<DownloadProblem> refused = prepare(index, count, item))
+    int row;
+    {
+        QMutexLocker lock(&m_rowsMutex);
+        m_onLine = index;
+        row = m_runRows.value(index, -1);
+    }
+    if (std::optional<DownloadProblem> refused = prepare(row, index, count, item))
         return refused;
     if (!reopen())
         return recoverAfter(PayloadEnd::PortLost);

@@ -27,6 +27,7 @@
 #include <QMutex>
 #include <QObject>
 #include <QString>
+#include <QVector>
 #include <QtGlobal>
 #include <atomic>
 #include <functional>
@@ -94,6 +95,17 @@ public:
     // Decides the rate question of the next starts (none: the rate is kept).
     void setRatePolicy(RatePolicy policy) { m_ratePolicy = std::move(policy); }
 
+    // The list row item `item` of the last run went out from; -1 for none.
+    int rowOfItem(int item) const;
+    // The list rows of the last run that the port's loss left unstored (the
+    // one on the line and those after it), once: a second call, or a call
+    // after any other end, gives none. Never sent without a person's yes.
+    QVector<int> takeUnsentRows();
+    // The question that offers them, once the port is back.
+    QString unsentQuestion(const QVector<int>& rows);
+    // A run of just these list rows. True when a run started.
+    bool sendRows(const QVector<int>& rows);
+
 public slots:
     // Ends the running download at once, as a cancelled one: the rest of its
     // data dropped, the port recovered. The same token as the window's
@@ -136,14 +148,22 @@ protected:
     // Stops a run at its next step and waits for it. Each kind calls it in
     // its destructor: the worker calls the kind's steps.
     void stopRun();
+    // The run was started by sendRows (set before the worker starts).
+    bool isResending() const { return !m_resend.isEmpty(); }
 
     // The steps, on the worker. Logged once the port is open again (null: nothing).
     virtual QString introText() { return QString(); }
-    // Read once per run; none gives `nothingToSendText` as the problem.
-    virtual int itemCount() = 0;
+    // The list rows the kind's own start sends, read once per run (a run of
+    // sendRows sends its rows instead); none gives `nothingToSendText` as
+    // the problem.
+    virtual QVector<int> chosenRows() = 0;
     virtual QString nothingToSendText() = 0;
-    // Fills `out`, or answers why the item gives no data (noData()).
-    virtual std::optional<DownloadProblem> prepare(int index, int count, Payload& out) = 0;
+    // Fills `out` from list row `row` (item `index` of `count`), or answers
+    // why the item gives no data (noData()).
+    virtual std::optional<DownloadProblem> prepare(int row, int index, int count, Payload& out) = 0;
+    // What the port's loss left unsent, in the offer's question: how many,
+    // and the first of them by name (window's thread).
+    virtual QString unsentText(const QVector<int>& rows) = 0;
     // The log line before the payload goes out (after the time stamp).
     virtual QString logText(int index, int count, int baud, int estimate) = 0;
     virtual QString completedText(int count) = 0;
@@ -201,6 +221,11 @@ private:
     std::atomic<DownloadEnd> m_lastEnd{DownloadEnd::Refused};
     mutable QMutex m_problemMutex;
     DownloadProblem m_lastProblem;
+    QVector<int> m_resend;  // set before the worker starts: the rows of a sendRows run
+    mutable QMutex m_rowsMutex;
+    QVector<int> m_runRows;       // the list rows of this run
+    int m_onLine = 0;             // of them, the item being sent
+    bool m_unsentTaken = false;   // the offer of this run's unsent rows was made
 };
 
 }  // namespace app

@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <numeric>
 
 namespace app {
 
@@ -75,9 +76,12 @@ QString FontDownload::stoppedAt() const
     return m_stoppedAt;
 }
 
-int FontDownload::itemCount()
+// Every listed library, top down.
+QVector<int> FontDownload::chosenRows()
 {
-    return m_fonts.count();
+    QVector<int> rows(m_fonts.count());
+    std::iota(rows.begin(), rows.end(), 0);
+    return rows;
 }
 
 QString FontDownload::nothingToSendText()
@@ -85,10 +89,10 @@ QString FontDownload::nothingToSendText()
     return QCoreApplication::translate("app::FontDownload", "请添加字库文件！");
 }
 
-std::optional<DownloadProblem> FontDownload::prepare(int index, int, Payload& out)
+std::optional<DownloadProblem> FontDownload::prepare(int row, int, int, Payload& out)
 {
     // The row is read now: rows removed meanwhile give no path.
-    const QString path = m_fonts.pathAt(index);
+    const QString path = m_fonts.pathAt(row);
     {
         QMutexLocker lock(&m_stoppedMutex);
         m_stoppedAt = path;  // kept when this library ends the run
@@ -118,6 +122,12 @@ QString FontDownload::logText(int index, int count, int baud, int estimate)
 QString FontDownload::completedText(int)
 {
     return QCoreApplication::translate("app::FontDownload", "字库下载完成！");
+}
+
+QString FontDownload::unsentText(const QVector<int>& rows)
+{
+    return QCoreApplication::translate("app::FontDownload", "还有 %n 个字库没有存入模组（从“%1”起）", nullptr, int(rows.size()))
+        .arg(QFileInfo(m_fonts.pathAt(rows.value(0))).fileName());
 }
 
 QString FontDownload::checkText()

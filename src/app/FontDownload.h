@@ -45,9 +45,10 @@ public:
     static QString downloadCommandFor(const QString& fileName);
 
 private:
-    int itemCount() override;
+    QVector<int> chosenRows() override;
     QString nothingToSendText() override;
-    std::optional<DownloadProblem> prepare(int index, int count, Payload& out) override;
+    std::optional<DownloadProblem> prepare(int row, int index, int count, Payload& out) override;
+    QString unsentText(const QVector<int>& rows) override;
     QString logText(int index, int count, int baud, int estimate) override;
     QString completedText(int count) override;
     QString checkText() override;

@@ -8,6 +8,7 @@
 #include "protocol/Reports.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 
 namespace app {
 
@@ -48,14 +49,6 @@ PictureRow PictureDownloadJob::stoppedAt() const
     return m_stoppedAt;
 }
 
-QVector<int> PictureDownloadJob::unsentRows() const
-{
-    QMutexLocker l(&m_stoppedMutex);
-    if (lastEnd() != DownloadEnd::PortLost)
-        return {};
-    return m_runRows.mid(m_onLine);
-}
-
 quint64 PictureDownloadJob::rowNumberOfItem(int item) const
 {
     QMutexLocker l(&m_stoppedMutex);
@@ -65,56 +58,41 @@ quint64 PictureDownloadJob::rowNumberOfItem(int item) const
 bool PictureDownloadJob::start(bool all)
 {
     return DownloadJob::start(all ? QStringLiteral("DownloadAllWorker") : QStringLiteral("DownloadSelectedWorker"),
-                              [this, all] {
-                                  m_all = all;
-                                  m_resend.clear();
-                              });
-}
-
-bool PictureDownloadJob::sendRows(const QVector<int>& rows)
-{
-    return DownloadJob::start(QStringLiteral("DownloadAllWorker"), [this, rows] {
-        m_all = true;
-        m_resend = rows;
-    });
+                              [this, all] { m_all = all; });
 }
 
 QString PictureDownloadJob::introText()
 {
-    return m_all ? QCoreApplication::translate("app::PictureDownload", "正在分析列表中文件……\r\n") : QCoreApplication::translate("app::PictureDownload", "正在分析图片文件……\r\n");
+    return isListRun() ? QCoreApplication::translate("app::PictureDownload", "正在分析列表中文件……\r\n") : QCoreApplication::translate("app::PictureDownload", "正在分析图片文件……\r\n");
 }
 
-int PictureDownloadJob::itemCount()
+QVector<int> PictureDownloadJob::chosenRows()
 {
-    QVector<int> rows = m_resend;
-    if (m_resend.isEmpty() && m_all) {
+    QVector<int> rows;
+    if (m_all) {
         for (int i = 0; i < m_rows.rowCount(); ++i)
             rows << i;
-    } else if (m_resend.isEmpty()) {
-        if (const int selected = m_rows.selectedRow(); selected >= 0)
-            rows << selected;
+    } else if (const int selected = m_rows.selectedRow(); selected >= 0) {
+        rows << selected;
     }
-    QMutexLocker l(&m_stoppedMutex);
-    m_runRows = rows;
-    m_runNumbers.fill(0, rows.size());
-    m_onLine = 0;
-    return int(rows.size());
+    return rows;
 }
 
 QString PictureDownloadJob::nothingToSendText()
 {
-    return m_all ? QCoreApplication::translate("app::PictureDownload", "列表中没有文件！") : QCoreApplication::translate("app::PictureDownload", "没有选中文件！");
+    return isListRun() ? QCoreApplication::translate("app::PictureDownload", "列表中没有文件！") : QCoreApplication::translate("app::PictureDownload", "没有选中文件！");
 }
 
-std::optional<DownloadProblem> PictureDownloadJob::prepare(int index, int, Payload& out)
+std::optional<DownloadProblem> PictureDownloadJob::prepare(int listRow, int index, int count, Payload& out)
 {
     PictureRow row;
     {
         QMutexLocker l(&m_stoppedMutex);
-        m_onLine = index;
         // Read with its number: the rows may move before the item is marked.
-        const PictureRowSource::NumberedRow read = m_rows.numberedRow(m_runRows.value(index));
+        const PictureRowSource::NumberedRow read = m_rows.numberedRow(listRow);
         row = read.row;
+        if (index == 0)
+            m_runNumbers.fill(0, count);
         m_runNumbers[index] = read.number;
         m_stoppedAt = row;  // kept when this picture ends the run
     }
@@ -148,14 +126,20 @@ QString PictureDownloadJob::logText(int index, int count, int baud, int estimate
 {
     const QString size = QCoreApplication::translate("app::PictureDownload", "%1 * %2像素").arg(m_width).arg(m_height);
     const QString rate = QCoreApplication::translate("app::PictureDownload", "当前波特率为%1,约需要 %2 s完成。\r\n").arg(baud).arg(estimate) + m_overwrite;
-    if (m_all)
+    if (isListRun())
         return QCoreApplication::translate("app::PictureDownload", "正在下载第%1个文件，共%2个。\r\n            图片大小%3。%4").arg(index + 1).arg(count).arg(size, rate);
     return QCoreApplication::translate("app::PictureDownload", "准备下载，图片大小%1\r\n            %2").arg(size, rate);
 }
 
 QString PictureDownloadJob::completedText(int count)
 {
-    return m_all ? QCoreApplication::translate("app::PictureDownload", "全部%1张图片下载完成！").arg(count) : QCoreApplication::translate("app::PictureDownload", "下载完成！");
+    return isListRun() ? QCoreApplication::translate("app::PictureDownload", "全部%1张图片下载完成！").arg(count) : QCoreApplication::translate("app::PictureDownload", "下载完成！");
+}
+
+QString PictureDownloadJob::unsentText(const QVector<int>& rows)
+{
+    return QCoreApplication::translate("app::PictureDownload", "还有 %n 张图片没有存入模组（从“%1”起）", nullptr, int(rows.size()))
+        .arg(QFileInfo(m_rows.row(rows.value(0)).path).fileName());
 }
 
 QString PictureDownloadJob::checkText()

@@ -37,14 +37,9 @@ public:
 
     // The row whose picture ended the last run early.
     PictureRow stoppedAt() const;
-    // The rows (list indexes) of the last run not stored when the port was
-    // lost: the one on the line and those after it. Empty after any other end.
-    QVector<int> unsentRows() const;
     // The number (PictureRowSource::numberedRow) of the row item `item` of
     // the last run was read from; 0 for none.
     quint64 rowNumberOfItem(int item) const;
-    // A run of just these rows (the offer once a lost port is back).
-    bool sendRows(const QVector<int>& rows);
 
     // Behind the transparent parts of the pictures of the next runs.
     void setBackground(QRgb background) { m_background = background; }
@@ -52,9 +47,12 @@ public:
 private:
     bool start(bool all);
     QString introText() override;
-    int itemCount() override;
+    // The whole list, as "下载全部" sends it (a run of sendRows too).
+    bool isListRun() const { return m_all || isResending(); }
+    QVector<int> chosenRows() override;
     QString nothingToSendText() override;
-    std::optional<DownloadProblem> prepare(int index, int count, Payload& out) override;
+    std::optional<DownloadProblem> prepare(int row, int index, int count, Payload& out) override;
+    QString unsentText(const QVector<int>& rows) override;
     QString logText(int index, int count, int baud, int estimate) override;
     QString completedText(int count) override;
     QString checkText() override;
@@ -74,9 +72,6 @@ private:
     QString m_overwrite;
     mutable QMutex m_stoppedMutex;
     PictureRow m_stoppedAt;
-    QVector<int> m_resend;   // set before the worker starts: the rows of a sendRows run
-    QVector<int> m_runRows;  // the rows of this run, under m_stoppedMutex
-    int m_onLine = 0;        // of them, the item being sent
     QVector<quint64> m_runNumbers;  // the numbers of the rows read, by item, under m_stoppedMutex
 };
 

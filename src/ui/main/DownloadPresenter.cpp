@@ -22,6 +22,17 @@ DownloadPresenter::DownloadPresenter(app::DownloadJob& job, comm::LinkController
         if (!problem.text.isEmpty() && !problem.logged)
             link.appendToLog(comm::Log::Receive, link.stampNow() + problem.text + QStringLiteral("\r\n"));
     }, Qt::QueuedConnection);
+    // A download that the port's loss broke off is never taken up again
+    // silently: once the port is back, a person decides whether the rest
+    // goes out now.
+    connect(&link, &comm::LinkController::portReturned, this, [&job, &link, &prompts, owner] {
+        if (link.isDownloadRunning())
+            return;
+        const QVector<int> rows = job.takeUnsentRows();
+        if (!rows.isEmpty()
+            && prompts.question(core::QuestionKind::YesNoWarning, owner, job.unsentQuestion(rows)) == core::Answer::Yes)
+            job.sendRows(rows);
+    });
 }
 
 }  // namespace ui

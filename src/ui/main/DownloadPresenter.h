@@ -1,6 +1,7 @@
 // The window's side of a download job: the user decides whether to raise
-// the rate (a box, as it is a decision), and how the download ended shows in
-// the receive log, never in a box.
+// the rate (a box, as it is a decision), how the download ended shows in
+// the receive log, never in a box, and once a lost port is back the user
+// decides whether what its loss left unsent goes out.
 #pragma once
 
 #include <QObject>

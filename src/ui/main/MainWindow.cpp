@@ -760,9 +760,9 @@ void MainWindow::setMirrorShown(bool shown)
     if (shown) {
         m_widthWithoutPane = width();
         const int given = mirrorRoom();
-        m_mirrorPane->show();
+        m_mirrorPane->show();  // the window may take its new least width at once
         setMinimumSize(leastSize().boundedTo(bound));
-        const int total = qMin(width() + given, qMax(width(), bound.width()));
+        const int total = qMin(m_widthWithoutPane + given, qMax(m_widthWithoutPane, bound.width()));
         resize(total, height());
         splitPane(total);
         m_widthWithPane = width();
@@ -785,6 +785,22 @@ void MainWindow::splitPane(int total)
     m_splitter->setSizes({total - handle - pane, pane});
 }
 
+void MainWindow::followPaneLeastSize()
+{
+    if (!isMirrorShown())
+        return;
+    const QSize bound = roomOn(screen()).size() - kFrame;
+    const QSize was = size();
+    const int lacking = qMax(0, m_mirrorPane->minimumSizeHint().width() - m_mirrorPane->width());
+    setMinimumSize(leastSize().boundedTo(bound));  // a smaller window grows to it
+    if (lacking == 0)
+        return;  // the split the user chose stays
+    // The controls keep their width: the room the pane lacks is added to the window.
+    const int total = qMax(minimumWidth(), qMin(was.width() + lacking, qMax(was.width(), bound.width())));
+    resize(total, qMax(was.height(), minimumHeight()));
+    splitPane(total);
+}
+
 void MainWindow::showMirror()
 {
     const MirrorView::Scale scale = m_mirrorView ? m_mirrorView->scale() : MirrorView::Scale::Fit;
@@ -797,8 +813,10 @@ void MainWindow::showMirror()
         const DialogUnits u(font());
         m_mirrorView->layout()->setContentsMargins(0, u.pixelsY(2), u.pixelsX(2), u.pixelsY(1));
         m_mirrorPane->layout()->addWidget(m_mirrorView);
+        connect(m_mirrorView, &MirrorView::scaleChanged, this, &MainWindow::followPaneLeastSize);
     }
     m_noMirrorLabel->setVisible(!m_mirrorView);
+    followPaneLeastSize();  // another model's screen at the same scale
 }
 
 void MainWindow::onSendData()

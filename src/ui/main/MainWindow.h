@@ -138,6 +138,9 @@ private:
     int mirrorRoom() const;
     // The splitter's sizes for a window `total` wide with the pane shown.
     void splitPane(int total);
+    // The pane's least size changed (its scale): the window's follows, and
+    // the window grows by what the pane lacks where the screen has room.
+    void followPaneLeastSize();
     // The least size of the window's contents, the pane's included when shown.
     QSize leastSize() const;
     // The sent bytes as a script (comments first); and the line above it that

@@ -136,8 +136,12 @@ MirrorView::MirrorView(app::Mirror& mirror, core::Prompts& prompts, QWidget* par
 
     retranslateUi();
     setScale(Scale::Fit);
-    connect(m_scaleBox, qOverload<int>(&QComboBox::currentIndexChanged), this,
-            [this](int index) { m_canvas->setScale(Scale(index)); });
+    connect(m_scaleBox, qOverload<int>(&QComboBox::currentIndexChanged), this, [this](int index) {
+        m_canvas->setScale(Scale(index));
+        // The view's own least size is read at once by whoever follows it.
+        updateGeometry();
+        emit scaleChanged(Scale(index));
+    });
     connect(m_saveButton, &QPushButton::clicked, this, &MirrorView::saveImage);
     connect(&m_mirror, &app::Mirror::changed, m_canvas, qOverload<>(&QWidget::update));
 }

@@ -37,6 +37,10 @@ public:
 public slots:
     void saveImage();
 
+signals:
+    // The scale changed, and with it the least size the view asks for.
+    void scaleChanged(ui::MirrorView::Scale scale);
+
 protected:
     void changeEvent(QEvent* event) override;
 

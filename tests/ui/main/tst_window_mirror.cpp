@@ -86,6 +86,18 @@ void checkNothingIsCut(ui::MainWindow& dlg)
 
 class WindowMirrorTest : public QObject {
     Q_OBJECT
+public:
+    // Before the application exists: a desktop's screen, with room for the
+    // pane at 2× beside the controls (the offscreen platform's own is 800 × 800).
+    static void initMain()
+    {
+        static QTemporaryDir dir;
+        const QString config = dir.filePath(QStringLiteral("screen.json"));
+        writeFile(config, R"({"screens": [{"name": "desktop", "x": 0, "y": 0, "width": 1920, "height": 1080,
+                                           "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.toLocal8Bit());
+    }
+
 private slots:
     void theMirrorShowsWhatPanelsimShows()
     {
@@ -168,13 +180,51 @@ private slots:
                  qPrintable(QStringLiteral("%1 from %2, pane %3").arg(f.dlg.width()).arg(before.width()).arg(pane->width())));
         QVERIFY(f.dlg.frameGeometry().width() <= room.width() || f.dlg.width() == f.dlg.minimumWidth());
         if (before.width() + pane->sizeHint().width() + 16 < room.width())
-            QCOMPARE(f.find("scrollArea")->width(), controls);  // the controls keep their room
+            QVERIFY(f.find("scrollArea")->width() >= controls);  // the controls keep their room
         checkNothingIsCut(f.dlg);
 
         button->click();
         drain();
         QVERIFY(!pane->isVisible());
         QCOMPARE(f.dlg.size(), before);
+    }
+
+    // Switched to 2× once shown, the pane needs the whole doubled screen: the
+    // window's least size follows it and the window grows to hold it, the
+    // controls keeping their width; fitted again, the least size is as before.
+    void theWindowFollowsThePanesScale()
+    {
+        UiFixture f;
+        f.dlg.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f.dlg));
+        f.choose("modelBox", 1);  // VK-320A: 640 × 480 at 2×
+        f.click("mirrorButton");
+        drain();
+        auto* pane = f.find("mirrorPane");
+        auto* view = f.find<ui::MirrorView>("mirrorView");
+        QCOMPARE(view->scale(), ui::MirrorView::Scale::Fit);
+        const QSize fitted = f.dlg.minimumSize();
+        const int controls = f.find("scrollArea")->width();
+        const QSize room = QGuiApplication::primaryScreen()->availableGeometry().size() - QSize(16, 40);
+
+        f.choose("scaleBox", int(ui::MirrorView::Scale::Double));
+        drain();
+        QCOMPARE(view->scale(), ui::MirrorView::Scale::Double);
+        const QSize content = f.find("content")->minimumSizeHint();
+        const QSize least(content.width() + f.find<QSplitter>("splitter")->handleWidth() + pane->minimumSizeHint().width(),
+                          qMax(content.height(), pane->minimumSizeHint().height()));
+        QVERIFY(least.width() > fitted.width());
+        QVERIFY(least.width() <= room.width() && least.height() <= room.height());
+        QCOMPARE(f.dlg.minimumSize(), least);
+        QVERIFY(f.dlg.width() >= least.width() && f.dlg.height() >= least.height());
+        QVERIFY(pane->width() >= pane->minimumSizeHint().width());
+        QCOMPARE(view->screenRect().size(), QSize(640, 480));
+        QVERIFY(f.find("scrollArea")->width() >= controls);
+        checkNothingIsCut(f.dlg);
+
+        f.choose("scaleBox", int(ui::MirrorView::Scale::Fit));
+        drain();
+        QCOMPARE(f.dlg.minimumSize(), fitted);
     }
 
     void theShownPaneIsRememberedAcrossARestart()

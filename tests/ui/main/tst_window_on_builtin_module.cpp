@@ -12,13 +12,10 @@
 #include "support/TestMain.h"
 #include "ui/main/LinkPresenter.h"
 
-#include <QAbstractItemView>
 #include <QAction>
-#include <QCheckBox>
 #include <QDir>
 #include <QJsonArray>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QtTest>
 
@@ -210,46 +207,24 @@ private slots:
     void theTextPageDrawsWithADownloadedLibrary()
     {
         QTemporaryDir folder;
-        QFile library(folder.filePath(QStringLiteral("2424.txt")));
-        QVERIFY(library.open(QIODevice::WriteOnly));
-        library.write(testing::libraryWithTheTestGlyph());
-        library.close();
+        testing::writeFiles(folder, {{QStringLiteral("2424.txt"), testing::libraryWithTheTestGlyph()}});
         UiFixture f;
         f.clock.setPeerGraceMs(10000);  // the module answers in real time
         chooseBuiltin(f);
         f.click("portButton");
         QVERIFY(f.link.isPortOpen());
-        f.prompts.queueColor(protocol::makeColorRef(255, 0, 0));
-        emit f.find<ui::ColorSwatch>("foreSwatch")->clicked();
-        f.prompts.queueColor(protocol::makeColorRef(0, 255, 0));
-        emit f.find<ui::ColorSwatch>("backSwatch")->clicked();
-        f.find<QTabWidget>("tab")->setCurrentIndex(2);
-
-        f.prompts.queueFolder(folder.path());
-        f.click("addFontsButton");
-        QCOMPARE(f.find<QAbstractItemView>("fontsList")->model()->rowCount(), 1);
-        f.prompts.queueAnswer(core::Answer::Yes);
-        f.click("eraseFontsButton");
-        QVERIFY(waitFor([&] { return f.receiveLog().contains(QStringLiteral("Flash字库区已擦除！")); }));
+        testing::chooseColours(f, kRed, kGreen);
+        testing::addLibraries(f, folder.path(), 1);
+        testing::eraseLibraries(f);
         f.click("downloadFontsButton");
         QVERIFY2(waitFor([&] { return f.receiveLog().contains(QStringLiteral("  字库下载完成！\r\n")); }, 30000),
                  qPrintable(f.receiveLog()));
         QVERIFY(waitFor([&] { return f.link.isIdle() && f.link.isPortOpen(); }));
 
-        f.find<QPlainTextEdit>("textEdit")->setPlainText(QStringLiteral("啊"));
-        f.find<QLineEdit>("textXEdit")->setText(QStringLiteral("10"));
-        f.find<QLineEdit>("textYEdit")->setText(QStringLiteral("20"));
-        f.find<QComboBox>("sizeBox")->setCurrentIndex(3);  // "24*24国标字符"
-        f.find<QCheckBox>("foreCheck")->setChecked(true);
-        f.click("sendTextButton");
-        f.clock.advance(100);  // the pause after the character spacing, before the text
+        testing::sendTheTestGlyph(f);
         QVERIFY2(waitFor([&] { return moduleOf(f).shown().pixel(10, 20) == kRed; }),
                  qPrintable(f.receiveLog() + f.prompts.texts().join(QLatin1Char('|'))));
-        const QImage screen = moduleOf(f).shown();
-        for (int y = 0; y < 24; ++y)
-            for (int x = 0; x < 24; ++x)
-                QVERIFY2((screen.pixel(10 + x, 20 + y) == kRed) == testing::inTestGlyph(x, y),
-                         qPrintable(QStringLiteral("glyph pixel %1,%2").arg(x).arg(y)));
+        testing::verifyTheTestGlyph(moduleOf(f).shown(), kRed);
         QCOMPARE(f.prompts.texts(), QStringList());
     }
 

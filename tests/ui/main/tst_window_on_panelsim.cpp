@@ -3,6 +3,7 @@
 // follows a change of rate, or goes away.
 #include "../UiFixture.h"
 #include "../pages/picture/PictureSteps.h"
+#include "../pages/text/TextSteps.h"
 #include "app/RateFinder.h"
 #include "support/SimProcess.h"
 #include "support/TestMain.h"
@@ -197,33 +198,48 @@ private slots:
         QCOMPARE(f.core.settings.value(QStringLiteral("port/reopenWhenBack")).toBool(), false);
     }
 
-    // Pulled while a picture waits for its report: the download ends at once
-    // with the port lost and says so, with no box and no time-out; once the
-    // port is back, a question offers the picture that was not stored, and
-    // only a yes sends it.
+    // Pulled while a picture or a font library waits for its report: the
+    // download ends at once with the port lost and says so, with no box and
+    // no time-out; once the port is back, a question of the page offers what
+    // was not stored, only a yes sends it, and it is offered once.
     void aModuleUnpluggedDuringADownloadEndsItAndTheRestIsOffered_data()
     {
+        QTest::addColumn<bool>("fonts");
         QTest::addColumn<bool>("resend");
-        QTest::newRow("yes") << true;
-        QTest::newRow("no") << false;
+        QTest::newRow("picture, yes") << false << true;
+        QTest::newRow("picture, no") << false << false;
+        QTest::newRow("fonts, yes") << true << true;
+        QTest::newRow("fonts, no") << true << false;
     }
     void aModuleUnpluggedDuringADownloadEndsItAndTheRestIsOffered()
     {
+        QFETCH(bool, fonts);
         QFETCH(bool, resend);
         QTemporaryDir dir;
-        const QString bmp = testing::makeBmpFile(dir, QStringLiteral("full.bmp"), 320, 240);
         SimProcess sim;
         QVERIFY2(sim.isReady(), qPrintable(sim.error()));
         UiFixture f(sim.linkPath());
         f.clock.setPeerGraceMs(30000);  // a wait that missed the loss would hang here
         f.openPort();
-        f.find<QTabWidget>("tab")->setCurrentIndex(1);
-        testing::add(f, {bmp});
-        testing::clickRow(f, 0);
+        if (fonts) {
+            // Listed 88.txt first: the loss comes while it waits, 1212.txt is still to go.
+            testing::writeFiles(dir, {{QStringLiteral("88.txt"), testing::blankLibrary(QStringLiteral("88.txt"))},
+                                      {QStringLiteral("1212.txt"), testing::blankLibrary(QStringLiteral("1212.txt"))}});
+            testing::addLibraries(f, dir.path(), 2);
+        } else {
+            f.find<QTabWidget>("tab")->setCurrentIndex(1);
+            testing::add(f, {testing::makeBmpFile(dir, QStringLiteral("full.bmp"), 320, 240)});
+            testing::clickRow(f, 0);
+        }
+        const QString stored = fonts ? QStringLiteral("fonts") : QStringLiteral("pictures");
+        const QString offered = fonts ? QStringLiteral("还有 2 个字库没有存入模组（从“88.txt”起）")
+                                      : QStringLiteral("还有 1 张图片没有存入模组（从“full.bmp”起）");
+        const QString resent = fonts ? QStringLiteral("准备下载第 2 个字库文件,共2个。") : QStringLiteral("正在分析列表中文件");
+        const QString done = fonts ? QStringLiteral("  字库下载完成！\r\n") : QStringLiteral("全部1张图片下载完成！\r\n");
         f.prompts.clear();
         QCOMPARE(sim.fault(QStringLiteral("mute")), QStringLiteral("ok mute"));  // stored, never reported
-        f.click("downloadSelectedButton");
-        QVERIFY(waitFor([&] { return sim.state().value(QStringLiteral("pictures")).toArray().contains(0); }, 10000));
+        f.click(fonts ? "downloadFontsButton" : "downloadSelectedButton");
+        QVERIFY(waitFor([&] { return !sim.state().value(stored).toArray().isEmpty(); }, 10000));
         QVERIFY(f.link.isDownloadRunning());
 
         QVERIFY(sim.fault(QStringLiteral("unplug 1500")).startsWith(QStringLiteral("ok")));
@@ -243,24 +259,34 @@ private slots:
         QCOMPARE(sim.fault(QStringLiteral("clear")), QStringLiteral("ok clear"));
         QVERIFY(sim.waitForReady(2));
         f.prompts.queueAnswer(resend ? core::Answer::Yes : core::Answer::No);
-        QVERIFY(waitFor([&] {
-            f.clock.advance(500);
-            return f.link.isPortOpen();
-        }, 10000));
+        const auto reopened = [&] {
+            return waitFor([&] {
+                f.clock.advance(500);
+                return f.link.isPortOpen();
+            }, 10000);
+        };
+        QVERIFY(reopened());
         QCOMPARE(f.prompts.questions().size(), 1);
-        QCOMPARE(f.prompts.questions().first().owner, QStringLiteral("picturePage"));
-        QVERIFY2(f.prompts.questions().first().text.contains(QStringLiteral("还有 1 张图片没有存入模组（从“full.bmp”起）")),
-                 qPrintable(f.prompts.questions().first().text));
+        QCOMPARE(f.prompts.questions().first().owner, fonts ? QStringLiteral("textPage") : QStringLiteral("picturePage"));
+        QVERIFY2(f.prompts.questions().first().text.contains(offered), qPrintable(f.prompts.questions().first().text));
         // A yes starts the download at once, and it runs to its end.
         QVERIFY(waitFor([&] { return !f.link.isDownloadRunning(); }, 30000));
         testing::drain();
-        QCOMPARE(f.receiveLog().count(QStringLiteral("正在分析列表中文件")), resend ? 1 : 0);
+        QCOMPARE(f.receiveLog().count(resent), resend ? 1 : 0);
         QCOMPARE(f.prompts.count(), 0);  // the download's end is said in the log
         // The worker's last line may reach the log just after the running flag.
-        QVERIFY2(waitFor([&] { return f.receiveLog().contains(QStringLiteral("全部1张图片下载完成！\r\n")) == resend; }),
-                 qPrintable(f.receiveLog()));
+        QVERIFY2(waitFor([&] { return f.receiveLog().contains(done) == resend; }), qPrintable(f.receiveLog()));
+        QVERIFY(waitFor([&] { return f.link.isIdle(); }));
         QCOMPARE(f.find<QPushButton>("portButton")->text(), QStringLiteral("关闭串口"));
         QCOMPARE(f.find<QLineEdit>("statusLine")->text(), QStringLiteral("当前状态：COM1打开,波特率：115200,无校验位，8数据位，2停止位"));
+
+        // Another loss and return asks nothing: the offer was made.
+        QVERIFY(sim.fault(QStringLiteral("unplug 100")).startsWith(QStringLiteral("ok")));
+        QVERIFY(waitFor([&] { return f.link.isPortLost(); }));
+        QVERIFY(sim.waitForReady(3));
+        QVERIFY(reopened());
+        testing::drain();
+        QCOMPARE(f.prompts.questions().size(), 1);
     }
 };
 

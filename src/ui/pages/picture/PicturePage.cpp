@@ -70,7 +70,6 @@ PicturePage::PicturePage(UiContext& ctx, QWidget* parent)
     new DownloadPresenter(*m_download, ctx.link, ctx.prompts, this);
     // Queued: the item's row is marked on this thread, in the order the items end.
     connect(m_download.get(), &app::DownloadJob::itemDone, this, &PicturePage::markItem, Qt::QueuedConnection);
-    connect(&ctx.link, &comm::LinkController::portReturned, this, &PicturePage::offerUnsentRows);
 
     // The exchange order of the page; the button and the list are bound as
     // controls only.
@@ -478,22 +477,6 @@ void PicturePage::onDownloadAll()
 {
     m_download->setBackground(app::rgbOf(m_context.palette.backColor()));
     m_download->onDownloadAll();
-}
-
-// A download that the port's loss broke off is never taken up again
-// silently: a person decides whether the rest goes out now.
-void PicturePage::offerUnsentRows()
-{
-    const QVector<int> rows = m_download->unsentRows();
-    if (rows.isEmpty() || m_context.link.isDownloadRunning())
-        return;
-    const app::PictureRow first = m_rows->row(rows.first());
-    const core::Answer answer = m_context.prompts.question(
-        core::QuestionKind::YesNoWarning, this,
-        tr("串口已重新接入。刚才的下载没有完成：还有 %n 张图片没有存入模组（从“%1”起）。\r\n\r\n现在发送它们吗？", nullptr, int(rows.size()))
-            .arg(QFileInfo(first.path).fileName()));
-    if (answer == core::Answer::Yes)
-        m_download->sendRows(rows);
 }
 
 // ---- Pictures in the Flash ----

@@ -64,8 +64,6 @@ public:
     // Downloads into the module's Flash.
     void onDownloadSelected();  // "下载选中"
     void onDownloadAll();       // "下载全部"
-    // Once a lost port is back: the rows its loss left unsent, if a person wants them.
-    void offerUnsentRows();
     // Pictures already in the Flash.
     void onShowPicture();    // "显示图片"
     void onCropShow();       // "裁切显示"

@@ -9,11 +9,8 @@
 
 #include <QCheckBox>
 #include <QJsonArray>
-#include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QSettings>
 #include <QTemporaryDir>
-#include <QAbstractItemView>
 #include <QtTest>
 
 using testing::SimProcess;
@@ -31,29 +28,17 @@ QStringList fonts(SimProcess& sim)
     return codes;
 }
 
-// "啊" at 10,20 in 24 dots, foreground only: the glyph shows in red on
-// panelsim's screen, and no box came.
+// "啊" sent in red: the glyph shows on panelsim's screen, and no box came.
 void drawTheGlyphInRed(UiFixture& f, SimProcess& sim)
 {
-    f.find<QTabWidget>("tab")->setCurrentIndex(2);
-    f.find<QPlainTextEdit>("textEdit")->setPlainText(QStringLiteral("啊"));
-    f.find<QLineEdit>("textXEdit")->setText(QStringLiteral("10"));
-    f.find<QLineEdit>("textYEdit")->setText(QStringLiteral("20"));
-    f.find<QComboBox>("sizeBox")->setCurrentIndex(3);  // "24*24国标字符"
-    f.find<QCheckBox>("foreCheck")->setChecked(true);
-    f.click("sendTextButton");
-    f.clock.advance(100);
-
+    testing::sendTheTestGlyph(f);
     const QRgb red = qRgb(255, 0, 0);
     QImage screen;
     QVERIFY(waitFor([&] {
         screen = sim.snapshot();
         return !screen.isNull() && screen.pixel(10, 20) == red;
     }));
-    for (int y = 0; y < 24; ++y)
-        for (int x = 0; x < 24; ++x)
-            QVERIFY2((screen.pixel(10 + x, 20 + y) == red) == testing::inTestGlyph(x, y),
-                     qPrintable(QStringLiteral("glyph pixel %1,%2").arg(x).arg(y)));
+    testing::verifyTheTestGlyph(screen, red);
     QCOMPARE(f.prompts.texts(), QStringList());
 }
 
@@ -65,31 +50,16 @@ private slots:
     void downloadedLibrariesDrawTheTextInTheForegroundColour()
     {
         QTemporaryDir folder;
-        const QList<QPair<const char*, QByteArray>> files{{"2424.txt", testing::libraryWithTheTestGlyph()},
-                                                          {"88.txt", QByteArray(1024, '\0')}};
-        for (const auto& [name, bytes] : files) {
-            QFile file(folder.filePath(QLatin1String(name)));
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write(bytes);
-        }
+        testing::writeFiles(folder, {{QStringLiteral("2424.txt"), testing::libraryWithTheTestGlyph()},
+                                     {QStringLiteral("88.txt"), testing::blankLibrary(QStringLiteral("88.txt"))}});
         SimProcess sim;
         QVERIFY2(sim.isReady(), qPrintable(sim.error()));
         UiFixture f(sim.linkPath());
         f.clock.setPeerGraceMs(10000);  // panelsim answers in real time
         f.openPort();
-        f.prompts.queueColor(protocol::makeColorRef(255, 0, 0));
-        emit f.find<ui::ColorSwatch>("foreSwatch")->clicked();
-        f.prompts.queueColor(protocol::makeColorRef(0, 255, 0));
-        emit f.find<ui::ColorSwatch>("backSwatch")->clicked();
-        f.find<QTabWidget>("tab")->setCurrentIndex(2);
-
-        f.prompts.queueFolder(folder.path());
-        f.click("addFontsButton");
-        QCOMPARE(f.find<QAbstractItemView>("fontsList")->model()->rowCount(), 2);
-
-        f.prompts.queueAnswer(core::Answer::Yes);
-        f.click("eraseFontsButton");
-        QVERIFY(waitFor([&] { return f.receiveLog().contains(QStringLiteral("Flash字库区已擦除！")); }));
+        testing::chooseColours(f, qRgb(255, 0, 0), qRgb(0, 255, 0));
+        testing::addLibraries(f, folder.path(), 2);
+        testing::eraseLibraries(f);
         QCOMPARE(f.prompts.questions().size(), 1);
         QCOMPARE(f.prompts.questions().first().owner, QStringLiteral("textPage"));
         QCOMPARE(fonts(sim), QStringList());
@@ -112,10 +82,7 @@ private slots:
     void textAfterARestartDrawsInTheRememberedColours()
     {
         QTemporaryDir folder;
-        QFile library(folder.filePath(QStringLiteral("2424.txt")));
-        QVERIFY(library.open(QIODevice::WriteOnly));
-        library.write(testing::libraryWithTheTestGlyph());
-        library.close();
+        testing::writeFiles(folder, {{QStringLiteral("2424.txt"), testing::libraryWithTheTestGlyph()}});
         const QString settings = folder.filePath(QStringLiteral("paneltool.ini"));
         SimProcess sim;
         QVERIFY2(sim.isReady(), qPrintable(sim.error()));
@@ -124,12 +91,8 @@ private slots:
             first.core.settings.setStore(std::make_unique<QSettings>(settings, QSettings::IniFormat));
             first.clock.setPeerGraceMs(10000);  // panelsim answers in real time
             first.openPort();
-            first.prompts.queueColor(protocol::makeColorRef(255, 0, 0));
-            emit first.find<ui::ColorSwatch>("foreSwatch")->clicked();
-            first.prompts.queueColor(protocol::makeColorRef(0, 0, 255));
-            emit first.find<ui::ColorSwatch>("backSwatch")->clicked();
-            first.prompts.queueFolder(folder.path());
-            first.click("addFontsButton");
+            testing::chooseColours(first, qRgb(255, 0, 0), qRgb(0, 0, 255));
+            testing::addLibraries(first, folder.path(), 1);
             first.click("downloadFontsButton");
             QVERIFY(waitFor([&] { return first.receiveLog().contains(QStringLiteral("  字库下载完成！\r\n")); }, 30000));
             QVERIFY(waitFor([&] { return first.link.isIdle(); }));
