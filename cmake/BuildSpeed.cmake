@@ -1,7 +1,6 @@
 # What makes the build fast (bench/build-time measures it): ccache when it is
 # installed, lld when it is, precompiled Qt headers shared by every target of
-# a kind, unity builds of the libraries (paneltool_unity below), and line
-# tables only for the tests and benchmarks (paneltool_light_debug).
+# a kind, and unity builds of the libraries (paneltool_unity below).
 
 # ccache, with the settings precompiled headers need and with paths taken
 # relative to the source tree, so that a fresh clone in another folder (CI)
@@ -86,16 +85,3 @@ function(paneltool_own_moc)
   endforeach()
 endfunction()
 
-# paneltool_light_debug(TARGET...): the test and benchmark programs (and the
-# test support with its PCH) keep line tables only, -g1 in place of the
-# build type's -g: a backtrace still names the lines, and the compiler
-# writes a fraction of the debug info. The tool's programs and libraries keep
-# the full -g. The option comes after the build type's flags, so it wins.
-function(paneltool_light_debug)
-  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
-    return()
-  endif()
-  foreach(target ${ARGN})
-    target_compile_options(${target} PRIVATE $<$<CONFIG:Debug,RelWithDebInfo>:-g1>)
-  endforeach()
-endfunction()
