@@ -20,6 +20,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -135,6 +136,13 @@ QStringList textsThatDoNotFit(QWidget* root)
             for (int i = 0; i < table->model()->columnCount(); ++i) {
                 const QString title = table->model()->headerData(i, Qt::Horizontal).toString();
                 check(header.horizontalAdvance(title.trimmed()) + 8 <= table->columnWidth(i), title);
+            }
+        } else if (auto* list = qobject_cast<QListView*>(w); list && list->model()) {
+            // A row as the list draws it: its text beside the item's margins.
+            const int margins = 2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1);
+            for (int i = 0; i < list->model()->rowCount(); ++i) {
+                const QString row = list->model()->index(i, 0).data().toString();
+                check(fm.horizontalAdvance(row) + margins <= list->viewport()->width(), row);
             }
         }
     }
@@ -286,6 +294,13 @@ private slots:
         f.dlg.show();
         QVERIFY2(f.dlg.minimumWidth() <= normal.width() && f.dlg.minimumHeight() <= normal.height(),
                  qPrintable(QStringLiteral("least size %1 × %2").arg(f.dlg.minimumWidth()).arg(f.dlg.minimumHeight())));
+        // A row of each list with three-digit corners, as most of a screen gives.
+        for (const auto& [edit, value] : std::initializer_list<std::pair<const char*, const char*>>{
+                 {"rectLeftEdit", "180"}, {"rectTopEdit", "20"}, {"rectRightEdit", "300"}, {"rectBottomEdit", "100"},
+                 {"pointXEdit", "140"}, {"pointYEdit", "220"}})
+            f.find<QLineEdit>(edit)->setText(QString::fromLatin1(value));
+        f.click("addRectButton");
+        f.click("addPointButton");
         auto* tabs = f.find<QTabWidget>("tab");
         QHash<QString, int> heights;
         for (const QSize& size : {normal, normal * 2}) {

@@ -257,8 +257,10 @@ void GraphicsPage::fitListsToEntries()
         list->setMinimumWidth(list->fontMetrics().horizontalAdvance(entry) + list->verticalScrollBar()->sizeHint().width()
                               + 2 * list->frameWidth() + 2 * list->spacing() + 8);
     };
-    fit(m_rectList, rectangleRow(1, {20, 20, 140, 100}));
-    fit(m_pointList, pointRow(1, {20, 220}));
+    // Rows with three-digit corners, as most of a screen gives (a list
+    // longer than nine rows scrolls sideways for its last digit).
+    fit(m_rectList, rectangleRow(9, {300, 200, 300, 200}));
+    fit(m_pointList, pointRow(9, {300, 200}));
 }
 
 // The texts keep the line ends they had when the lists were text, so that
