@@ -120,6 +120,12 @@ QVector<int> DownloadJob::takeUnsentRows()
     return m_runRows.mid(m_onLine);
 }
 
+void DownloadJob::forgetUnsentRows()
+{
+    QMutexLocker lock(&m_rowsMutex);
+    m_unsentTaken = true;  // also during a run: its rows are out of date too
+}
+
 QString DownloadJob::unsentQuestion(const QVector<int>& rows)
 {
     // Counted for the languages that say "it" or "them".

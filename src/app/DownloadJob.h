@@ -101,6 +101,9 @@ public:
     // one on the line and those after it), once: a second call, or a call
     // after any other end, gives none. Never sent without a person's yes.
     QVector<int> takeUnsentRows();
+    // The list was changed (rows added, removed, moved): its rows no longer
+    // name what the loss left unsent, so nothing is offered.
+    void forgetUnsentRows();
     // The question that offers them, once the port is back.
     QString unsentQuestion(const QVector<int>& rows);
     // A run of just these list rows. True when a run started.

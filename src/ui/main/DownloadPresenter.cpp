@@ -4,12 +4,22 @@
 #include "comm/LinkController.h"
 #include "core/Prompts.h"
 
+#include <QAbstractItemModel>
+
 namespace ui {
 
-DownloadPresenter::DownloadPresenter(app::DownloadJob& job, comm::LinkController& link, core::Prompts& prompts,
-                                     QObject* owner)
+DownloadPresenter::DownloadPresenter(app::DownloadJob& job, const QAbstractItemModel& rows, comm::LinkController& link,
+                                     core::Prompts& prompts, QObject* owner)
     : QObject(owner)
 {
+    // Rows added, removed or moved after a loss: the rows it left unsent
+    // are no longer where they were, so they are not offered.
+    const auto forget = [&job] { job.forgetUnsentRows(); };
+    connect(&rows, &QAbstractItemModel::rowsInserted, this, forget);
+    connect(&rows, &QAbstractItemModel::rowsRemoved, this, forget);
+    connect(&rows, &QAbstractItemModel::rowsMoved, this, forget);
+    connect(&rows, &QAbstractItemModel::modelReset, this, forget);
+    connect(&rows, &QAbstractItemModel::layoutChanged, this, forget);
     job.setRatePolicy([&prompts, owner](int maxBaud) {
         switch (prompts.question(core::QuestionKind::YesNoCancelQuestion, owner, app::maximumRateQuestion(maxBaud))) {
         case core::Answer::Yes: return app::RateChoice::Raise;

@@ -6,6 +6,8 @@
 
 #include <QObject>
 
+class QAbstractItemModel;
+
 namespace comm {
 class LinkController;
 }
@@ -23,8 +25,9 @@ namespace ui {
 class DownloadPresenter : public QObject {
     Q_OBJECT
 public:
-    // `owner` owns the rate question's box.
-    DownloadPresenter(app::DownloadJob& job, comm::LinkController& link, core::Prompts& prompts, QObject* owner);
+    // `owner` owns the rate question's box; `rows` is the list the job sends.
+    DownloadPresenter(app::DownloadJob& job, const QAbstractItemModel& rows, comm::LinkController& link,
+                      core::Prompts& prompts, QObject* owner);
 };
 
 }  // namespace ui

@@ -206,15 +206,18 @@ private slots:
     {
         QTest::addColumn<bool>("fonts");
         QTest::addColumn<bool>("resend");
-        QTest::newRow("picture, yes") << false << true;
-        QTest::newRow("picture, no") << false << false;
-        QTest::newRow("fonts, yes") << true << true;
-        QTest::newRow("fonts, no") << true << false;
+        QTest::addColumn<bool>("listChanged");  // a row deleted while the port was away: nothing is offered
+        QTest::newRow("picture, yes") << false << true << false;
+        QTest::newRow("picture, no") << false << false << false;
+        QTest::newRow("picture, list changed") << false << true << true;
+        QTest::newRow("fonts, yes") << true << true << false;
+        QTest::newRow("fonts, no") << true << false << false;
     }
     void aModuleUnpluggedDuringADownloadEndsItAndTheRestIsOffered()
     {
         QFETCH(bool, fonts);
         QFETCH(bool, resend);
+        QFETCH(bool, listChanged);
         QTemporaryDir dir;
         SimProcess sim;
         QVERIFY2(sim.isReady(), qPrintable(sim.error()));
@@ -256,6 +259,11 @@ private slots:
         QCOMPARE(f.find<QPushButton>("portButton")->text(), QStringLiteral("停止等待"));
         QCOMPARE(f.find<QLineEdit>("statusLine")->text(), QStringLiteral("当前状态：COM1 已断开，等待它重新接入…"));
 
+        if (listChanged) {
+            testing::clickRow(f, 0);
+            f.click("deleteSelectedButton");
+            QCOMPARE(f.find<QAbstractItemView>("picturesList")->model()->rowCount(), 0);
+        }
         QCOMPARE(sim.fault(QStringLiteral("clear")), QStringLiteral("ok clear"));
         QVERIFY(sim.waitForReady(2));
         f.prompts.queueAnswer(resend ? core::Answer::Yes : core::Answer::No);
@@ -266,6 +274,12 @@ private slots:
             }, 10000);
         };
         QVERIFY(reopened());
+        if (listChanged) {
+            testing::drain();
+            QVERIFY2(f.prompts.questions().isEmpty(), qPrintable(f.prompts.questions().value(0).text));
+            QVERIFY(!f.link.isDownloadRunning());
+            return;
+        }
         QCOMPARE(f.prompts.questions().size(), 1);
         QCOMPARE(f.prompts.questions().first().owner, fonts ? QStringLiteral("textPage") : QStringLiteral("picturePage"));
         QVERIFY2(f.prompts.questions().first().text.contains(offered), qPrintable(f.prompts.questions().first().text));

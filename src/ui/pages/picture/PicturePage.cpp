@@ -67,7 +67,7 @@ PicturePage::PicturePage(UiContext& ctx, QWidget* parent)
     setObjectName(QStringLiteral("picturePage"));
     build();
     m_download = std::make_unique<app::PictureDownloadJob>(ctx.link, *m_rows, this);
-    new DownloadPresenter(*m_download, ctx.link, ctx.prompts, this);
+    new DownloadPresenter(*m_download, *m_rows, ctx.link, ctx.prompts, this);
     // Queued: the item's row is marked on this thread, in the order the items end.
     connect(m_download.get(), &app::DownloadJob::itemDone, this, &PicturePage::markItem, Qt::QueuedConnection);
 

@@ -37,7 +37,7 @@ TextPage::TextPage(UiContext& ctx, QWidget* parent)
     // Plain boxes of this page name it as their owner.
     setObjectName(QStringLiteral("textPage"));
     build();
-    new DownloadPresenter(m_download, ctx.link, ctx.prompts, this);
+    new DownloadPresenter(m_download, *m_fontRows, ctx.link, ctx.prompts, this);
     m_display.setPalette(&ctx.palette);
 
     // The exchange order of the page; the check boxes, the size list and the
