@@ -74,6 +74,9 @@ const char* const kBuiltinFastText = QT_TRANSLATE_NOOP("ui::MainWindow", "内置
 const QString kBuiltinKey = QStringLiteral("port/builtin");
 const QString kBuiltinFastKey = QStringLiteral("port/builtinFast");
 const QString kMirrorShownKey = QStringLiteral("mirror/shown");
+// Named as the check boxes once were: stores written then keep them.
+const QString kShowCommandsKey = QStringLiteral("modes/showCommandsCheck");
+const QString kShowDataKey = QStringLiteral("modes/showDataCheck");
 // Room for the frame the desktop adds around the window.
 const QSize kFrame(16, 40);
 
@@ -558,12 +561,6 @@ app::Settings& MainWindow::settings()
     return m_context.settings ? *m_context.settings : *m_ownSettings;
 }
 
-namespace {
-// The choices of the pages and logs that are remembered, by object name.
-const char* const kRememberedModes[] = {"rectModeBox", "shapeModeBox", "multiModeBox", "showCommandsCheck",
-                                        "showDataCheck"};
-}  // namespace
-
 void MainWindow::restoreSettings()
 {
     app::Settings& s = settings();
@@ -591,15 +588,9 @@ void MainWindow::restoreSettings()
         m_context.palette.setForeColor(protocol::ColorRef(s.value(QStringLiteral("palette/fore")).toUInt() & 0xFFFFFF));
     if (s.contains(QStringLiteral("palette/back")))
         m_context.palette.setBackColor(protocol::ColorRef(s.value(QStringLiteral("palette/back")).toUInt() & 0xFFFFFF));
-    for (const char* name : kRememberedModes) {
-        const QVariant v = s.value(QStringLiteral("modes/") + QLatin1String(name));
-        if (!v.isValid())
-            continue;
-        if (auto* box = findChild<QComboBox*>(QLatin1String(name)); box && v.toInt() >= 0 && v.toInt() < box->count())
-            box->setCurrentIndex(v.toInt());
-        else if (auto* check = findChild<QCheckBox*>(QLatin1String(name)))
-            check->setChecked(v.toBool());
-    }
+    m_graphicsPage->restoreSettings(s);
+    m_showCommandsCheck->setChecked(s.value(kShowCommandsKey, m_showCommandsCheck->isChecked()).toBool());
+    m_showDataCheck->setChecked(s.value(kShowDataKey, m_showDataCheck->isChecked()).toBool());
     m_mirrorButton->setChecked(s.value(kMirrorShownKey, false).toBool());
     const QPoint at = s.value(QStringLiteral("window/position")).toPoint();
     fitToScreen(s.contains(QStringLiteral("window/position")) ? &at : nullptr);
@@ -658,12 +649,9 @@ void MainWindow::saveSettings()
     s.setValue(QStringLiteral("model"), model ? QString::fromLatin1(model->name) : QString());
     s.setValue(QStringLiteral("palette/fore"), uint(m_context.palette.foreColor()));
     s.setValue(QStringLiteral("palette/back"), uint(m_context.palette.backColor()));
-    for (const char* name : kRememberedModes) {
-        if (auto* box = findChild<QComboBox*>(QLatin1String(name)))
-            s.setValue(QStringLiteral("modes/") + QLatin1String(name), box->currentIndex());
-        else if (auto* check = findChild<QCheckBox*>(QLatin1String(name)))
-            s.setValue(QStringLiteral("modes/") + QLatin1String(name), check->isChecked());
-    }
+    m_graphicsPage->saveSettings(s);
+    s.setValue(kShowCommandsKey, m_showCommandsCheck->isChecked());
+    s.setValue(kShowDataKey, m_showDataCheck->isChecked());
     s.setValue(kMirrorShownKey, isMirrorShown());
     s.setValue(QStringLiteral("window/position"), pos());
     s.sync();

@@ -215,6 +215,7 @@ private slots:
         // The port button opens the remembered port at the remembered rate.
         b.ports.bind(3, b.module.device());
         b.find<QAbstractButton>("portButton")->click();
+        QVERIFY(testing::waitFor([&] { return !b.link.isOpening(); }));
         QVERIFY(b.link.isPortOpen());
         QCOMPARE(b.link.baud(), 38400);
         QCOMPARE(b.module.settings().baud, 38400);

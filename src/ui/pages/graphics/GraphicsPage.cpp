@@ -5,6 +5,7 @@
 #include "core/Prompts.h"
 #include "ui/main/Form.h"
 #include "ui/main/LinkGate.h"
+#include "app/Settings.h"
 #include "ui/main/RowListView.h"
 #include "ui/main/Translatable.h"
 
@@ -249,6 +250,34 @@ void GraphicsPage::build()
     connect(addPoint, &QPushButton::clicked, this, &GraphicsPage::onAddPoint);
     connect(clearPoints, &QPushButton::clicked, this, &GraphicsPage::onClearPoints);
     connect(drawPoints, &QPushButton::clicked, this, &GraphicsPage::onDrawPoints);
+}
+
+namespace {
+// The keys name the boxes as they were once found by name: stores written
+// then keep their choices.
+const char* const kModeKeys[] = {"modes/rectModeBox", "modes/shapeModeBox", "modes/multiModeBox"};
+}  // namespace
+
+std::array<QComboBox*, 3> GraphicsPage::modeBoxes() const
+{
+    return {m_rectModeBox, m_shapeModeBox, m_multiModeBox};
+}
+
+void GraphicsPage::saveSettings(app::Settings& settings) const
+{
+    const std::array<QComboBox*, 3> boxes = modeBoxes();
+    for (size_t i = 0; i < boxes.size(); ++i)
+        settings.setValue(QLatin1String(kModeKeys[i]), boxes[i]->currentIndex());
+}
+
+void GraphicsPage::restoreSettings(const app::Settings& settings)
+{
+    const std::array<QComboBox*, 3> boxes = modeBoxes();
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        const QVariant v = settings.value(QLatin1String(kModeKeys[i]));
+        if (v.isValid() && v.toInt() >= 0 && v.toInt() < boxes[i]->count())
+            boxes[i]->setCurrentIndex(v.toInt());
+    }
 }
 
 void GraphicsPage::fitListsToEntries()

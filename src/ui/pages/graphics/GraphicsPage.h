@@ -15,6 +15,7 @@
 #include "ui/pages/graphics/EntryListModel.h"
 
 #include <QWidget>
+#include <array>
 
 class QButtonGroup;
 class QComboBox;
@@ -22,6 +23,10 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+
+namespace app {
+class Settings;
+}
 
 namespace ui {
 
@@ -31,6 +36,10 @@ class GraphicsPage : public QWidget {
     Q_OBJECT
 public:
     GraphicsPage(UiContext& ctx, QWidget* parent = nullptr);
+
+    // The page's remembered choices: the colour mode of each drawing.
+    void saveSettings(app::Settings& settings) const;
+    void restoreSettings(const app::Settings& settings);
 
     // Rectangles and clearing.
     void onAddRectangle();
@@ -108,6 +117,8 @@ private:
     // show is what is drawn.
     EntryListModel<protocol::Pt>* m_points;
     EntryListModel<protocol::Rect>* m_rects;
+    // The colour mode boxes, in the order of their remembered keys.
+    std::array<QComboBox*, 3> modeBoxes() const;
     QComboBox* m_rectModeBox;   // "背景色显示矩形" ... "背景色填充矩形"
     QComboBox* m_multiModeBox;  // "背景色显示模式" / "前景色显示模式"
     QComboBox* m_shapeModeBox;  // "背景色显示模式" / "前景色显示模式"
