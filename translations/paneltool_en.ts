@@ -40,6 +40,11 @@
     </message>
     <message>
         <source>虚拟模组（内置）</source>
+        <translation>Built-in virtual module</translation>
+    </message>
+    <message>
+        <source>虚拟模组（内置）</source>
+        <comment>the closed port list</comment>
         <translation>Built-in module</translation>
     </message>
 </context>

@@ -49,4 +49,9 @@ QString BuiltinModule::name()
     return QCoreApplication::translate("app::BuiltinModule", "虚拟模组（内置）");
 }
 
+QString BuiltinModule::shortName()
+{
+    return QCoreApplication::translate("app::BuiltinModule", "虚拟模组（内置）", "the closed port list");
+}
+
 }  // namespace app

@@ -39,6 +39,9 @@ public:
 
     // The port's name in the list and the status line.
     static QString name();
+    // The name the closed port list shows, where the window's width allows
+    // no more (the same in Chinese).
+    static QString shortName();
 
 private:
     BuiltinModule(const protocol::ModelInfo& model, int baud, peer::Pace pace);

@@ -8,6 +8,7 @@
 #include <QEvent>
 #include <QStyle>
 #include <QStyleOptionComboBox>
+#include <QStylePainter>
 
 namespace ui {
 
@@ -94,7 +95,7 @@ int PortBox::ownRowsWidth() const
     // language and font, and the room the style puts around a text. (Qt's
     // own measure by minimumContentsLength is kept from the first language.)
     const QFontMetrics fm = fontMetrics();
-    const int text = qMax(fm.horizontalAdvance(itemText(comm::kLastCom - 1)), fm.horizontalAdvance(app::BuiltinModule::name()));
+    const int text = qMax(fm.horizontalAdvance(itemText(comm::kLastCom - 1)), fm.horizontalAdvance(app::BuiltinModule::shortName()));
     QStyleOptionComboBox option;
     initStyleOption(&option);
     constexpr int kLabelMargin = 4;  // the style draws the text inset by a pixel each side
@@ -142,6 +143,23 @@ void PortBox::showListed(const QString& path, const QString& name)
 void PortBox::showBuiltin()
 {
     setCurrentIndex(builtinRow());
+}
+
+QString PortBox::shownText(int index) const
+{
+    return isBuiltinRow(index) ? app::BuiltinModule::shortName() : itemText(index);
+}
+
+void PortBox::paintEvent(QPaintEvent*)
+{
+    // As QComboBox paints a closed box, with the shown text in place of the row's.
+    QStylePainter painter(this);
+    painter.setPen(palette().color(QPalette::Text));
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    option.currentText = shownText(currentIndex());
+    painter.drawComplexControl(QStyle::CC_ComboBox, option);
+    painter.drawControl(QStyle::CE_ComboBoxLabel, option);
 }
 
 void PortBox::changeEvent(QEvent* e)

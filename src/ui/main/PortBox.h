@@ -29,6 +29,9 @@ public:
     // Row `index` is the built-in virtual module (the last row).
     bool isBuiltinRow(int index) const;
     QString pathAt(int index) const;
+    // The text the closed box shows for row `index`: the built-in module by
+    // its short name, any other row as listed.
+    QString shownText(int index) const;
     QString nameAt(int index) const;
     // Shows COM<port>, or the listed port of `path`.
     void showCom(int port);
@@ -41,6 +44,7 @@ public:
 
 protected:
     void changeEvent(QEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
 
 private:
     void insertListed(int row, const QString& path, const QString& name, const QString& label, const QString& tip);

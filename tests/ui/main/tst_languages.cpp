@@ -122,11 +122,14 @@ QStringList textsThatDoNotFit(QWidget* root)
             // are named in full in the open list, made as wide as they need;
             // the box's own rows fit the closed box.
             auto* ports = qobject_cast<ui::PortBox*>(combo);
-            for (int i = 0; i < combo->count(); ++i)
-                check(fm.horizontalAdvance(combo->itemText(i))
-                          <= (ports && ui::PortBox::isListedRow(i) && !ports->isBuiltinRow(i) ? combo->view()->minimumWidth()
-                                                                                              : room.width()),
-                      combo->itemText(i));
+            for (int i = 0; i < combo->count(); ++i) {
+                const bool listed = ports && ui::PortBox::isListedRow(i) && !ports->isBuiltinRow(i);
+                const QString shown = ports && !listed ? ports->shownText(i) : combo->itemText(i);
+                check(fm.horizontalAdvance(shown) <= (listed ? combo->view()->minimumWidth() : room.width()), shown);
+                // The open list names every row in full.
+                if (ports)
+                    check(fm.horizontalAdvance(combo->itemText(i)) <= combo->view()->minimumWidth(), combo->itemText(i));
+            }
         } else if (auto* tabs = qobject_cast<QTabBar*>(w)) {
             const int space = style->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, tabs);
             for (int i = 0; i < tabs->count(); ++i)
