@@ -22,7 +22,6 @@
 #include <QLabel>
 #include <QHeaderView>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QScrollArea>
@@ -74,7 +73,6 @@ PicturePage::PicturePage(UiContext& ctx, QWidget* parent)
     // The exchange order of the page; the button and the list are bound as
     // controls only.
     m_fields.number(m_showSlotEdit, &m_showSlot);
-    m_fields.text(m_helpEdit, &m_help);
     m_fields.number(m_cropLeftEdit, &m_cropLeft);
     m_fields.number(m_cropTopEdit, &m_cropTop);
     m_fields.number(m_cropSlotEdit, &m_cropSlot);
@@ -93,8 +91,6 @@ void PicturePage::build()
 
     // Made in the order Tab visits them: the list and its buttons, the
     // conversion, the downloads, then the two groups on the right.
-    m_helpEdit = f.multiEdit("helpEdit");
-    m_helpEdit->hide();
     m_rows = new PictureListModel(this);
     m_picturesList = f.table("picturesList");
     m_picturesList->setModel(m_rows);
@@ -255,13 +251,8 @@ void PicturePage::setInitialState()
     m_nextSlot = 0;
     m_itemCount = 0;
     m_showSlot = 0;
-    // Built before the first writing of the fields: every reading takes the
-    // hidden edit back into the member, so an edit left empty would wipe
-    // the text at the first command.
-    m_help = app::PictureCommands::helpText();
     writeFields();  // every number edit shows 0
     m_picturesList->show();
-    m_helpEdit->hide();  // for the page's whole life
     setSourceText(m_helpButton, metaObject()->className(), QT_TR_NOOP("打开帮助"));
 }
 
@@ -507,8 +498,7 @@ void PicturePage::onErasePictures()
     }));
 }
 
-// Typed but unread values go back to the members' values; the hidden help
-// edit receives the help text.
+// Typed but unread values go back to the members' values.
 void PicturePage::onHelp()
 {
     m_context.prompts.message(core::BoxKind::Plain, this, QCoreApplication::translate("app::PictureCommands", "此版本无帮助信息，请参考相关说明文档。"));

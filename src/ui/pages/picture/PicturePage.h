@@ -27,7 +27,6 @@
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
 class QPushButton;
 
 namespace ui {
@@ -100,7 +99,6 @@ private:
     UiContext& m_context;
     FieldExchange m_fields;
 
-    QPlainTextEdit* m_helpEdit;
     QLineEdit* m_showSlotEdit;
     QLineEdit* m_cropSlotEdit;
     QLineEdit* m_cropLeftEdit;
@@ -125,7 +123,6 @@ private:
     QPushButton* m_helpButton;        // "打开帮助"
     RowTableView* m_picturesList;
     int m_showSlot = 0;
-    QString m_help;
     int m_cropLeft = 0, m_cropTop = 0;
     int m_cropSlot = 0;
     int m_placeX = 0, m_placeY = 0;

@@ -18,7 +18,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QtTest>
@@ -84,10 +83,6 @@ private slots:
         QCOMPARE(titles, (QStringList{"位号", "名称", "尺寸", "缩放", "抖动", "下载结果"}));
         QCOMPARE(list->model()->rowCount(), 0);
         QVERIFY(list->isVisible());
-        // The help edit, on the list's place, stays hidden; it holds the help text.
-        auto* help = f.find<QPlainTextEdit>("helpEdit");
-        QVERIFY(!help->isVisible());
-        QCOMPARE(help->toPlainText(), app::PictureCommands::helpText().remove(QLatin1Char('\r')));
 
         for (const QString& edit : kNumberEdits)
             QCOMPARE(f.find<QLineEdit>(qPrintable(edit))->text(), QStringLiteral("0"));
@@ -645,9 +640,6 @@ private slots:
         QCOMPARE(f.prompts.boxes().first().owner, QStringLiteral("picturePage"));
         QCOMPARE(slot->text(), QStringLiteral("5"));
         QVERIFY(testing::pictureList(f)->isVisible());
-        auto* help = f.find<QPlainTextEdit>("helpEdit");
-        QVERIFY(!help->isVisible());
-        QCOMPARE(help->toPlainText(), app::PictureCommands::helpText().remove(QLatin1Char('\r')));
         QCOMPARE(f.module.takeNow(), QByteArray());
     }
 
