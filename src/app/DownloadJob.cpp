@@ -105,12 +105,6 @@ DownloadProblem DownloadJob::lastProblem() const
     return m_lastProblem;
 }
 
-int DownloadJob::rowOfItem(int item) const
-{
-    QMutexLocker lock(&m_rowsMutex);
-    return m_runRows.value(item, -1);
-}
-
 QVector<int> DownloadJob::takeUnsentRows()
 {
     QMutexLocker lock(&m_rowsMutex);

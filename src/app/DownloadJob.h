@@ -95,8 +95,6 @@ public:
     // Decides the rate question of the next starts (none: the rate is kept).
     void setRatePolicy(RatePolicy policy) { m_ratePolicy = std::move(policy); }
 
-    // The list row item `item` of the last run went out from; -1 for none.
-    int rowOfItem(int item) const;
     // The list rows of the last run that the port's loss left unstored (the
     // one on the line and those after it), once: a second call, or a call
     // after any other end, gives none. Never sent without a person's yes.

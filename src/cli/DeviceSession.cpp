@@ -125,7 +125,7 @@ bool DeviceSession::open(const protocol::ModelInfo* model)
     // The port opens as the window's button opens it, which wants a model.
     link.selectModel(model ? *model : protocol::kModels[0]);
     m_console.setQuiet(true);
-    std::optional<core::Problem> problem = link.open(m_baud, comm::RateUse::Fixed);
+    const std::optional<core::Problem> problem = link.open(m_baud, comm::RateUse::Fixed);
     // The opening goes on on the link's thread; a command needs its outcome
     // (a device that hangs in its opening counts as failed).
     constexpr int kOpeningWaitMs = 10000;

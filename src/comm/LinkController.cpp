@@ -20,7 +20,7 @@ constexpr int kReturnLookMs = 500;
 }  // namespace
 
 LinkController::LinkController(core::Prompts& prompts, core::Clock& clock, const PortMap* ports, QObject* parent)
-    : QObject(parent), m_link(ports), m_activePrompts(&prompts), m_clock(clock), m_ports(ports)
+    : QObject(parent), m_link(ports), m_activePrompts(&prompts), m_clock(clock)
 {
     connect(&m_link, &SerialLink::byteReceived, this, [this](quint8 byte) {
         if (m_byteHandler)
@@ -72,7 +72,7 @@ QString LinkController::deviceDescription() const
     const int port = m_port;
     if (port == kListedPort)
         return QStringLiteral("%1 = %2").arg(listedName(), listedPath());
-    return QStringLiteral("COM%1 = %2").arg(port).arg(m_ports ? m_ports->deviceFor(port) : PortMap::defaultDevice(port));
+    return QStringLiteral("COM%1 = %2").arg(port).arg(m_link.deviceFor(port));
 }
 
 QString LinkController::currentDevice() const
@@ -80,7 +80,7 @@ QString LinkController::currentDevice() const
     const int port = m_port;
     if (port == kListedPort)
         return listedPath();
-    return m_ports ? m_ports->deviceFor(port) : PortMap::defaultDevice(port);
+    return m_link.deviceFor(port);
 }
 
 void LinkController::setPortOpen(bool open)

@@ -389,7 +389,6 @@ private:
     std::atomic<core::Prompts*> m_activePrompts;
     std::atomic<DownloadStop> m_stopRequest{DownloadStop::None};
     core::Clock& m_clock;
-    const PortMap* m_ports;
     core::LogSink* m_commandLog = nullptr;
     core::LogSink* m_receiveLog = nullptr;
     QObject* m_boxOwner = nullptr;

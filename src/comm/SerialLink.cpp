@@ -236,11 +236,6 @@ QString SerialLink::deviceFor(int portNumber) const
     return m_ports ? m_ports->deviceFor(portNumber) : PortMap::defaultDevice(portNumber);
 }
 
-LinkOpening SerialLink::openPort(int portNumber, int baud)
-{
-    return openDevice(deviceFor(portNumber), baud);
-}
-
 quint64 SerialLink::requestOpen(const QString& device, int baud)
 {
     QMutexLocker lock(&m_mutex);

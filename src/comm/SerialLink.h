@@ -57,10 +57,9 @@ public:
     // number; opened() tells its outcome. Writes handed over from now on go
     // to this opening.
     quint64 requestOpen(const QString& device, int baud);
-    // The same for COM<portNumber>, and the caller waits for the outcome, as
-    // it waits for its writes to go out (waitForWritten): for a job's own
-    // thread, never the window's. The link's thread never waits for anyone.
-    LinkOpening openPort(int portNumber, int baud);
+    // The same, and the caller waits for the outcome, as it waits for its
+    // writes to go out (waitForWritten): for a job's own thread, never the
+    // window's. The link's thread never waits for anyone.
     LinkOpening openDevice(const QString& device, int baud);
     // The number of the last opening asked for; an outcome of an earlier
     // one is out of date.

@@ -80,8 +80,7 @@ int PictureListModel::selectedRow() const
 
 app::PictureRow PictureListModel::row(int index) const
 {
-    QMutexLocker l(&m_mutex);
-    return index >= 0 && index < m_entries.size() ? m_entries.at(index).row : app::PictureRow();
+    return numberedRow(index).row;
 }
 
 app::PictureRowSource::NumberedRow PictureListModel::numberedRow(int index) const
