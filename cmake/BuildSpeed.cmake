@@ -32,7 +32,7 @@ endif()
 # must be compiled with the same definitions (gcc ignores a PCH made with
 # others, and CMake adds -Winvalid-pch to say so; clang refuses it):
 # QT_WIDGETS_LIB and QT_TESTLIB_LIB change what the Qt headers declare, so
-# there is one PCH for each mix.
+# there is one PCH for each mix (the tests all build with both).
 option(PANELTOOL_PCH "Precompile the Qt headers" ON)
 set(PANELTOOL_PCH_core
   <algorithm> <functional> <memory> <vector>
@@ -42,8 +42,7 @@ set(PANELTOOL_PCH_core
 set(PANELTOOL_PCH_widgets ${PANELTOOL_PCH_core}
   <QApplication> <QCheckBox> <QComboBox> <QDialog> <QGroupBox> <QHeaderView> <QKeyEvent> <QLabel>
   <QLineEdit> <QPainter> <QPlainTextEdit> <QPushButton> <QTreeWidget> <QWidget>)
-set(PANELTOOL_PCH_tests ${PANELTOOL_PCH_core} <QtTest> <QProcess> <QSerialPort> <QTemporaryDir>)
-set(PANELTOOL_PCH_uitests ${PANELTOOL_PCH_widgets} <QtTest> <QProcess> <QSerialPort> <QTemporaryDir>)
+set(PANELTOOL_PCH_tests ${PANELTOOL_PCH_widgets} <QtTest> <QProcess> <QSerialPort> <QTemporaryDir>)
 
 if(PANELTOOL_PCH AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   # clang stamps a PCH with the times of its headers and refuses it when
@@ -52,7 +51,7 @@ if(PANELTOOL_PCH AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
 endif()
 
 # paneltool_precompile(TARGET KIND): the first target of a kind (core,
-# widgets, tests, uitests) makes the PCH, the others reuse it.
+# widgets, tests) makes the PCH, the others reuse it.
 function(paneltool_precompile target kind)
   if(NOT PANELTOOL_PCH)
     return()
@@ -73,11 +72,11 @@ function(paneltool_unity)
   set_target_properties(${ARGN} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
 endfunction()
 
-# paneltool_own_moc(TARGET...): targets whose sources include their own moc
-# output ("tst_x.moc"). AUTOMOC still writes them a mocs_compilation.cpp with
-# nothing in it; loading the PCH to compile that costs more than the file
-# (gcc takes over a second for each), so it is compiled without.
-function(paneltool_own_moc)
+# paneltool_moc_without_pch(TARGET...): targets that declare no QObject today.
+# AUTOMOC still writes them a mocs_compilation.cpp, empty; loading the PCH to
+# compile it costs two seconds, so it is compiled without (a QObject added
+# later still works, only its moc output compiles a little slower).
+function(paneltool_moc_without_pch)
   foreach(target ${ARGN})
     get_target_property(dir ${target} BINARY_DIR)
     set_source_files_properties(${dir}/${target}_autogen/mocs_compilation.cpp
@@ -85,3 +84,23 @@ function(paneltool_own_moc)
   endforeach()
 endfunction()
 
+# paneltool_own_moc(TARGET SOURCE...): for files that declare their QObject
+# themselves and include its moc output at their end ("tst_x.moc"), as test
+# files do. moc reads only the file: its class is declared there, and moc
+# following the file's includes through Qt and the standard library, as
+# AUTOMOC has it do, took nearly a second for each file. AUTOMOC is off for
+# the target.
+function(paneltool_own_moc target)
+  set(dir ${CMAKE_CURRENT_BINARY_DIR}/${target}_moc)
+  foreach(src ${ARGN})
+    get_filename_component(stem ${src} NAME_WE)
+    add_custom_command(OUTPUT ${dir}/${stem}.moc
+      COMMAND Qt6::moc ${src} -o ${dir}/${stem}.moc
+      DEPENDS ${src} Qt6::moc
+      COMMENT "moc ${stem}"
+      VERBATIM)
+    target_sources(${target} PRIVATE ${dir}/${stem}.moc)
+  endforeach()
+  target_include_directories(${target} PRIVATE ${dir})
+  set_target_properties(${target} PROPERTIES AUTOMOC OFF)
+endfunction()
