@@ -58,7 +58,10 @@ bool FakeClock::pause(int ms, const std::function<bool()>& until)
         return true;
     if (until && m_grace > 0) {
         std::unique_lock<std::mutex> lock(m_waitMutex);
-        if (m_wakeCondition.wait_for(lock, std::chrono::milliseconds(m_grace), until))
+        ++m_waiting;
+        const bool met = m_wakeCondition.wait_for(lock, std::chrono::milliseconds(m_grace), until);
+        --m_waiting;
+        if (met)
             return true;
     }
     advance(ms);

@@ -9,6 +9,7 @@
 
 #include <QMutex>
 #include <QVector>
+#include <atomic>
 #include <condition_variable>
 #include <map>
 #include <mutex>
@@ -36,6 +37,10 @@ public:
     // virtual time moves on (0: none).
     void setPeerGraceMs(int ms) { m_grace = ms; }
 
+    // How many pauses wait for their condition now, in their grace period:
+    // a job with nothing left to do but wait for its peer.
+    int waitingPauses() const { return m_waiting.load(); }
+
     QVector<int> pauses() const;   // the length of every pause, in order
     // Called at the start of every pause, on the pausing thread, with its
     // length: what the test looks at or does at that moment.
@@ -57,6 +62,7 @@ private:
     QVector<int> m_pauses;
     std::function<void(int)> m_onPause;
     int m_grace = 0;
+    std::atomic<int> m_waiting{0};
     std::mutex m_waitMutex;
     std::condition_variable m_wakeCondition;
 };

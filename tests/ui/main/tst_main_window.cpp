@@ -52,9 +52,14 @@ struct LibraryDownload {
         f->click("addFontsButton");
         f->click("downloadFontsButton");
         head = f->module.take(3 + 4096);
+        // The module reads no further. Once the line is full, the job has
+        // nothing to do but wait on the clock. Only then may a test move the
+        // clock on: a job still handing over pieces would rightly take a
+        // clock moved by seconds for this computer having stalled.
         waiting = testing::waitFor([this] {
             const QString text = f->find<QLineEdit>("progressText")->text();
-            return text.startsWith(QStringLiteral("1/1 ")) && text.endsWith(QStringLiteral("/1105KB 剩%1秒").arg(kEstimate));
+            return text.startsWith(QStringLiteral("1/1 ")) && text.endsWith(QStringLiteral("/1105KB 剩%1秒").arg(kEstimate)) &&
+                   f->clock.waitingPauses() > 0;
         });
     }
     static constexpr int kEstimate = 107;  // whole seconds of 1,131,008 bytes at 11 bits each
@@ -399,13 +404,15 @@ private slots:
         QVERIFY(testing::waitFor([&] { return f.find<QProgressBar>("progressBar")->value() == 3; }));
 
         cancel->click();
-        QVERIFY(testing::waitFor([&] { return !f.link.isDownloadRunning(); }));
+        // The job's end reaches the window in queued pieces from its thread:
+        // the link free again, the log line, the button and the bar.
+        QVERIFY(testing::waitFor([&] {
+            return !f.link.isDownloadRunning() && f.receiveLog().endsWith(QStringLiteral("          下载已取消！\r\n")) &&
+                   !cancel->isEnabled() && f.find<QProgressBar>("progressBar")->value() == 0 &&
+                   f.find<QLineEdit>("progressText")->text().isEmpty();
+        }));
         testing::drain();
-        QVERIFY(!cancel->isEnabled());
-        QVERIFY(f.receiveLog().endsWith(QStringLiteral("          下载已取消！\r\n")));
         QCOMPARE(f.prompts.count(), 0);
-        QCOMPARE(f.find<QProgressBar>("progressBar")->value(), 0);
-        QCOMPARE(f.find<QLineEdit>("progressText")->text(), QString());
         QCOMPARE(f.link.isPortOpen(), 1);
         QVERIFY(f.link.serialLink().isOpen());
         QCOMPARE(f.link.isIdle(), 1);
