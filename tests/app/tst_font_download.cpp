@@ -385,7 +385,7 @@ private slots:
         f.download.fonts().append(f.library(QStringLiteral("3232.txt"), gb32));
         f.download.fonts().append(f.library(QStringLiteral("88.txt"), pattern(1024, 10)));
         if (stall)
-            f.module.at(3 + 2048, [&] { f.clock.advance(8000); });
+            f.module.at(3 + 2048, [&] { f.clock.stall(8000); });
         else
             f.module.at(3 + 20000, [&] { f.module.write(QByteArray::fromHex("5571")); });
         f.module.holdAt(stall ? -1 : 3 + 20000);

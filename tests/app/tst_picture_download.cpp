@@ -393,7 +393,7 @@ private slots:
         const QString path = writeTestFile(m_dir, QStringLiteral("big.bmp"), testBmp(320, 240));
         Session run({{"5", path}, {"6", path}}, 0, 115200, 10000);
         if (stall) {
-            run.module.at(4 + 2048, [&] { run.tool.clock.advance(8000); });
+            run.module.at(4 + 2048, [&] { run.tool.clock.stall(8000); });
         } else {
             run.module.at(4 + 20000, [&] { run.module.write(QByteArray::fromHex("5572")); });
             run.module.holdAt(4 + 20000);

@@ -92,10 +92,22 @@ void FakeClock::stopTimer(int id)
 
 void FakeClock::advance(qint64 ms)
 {
+    moveOn(ms, false);
+}
+
+void FakeClock::stall(qint64 ms)
+{
+    moveOn(ms, true);
+}
+
+void FakeClock::moveOn(qint64 ms, bool atOnce)
+{
     qint64 target;
     {
         QMutexLocker l(&m_mutex);
         target = m_now + ms;
+        if (atOnce)
+            m_now = target;
     }
     for (;;) {
         std::function<void()> fn;

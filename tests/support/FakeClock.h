@@ -31,6 +31,11 @@ public:
     // time order. A timer whose context lives on another thread is run there
     // (queued).
     void advance(qint64 ms);
+    // This computer stalled for `ms`: the time is `ms` on at once for every
+    // thread, and the timers that fell due meanwhile fire late, in time
+    // order, as after a real stall (with advance() a thread that reads the
+    // time meanwhile sees it pass timer by timer).
+    void stall(qint64 ms);
     qint64 elapsedMs() const;
 
     // Real time a conditional pause may wait for its condition before the
@@ -48,6 +53,8 @@ public:
     int activeTimers() const;
 
 private:
+    void moveOn(qint64 ms, bool atOnce);
+
     struct Timer {
         qint64 due;
         int period;  // 0 for a single shot
