@@ -349,8 +349,8 @@ DownloadJob::PayloadEnd DownloadJob::awaitReport(const Payload& item, int index,
             qCDebug(lcDownload) << "time-out: no report after" << seconds << "s";
             return PayloadEnd::TimedOut;
         }
-        if (m_link.isIdle())
-            return PayloadEnd::Stored;  // the awaited report, after the whole payload
+        // Shown before the report is looked at: a report that follows the
+        // last piece at once must not hide it.
         if (seconds != shown || handed != shownBytes) {
             if (seconds != shown)
                 m_link.setProgressPosition(seconds);
@@ -358,6 +358,8 @@ DownloadJob::PayloadEnd DownloadJob::awaitReport(const Payload& item, int index,
             shownBytes = handed;
             m_link.setProgressText(runProgressText(index, count, handed, payload.size(), estimate - seconds));
         }
+        if (m_link.isIdle())
+            return PayloadEnd::Stored;  // the awaited report, after the whole payload
         if (handed < payload.size() && m_link.written() >= mark) {
             const qint64 nowUs = commandOut.msecsTo(m_link.clock().now()) * 1000;
             if (nowUs - lineDryUs > qint64(kStallLimitMs) * 1000) {
