@@ -1,5 +1,7 @@
 #include "peer/PtyLoop.h"
 
+#include "peer/LogCategories.h"
+
 #include <QFile>
 
 #include <cerrno>
@@ -168,7 +170,15 @@ void PtyLoop::readInput()
     const ssize_t n = ::read(m_pty.masterFd(), buf.data(), size_t(room));
     const bool slaveOpen = m_pty.slaveIsOpen();
     const bool open = !m_hungUp && slaveOpen;  // after the read: the port was open at the look
-    if (n > 0) {
+    if (n > 0 && m_hungUp && slaveOpen) {
+        // Opened again while we read: the bytes may be the new opening's,
+        // sent at settings not looked at yet, so they are not judged. The
+        // module's answer goes to the new opening.
+        buf.resize(int(n));
+        qCDebug(lcLine) << "opened again while read:" << n << "bytes not judged";
+        toolOpened();
+        m_device.arrive(buf, std::nullopt, std::nullopt);
+    } else if (n > 0) {
         buf.resize(int(n));
         if (!m_everOpened)
             toolOpened();
