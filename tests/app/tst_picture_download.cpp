@@ -297,7 +297,8 @@ private slots:
         run.module.holdAt(hold);
 
         QVERIFY(run.click(all));
-        QVERIFY(waitFor([&] { return run.module.line().size() == hold; }, 10000));
+        QVERIFY2(waitFor([&] { return run.module.line().size() == hold; }, 10000),
+                 qPrintable(QString::number(run.module.line().size())));
         QVERIFY(run.module.write(QByteArray::fromHex("5574")));
         QVERIFY(run.finish());
         QCOMPARE(run.job.lastEnd(), DownloadEnd::CutShort);

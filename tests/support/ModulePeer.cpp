@@ -3,6 +3,7 @@
 #include "support/Wait.h"
 
 #include <QtEndian>
+#include <poll.h>
 #include <unistd.h>
 
 namespace testing {
@@ -117,17 +118,23 @@ void ModulePeer::run()
 {
     runMarks();  // marks at what the line already holds
     while (!m_stop && m_pty.isOpen()) {
+        // The room is taken once bytes have come: a hold or a mark the test
+        // set while this thread waited holds for them.
+        pollfd p{m_pty.masterFd(), POLLIN, 0};
+        if (::poll(&p, 1, 10) <= 0)
+            continue;
+        if (!(p.revents & POLLIN)) {
+            ::usleep(1000);  // the tool is reopening the port
+            continue;
+        }
         const qsizetype free = room();
         if (free <= 0) {
             ::usleep(1000);
             continue;
         }
-        const QByteArray part = m_pty.read(int(free), 10);
-        if (part.isEmpty()) {
-            if (!m_pty.slaveIsOpen())
-                ::usleep(1000);  // the tool is reopening the port
+        const QByteArray part = m_pty.read(int(free), 0);
+        if (part.isEmpty())
             continue;
-        }
         keep(part);
         if (m_answerPictures)
             takePictures();
