@@ -142,7 +142,9 @@ struct DownloadFixture : testing::ToolOnLine {
         f.write(bytes);
         return dir.filePath(name);
     }
-    bool finished() { return waitFor([this] { return outcome.has_value(); }, 20000); }
+    // The outcome has come, and the job's thread has returned: whatever it
+    // told directly has been told.
+    bool finished() { return waitFor([this] { return outcome.has_value(); }, 20000) && download.waitForEnd(5000); }
     // What reached the module besides what the peer took.
     QByteArray rest()
     {

@@ -15,22 +15,30 @@ public:
     explicit JobSignals(app::DownloadJob& job)
     {
         // Direct: each is recorded on the worker as it is emitted.
-        QObject::connect(&job, &app::DownloadJob::started, &job, [this] { add(QStringLiteral("started")); },
+        m_connections << QObject::connect(&job, &app::DownloadJob::started, &job, [this] { add(QStringLiteral("started")); },
                          Qt::DirectConnection);
-        QObject::connect(&job, &app::DownloadJob::progress, &job,
+        m_connections << QObject::connect(&job, &app::DownloadJob::progress, &job,
                          [this](qint64 bytes, qint64 total, int item, int items) {
                              add(QStringLiteral("progress %1/%2 of item %3/%4").arg(bytes).arg(total).arg(item + 1).arg(items));
                          }, Qt::DirectConnection);
-        QObject::connect(&job, &app::DownloadJob::itemDone, &job, [this](int item, app::DownloadEnd outcome) {
+        m_connections << QObject::connect(&job, &app::DownloadJob::itemDone, &job, [this](int item, app::DownloadEnd outcome) {
             add(QStringLiteral("itemDone %1 %2").arg(item + 1).arg(name(outcome)));
         }, Qt::DirectConnection);
-        QObject::connect(&job, &app::DownloadJob::finished, &job,
+        m_connections << QObject::connect(&job, &app::DownloadJob::finished, &job,
                          [this](app::DownloadEnd outcome, const app::DownloadProblem& problem) {
                              QMutexLocker lock(&m_mutex);
                              m_problem = problem;
                              m_lines << QStringLiteral("finished %1").arg(name(outcome));
                          }, Qt::DirectConnection);
     }
+
+    ~JobSignals()
+    {
+        for (const QMetaObject::Connection& c : std::as_const(m_connections))
+            QObject::disconnect(c);
+    }
+    JobSignals(const JobSignals&) = delete;
+    JobSignals& operator=(const JobSignals&) = delete;
 
     QStringList lines() const
     {
@@ -85,6 +93,7 @@ private:
     mutable QMutex m_mutex;
     QStringList m_lines;
     app::DownloadProblem m_problem;
+    QList<QMetaObject::Connection> m_connections;
 };
 
 }  // namespace testing
