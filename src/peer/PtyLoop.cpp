@@ -171,13 +171,15 @@ void PtyLoop::readInput()
     const bool slaveOpen = m_pty.slaveIsOpen();
     const bool open = !m_hungUp && slaveOpen;  // after the read: the port was open at the look
     if (n > 0 && m_hungUp && slaveOpen) {
-        // Opened again while we read: the bytes may be the new opening's,
-        // sent at settings not looked at yet, so they are not judged. The
-        // module's answer goes to the new opening.
+        // Opened again while we read: the bytes are most likely the new
+        // opening's, written once it had set its line, so they are judged by
+        // a look taken now. The module's answer goes to the new opening.
         buf.resize(int(n));
-        qCDebug(lcLine) << "opened again while read:" << n << "bytes not judged";
+        const LineFormat after = formatOf(m_pty.slaveSettings());
+        qCDebug(lcLine) << "opened again while read:" << n << "bytes";
         toolOpened();
-        m_device.arrive(buf, std::nullopt, std::nullopt);
+        m_device.arrive(buf, after, std::nullopt);
+        m_seenBefore = m_sentWith = after;
     } else if (n > 0) {
         buf.resize(int(n));
         if (!m_everOpened)
