@@ -67,6 +67,21 @@ int threads()
 {
     return int(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
 }
+QString threadNames()
+{
+    QStringList names;
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString& t : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile f(tasks.filePath(t) + QStringLiteral("/comm"));
+        f.open(QIODevice::ReadOnly);
+        names << QString::fromUtf8(f.readAll().trimmed());
+    }
+    QStringList fds;
+    const QDir fdDir(QStringLiteral("/proc/self/fd"));
+    for (const QString& fd : fdDir.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
+        fds << QFile::symLinkTarget(fdDir.filePath(fd));
+    return names.join(QLatin1Char(',')) + QStringLiteral(" | ") + fds.join(QLatin1Char(','));
+}
 QStringList openPtys()
 {
     QStringList ptys;
@@ -314,7 +329,10 @@ private slots:
             f.click("portButton");
             QVERIFY(f.link.isPortOpen());
         }
-        QVERIFY(waitFor([&] { return openDescriptors() == descriptors && threads() == running; }));
+        const bool back = waitFor([&] { return openDescriptors() == descriptors && threads() == running; });
+        QVERIFY2(back, qPrintable(QStringLiteral("descriptors %1 -> %2, threads %3 -> %4: %5")
+                                      .arg(descriptors).arg(openDescriptors()).arg(running).arg(threads())
+                                      .arg(threadNames())));
         QCOMPARE(openPtys(), ptys);
     }
 };
