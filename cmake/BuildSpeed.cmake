@@ -88,8 +88,8 @@ endfunction()
 # themselves and include its moc output at their end ("tst_x.moc"), as test
 # files do. moc reads only the file: its class is declared there, and moc
 # following the file's includes through Qt and the standard library, as
-# AUTOMOC has it do, took nearly a second for each file. AUTOMOC is off for
-# the target.
+# AUTOMOC has it do, took 1.7 s of processor time for each file. AUTOMOC is
+# off for the target.
 function(paneltool_own_moc target)
   set(dir ${CMAKE_CURRENT_BINARY_DIR}/${target}_moc)
   foreach(src ${ARGN})

@@ -170,18 +170,18 @@ void PtyLoop::readInput()
     const ssize_t n = ::read(m_pty.masterFd(), buf.data(), size_t(room));
     const bool slaveOpen = m_pty.slaveIsOpen();
     const bool open = !m_hungUp && slaveOpen;  // after the read: the port was open at the look
+    if (n > 0)
+        buf.resize(int(n));
     if (n > 0 && m_hungUp && slaveOpen) {
         // Opened again while we read: the bytes are most likely the new
         // opening's, written once it had set its line, so they are judged by
         // a look taken now. The module's answer goes to the new opening.
-        buf.resize(int(n));
         const LineFormat after = formatOf(m_pty.slaveSettings());
         qCDebug(lcLine) << "opened again while read:" << n << "bytes";
         toolOpened();
         m_device.arrive(buf, after, std::nullopt);
         m_seenBefore = m_sentWith = after;
     } else if (n > 0) {
-        buf.resize(int(n));
         if (!m_everOpened)
             toolOpened();
         // The line's resting settings, once the port has shown others, were

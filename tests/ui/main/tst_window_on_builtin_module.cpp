@@ -58,36 +58,29 @@ int moduleBaud(UiFixture& f)
     return moduleOf(f).state().value(QStringLiteral("baud")).toInt();
 }
 
-// The process's open descriptors and threads.
-int openDescriptors()
+// The process's open descriptors (what each one names) and threads.
+QStringList openDescriptors()
 {
-    return int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot).size());
+    QStringList targets;
+    const QDir fds(QStringLiteral("/proc/self/fd"));
+    for (const QString& fd : fds.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
+        targets << QFile::symLinkTarget(fds.filePath(fd));
+    return targets;
 }
-int threads()
-{
-    return int(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
-}
-QString threadNames()
+QStringList threads()
 {
     QStringList names;
     const QDir tasks(QStringLiteral("/proc/self/task"));
-    for (const QString& t : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        QFile f(tasks.filePath(t) + QStringLiteral("/comm"));
-        f.open(QIODevice::ReadOnly);
-        names << QString::fromUtf8(f.readAll().trimmed());
+    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(tasks.filePath(task) + QStringLiteral("/comm"));
+        names << (comm.open(QIODevice::ReadOnly) ? QString::fromUtf8(comm.readAll().trimmed()) : task);
     }
-    QStringList fds;
-    const QDir fdDir(QStringLiteral("/proc/self/fd"));
-    for (const QString& fd : fdDir.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
-        fds << QFile::symLinkTarget(fdDir.filePath(fd));
-    return names.join(QLatin1Char(',')) + QStringLiteral(" | ") + fds.join(QLatin1Char(','));
+    return names;
 }
 QStringList openPtys()
 {
     QStringList ptys;
-    const QDir fds(QStringLiteral("/proc/self/fd"));
-    for (const QString& fd : fds.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
-        const QString target = QFile::symLinkTarget(fds.filePath(fd));
+    for (const QString& target : openDescriptors()) {
         if (target.startsWith(QLatin1String("/dev/pts/")) || target == QLatin1String("/dev/ptmx"))
             ptys << target;
     }
@@ -307,13 +300,13 @@ private slots:
             QVERIFY(waitFor([&] { return !f.link.serialLink().isOpen(); }));
         };
         openAndClose();  // what the first opening makes for good (the port's notifiers)
-        const int descriptors = openDescriptors(), running = threads();
+        const qsizetype descriptors = openDescriptors().size(), running = threads().size();
         const QStringList ptys = openPtys();
         for (int i = 0; i < 5; ++i)
             openAndClose();
         QCOMPARE(openPtys(), ptys);
-        QCOMPARE(openDescriptors(), descriptors);
-        QCOMPARE(threads(), running);
+        QCOMPARE(openDescriptors().size(), descriptors);
+        QCOMPARE(threads().size(), running);
     }
 
     void aWindowEndingWithThePortOpenLeavesNothingOpen()
@@ -321,7 +314,7 @@ private slots:
         {
             UiFixture warm;  // what the first window makes for good
         }
-        const int descriptors = openDescriptors(), running = threads();
+        const QStringList descriptors = openDescriptors(), running = threads();
         const QStringList ptys = openPtys();
         {
             UiFixture f;
@@ -329,10 +322,13 @@ private slots:
             f.click("portButton");
             QVERIFY(f.link.isPortOpen());
         }
-        const bool back = waitFor([&] { return openDescriptors() == descriptors && threads() == running; });
-        QVERIFY2(back, qPrintable(QStringLiteral("descriptors %1 -> %2, threads %3 -> %4: %5")
-                                      .arg(descriptors).arg(openDescriptors()).arg(running).arg(threads())
-                                      .arg(threadNames())));
+        // Counted, with what is open named when the counts differ.
+        const bool back = waitFor([&] {
+            return openDescriptors().size() == descriptors.size() && threads().size() == running.size();
+        });
+        QVERIFY2(back, qPrintable(QStringLiteral("descriptors %1 -> %2, threads %3 -> %4")
+                                      .arg(descriptors.join(QLatin1Char(',')), openDescriptors().join(QLatin1Char(',')),
+                                           running.join(QLatin1Char(',')), threads().join(QLatin1Char(',')))));
         QCOMPARE(openPtys(), ptys);
     }
 };
